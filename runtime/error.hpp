@@ -1,0 +1,33 @@
+#pragma once
+// Runtime errors: every failure of the array runtime is an exception carrying
+// the runtime's own text, never undefined behaviour.
+#include <stdexcept>
+#include <string>
+
+namespace rt {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& text) : std::runtime_error(text) {}
+    const std::string text() const { return what(); }
+};
+
+// The catalogue of the runtime's texts (defined in error.cpp).
+namespace errors {
+// An index past the end of a matrix: "Index exceeds matrix dimensions."
+[[noreturn]] void index_out_of_range();
+// A zero, negative or non-whole index.
+[[noreturn]] void bad_index();
+// Operands of mismatched sizes: "Matrix dimensions must agree."
+[[noreturn]] void size_mismatch();
+// Inner dimensions of a product: "Inner matrix dimensions must agree."
+[[noreturn]] void inner_size_mismatch();
+// Storing a row of another width: "Subscripted assignment dimension mismatch."
+[[noreturn]] void assignment_mismatch();
+// A variable or output used before it was assigned.
+[[noreturn]] void unassigned(const std::string& name);
+// Rows of unequal width in a matrix built from rows.
+[[noreturn]] void unequal_rows();
+}  // namespace errors
+
+}  // namespace rt

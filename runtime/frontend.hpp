@@ -1,0 +1,56 @@
+#pragma once
+// What the programs ask of the user's screen: dialogs, mouse picks, the
+// clipboard. Implemented twice: by the Qt front end (gui/) and by the scripted
+// front end of the tests and playback (runtime/scripted_frontend.hpp).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct FileChoice {
+    std::string name;    // bare file name
+    std::string folder;  // ends with the folder separator
+};
+
+struct Pick {
+    double x = 0;    // data units of the current axes
+    double y = 0;
+    int button = 1;  // 1 left, 2 middle, 3 right
+};
+
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+
+    // nullopt after Cancel.
+    virtual std::optional<FileChoice> uigetfile(const std::string& filter, const std::string& title) = 0;
+    virtual std::optional<FileChoice> uiputfile(const std::string& filter, const std::string& title) = 0;
+
+    // Message boxes do not block the action that opened them.
+    virtual void msgbox(const std::string& text, const std::string& title) = 0;
+    virtual void errordlg(const std::string& text, const std::string& title) = 0;
+    // The chosen button's text; an empty text when the dialog was closed.
+    virtual std::string questdlg(const std::string& question, const std::string& title,
+                                 const std::vector<std::string>& buttons,
+                                 const std::string& default_button) = 0;
+    // One answer per prompt; nullopt after Cancel.
+    virtual std::optional<std::vector<std::string>> inputdlg(const std::vector<std::string>& prompts,
+                                                             const std::string& title,
+                                                             const std::vector<std::string>& defaults) = 0;
+    // One pick in the current axes; nullopt when the user cancelled (Escape).
+    virtual std::optional<Pick> ginput() = 0;
+
+    virtual void set_clipboard(const std::string& png_bytes, const std::string& svg_text) = 0;
+
+    // Let the screen catch up (after the busy pointer was set, after drawing).
+    virtual void flush() {}
+};
+
+// The front end in force; a scripted one with no answers queued by default.
+FrontEnd& frontend();
+// Installs a front end; returns the previous one.
+std::unique_ptr<FrontEnd> set_frontend(std::unique_ptr<FrontEnd> fe);
+
+}  // namespace rt

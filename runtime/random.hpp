@@ -1,0 +1,37 @@
+#pragma once
+// The program-wide random stream: one per run, fixed default seed, so a run
+// repeats itself. Tests inject draws through the same interface.
+#include <cstdint>
+#include <deque>
+#include <random>
+#include "runtime/matrix.hpp"
+
+namespace rt {
+
+class RandomStream {
+public:
+    static constexpr std::uint64_t default_seed = 5489u;
+
+    RandomStream() { seed(default_seed); }
+    void seed(std::uint64_t s);
+
+    // Uniform strictly inside (0, 1).
+    double rand();
+    Matrix rand(Index rows, Index cols);  // filled in column order
+    // Standard normal, by one algorithm of our own (same on every library).
+    double randn();
+    Matrix randn(Index rows, Index cols);
+
+    // Draws queued here are returned by rand() before the engine is used.
+    void inject_uniform(const std::vector<double>& draws);
+    void clear_injected();
+
+private:
+    std::mt19937_64 engine_;
+    std::deque<double> injected_;
+};
+
+// The stream of this run.
+RandomStream& random_stream();
+
+}  // namespace rt

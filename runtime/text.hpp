@@ -1,0 +1,40 @@
+#pragma once
+// Text with the runtime's rules.
+#include <string>
+#include <string_view>
+#include <vector>
+#include "runtime/value.hpp"
+
+namespace rt {
+
+// The runtime's sprintf: the format is applied to the values (numbers of every
+// numeric argument in column order, a text argument as one value for %s or its
+// character codes otherwise) and repeated while values remain; output stops at
+// the first conversion that has no value left; a format without conversions is
+// printed once. Escapes \n \t \\ and %% are the caller's: the format is taken
+// as already unescaped text except for "%%".
+std::string sprintf(std::string_view format, const std::vector<Value>& args);
+
+template <class... A>
+std::string format(std::string_view fmt, const A&... args) {
+    return sprintf(fmt, std::vector<Value>{Value(args)...});
+}
+
+// num2str: whole numbers as digits; other finite values "%.Ng" with
+// N = max(floor(log10|x|) + 5, 5); Inf, -Inf, NaN; several values joined by
+// two blanks.
+std::string num2str(double x);
+std::string num2str(const Matrix& x);
+
+// str2num: a list of numbers (blanks, tabs, commas, semicolons and line ends
+// separate; Inf/NaN in any case); never evaluates. Anything else gives an
+// empty matrix. Rows are separated by ';' or line ends.
+Matrix str2num(std::string_view text);
+
+// Strips trailing blanks (spaces only) of each piece, joins without separator.
+std::string strcat(const std::vector<std::string>& pieces);
+
+// The runtime's display of a value ("disp"), as text with a final line end.
+std::string disp(const Value& v);
+
+}  // namespace rt
