@@ -1,0 +1,10 @@
+#pragma once
+// Likelihood-ratio statistic for the equality of two eigenvalues.
+
+namespace core {
+
+// n * ln((L1 + L2)^2 / (4 L1 L2)); 0 for equal eigenvalues, Inf when one is 0,
+// NaN when the product L1*L2 is negative.
+double checkpcaRoot(double L1, double L2, double n);
+
+}  // namespace core

@@ -1,0 +1,39 @@
+#pragma once
+// Number text files: one matrix row per line, read into a matrix of doubles.
+//
+// Grammar of a line: numbers in every form "%g" writes, plus Inf, -Inf and NaN
+// in any letter case; blanks, tabs and commas separate them; "%" ends the
+// numbers of its line. The first line is always converted; a later line that
+// holds nothing but blanks ends the reading; a last line without a line end is
+// read. LF, CR LF and CR line ends are all accepted.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include "runtime/matrix.hpp"
+
+namespace core {
+
+// Reads a number text file. nullopt when the file cannot be opened for reading;
+// a file without any line gives a 0 x 0 matrix. A token that is no number, or a
+// row whose count differs from the first row's, throws rt::Error naming the
+// file and the line. The file is closed on every path.
+std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path);
+
+// The by-name form: the matrix, or the single value -1 when the file cannot be
+// opened (use read_number_file to tell that apart from a file holding -1).
+rt::Matrix dload(const std::string& fname);
+
+// What mfload gives after a file was chosen.
+struct LoadedFile {
+    rt::Matrix y;                // what dload returns for the chosen file
+    std::string fn;              // the bare file name
+    bool opened = true;          // false: the file could not be opened (y is -1)
+    std::filesystem::path path;  // folder and name joined exactly
+};
+
+// Asks for a file ("*.*", "Enter file to Load?"), reads it with dload and makes
+// its folder the current folder. nullopt after Cancel: nothing is read and the
+// current folder stays as it was. A read error propagates before the folder changes.
+std::optional<LoadedFile> mfload();
+
+}  // namespace core

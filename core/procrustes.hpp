@@ -1,0 +1,40 @@
+#pragma once
+// Ordinary Procrustes superimposition without reflection, and the iterated
+// consensus form of a sample. Rows are configuration rows of m = 2k+1 columns;
+// column m (cs) passes through unchanged.
+#include "runtime/matrix.hpp"
+
+namespace core {
+
+// Every row centred, scaled to unit centroid size and turned about the origin
+// by the least-squares angle onto xref, which is used as passed (neither
+// centred nor scaled). xref must be one row of the sample's width and the width
+// must be odd, otherwise the runtime's size error is thrown. A sample without
+// rows comes back unchanged.
+rt::Matrix getpsup(const rt::Matrix& x, const rt::Matrix& xref);
+
+// How the consensus iteration stops and whether the running mean is rescaled.
+// The loop runs while xd > tolerance (times m-1 when per_coordinate).
+struct ConsensusPolicy {
+    double tolerance = 7.450580596923829e-10;  // 2^-26 / 20
+    bool per_coordinate = false;
+    bool rescale = true;  // divide the running mean by its root sum of squares
+};
+// Principal-components, canonical-variates and two-group programs.
+inline constexpr ConsensusPolicy consensus_standard{};
+// Coordinate program: threshold 2^-26 per coordinate.
+inline constexpr ConsensusPolicy consensus_coordinates{1.4901161193847656e-08, true, true};
+// Traditional-measurements program: that threshold, and the plain mean.
+inline constexpr ConsensusPolicy consensus_traditional{1.4901161193847656e-08, true, false};
+
+struct Consensus {
+    rt::Matrix y;    // the consensus form, one row; cs slot = mean cs / last norm
+    rt::Matrix xpt;  // the superimposed sample as the last pass turned it
+};
+
+// Iterated Procrustes mean, starting from the first specimen. One specimen
+// gives that specimen (prepared). A sample without rows throws the index
+// error; an even width throws the size error. No cap on the passes.
+Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
+
+}  // namespace core
