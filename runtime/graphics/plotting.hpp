@@ -1,0 +1,81 @@
+#pragma once
+// Drawing into axes: plot, line, text, patch, titles, cla, hold, axis,
+// quiver, contourf, delete. Every function without an axes argument draws
+// into the current axes (gca), creating a figure and axes when none exist.
+// A plot into axes that are not held first clears them (children, title,
+// hold and scaling back to their defaults); line, text and patch never clear.
+#include <string_view>
+#include "runtime/graphics/types.hpp"
+#include "runtime/matrix.hpp"
+
+namespace rt {
+
+// plot(x, y, spec, props): vectors of one length give one line; a vector and
+// a matrix give one line per column (per row when only the rows match the
+// vector's length); two matrices of one size give one line per column.
+// Property/value pairs are applied to every line after the specification.
+// Returns the handles of the lines, in column order. Sizes that do not fit
+// throw rt::Error "Vectors must be the same lengths.".
+Handles plot(const Matrix& x, const Matrix& y, std::string_view spec = "", const PropertyList& props = {});
+Handles plot(Handle axes, const Matrix& x, const Matrix& y, std::string_view spec = "",
+             const PropertyList& props = {});
+// A single point: the common case of one marker per landmark.
+Handle plot(double x, double y, std::string_view spec = "", const PropertyList& props = {});
+
+// Low-level line: one line per column, never clears, no specification.
+Handles line(const Matrix& x, const Matrix& y, const PropertyList& props = {});
+
+// A text at (x, y) in data units: 10 pt, anchored left-middle.
+Handle text(double x, double y, std::string_view string, const PropertyList& props = {});
+
+// A filled polygon; the colour as a 1 x 3 row or a colour letter.
+Handle patch(const Matrix& x, const Matrix& y, const Color& face, const PropertyList& props = {});
+
+// Title and axis labels of the current axes (replacing any earlier one).
+Handle title(std::string_view text, const PropertyList& props = {});
+Handle xlabel(std::string_view text, const PropertyList& props = {});
+Handle ylabel(std::string_view text, const PropertyList& props = {});
+
+// cla: removes the children and the title of the axes; keeps hold and scaling.
+void cla();
+void cla(Handle axes);
+
+// hold "on"/"off" of the current axes; hold(true) is hold "on".
+void hold(bool on);
+void hold(std::string_view on_off);
+void hold(Handle axes, bool on);
+bool ishold(Handle axes = 0);  // 0: the current axes
+
+// axis: the current limits [xmin xmax ymin ymax] as 1 x 4.
+Matrix axis();
+Matrix axis(Handle axes);
+// axis("auto"), axis("equal"), axis("normal"), axis("manual") (freeze the
+// current limits), axis("tight") (data bounds without rounding).
+void axis(std::string_view mode);
+void axis(Handle axes, std::string_view mode);
+// axis([xmin xmax ymin ymax]): manual limits. Throws rt::Error unless 4
+// values with xmin < xmax and ymin < ymax.
+void axis(const Matrix& limits);
+void axis(Handle axes, const Matrix& limits);
+
+// quiver(X, Y, U, V): an arrow at every (X, Y) along (U, V), scaled so the
+// longest arrow is 0.9 of the grid spacing, heads a third of the arrow.
+// Built from two line objects (shafts, heads) with NaN between arrows;
+// returns their handles. X, Y, U, V must have one size.
+Handles quiver(const Matrix& X, const Matrix& Y, const Matrix& U, const Matrix& V,
+               const PropertyList& props = {});
+
+// contourf(X, Y, Z): filled contours of Z over the grid (X, Y), about 10
+// levels between the least and the greatest value, a fixed colour map; one
+// patch per level (a constant field is one patch of one colour).
+// Returns the patches' handles, lowest level first.
+Handles contourf(const Matrix& X, const Matrix& Y, const Matrix& Z);
+// The levels contourf uses for values from lo to hi, and the colour of level i.
+std::vector<double> contour_levels(double lo, double hi);
+Color contour_color(std::size_t level, std::size_t count);
+
+// delete: removes objects (and their descendants); invalid handles throw.
+void delete_object(Handle h);
+void delete_objects(const Handles& hs);
+
+}  // namespace rt

@@ -1,0 +1,27 @@
+#pragma once
+// Properties by name, as program code and callbacks reach them. Names and
+// enumerated values are case-insensitive ("color", "Color"; "On", "on").
+// Colours read back as 1 x 3 rows, "none"/"auto" as texts; on/off values as
+// "on"/"off"; handles as numbers; "Children" as a column, newest first.
+// An unknown property, a value of the wrong kind, or an invalid handle throws
+// rt::Error.
+#include <string_view>
+#include "runtime/graphics/types.hpp"
+#include "runtime/value.hpp"
+
+namespace rt {
+
+Value get(Handle h, std::string_view property);
+void set(Handle h, std::string_view property, const Value& value);
+void set(Handle h, const PropertyList& props);
+// The same on several objects (each in turn).
+void set(const Handles& hs, std::string_view property, const Value& value);
+
+// True when objects of this type have the property (used by findobj).
+bool has_property(Handle h, std::string_view property);
+
+// Typed helpers for the common cases.
+std::string get_text(Handle h, std::string_view property);   // a text property; lines joined by "\n"
+double get_number(Handle h, std::string_view property);      // a 1 x 1 numeric property
+
+}  // namespace rt

@@ -1,0 +1,28 @@
+#pragma once
+// Positions of a layout window's objects: the axes take the spare room on the
+// left, the panel of fixed width on the right holds the groups from the top,
+// each group a frame with its title and its rows of controls, laid out left
+// to right. Computed when the window is built and again on every resize.
+#include "runtime/graphics/types.hpp"
+
+namespace rt::layout {
+
+// Geometry constants (pixels).
+inline constexpr double margin = 8;         // around the panel and between groups
+inline constexpr double row_height = 22;    // one row of single-line controls
+inline constexpr double line_height = 16;   // one text line of a multi-line control
+inline constexpr double row_gap = 4;
+inline constexpr double column_gap = 6;
+inline constexpr double group_title_height = 18;
+inline constexpr double axes_left = 60, axes_bottom = 50, axes_right = 20, axes_top = 40;
+
+// Recomputes the Position of every object of a figure built from a layout
+// file for its current size (the figure's Position). Does nothing for a
+// figure that was not built from a layout file.
+void relayout(Handle figure);
+
+// Changes the figure's size (pixels) and lays it out again; the Qt front end
+// calls this when the user resizes the window.
+void resize_figure(Handle figure, double width, double height);
+
+}  // namespace rt::layout
