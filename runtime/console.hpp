@@ -31,7 +31,7 @@ public:
 private:
     void emit(std::string_view text);
     bool capturing_ = false;
-    int echo_ = -1;  // -1: read SHAPES_ECHO on first use
+    mutable int echo_ = -1;  // -1: read SHAPES_ECHO on first use
     std::string captured_;
     std::string last_error_;
     std::function<void(const std::string&)> listener_;

@@ -41,10 +41,21 @@ public:
     void write(std::string_view text);
     void close();
 
+    bool is_open() const { return open_; }
+
 private:
     File(std::FILE* f, bool text_mode);
+    void check_open() const;
+    void check_reading() const;
+    // Files opened for reading are read whole at open and closed at once;
+    // reads then work on the buffer, so a failed number read can leave the
+    // position where it was.
     std::FILE* f_ = nullptr;
     bool text_mode_ = false;
+    bool open_ = false;
+    bool reading_ = false;
+    std::string buf_;
+    std::size_t pos_ = 0;
 };
 
 // The current folder: relative paths resolve against it.

@@ -1,5 +1,6 @@
 #pragma once
 // Text with the runtime's rules.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,11 @@ std::string num2str(const Matrix& x);
 // separate; Inf/NaN in any case); never evaluates. Anything else gives an
 // empty matrix. Rows are separated by ';' or line ends.
 Matrix str2num(std::string_view text);
+
+// One line of numbers with the same grammar (blanks, tabs and commas
+// separate; "%" ends the numbers); nullopt when a token is not a number.
+// A line of nothing but separators gives an empty row.
+std::optional<std::vector<double>> parse_number_line(std::string_view line);
 
 // Strips trailing blanks (spaces only) of each piece, joins without separator.
 std::string strcat(const std::vector<std::string>& pieces);

@@ -1,0 +1,34 @@
+#include "runtime/error.hpp"
+
+namespace rt::errors {
+
+void index_out_of_range() { throw Error("Index exceeds matrix dimensions."); }
+
+void bad_index() { throw Error("Subscript indices must either be real positive integers or logicals."); }
+
+void size_mismatch() { throw Error("Matrix dimensions must agree."); }
+
+void inner_size_mismatch() { throw Error("Inner matrix dimensions must agree."); }
+
+void assignment_mismatch() { throw Error("Subscripted assignment dimension mismatch."); }
+
+void unassigned(const std::string& name) {
+    if (name.empty()) throw Error("Undefined function or variable.");
+    throw Error("Undefined function or variable '" + name + "'.");
+}
+
+void unequal_rows() {
+    throw Error("All rows in the bracketed expression must have the same number of columns.");
+}
+
+void unequal_heights() {
+    throw Error("All matrices on a row in the bracketed expression must have the same number of rows.");
+}
+
+void wrong_kind(const std::string& expected) { throw Error("Expected " + expected + "."); }
+
+void not_scalar() { throw Error("Expected a single number."); }
+
+void not_square() { throw Error("Matrix must be square."); }
+
+}  // namespace rt::errors

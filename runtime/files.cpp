@@ -1,0 +1,197 @@
+#include "runtime/files.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+#include "runtime/error.hpp"
+#include "runtime/text.hpp"
+
+namespace rt {
+
+File::File(std::FILE* f, bool text_mode) : f_(f), text_mode_(text_mode), open_(true) {}
+
+std::optional<File> File::open(const std::filesystem::path& path, const std::string& mode) {
+    const char* c_mode = nullptr;
+    bool text = false;
+    bool reading = false;
+    if (mode == "r" || mode == "rt" || mode == "rb") {
+        c_mode = "rb";
+        reading = true;
+    } else if (mode == "w" || mode == "wb") {
+        c_mode = "wb";
+    } else if (mode == "wt") {
+        c_mode = "wb";
+        text = true;
+    } else if (mode == "a" || mode == "ab") {
+        c_mode = "ab";
+    } else if (mode == "at") {
+        c_mode = "ab";
+        text = true;
+    } else {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (reading && std::filesystem::is_directory(path, ec)) return std::nullopt;
+    std::FILE* f = std::fopen(path.string().c_str(), c_mode);
+    if (f == nullptr) return std::nullopt;
+    File file(f, text);
+    if (reading) {
+        file.reading_ = true;
+        char chunk[65536];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) file.buf_.append(chunk, n);
+        std::fclose(f);
+        file.f_ = nullptr;
+    }
+    return file;
+}
+
+File::File(File&& o) noexcept
+    : f_(o.f_), text_mode_(o.text_mode_), open_(o.open_), reading_(o.reading_), buf_(std::move(o.buf_)), pos_(o.pos_) {
+    o.f_ = nullptr;
+    o.open_ = false;
+}
+
+File& File::operator=(File&& o) noexcept {
+    if (this != &o) {
+        close();
+        f_ = o.f_;
+        text_mode_ = o.text_mode_;
+        open_ = o.open_;
+        reading_ = o.reading_;
+        buf_ = std::move(o.buf_);
+        pos_ = o.pos_;
+        o.f_ = nullptr;
+        o.open_ = false;
+    }
+    return *this;
+}
+
+File::~File() { close(); }
+
+void File::check_open() const {
+    if (!open_) throw Error("Invalid file identifier.");
+}
+
+void File::check_reading() const {
+    check_open();
+    if (!reading_) throw Error("The file was not opened for reading.");
+}
+
+std::optional<std::string> File::gets() {
+    check_reading();
+    if (pos_ >= buf_.size()) return std::nullopt;
+    const std::size_t start = pos_;
+    while (pos_ < buf_.size()) {
+        const char ch = buf_[pos_++];
+        if (ch == '\n') break;
+        if (ch == '\r') {
+            if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+            break;
+        }
+    }
+    return buf_.substr(start, pos_ - start);
+}
+
+std::optional<double> File::read_number() {
+    check_reading();
+    while (pos_ < buf_.size() && std::isspace(static_cast<unsigned char>(buf_[pos_]))) ++pos_;
+    // The longest prefix that is a number: sign, digits, point, exponent;
+    // or Inf / NaN in any case.
+    std::size_t j = pos_;
+    if (j < buf_.size() && (buf_[j] == '+' || buf_[j] == '-')) ++j;
+    auto word_at = [&](std::size_t k, const char* w) {
+        for (std::size_t i = 0; w[i] != 0; ++i)
+            if (k + i >= buf_.size() || std::tolower(static_cast<unsigned char>(buf_[k + i])) != w[i]) return false;
+        return true;
+    };
+    if (word_at(j, "nan")) {
+        pos_ = j + 3;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (word_at(j, "inf")) {
+        const bool negative = buf_[pos_] == '-';
+        pos_ = j + (word_at(j, "infinity") ? 8 : 3);
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    std::size_t digits = 0;
+    while (j < buf_.size() && std::isdigit(static_cast<unsigned char>(buf_[j]))) ++j, ++digits;
+    if (j < buf_.size() && buf_[j] == '.') {
+        ++j;
+        while (j < buf_.size() && std::isdigit(static_cast<unsigned char>(buf_[j]))) ++j, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (j < buf_.size() && (buf_[j] == 'e' || buf_[j] == 'E')) {
+        std::size_t k = j + 1;
+        if (k < buf_.size() && (buf_[k] == '+' || buf_[k] == '-')) ++k;
+        if (k < buf_.size() && std::isdigit(static_cast<unsigned char>(buf_[k]))) {
+            while (k < buf_.size() && std::isdigit(static_cast<unsigned char>(buf_[k]))) ++k;
+            j = k;
+        }
+    }
+    const std::string tok = buf_.substr(pos_, j - pos_);
+    pos_ = j;
+    return std::strtod(tok.c_str(), nullptr);
+}
+
+std::optional<std::string> File::read_rest_of_line() {
+    check_reading();
+    if (pos_ >= buf_.size()) return std::nullopt;
+    std::string line = *gets();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+std::optional<char> File::read_char() {
+    check_reading();
+    if (pos_ >= buf_.size()) return std::nullopt;
+    return buf_[pos_++];
+}
+
+bool File::at_end() {
+    check_open();
+    return !reading_ || pos_ >= buf_.size();
+}
+
+void File::printf(std::string_view format, const std::vector<Value>& args) { write(rt::sprintf(format, args)); }
+
+void File::write(std::string_view text) {
+    check_open();
+    if (reading_) throw Error("The file was not opened for writing.");
+    if (!text_mode_) {
+        std::fwrite(text.data(), 1, text.size(), f_);
+        return;
+    }
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char ch : text) {
+        if (ch == '\n') out += '\r';
+        out += ch;
+    }
+    std::fwrite(out.data(), 1, out.size(), f_);
+}
+
+void File::close() {
+    if (f_ != nullptr) std::fclose(f_);
+    f_ = nullptr;
+    open_ = false;
+}
+
+std::filesystem::path pwd() { return std::filesystem::current_path(); }
+
+void cd(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::current_path(folder, ec);
+    if (ec) throw Error("Cannot change the current folder to " + folder.string() + ".");
+}
+
+std::filesystem::path join_path(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return std::filesystem::path(name);
+    const char last = folder.back();
+    if (last == '/' || last == '\\') return std::filesystem::path(folder + name);
+    return std::filesystem::path(folder + "/" + name);
+}
+
+}  // namespace rt

@@ -1,0 +1,55 @@
+#include "runtime/random.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace rt {
+
+void RandomStream::seed(std::uint64_t s) {
+    engine_.seed(s);
+    injected_.clear();
+}
+
+double RandomStream::rand() {
+    if (!injected_.empty()) {
+        const double d = injected_.front();
+        injected_.pop_front();
+        return d;
+    }
+    // 53 random bits k give (k + 0.5) / 2^53: never 0, never 1.
+    const std::uint64_t k = engine_() >> 11;
+    return (static_cast<double>(k) + 0.5) * 0x1.0p-53;
+}
+
+Matrix RandomStream::rand(Index rows, Index cols) {
+    Matrix m(rows, cols);
+    for (Index i = 0; i < m.size(); ++i) m.data()[i] = rand();
+    return m;
+}
+
+double RandomStream::randn() {
+    // Box-Muller on two uniform draws; the second normal of the pair is not
+    // kept, so each normal draw uses exactly two uniform draws.
+    const double u1 = rand();
+    const double u2 = rand();
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+}
+
+Matrix RandomStream::randn(Index rows, Index cols) {
+    Matrix m(rows, cols);
+    for (Index i = 0; i < m.size(); ++i) m.data()[i] = randn();
+    return m;
+}
+
+void RandomStream::inject_uniform(const std::vector<double>& draws) {
+    injected_.insert(injected_.end(), draws.begin(), draws.end());
+}
+
+void RandomStream::clear_injected() { injected_.clear(); }
+
+RandomStream& random_stream() {
+    static RandomStream stream;
+    return stream;
+}
+
+}  // namespace rt

@@ -1,0 +1,410 @@
+#include "runtime/text.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <limits>
+#include <optional>
+#include <variant>
+
+#include "runtime/error.hpp"
+
+namespace rt {
+
+namespace {
+
+// ---- sprintf ---------------------------------------------------------------
+
+// One conversion of a format: %[flags][width][.precision]conv.
+struct Conversion {
+    std::string flags;
+    bool width_from_data = false;
+    bool precision_from_data = false;
+    int width = -1;
+    int precision = -1;
+    char conv = 0;
+};
+
+// A format split into literal texts and conversions.
+struct Piece {
+    std::string literal;  // used when conv is empty
+    std::optional<Conversion> conversion;
+};
+
+std::vector<Piece> parse_format(std::string_view f) {
+    std::vector<Piece> pieces;
+    std::string lit;
+    auto flush = [&] {
+        if (!lit.empty()) pieces.push_back({lit, std::nullopt});
+        lit.clear();
+    };
+    std::size_t i = 0;
+    while (i < f.size()) {
+        if (f[i] != '%') {
+            lit += f[i++];
+            continue;
+        }
+        if (i + 1 < f.size() && f[i + 1] == '%') {
+            lit += '%';
+            i += 2;
+            continue;
+        }
+        Conversion c;
+        std::size_t j = i + 1;
+        while (j < f.size() && std::string_view("-+ 0#").find(f[j]) != std::string_view::npos) c.flags += f[j++];
+        if (j < f.size() && f[j] == '*') {
+            c.width_from_data = true;
+            ++j;
+        } else if (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) {
+            c.width = 0;
+            while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j])) && c.width < 100000)
+                c.width = c.width * 10 + (f[j++] - '0');
+        }
+        if (j < f.size() && f[j] == '.') {
+            ++j;
+            c.precision = 0;
+            if (j < f.size() && f[j] == '*') {
+                c.precision_from_data = true;
+                ++j;
+            } else {
+                while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j])) && c.precision < 100000)
+                    c.precision = c.precision * 10 + (f[j++] - '0');
+            }
+        }
+        // Length modifiers carry no meaning here.
+        while (j < f.size() && (f[j] == 'l' || f[j] == 'h')) ++j;
+        if (j < f.size() && std::string_view("diouxXfeEgGcs").find(f[j]) != std::string_view::npos) {
+            c.conv = f[j];
+            flush();
+            pieces.push_back({"", c});
+            i = j + 1;
+        } else {
+            // Not a conversion: the text is printed as it stands.
+            lit.append(f.substr(i, j - i));
+            i = j;
+        }
+    }
+    flush();
+    return pieces;
+}
+
+// The data items: numbers, or a text that %s takes whole.
+using Item = std::variant<double, std::string>;
+
+std::deque<Item> data_items(const std::vector<Value>& args) {
+    std::deque<Item> items;
+    for (const Value& a : args) {
+        if (a.is_numeric()) {
+            const Matrix& m = a.matrix();
+            for (Index i = 0; i < m.size(); ++i) items.emplace_back(m.data()[i]);
+        } else if (a.is_text()) {
+            if (!a.text().empty()) items.emplace_back(a.text());
+        } else if (a.is_none()) {
+            errors::unassigned("");
+        } else {
+            errors::wrong_kind("numbers or texts for a format");
+        }
+    }
+    return items;
+}
+
+// Takes one number; a text met by a numeric conversion gives its character
+// codes one by one.
+std::optional<double> take_number(std::deque<Item>& items) {
+    if (items.empty()) return std::nullopt;
+    if (auto* d = std::get_if<double>(&items.front())) {
+        const double v = *d;
+        items.pop_front();
+        return v;
+    }
+    std::string s = std::get<std::string>(items.front());
+    items.pop_front();
+    for (std::size_t k = s.size(); k-- > 1;) items.emplace_front(static_cast<double>(static_cast<unsigned char>(s[k])));
+    return static_cast<double>(static_cast<unsigned char>(s[0]));
+}
+
+std::string c_format(const std::string& spec, double v) {
+    char small[128];
+    int n = std::snprintf(small, sizeof small, spec.c_str(), v);
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, n);
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), spec.c_str(), v);
+    big.resize(n);
+    return big;
+}
+
+std::string c_format_int(const std::string& spec, long long v) {
+    char buf[256];
+    int n = std::snprintf(buf, sizeof buf, spec.c_str(), v);
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, n);
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), spec.c_str(), v);
+    big.resize(n);
+    return big;
+}
+
+std::string pad(std::string s, int width, bool left) {
+    if (width > 0 && static_cast<int>(s.size()) < width) {
+        const std::string fill(static_cast<std::size_t>(width) - s.size(), ' ');
+        s = left ? s + fill : fill + s;
+    }
+    return s;
+}
+
+std::string spec_text(const Conversion& c, const std::string& flags, int width, int precision, const char* length,
+                      char conv) {
+    std::string spec = "%" + flags;
+    if (width >= 0) spec += std::to_string(width);
+    if (precision >= 0) spec += "." + std::to_string(precision);
+    spec += length;
+    spec += conv;
+    (void)c;
+    return spec;
+}
+
+std::string format_number(const Conversion& c, int width, int precision, double v) {
+    const bool left = c.flags.find('-') != std::string::npos;
+    if (std::isnan(v) || std::isinf(v)) {
+        std::string word = std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "Inf");
+        if (!std::isnan(v) && v > 0 && c.flags.find('+') != std::string::npos) word = "+Inf";
+        return pad(word, width, left);
+    }
+    char conv = c.conv;
+    if (conv == 'c') {
+        if (v == std::floor(v) && v >= 0 && v < 256)
+            return pad(std::string(1, static_cast<char>(static_cast<unsigned char>(v))), width, left);
+        conv = 'e';
+    }
+    if (conv == 's') conv = 'e';  // a number that is no character code
+    if (std::string_view("diouxX").find(conv) != std::string_view::npos) {
+        const bool whole = v == std::floor(v);
+        const bool unsigned_conv = conv != 'd' && conv != 'i';
+        if (!whole || (unsigned_conv && v < 0)) {
+            conv = 'e';
+        } else if (std::abs(v) < 9.2e18) {
+            std::string flags = c.flags;
+            if (unsigned_conv) {
+                return c_format_int(spec_text(c, flags, width, precision, "ll", conv),
+                                    static_cast<long long>(v));
+            }
+            return c_format_int(spec_text(c, flags, width, precision, "ll", 'd'), static_cast<long long>(v));
+        } else {
+            // Too large for an integer type: all its digits, as %.0f writes them.
+            return c_format(spec_text(c, c.flags, width, 0, "", 'f'), v);
+        }
+    }
+    return c_format(spec_text(c, c.flags, width, precision, "", conv), v);
+}
+
+}  // namespace
+
+std::string sprintf(std::string_view format, const std::vector<Value>& args) {
+    const std::vector<Piece> pieces = parse_format(format);
+    std::deque<Item> items = data_items(args);
+    bool has_conversion = false;
+    for (const Piece& p : pieces)
+        if (p.conversion) has_conversion = true;
+
+    std::string out;
+    if (!has_conversion) {
+        for (const Piece& p : pieces) out += p.literal;
+        return out;
+    }
+    // Passes over the format while values remain; the first conversion
+    // without a value ends the output.
+    bool first_pass = true;
+    while (first_pass || !items.empty()) {
+        first_pass = false;
+        for (const Piece& p : pieces) {
+            if (!p.conversion) {
+                out += p.literal;
+                continue;
+            }
+            const Conversion& c = *p.conversion;
+            if (items.empty()) return out;
+            int width = c.width;
+            int precision = c.precision;
+            if (c.width_from_data) {
+                const auto w = take_number(items);
+                if (!w) return out;
+                width = std::isfinite(*w) ? static_cast<int>(std::min(std::abs(*w), 100000.0)) : -1;
+                if (items.empty()) return out;
+            }
+            if (c.precision_from_data) {
+                const auto pr = take_number(items);
+                if (!pr) return out;
+                precision = std::isfinite(*pr) ? static_cast<int>(std::min(std::abs(*pr), 100000.0)) : -1;
+                if (items.empty()) return out;
+            }
+            const bool left = c.flags.find('-') != std::string::npos;
+            if (c.conv == 's' && std::holds_alternative<std::string>(items.front())) {
+                std::string s = std::get<std::string>(items.front());
+                items.pop_front();
+                if (precision >= 0 && static_cast<std::size_t>(precision) < s.size()) s.resize(precision);
+                out += pad(s, width, left);
+                continue;
+            }
+            const double v = *take_number(items);
+            if (c.conv == 's' && v == std::floor(v) && v >= 0 && v < 256) {
+                out += pad(std::string(1, static_cast<char>(static_cast<unsigned char>(v))), width, left);
+                continue;
+            }
+            out += format_number(c, width, precision, v);
+        }
+    }
+    return out;
+}
+
+// ---- num2str ---------------------------------------------------------------
+
+std::string num2str(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x < 0 ? "-Inf" : "Inf";
+    if (x == std::floor(x)) {
+        if (x == 0) return "0";  // also -0
+        return c_format("%.0f", x);
+    }
+    const int digits = std::max(static_cast<int>(std::floor(std::log10(std::abs(x)))) + 5, 5);
+    return c_format("%." + std::to_string(digits) + "g", x);
+}
+
+std::string num2str(const Matrix& x) {
+    std::string out;
+    for (Index r = 0; r < x.rows(); ++r) {
+        if (r > 0) out += '\n';
+        for (Index c = 0; c < x.cols(); ++c) {
+            if (c > 0) out += "  ";
+            out += num2str(x(r, c));
+        }
+    }
+    return out;
+}
+
+// ---- str2num ---------------------------------------------------------------
+
+namespace {
+
+bool is_separator(char ch) { return ch == ' ' || ch == '\t' || ch == ','; }
+
+// A number in a form %g writes, or Inf/NaN in any case, with an optional sign.
+std::optional<double> parse_number(std::string_view tok) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < tok.size() && (tok[i] == '+' || tok[i] == '-')) negative = tok[i++] == '-';
+    std::string rest;
+    for (std::size_t k = i; k < tok.size(); ++k) rest += static_cast<char>(std::tolower(static_cast<unsigned char>(tok[k])));
+    if (rest == "inf") return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (rest == "nan") return std::numeric_limits<double>::quiet_NaN();
+    std::size_t j = i;
+    std::size_t mantissa_digits = 0;
+    while (j < tok.size() && std::isdigit(static_cast<unsigned char>(tok[j]))) ++j, ++mantissa_digits;
+    if (j < tok.size() && tok[j] == '.') {
+        ++j;
+        while (j < tok.size() && std::isdigit(static_cast<unsigned char>(tok[j]))) ++j, ++mantissa_digits;
+    }
+    if (mantissa_digits == 0) return std::nullopt;
+    if (j < tok.size() && (tok[j] == 'e' || tok[j] == 'E')) {
+        ++j;
+        if (j < tok.size() && (tok[j] == '+' || tok[j] == '-')) ++j;
+        std::size_t exp_digits = 0;
+        while (j < tok.size() && std::isdigit(static_cast<unsigned char>(tok[j]))) ++j, ++exp_digits;
+        if (exp_digits == 0) return std::nullopt;
+    }
+    if (j != tok.size()) return std::nullopt;
+    const std::string s(tok);
+    return std::strtod(s.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::optional<std::vector<double>> parse_number_line(std::string_view line) {
+    std::vector<double> row;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char ch = line[i];
+        if (ch == '%') break;
+        if (is_separator(ch) || ch == '\r' || ch == '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < line.size() && !is_separator(line[j]) && line[j] != '%' && line[j] != '\r' && line[j] != '\n')
+            ++j;
+        const auto v = parse_number(line.substr(i, j - i));
+        if (!v) return std::nullopt;
+        row.push_back(*v);
+        i = j;
+    }
+    return row;
+}
+
+Matrix str2num(std::string_view text) {
+    std::vector<std::vector<double>> rows;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != ';' && text[end] != '\n' && text[end] != '\r') ++end;
+        std::string_view line = text.substr(start, end - start);
+        // "%" ends the numbers of its line, up to the line end (not a ';').
+        const std::size_t pct = line.find('%');
+        if (pct != std::string_view::npos) {
+            line = line.substr(0, pct);
+            while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        }
+        const auto row = parse_number_line(line);
+        if (!row) return Matrix(0, 0);
+        if (!row->empty()) rows.push_back(*row);
+        start = end + 1;
+    }
+    if (rows.empty()) return Matrix(0, 0);
+    Matrix m(static_cast<Index>(rows.size()), static_cast<Index>(rows[0].size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].size() != rows[0].size()) return Matrix(0, 0);
+        for (std::size_t c = 0; c < rows[r].size(); ++c) m(static_cast<Index>(r), static_cast<Index>(c)) = rows[r][c];
+    }
+    return m;
+}
+
+// ---- strcat, disp ----------------------------------------------------------
+
+std::string strcat(const std::vector<std::string>& pieces) {
+    std::string out;
+    for (const std::string& p : pieces) {
+        std::size_t n = p.size();
+        while (n > 0 && p[n - 1] == ' ') --n;
+        out.append(p, 0, n);
+    }
+    return out;
+}
+
+std::string disp(const Value& v) {
+    if (v.is_none()) return "";
+    if (v.is_text()) return v.text() + "\n";
+    if (v.is_numeric()) {
+        const Matrix& m = v.matrix();
+        if (m.size() == 0) return "";
+        return num2str(m) + "\n";
+    }
+    if (v.is_list()) {
+        std::string out;
+        for (const Value& e : v.list()) out += disp(e);
+        return out;
+    }
+    std::string out;
+    const Record& r = v.record();
+    for (const std::string& f : r.fields()) {
+        const Value& e = r.get(f);
+        std::string shown = disp(e);
+        if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        if (e.is_list() || e.is_record() || shown.find('\n') != std::string::npos)
+            shown = e.is_list() ? "{list}" : (e.is_record() ? "[record]" : "[matrix]");
+        out += "    " + f + ": " + shown + "\n";
+    }
+    return out;
+}
+
+}  // namespace rt
