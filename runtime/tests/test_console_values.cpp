@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
+#include "runtime/value.hpp"
+
+namespace {
+
+TEST(Console, EchoOnlyWhenEnabledTextsAndErrorsAlways) {
+    rt::Console c;
+    c.start_capture();
+    std::string heard;
+    c.on_error([&](const std::string& e) { heard = e; });
+    c.set_echo_enabled(false);
+    c.echo("hidden\n");
+    c.write("shown\n");
+    c.error("Index exceeds matrix dimensions.");
+    EXPECT_EQ(c.take_captured(), "shown\nIndex exceeds matrix dimensions.\n");
+    EXPECT_EQ(c.last_error(), "Index exceeds matrix dimensions.");
+    EXPECT_EQ(heard, c.last_error());
+    c.set_echo_enabled(true);
+    c.echo("x = 3\n");
+    EXPECT_EQ(c.take_captured(), "x = 3\n");
+    EXPECT_EQ(c.take_captured(), "");
+}
+
+TEST(Values, KindsAndAccessors) {
+    EXPECT_TRUE(rt::Value().is_none());
+    EXPECT_EQ(rt::Value(3).scalar(), 3.0);
+    EXPECT_EQ(rt::Value("abc").text(), "abc");
+    EXPECT_EQ(rt::Value(rt::List{1, "a"}).list().size(), 2u);
+    rt::Record r;
+    r.set("b", 1);
+    r.set("a", "x");
+    r.set("b", 2);
+    EXPECT_EQ(r.fields(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(r.get("b"), rt::Value(2));
+    EXPECT_THROW(r.get("zz"), rt::Error);
+    // Wrong kinds and missing values throw the runtime's errors.
+    EXPECT_THROW(rt::Value("abc").matrix(), rt::Error);
+    EXPECT_THROW(rt::Value(1).text(), rt::Error);
+    EXPECT_THROW(rt::Value(rt::Matrix{{1, 2}}).scalar(), rt::Error);
+    try {
+        rt::Value().matrix();
+        FAIL();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.text(), "Undefined function or variable.");
+    }
+    // Equality compares kind, shape and values.
+    EXPECT_NE(rt::Value(rt::Matrix{{1, 2}}), rt::Value(rt::Matrix{{1}, {2}}));
+    EXPECT_EQ(rt::Value(rt::Matrix{{1, 2}}), rt::Value(rt::Matrix{{1, 2}}));
+    EXPECT_NE(rt::Value(1), rt::Value("1"));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "runtime/error.hpp"
+#include "runtime/files.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("rt_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string bytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void put(const fs::path& p, const std::string& b) {
+        std::ofstream out(p, std::ios::binary);
+        out << b;
+    }
+    fs::path dir_;
+};
+
+TEST_F(Files, ModesWriteTheDocumentedBytes) {
+    struct Case {
+        const char* mode;
+        const char* before;
+        const char* after;
+    };
+    const std::vector<Case> cases = {
+        {"w", "old", "1 2\n3\n"},
+        {"wt", "old", "1 2\r\n3\r\n"},
+        {"at", "old\r\n", "old\r\n1 2\r\n3\r\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / "out.txt";
+        put(p, c.before);
+        {
+            auto f = rt::File::open(p, c.mode);
+            ASSERT_TRUE(f) << c.mode;
+            f->printf("%d %d\n", {rt::Value(rt::Matrix{{1, 2}})});
+            f->write("3\n");
+        }  // closed by the destructor
+        EXPECT_EQ(bytes(p), c.after) << c.mode;
+    }
+}
+
+TEST_F(Files, GetsKeepsEveryKindOfLineEnd) {
+    const fs::path p = dir_ / "in.txt";
+    put(p, "a\nb\r\nc\rd");
+    auto f = rt::File::open(p, "r");
+    ASSERT_TRUE(f);
+    for (const char* want : {"a\n", "b\r\n", "c\r", "d"}) EXPECT_EQ(f->gets(), want);
+    EXPECT_EQ(f->gets(), std::nullopt);
+    EXPECT_TRUE(f->at_end());
+}
+
+TEST_F(Files, ScanfStyleReads) {
+    const fs::path p = dir_ / "tps.txt";
+    put(p, "LM=3\r\n 1.5 -2e1\nIMAGE=wing one.jpg\r\nx -Inf nan");
+    auto f = rt::File::open(p, "r");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->read_number(), std::nullopt);  // "LM" is no number; nothing consumed
+    EXPECT_EQ(f->read_char(), 'L');
+    EXPECT_EQ(f->read_char(), 'M');
+    EXPECT_EQ(f->read_char(), '=');
+    EXPECT_EQ(f->read_number(), 3.0);
+    EXPECT_EQ(f->read_number(), 1.5);
+    EXPECT_EQ(f->read_number(), -20.0);
+    EXPECT_EQ(f->read_rest_of_line(), "");  // the end of the number line
+    EXPECT_EQ(f->read_rest_of_line(), "IMAGE=wing one.jpg");
+    EXPECT_EQ(f->read_number(), std::nullopt);
+    EXPECT_EQ(f->read_char(), 'x');
+    EXPECT_EQ(f->read_number(), -HUGE_VAL);
+    EXPECT_TRUE(std::isnan(*f->read_number()));
+    EXPECT_EQ(f->read_number(), std::nullopt);
+    EXPECT_EQ(f->read_char(), std::nullopt);
+}
+
+TEST_F(Files, FailuresAreReportedNotHidden) {
+    EXPECT_FALSE(rt::File::open(dir_ / "missing.txt", "r"));
+    EXPECT_FALSE(rt::File::open(dir_ / "no_folder" / "x.txt", "w"));
+    EXPECT_FALSE(rt::File::open(dir_, "r"));
+    EXPECT_FALSE(rt::File::open(dir_ / "x.txt", "q"));
+    auto f = rt::File::open(dir_ / "x.txt", "w");
+    ASSERT_TRUE(f);
+    EXPECT_THROW(f->gets(), rt::Error);
+    f->close();
+    EXPECT_THROW(f->write("late"), rt::Error);
+}
+
+TEST_F(Files, CurrentFolderAndJoinedPaths) {
+    const fs::path before = rt::pwd();
+    rt::cd(dir_);
+    EXPECT_EQ(fs::canonical(rt::pwd()), fs::canonical(dir_));
+    {
+        auto f = rt::File::open("relative.txt", "w");
+        ASSERT_TRUE(f);
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "relative.txt"));
+    EXPECT_THROW(rt::cd(dir_ / "absent"), rt::Error);
+    rt::cd(before);
+    // Folder and name are joined exactly; trailing blanks of a name are kept.
+    EXPECT_EQ(rt::join_path("/data/", "wing .txt").string(), "/data/wing .txt");
+    EXPECT_EQ(rt::join_path("/data", "a.txt").string(), "/data/a.txt");
+    EXPECT_EQ(rt::join_path("", "a.txt").string(), "a.txt");
+}
+
+}  // namespace

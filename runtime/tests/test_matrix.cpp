@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "runtime/error.hpp"
+#include "runtime/matrix.hpp"
+
+namespace {
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+void expect_near(const rt::Matrix& got, const rt::Matrix& want, double tol = 1e-12) {
+    ASSERT_EQ(got.rows(), want.rows());
+    ASSERT_EQ(got.cols(), want.cols());
+    for (rt::Index i = 0; i < got.size(); ++i) EXPECT_NEAR(got.data()[i], want.data()[i], tol) << "entry " << i;
+}
+
+TEST(CheckedIndexing, OneBasedAndThrowsTheRuntimesErrors) {
+    rt::Matrix m{{1, 2, 3}, {4, 5, 6}};
+    EXPECT_EQ(rt::at(m, 2, 3), 6);
+    EXPECT_EQ(rt::at(m, 2), 4);  // linear, column order
+    rt::at(m, 1, 1) = 9;
+    EXPECT_EQ(m(0, 0), 9);
+    try {
+        rt::at(m, 3, 1);
+        FAIL();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.text(), "Index exceeds matrix dimensions.");
+    }
+    EXPECT_THROW(rt::at(m, 7), rt::Error);
+    EXPECT_THROW(rt::at(m, 0), rt::Error);
+    EXPECT_THROW(rt::at(m, 1, 0), rt::Error);
+    EXPECT_EQ(rt::checked_index(3.0, 3), 3);
+    for (double bad : {0.0, -1.0, 1.5, nan, 4.0})
+        EXPECT_THROW(rt::checked_index(bad, 3), rt::Error) << bad;
+}
+
+TEST(Reductions, VectorsAsAWholeMatricesByColumn) {
+    const rt::Matrix row{{1, 2, 6}};
+    const rt::Matrix col = row.transpose();
+    const rt::Matrix m{{1, 10}, {2, 20}, {6, 60}};
+    expect_near(rt::mean(row), rt::scalar(3));
+    expect_near(rt::mean(col), rt::scalar(3));
+    expect_near(rt::mean(m), rt::Matrix{{3, 30}});
+    expect_near(rt::sum(m), rt::Matrix{{9, 90}});
+    expect_near(rt::std_dev(row), rt::scalar(std::sqrt(7.0)));  // divisor n - 1
+    expect_near(rt::std_dev(m), rt::Matrix{{std::sqrt(7.0), 10 * std::sqrt(7.0)}});
+    expect_near(rt::cov(row), rt::scalar(7));
+    expect_near(rt::cov(m), rt::Matrix{{7, 70}, {70, 700}});
+    EXPECT_TRUE(std::isnan(rt::mean(rt::Matrix(0, 0))(0, 0)));
+    // The column mean keeps a one-row matrix a row: the consensus of one form is that form.
+    expect_near(rt::column_mean(row), row);
+    expect_near(rt::column_mean(m), rt::Matrix{{3, 30}});
+}
+
+TEST(Reductions, MeanOfThreeTenthsIsExactInIndexOrder) {
+    // (0.1 + 0.2) + 0.3 differs from 0.1 + (0.2 + 0.3): the sum runs in index order.
+    const rt::Matrix m{{0.1}, {0.2}, {0.3}};
+    EXPECT_EQ(rt::sum(m)(0, 0), (0.1 + 0.2) + 0.3);
+}
+
+TEST(Median, NaNSortsLast) {
+    const std::vector<std::pair<rt::Matrix, double>> cases = {
+        {rt::Matrix{{3, 1, 2}}, 2},
+        {rt::Matrix{{4, 1, 3, 2}}, 2.5},
+        {rt::Matrix{{1, nan, 2}}, 2},
+        {rt::Matrix{{5}}, 5},
+    };
+    for (const auto& [x, want] : cases) EXPECT_DOUBLE_EQ(rt::median(x)(0, 0), want);
+    expect_near(rt::median(rt::Matrix{{1, 9}, {3, 7}, {2, 8}}), rt::Matrix{{2, 8}});
+}
+
+TEST(Correlation, CoefficientsAndLine) {
+    const rt::Matrix x{{1, 2}, {2, 4}, {3, 6.5}};
+    const rt::Matrix r = rt::corrcoef(x);
+    EXPECT_DOUBLE_EQ(r(0, 0), 1.0);
+    EXPECT_NEAR(r(0, 1), 4.5 / std::sqrt(2 * 61.0 / 6), 1e-15);
+    EXPECT_EQ(r(0, 1), r(1, 0));
+    expect_near(rt::polyfit1(rt::Matrix{{0, 1, 2, 3}}, rt::Matrix{{1, 3, 5, 7}}), rt::Matrix{{2, 1}});
+    EXPECT_THROW(rt::polyfit1(rt::Matrix{{0, 1}}, rt::Matrix{{1, 2, 3}}), rt::Error);
+}
+
+TEST(Sort, StableWithPermutationAndNaNLast) {
+    const rt::Sorted s = rt::sort(rt::Matrix{{3, 1, nan, 1, 2}});
+    expect_near(s.index, rt::Matrix{{2, 4, 5, 1, 3}}, 0);
+    EXPECT_EQ(s.values(0, 0), 1);
+    EXPECT_TRUE(std::isnan(s.values(0, 4)));
+    const rt::Sorted d = rt::sort(rt::Matrix{{1, 3, 3, 2}}, true);
+    expect_near(d.values, rt::Matrix{{3, 3, 2, 1}}, 0);
+    expect_near(d.index, rt::Matrix{{2, 3, 4, 1}}, 0);
+    const rt::Sorted c = rt::sort(rt::Matrix{{2, 1}, {1, 2}});
+    expect_near(c.values, rt::Matrix{{1, 1}, {2, 2}}, 0);
+    expect_near(c.index, rt::Matrix{{2, 1}, {1, 2}}, 0);
+}
+
+TEST(Extrema, FirstOccurrenceAndNaNIgnored) {
+    const rt::Extremum mx = rt::max(rt::Matrix{{nan, 4, 1, 4}});
+    EXPECT_EQ(mx.values(0, 0), 4);
+    EXPECT_EQ(mx.index(0, 0), 2);
+    const rt::Extremum mn = rt::min(rt::Matrix{{3, 5}, {1, nan}, {1, 6}});
+    expect_near(mn.values, rt::Matrix{{1, 5}}, 0);
+    expect_near(mn.index, rt::Matrix{{2, 1}}, 0);
+    EXPECT_TRUE(std::isnan(rt::max(rt::Matrix{{nan, nan}}).values(0, 0)));
+}
+
+TEST(Round, HalvesAwayFromZero) {
+    expect_near(rt::round(rt::Matrix{{0.5, 1.5, 2.5, -0.5, -2.5, 2.4999}}), rt::Matrix{{1, 2, 3, -1, -3, 2}}, 0);
+}
+
+TEST(Concatenation, ChecksSizesAndSkipsEmptyPieces) {
+    expect_near(rt::hcat(rt::Matrix{{1}, {2}}, rt::Matrix{{3}, {4}}), rt::Matrix{{1, 3}, {2, 4}}, 0);
+    expect_near(rt::vcat(rt::Matrix(0, 0), rt::Matrix{{1, 2}}), rt::Matrix{{1, 2}}, 0);
+    EXPECT_THROW(rt::hcat(rt::Matrix{{1, 2}}, rt::Matrix{{1}, {2}}), rt::Error);
+    try {
+        rt::vcat(rt::Matrix{{1, 2}}, rt::Matrix{{1, 2, 3}});
+        FAIL();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.text(), "All rows in the bracketed expression must have the same number of columns.");
+    }
+}
+
+}  // namespace
