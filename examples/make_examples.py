@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes the example data set of the suite (fixed seed, so every run gives the same files).
+
+Three groups of a small fish-like outline with 12 landmarks:
+  group 1  the base form,
+  group 2  a longer tail region (the posterior landmarks pulled back),
+  group 3  a deeper body (the dorsal and ventral landmarks pushed apart).
+Every specimen is the mean form of its group plus independent noise on each
+coordinate, then scaled, turned and moved at random, as specimens photographed
+at different sizes and positions would be. The last value of each row is the
+specimen's centroid size in the units of the file.
+"""
+import math
+import random
+
+SEED = 20261214
+GROUP_SIZES = [30, 25, 28]
+NOISE = 0.012          # per coordinate, relative to a form of unit size
+
+# Base form: x, y of 12 landmarks (snout, dorsal outline, tail, ventral outline, eye).
+BASE = [
+    (0.00, 0.00),   # 1 snout tip
+    (0.18, 0.14),   # 2 top of head
+    (0.42, 0.22),   # 3 dorsal fin origin
+    (0.64, 0.18),   # 4 dorsal fin end
+    (0.84, 0.08),   # 5 upper tail base
+    (1.00, 0.16),   # 6 upper tail tip
+    (1.00, -0.16),  # 7 lower tail tip
+    (0.84, -0.08),  # 8 lower tail base
+    (0.62, -0.16),  # 9 anal fin origin
+    (0.38, -0.18),  # 10 pelvic fin
+    (0.16, -0.10),  # 11 throat
+    (0.10, 0.04),   # 12 eye
+]
+
+
+def longer_tail(p):
+    x, y = p
+    return (x + 0.10 * max(0.0, x - 0.55) / 0.45, y)
+
+
+def deeper_body(p):
+    x, y = p
+    bulge = math.sin(math.pi * min(max(x, 0.0), 0.84) / 0.84)
+    return (x, y * (1.0 + 0.25 * bulge))
+
+
+GROUP_MEANS = [
+    BASE,
+    [longer_tail(p) for p in BASE],
+    [deeper_body(p) for p in BASE],
+]
+
+
+def centroid_size(points):
+    cx = sum(p[0] for p in points) / len(points)
+    cy = sum(p[1] for p in points) / len(points)
+    return math.sqrt(sum((p[0] - cx) ** 2 + (p[1] - cy) ** 2 for p in points))
+
+
+def centred_unit(points):
+    cx = sum(p[0] for p in points) / len(points)
+    cy = sum(p[1] for p in points) / len(points)
+    s = centroid_size(points)
+    return [((x - cx) / s, (y - cy) / s) for x, y in points]
+
+
+def specimen(rng, mean):
+    form = [(x + rng.gauss(0.0, NOISE), y + rng.gauss(0.0, NOISE)) for x, y in centred_unit(mean)]
+    scale = rng.uniform(40.0, 80.0)
+    angle = rng.uniform(-0.3, 0.3)
+    dx, dy = rng.uniform(100.0, 300.0), rng.uniform(100.0, 300.0)
+    c, s = math.cos(angle), math.sin(angle)
+    return [(scale * (c * x - s * y) + dx, scale * (s * x + c * y) + dy) for x, y in form]
+
+
+def row_text(points, digits=3):
+    values = [v for p in points for v in p] + [centroid_size(points)]
+    return " ".join("%.*f" % (digits, v) for v in values)
+
+
+def main():
+    rng = random.Random(SEED)
+    rows, groups = [], []
+    for g, (n, mean) in enumerate(zip(GROUP_SIZES, GROUP_MEANS), start=1):
+        for _ in range(n):
+            rows.append(row_text(specimen(rng, mean)))
+            groups.append(g)
+    with open("landmarks.txt", "w", newline="\n") as f:
+        f.write("\n".join(rows) + "\n")
+    with open("groups.txt", "w", newline="\n") as f:
+        f.write("\n".join(str(g) for g in groups) + "\n")
+    # Group code table: red, green, blue, marker number in ".ox+*sdv^<>ph", size, fill.
+    with open("groupcodes.txt", "w", newline="\n") as f:
+        f.write("0.85 0.10 0.10 2 7 1\n")
+        f.write("0.10 0.30 0.85 6 7 1\n")
+        f.write("0.10 0.60 0.20 9 7 0\n")
+    # Reference form: the base form at unit centroid size, with its size in the last slot.
+    with open("reference.txt", "w", newline="\n") as f:
+        f.write(row_text(centred_unit(BASE), 5) + "\n")
+
+
+if __name__ == "__main__":
+    main()
