@@ -27,7 +27,7 @@ rt::Matrix getpw_arbit(const rt::Matrix& xref, const rt::Matrix& x);
 // The reference plus the sum of the first 2k-4 scores of pw times their basis
 // vectors (partial warps, then the uniform axes); the last value of pw is
 // ignored, the cs slot is the reference's. A pw of another length than 2k-3
-// throws the size error. Echoes its two uniform axes.
+// throws the runtime's dimension error. Echoes its two uniform axes.
 rt::Matrix reversepwarb(const rt::Matrix& reference, const rt::Matrix& pw);
 
 }  // namespace core

@@ -1,0 +1,87 @@
+#pragma once
+// Small helpers shared by the core tests.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <unistd.h>
+#include "runtime/matrix.hpp"
+
+namespace core_test {
+
+inline rt::Matrix row(std::initializer_list<double> v) {
+    rt::Matrix m(1, static_cast<rt::Index>(v.size()));
+    rt::Index i = 0;
+    for (double d : v) m(0, i++) = d;
+    return m;
+}
+
+inline rt::Matrix rows(std::initializer_list<std::initializer_list<double>> v) {
+    rt::Matrix m(static_cast<rt::Index>(v.size()), static_cast<rt::Index>(v.begin()->size()));
+    rt::Index i = 0;
+    for (const auto& r : v) {
+        rt::Index j = 0;
+        for (double d : r) m(i, j++) = d;
+        ++i;
+    }
+    return m;
+}
+
+// Same size, every entry within tol (NaN matches NaN).
+inline ::testing::AssertionResult near(const rt::Matrix& a, const rt::Matrix& b, double tol = 1e-12) {
+    if (a.rows() != b.rows() || a.cols() != b.cols())
+        return ::testing::AssertionFailure() << "sizes " << a.rows() << "x" << a.cols() << " and " << b.rows()
+                                             << "x" << b.cols();
+    for (rt::Index i = 0; i < a.size(); ++i) {
+        const double x = a(i), y = b(i);
+        if (x == y || (std::isnan(x) && std::isnan(y))) continue;
+        if (!(std::abs(x - y) <= tol))
+            return ::testing::AssertionFailure() << "entry " << i << ": " << x << " vs " << y << "\n"
+                                                 << a << "\n---\n" << b;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A configuration row turned by theta about the origin, scaled by s and
+// shifted by (dx, dy); the cs slot is kept.
+inline rt::Matrix similar(const rt::Matrix& r, double theta, double s, double dx, double dy) {
+    rt::Matrix y = r;
+    const rt::Index k = (r.cols() - 1) / 2;
+    for (rt::Index j = 0; j < k; ++j) {
+        const double x = r(0, 2 * j), v = r(0, 2 * j + 1);
+        y(0, 2 * j) = s * (x * std::cos(theta) - v * std::sin(theta)) + dx;
+        y(0, 2 * j + 1) = s * (x * std::sin(theta) + v * std::cos(theta)) + dy;
+    }
+    return y;
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("core_tests_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(const std::string& name, const std::string& bytes) const {
+        const auto p = path_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+private:
+    static int& counter() {
+        static int c = 0;
+        return c;
+    }
+    std::filesystem::path path_;
+};
+
+}  // namespace core_test
