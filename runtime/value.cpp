@@ -1,6 +1,9 @@
 #include "runtime/value.hpp"
 
+#include <ostream>
+
 #include "runtime/error.hpp"
+#include "runtime/text.hpp"
 
 namespace rt {
 
@@ -72,6 +75,31 @@ bool Value::operator==(const Value& o) const {
         return a.rows() == b.rows() && a.cols() == b.cols() && a == b;
     }
     return v_ == o.v_;
+}
+
+void PrintTo(const Value& v, std::ostream* os) {
+    if (v.is_none()) {
+        *os << "(no value)";
+    } else if (v.is_text()) {
+        *os << '"' << v.text() << '"';
+    } else if (v.is_numeric()) {
+        *os << "[" << num2str(v.matrix()) << "] (" << v.matrix().rows() << "x" << v.matrix().cols() << ")";
+    } else if (v.is_list()) {
+        *os << "{";
+        for (std::size_t i = 0; i < v.list().size(); ++i) {
+            if (i > 0) *os << ", ";
+            PrintTo(v.list()[i], os);
+        }
+        *os << "}";
+    } else {
+        *os << "record{";
+        for (const auto& f : v.record().fields()) {
+            *os << f << ": ";
+            PrintTo(v.record().get(f), os);
+            *os << "; ";
+        }
+        *os << "}";
+    }
 }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // Values as they pass through calls by name: a numeric matrix, a text, a list
 // (the runtime's cell array, e.g. varargin), a record with named fields, or
 // "no value" (an output a routine left unassigned, an absent input).
+#include <iosfwd>
 #include <string>
 #include <variant>
 #include <vector>
@@ -60,5 +61,8 @@ public:
 private:
     std::variant<NoValue, Matrix, std::string, List, Record> v_;
 };
+
+// Shows a value in test failure messages (GoogleTest finds it by name).
+void PrintTo(const Value& v, std::ostream* os);
 
 }  // namespace rt
