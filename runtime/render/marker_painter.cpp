@@ -1,0 +1,141 @@
+#include "runtime/render/marker_painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/render/painter.hpp"
+
+namespace rt::render {
+
+void paint_marker(cairo_t* cr, const MarkerStyle& st, double cx, double cy) {
+    if (st.marker == Marker::None) return;
+    cairo_new_path(cr);
+    add_marker_path(cr, st.marker, cx, cy, st.size_px);
+    if (st.marker == Marker::Point) {
+        const Paint& fill = st.edge ? st.edge : st.face;
+        if (fill) {
+            cairo_set_source_rgb(cr, fill->r, fill->g, fill->b);
+            cairo_fill(cr);
+        }
+        cairo_new_path(cr);
+        return;
+    }
+    if (st.face && marker_is_closed(st.marker)) {
+        cairo_set_source_rgb(cr, st.face->r, st.face->g, st.face->b);
+        cairo_fill_preserve(cr);
+    }
+    if (st.edge) {
+        cairo_set_source_rgb(cr, st.edge->r, st.edge->g, st.edge->b);
+        cairo_set_line_width(cr, st.line_px);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+MarkerPainter::MarkerPainter(cairo_t* cr) : cr_(cr) {
+    cairo_surface_t* t = cairo_get_target(cr);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (cairo_surface_get_type(t) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(t) == CAIRO_FORMAT_ARGB32 && m.xx == 1 && m.yy == 1 &&
+        m.xy == 0 && m.yx == 0) {
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(t, &ox, &oy);
+        direct_ = true;
+        target_ = t;
+        width_ = cairo_image_surface_get_width(t);
+        height_ = cairo_image_surface_get_height(t);
+        stride_ = cairo_image_surface_get_stride(t);
+        dx_ = m.x0 + ox;
+        dy_ = m.y0 + oy;
+    }
+}
+
+void MarkerPainter::set_style(const MarkerStyle& style) {
+    style_ = style;
+    if (!direct_) return;
+    for (std::size_t i = 0; i < cache_.size(); ++i) {
+        if (cache_[i].style == style) {
+            current_ = i;
+            return;
+        }
+    }
+    Stamps s;
+    s.style = style;
+    const double extent = std::max(style.size_px, 2.0) + style.line_px + 4;
+    s.half = int(std::ceil(extent / 2));
+    s.size = 2 * s.half + 2;
+    cache_.push_back(std::move(s));
+    current_ = cache_.size() - 1;
+}
+
+const std::vector<std::uint32_t>& MarkerPainter::stamp(Stamps& s, int qx, int qy) {
+    std::vector<std::uint32_t>& px = s.phase[std::size_t(qy * 4 + qx)];
+    if (!px.empty()) return px;
+    px.assign(std::size_t(s.size) * s.size, 0);
+    cairo_surface_t* surf = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(px.data()), CAIRO_FORMAT_ARGB32, s.size, s.size, s.size * 4);
+    cairo_t* c = cairo_create(surf);
+    paint_marker(c, s.style, s.half + qx / 4.0, s.half + qy / 4.0);
+    cairo_destroy(c);
+    cairo_surface_flush(surf);
+    cairo_surface_destroy(surf);
+    return px;
+}
+
+void MarkerPainter::blend(const std::vector<std::uint32_t>& st, int size, int x0, int y0) {
+    const int xa = std::max(0, -x0), ya = std::max(0, -y0);
+    const int xb = std::min(size, width_ - x0), yb = std::min(size, height_ - y0);
+    for (int j = ya; j < yb; ++j) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data_ + std::size_t(y0 + j) * stride_) + x0;
+        const std::uint32_t* src = st.data() + std::size_t(j) * size;
+        for (int i = xa; i < xb; ++i) {
+            const std::uint32_t s = src[i];
+            const std::uint32_t a = s >> 24;
+            if (a == 0) continue;
+            if (a == 255) {
+                row[i] = s;
+                continue;
+            }
+            // Premultiplied "over": dst = src + dst * (1 - alpha).
+            const std::uint32_t d = row[i], k = 255 - a;
+            std::uint32_t out = 0;
+            for (int sh = 0; sh < 32; sh += 8) {
+                const std::uint32_t c = ((s >> sh) & 0xff) + (((d >> sh) & 0xff) * k + 127) / 255;
+                out |= std::min<std::uint32_t>(c, 255) << sh;
+            }
+            row[i] = out;
+        }
+    }
+}
+
+void MarkerPainter::paint(double cx, double cy) {
+    if (style_.marker == Marker::None) return;
+    if (!direct_) {
+        paint_marker(cr_, style_, cx, cy);
+        return;
+    }
+    if (!dirty_) {
+        cairo_surface_flush(target_);
+        data_ = cairo_image_surface_get_data(target_);
+        dirty_ = true;
+    }
+    const double x = cx + dx_, y = cy + dy_;
+    if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return;
+    // Quarter-pixel phases keep a marker within 1/8 pixel of its point.
+    const double fx = std::floor(x * 4 + 0.5), fy = std::floor(y * 4 + 0.5);
+    const int ix = int(std::floor(fx / 4)), iy = int(std::floor(fy / 4));
+    const int qx = int(fx - 4.0 * ix), qy = int(fy - 4.0 * iy);
+    Stamps& s = cache_[current_];
+    blend(stamp(s, qx, qy), s.size, ix - s.half, iy - s.half);
+}
+
+void MarkerPainter::finish() {
+    if (dirty_) {
+        cairo_surface_mark_dirty(target_);
+        dirty_ = false;
+    }
+}
+
+}  // namespace rt::render
