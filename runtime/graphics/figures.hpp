@@ -20,8 +20,9 @@ Handle current_figure();
 // A new figure, made current; figure(h) makes an open figure current.
 Handle figure(const PropertyList& props = {});
 void figure(Handle h);
-// New axes in a figure, made its current axes; axes(h) makes them current.
-Handle axes(Handle figure, const PropertyList& props = {});
+// New axes in a figure, made its current axes; axes(h) makes axes current
+// (and their figure).
+Handle create_axes(Handle figure, const PropertyList& props = {});
 void axes(Handle h);
 
 Handle uicontrol(Handle figure, ControlStyle style, const PropertyList& props = {});

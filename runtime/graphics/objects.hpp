@@ -25,6 +25,9 @@ struct GraphicsObject {
     std::string tag;
     bool visible = true;
     Value user_data;  // "UserData"
+    // Properties that only read back what was set (HandleVisibility,
+    // Interruptible, FontName, ...), by canonical name.
+    std::vector<std::pair<std::string, Value>> extra;
 };
 
 struct RootObject : GraphicsObject {
@@ -109,6 +112,7 @@ struct ControlObject : GraphicsObject {
     // "String": one entry per line of a text or multi-line edit box, one per
     // item of a popup menu or list box.
     std::vector<std::string> string;
+    bool string_is_list = false;    // set as a list: reads back as a list even with one entry
     double value = 0;
     double min = 0, max = 1;        // an edit box with max - min > 1 is multi-line
     std::string enable = "on";      // "on", "off", "inactive"
@@ -122,6 +126,7 @@ struct ControlObject : GraphicsObject {
     double font_size = 8;
     std::string font_weight = "normal";
     int lines = 0;                  // layout hint: height in text lines, 0 = one row
+    double layout_width = 0;        // layout hint: width in pixels, 0 = share the row
     bool multiline() const { return max - min > 1; }
 };
 

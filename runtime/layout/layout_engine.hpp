@@ -3,7 +3,9 @@
 // left, the panel of fixed width on the right holds the groups from the top,
 // each group a frame with its title and its rows of controls, laid out left
 // to right. Computed when the window is built and again on every resize.
+#include <string>
 #include "runtime/graphics/types.hpp"
+#include "runtime/layout/layout_file.hpp"
 
 namespace rt::layout {
 
@@ -15,6 +17,11 @@ inline constexpr double row_gap = 4;
 inline constexpr double column_gap = 6;
 inline constexpr double group_title_height = 18;
 inline constexpr double axes_left = 60, axes_bottom = 50, axes_right = 20, axes_top = 40;
+
+// Builds a window from a layout: the figure (made current), its menus, axes,
+// group frames and controls, laid out for the layout's size. `name` is what
+// openfig matches for "reuse".
+Handle build_window(const LayoutSpec& spec, const std::string& name);
 
 // Recomputes the Position of every object of a figure built from a layout
 // file for its current size (the figure's Position). Does nothing for a

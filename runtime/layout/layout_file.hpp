@@ -19,6 +19,7 @@ struct ControlSpec {
     ControlStyle style = ControlStyle::PushButton;
     std::string tag;
     std::vector<std::string> string;  // a text, or the items / lines of a list
+    bool string_is_list = false;      // given as a list
     double value = 0;
     bool enable = true;
     std::string callback, tooltip;

@@ -1,0 +1,22 @@
+#include "runtime/frontend.hpp"
+
+#include "runtime/scripted_frontend.hpp"
+
+namespace rt {
+
+namespace {
+std::unique_ptr<FrontEnd>& slot() {
+    static std::unique_ptr<FrontEnd> fe = std::make_unique<ScriptedFrontEnd>();
+    return fe;
+}
+}  // namespace
+
+FrontEnd& frontend() { return *slot(); }
+
+std::unique_ptr<FrontEnd> set_frontend(std::unique_ptr<FrontEnd> fe) {
+    if (!fe) fe = std::make_unique<ScriptedFrontEnd>();
+    std::swap(fe, slot());
+    return fe;
+}
+
+}  // namespace rt

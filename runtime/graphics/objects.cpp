@@ -1,0 +1,285 @@
+#include "runtime/graphics/objects.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include "runtime/error.hpp"
+
+namespace rt {
+
+namespace {
+
+// Objects other than the root and figures get the handle id + 1/4096: never
+// a whole number, exact in binary, and id is recovered with floor.
+constexpr double handle_fraction = 1.0 / 4096.0;
+
+std::unique_ptr<GraphicsObject> make_object(ObjectType t) {
+    switch (t) {
+    case ObjectType::Root: return std::make_unique<RootObject>();
+    case ObjectType::Figure: return std::make_unique<FigureObject>();
+    case ObjectType::Axes: return std::make_unique<AxesObject>();
+    case ObjectType::Line: return std::make_unique<LineObject>();
+    case ObjectType::Text: return std::make_unique<TextObject>();
+    case ObjectType::Patch: return std::make_unique<PatchObject>();
+    case ObjectType::UiControl: return std::make_unique<ControlObject>();
+    case ObjectType::UiMenu: return std::make_unique<MenuObject>();
+    }
+    throw Error("Unknown graphics object type.");
+}
+
+// Which children each parent type may have.
+bool allowed_child(ObjectType parent, ObjectType child) {
+    switch (child) {
+    case ObjectType::Root: return false;
+    case ObjectType::Figure: return parent == ObjectType::Root;
+    case ObjectType::Axes:
+    case ObjectType::UiControl: return parent == ObjectType::Figure;
+    case ObjectType::UiMenu: return parent == ObjectType::Figure || parent == ObjectType::UiMenu;
+    case ObjectType::Line:
+    case ObjectType::Text:
+    case ObjectType::Patch: return parent == ObjectType::Axes;
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* type_name(ObjectType t) {
+    switch (t) {
+    case ObjectType::Root: return "root";
+    case ObjectType::Figure: return "figure";
+    case ObjectType::Axes: return "axes";
+    case ObjectType::Line: return "line";
+    case ObjectType::Text: return "text";
+    case ObjectType::Patch: return "patch";
+    case ObjectType::UiControl: return "uicontrol";
+    case ObjectType::UiMenu: return "uimenu";
+    }
+    return "";
+}
+
+GraphicsStore::GraphicsStore() { reset(); }
+
+void GraphicsStore::reset() {
+    // Tell the listeners about every figure going away (figures close).
+    if (!objects_.empty())
+        for (Handle f : figures()) destroy(f);
+    objects_.clear();
+    figure_ids_.clear();
+    tags_.clear();
+    auto root = std::make_unique<RootObject>();
+    root->handle = root_handle;
+    root->type = ObjectType::Root;
+    objects_.push_back(std::move(root));
+}
+
+GraphicsObject* GraphicsStore::find(Handle h) const {
+    if (!std::isfinite(h) || h < 0) return nullptr;
+    if (h == 0) return objects_[0].get();
+    double whole = std::floor(h);
+    if (whole == h) {
+        if (whole > 2147483647.0) return nullptr;
+        auto it = figure_ids_.find(static_cast<int>(whole));
+        return it == figure_ids_.end() ? nullptr : objects_[it->second].get();
+    }
+    if (h - whole != handle_fraction || whole >= static_cast<double>(objects_.size())) return nullptr;
+    GraphicsObject* o = objects_[static_cast<std::size_t>(whole)].get();
+    return (o && o->handle == h) ? o : nullptr;
+}
+
+bool GraphicsStore::valid(Handle h) const { return find(h) != nullptr; }
+
+const GraphicsObject& GraphicsStore::object(Handle h) const {
+    GraphicsObject* o = find(h);
+    if (!o) throw Error("Invalid handle.");
+    return *o;
+}
+
+ObjectType GraphicsStore::type(Handle h) const { return object(h).type; }
+
+const GraphicsObject& GraphicsStore::typed(Handle h, ObjectType t) const {
+    const GraphicsObject& o = object(h);
+    if (o.type != t)
+        throw Error(std::string("The object is a ") + type_name(o.type) + ", not a " + type_name(t) + ".");
+    return o;
+}
+
+const RootObject& GraphicsStore::root() const { return static_cast<const RootObject&>(*objects_[0]); }
+const FigureObject& GraphicsStore::figure(Handle h) const {
+    return static_cast<const FigureObject&>(typed(h, ObjectType::Figure));
+}
+const AxesObject& GraphicsStore::axes(Handle h) const {
+    return static_cast<const AxesObject&>(typed(h, ObjectType::Axes));
+}
+const LineObject& GraphicsStore::line(Handle h) const {
+    return static_cast<const LineObject&>(typed(h, ObjectType::Line));
+}
+const TextObject& GraphicsStore::text(Handle h) const {
+    return static_cast<const TextObject&>(typed(h, ObjectType::Text));
+}
+const PatchObject& GraphicsStore::patch(Handle h) const {
+    return static_cast<const PatchObject&>(typed(h, ObjectType::Patch));
+}
+const ControlObject& GraphicsStore::control(Handle h) const {
+    return static_cast<const ControlObject&>(typed(h, ObjectType::UiControl));
+}
+const MenuObject& GraphicsStore::menu(Handle h) const {
+    return static_cast<const MenuObject&>(typed(h, ObjectType::UiMenu));
+}
+
+GraphicsObject& GraphicsStore::mutable_object(Handle h) { return const_cast<GraphicsObject&>(object(h)); }
+
+GraphicsObject& GraphicsStore::mutable_typed(Handle h, ObjectType t) {
+    return const_cast<GraphicsObject&>(typed(h, t));
+}
+
+Handles GraphicsStore::figures() const {
+    std::vector<int> numbers;
+    numbers.reserve(figure_ids_.size());
+    for (const auto& [n, id] : figure_ids_) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    return Handles(numbers.begin(), numbers.end());
+}
+
+Handle GraphicsStore::figure_of(Handle h) const {
+    const GraphicsObject* o = &object(h);
+    while (o->type != ObjectType::Figure) {
+        if (o->type == ObjectType::Root) return 0;
+        o = &object(o->parent);
+    }
+    return o->handle;
+}
+
+GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
+    GraphicsObject& p = mutable_object(parent);
+    if (!allowed_child(p.type, t))
+        throw Error(std::string("A ") + type_name(t) + " cannot be a child of a " + type_name(p.type) + ".");
+    auto obj = make_object(t);
+    obj->type = t;
+    obj->parent = parent;
+    std::size_t id = objects_.size();
+    if (t == ObjectType::Figure) {
+        int n = 1;
+        while (figure_ids_.count(n)) ++n;
+        figure_ids_[n] = id;
+        static_cast<FigureObject&>(*obj).number = n;
+        obj->handle = n;
+    } else {
+        obj->handle = static_cast<double>(id) + handle_fraction;
+    }
+    GraphicsObject& ref = *obj;
+    objects_.push_back(std::move(obj));
+    p.children.push_back(ref.handle);
+    for (GraphicsListener* l : listeners_) l->object_created(ref.handle);
+    return ref;
+}
+
+void GraphicsStore::erase_tree(Handle h) {
+    GraphicsObject* o = find(h);
+    if (!o) return;
+    for (Handle c : o->children) erase_tree(c);
+    if (o->type == ObjectType::Axes) {
+        auto& ax = static_cast<AxesObject&>(*o);
+        for (Handle t : {ax.title, ax.xlabel, ax.ylabel})
+            if (t != 0) erase_tree(t);
+    }
+    for (GraphicsListener* l : listeners_) l->object_deleted(h);
+    if (!o->tag.empty()) {
+        auto it = tags_.find(o->tag);
+        if (it != tags_.end()) {
+            auto& ids = it->second;
+            ids.erase(std::remove_if(ids.begin(), ids.end(),
+                                     [&](std::size_t id) { return objects_[id].get() == o; }),
+                      ids.end());
+            if (ids.empty()) tags_.erase(it);
+        }
+    }
+    if (o->type == ObjectType::Figure) {
+        int n = static_cast<FigureObject&>(*o).number;
+        std::size_t id = figure_ids_.at(n);
+        figure_ids_.erase(n);
+        auto& root = static_cast<RootObject&>(*objects_[0]);
+        if (root.current_figure == h) root.current_figure = 0;
+        objects_[id].reset();
+    } else {
+        objects_[static_cast<std::size_t>(std::floor(h))].reset();
+    }
+}
+
+void GraphicsStore::destroy(Handle h) {
+    GraphicsObject& o = mutable_object(h);
+    if (o.type == ObjectType::Root) throw Error("The root object cannot be deleted.");
+    Handle parent = o.parent;
+    GraphicsObject& p = mutable_object(parent);
+    bool is_label = false;
+    if (p.type == ObjectType::Axes) {
+        auto& ax = static_cast<AxesObject&>(p);
+        for (Handle* t : {&ax.title, &ax.xlabel, &ax.ylabel})
+            if (*t == h) *t = 0, is_label = true;
+    }
+    if (!is_label) p.children.erase(std::find(p.children.begin(), p.children.end(), h));
+    erase_tree(h);
+    if (p.type == ObjectType::Figure) {
+        auto& fig = static_cast<FigureObject&>(p);
+        if (fig.current_axes == h) {
+            fig.current_axes = 0;
+            for (auto it = fig.children.rbegin(); it != fig.children.rend(); ++it)
+                if (type(*it) == ObjectType::Axes) {
+                    fig.current_axes = *it;
+                    break;
+                }
+        }
+    }
+    if (p.type == ObjectType::Root) {
+        auto& root = static_cast<RootObject&>(p);
+        if (root.current_figure == 0 && !figure_ids_.empty()) root.current_figure = figures().back();
+    }
+    notify_changed(parent, "Children");
+}
+
+void GraphicsStore::destroy_children(Handle h) {
+    GraphicsObject& o = mutable_object(h);
+    std::vector<Handle> kids;
+    kids.swap(o.children);
+    for (Handle c : kids) erase_tree(c);
+    notify_changed(h, "Children");
+}
+
+Handles GraphicsStore::with_tag(std::string_view tag) const {
+    Handles out;
+    auto it = tags_.find(std::string(tag));
+    if (it == tags_.end()) return out;
+    for (std::size_t id : it->second)
+        if (objects_[id]) out.push_back(objects_[id]->handle);
+    return out;
+}
+
+void GraphicsStore::set_tag(Handle h, std::string tag) {
+    GraphicsObject& o = mutable_object(h);
+    std::size_t id = o.type == ObjectType::Figure ? figure_ids_.at(static_cast<FigureObject&>(o).number)
+                     : o.type == ObjectType::Root ? 0
+                                                  : static_cast<std::size_t>(std::floor(h));
+    if (!o.tag.empty()) {
+        auto it = tags_.find(o.tag);
+        if (it != tags_.end()) {
+            std::erase(it->second, id);
+            if (it->second.empty()) tags_.erase(it);
+        }
+    }
+    o.tag = std::move(tag);
+    if (!o.tag.empty()) tags_[o.tag].push_back(id);
+    notify_changed(h, "Tag");
+}
+
+void GraphicsStore::add_listener(GraphicsListener* l) { listeners_.push_back(l); }
+void GraphicsStore::remove_listener(GraphicsListener* l) { std::erase(listeners_, l); }
+
+void GraphicsStore::notify_changed(Handle h, std::string_view property) {
+    for (GraphicsListener* l : listeners_) l->property_changed(h, property);
+}
+
+GraphicsStore& graphics() {
+    static GraphicsStore store;
+    return store;
+}
+
+}  // namespace rt

@@ -1,0 +1,726 @@
+#include "runtime/graphics/properties.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include "runtime/error.hpp"
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/graphics/figures.hpp"
+#include "runtime/graphics/objects.hpp"
+#include "runtime/graphics/plot_spec.hpp"
+
+namespace rt {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+GraphicsStore& G() { return graphics(); }
+
+// --- value conversions ------------------------------------------------------
+
+[[noreturn]] void bad_value(std::string_view prop) {
+    throw Error("Bad value for property '" + std::string(prop) + "'.");
+}
+
+std::string as_text(const Value& v, std::string_view prop) {
+    if (v.is_text()) return v.text();
+    if (v.is_numeric() && v.matrix().size() == 0) return "";
+    bad_value(prop);
+}
+
+double as_number(const Value& v, std::string_view prop) {
+    if (!v.is_numeric() || v.matrix().size() != 1) bad_value(prop);
+    return v.matrix()(0, 0);
+}
+
+Color as_color(const Value& v, std::string_view prop) {
+    if (v.is_numeric()) {
+        const Matrix& m = v.matrix();
+        if (m.size() != 3) bad_value(prop);
+        Color c{m.data()[0], m.data()[1], m.data()[2]};
+        for (double x : {c.r, c.g, c.b})
+            if (!(x >= 0 && x <= 1)) bad_value(prop);
+        return c;
+    }
+    if (v.is_text()) {
+        static const std::map<std::string, char> names = {
+            {"black", 'k'}, {"blue", 'b'}, {"red", 'r'}, {"green", 'g'},
+            {"magenta", 'm'}, {"cyan", 'c'}, {"yellow", 'y'}, {"white", 'w'}};
+        std::string t = lower(v.text());
+        if (t.size() == 1 && std::string_view("kbrgmcyw").find(t[0]) != std::string_view::npos)
+            return color_from_letter(t[0]);
+        auto it = names.find(t);
+        if (it != names.end()) return color_from_letter(it->second);
+    }
+    bad_value(prop);
+}
+
+ColorSpec as_colorspec(const Value& v, std::string_view prop, bool allow_auto) {
+    if (v.is_text()) {
+        std::string t = lower(v.text());
+        if (t == "none") return ColorSpec::none();
+        if (allow_auto && t == "auto") return ColorSpec::automatic();
+        if (allow_auto && t == "flat") return ColorSpec::automatic();
+    }
+    return ColorSpec::of(as_color(v, prop));
+}
+
+bool as_on_off(const Value& v, std::string_view prop) {
+    if (v.is_text()) {
+        std::string t = lower(v.text());
+        if (t == "on") return true;
+        if (t == "off") return false;
+    } else if (v.is_numeric() && v.matrix().size() == 1) {
+        return v.matrix()(0, 0) != 0;
+    }
+    bad_value(prop);
+}
+
+Value on_off(bool b) { return Value(b ? "on" : "off"); }
+Value color_value(const Color& c) { return Value(rgb(c.r, c.g, c.b)); }
+Value colorspec_value(const ColorSpec& c) {
+    switch (c.kind) {
+    case ColorSpec::Kind::None: return Value("none");
+    case ColorSpec::Kind::Auto: return Value("auto");
+    case ColorSpec::Kind::Rgb: return color_value(c.rgb);
+    }
+    return Value("none");
+}
+
+Value row(const std::vector<double>& v) {
+    Matrix m(1, static_cast<Index>(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) m(0, static_cast<Index>(i)) = v[i];
+    return Value(m);
+}
+
+std::vector<double> as_vector(const Value& v, std::string_view prop) {
+    if (!v.is_numeric()) bad_value(prop);
+    const Matrix& m = v.matrix();
+    return std::vector<double>(m.data(), m.data() + m.size());
+}
+
+Value text_lines_value(const std::vector<std::string>& lines, bool as_list) {
+    if (!as_list && lines.size() <= 1) return Value(lines.empty() ? std::string() : lines[0]);
+    List l;
+    for (const auto& s : lines) l.emplace_back(s);
+    return Value(l);
+}
+
+std::vector<std::string> as_lines(const Value& v, std::string_view prop, bool* is_list) {
+    std::vector<std::string> out;
+    if (v.is_list()) {
+        for (const Value& e : v.list()) {
+            if (!e.is_text()) bad_value(prop);
+            out.push_back(e.text());
+        }
+        if (is_list) *is_list = true;
+        return out;
+    }
+    out.push_back(as_text(v, prop));
+    if (out.back().empty() && v.is_numeric()) out.clear();
+    if (is_list) *is_list = false;
+    return out;
+}
+
+template <class E>
+struct EnumName {
+    E value;
+    const char* name;
+};
+
+template <class E, std::size_t N>
+E as_enum(const Value& v, std::string_view prop, const EnumName<E> (&names)[N]) {
+    if (v.is_text()) {
+        std::string t = lower(v.text());
+        for (const auto& n : names)
+            if (t == n.name) return n.value;
+    }
+    bad_value(prop);
+}
+
+template <class E, std::size_t N>
+Value enum_value(E e, const EnumName<E> (&names)[N]) {
+    for (const auto& n : names)
+        if (n.value == e) return Value(n.name);
+    return Value("");
+}
+
+const EnumName<LineStyle> line_styles[] = {
+    {LineStyle::Solid, "-"}, {LineStyle::Dashed, "--"}, {LineStyle::Dotted, ":"},
+    {LineStyle::DashDot, "-."}, {LineStyle::None, "none"}};
+const EnumName<HAlign> haligns[] = {{HAlign::Left, "left"}, {HAlign::Center, "center"}, {HAlign::Right, "right"}};
+const EnumName<VAlign> valigns[] = {{VAlign::Top, "top"}, {VAlign::Cap, "cap"}, {VAlign::Middle, "middle"},
+                                    {VAlign::Baseline, "baseline"}, {VAlign::Bottom, "bottom"}};
+const EnumName<Units> unit_names[] = {{Units::Pixels, "pixels"}, {Units::Characters, "characters"},
+                                      {Units::Points, "points"}, {Units::Inches, "inches"},
+                                      {Units::Centimeters, "centimeters"}, {Units::Normalized, "normalized"}};
+const EnumName<Pointer> pointers[] = {{Pointer::Arrow, "arrow"}, {Pointer::Watch, "watch"},
+                                      {Pointer::Custom, "custom"}, {Pointer::Crosshair, "crosshair"},
+                                      {Pointer::IBeam, "ibeam"}, {Pointer::Hand, "hand"},
+                                      {Pointer::Fleur, "fleur"}};
+
+Marker as_marker(const Value& v, std::string_view prop) {
+    if (v.is_text()) {
+        std::string t = lower(v.text());
+        if (t.size() == 1)
+            if (auto m = marker_from_char(t[0])) return *m;
+        static const std::map<std::string, Marker> names = {
+            {"none", Marker::None}, {"point", Marker::Point}, {"circle", Marker::Circle},
+            {"square", Marker::Square}, {"diamond", Marker::Diamond}, {"pentagram", Marker::Pentagram},
+            {"hexagram", Marker::Hexagram}};
+        auto it = names.find(t);
+        if (it != names.end()) return it->second;
+    }
+    bad_value(prop);
+}
+
+// --- positions and units ----------------------------------------------------
+
+std::pair<double, double> parent_size(Handle h) {
+    const GraphicsObject& o = G().object(h);
+    if (o.type == ObjectType::Figure) {
+        const Rect& s = G().root().screen_size;
+        return {s.width, s.height};
+    }
+    const FigureObject& f = G().figure(G().figure_of(h));
+    return {f.position.width, f.position.height};
+}
+
+double unit_x(Units u, double parent_w) {
+    switch (u) {
+    case Units::Pixels: return 1;
+    case Units::Characters: return char_width_px;
+    case Units::Points: return 96.0 / 72.0;
+    case Units::Inches: return 96.0;
+    case Units::Centimeters: return 96.0 / 2.54;
+    case Units::Normalized: return parent_w;
+    }
+    return 1;
+}
+double unit_y(Units u, double parent_h) {
+    if (u == Units::Characters) return char_height_px;
+    if (u == Units::Normalized) return parent_h;
+    return unit_x(u, 0);
+}
+
+Value rect_value(Handle h, const Rect& px, Units u) {
+    auto [pw, ph] = parent_size(h);
+    double sx = unit_x(u, pw), sy = unit_y(u, ph);
+    Matrix m(1, 4);
+    m << px.left / sx, px.bottom / sy, px.width / sx, px.height / sy;
+    return Value(m);
+}
+
+Rect rect_from(Handle h, const Value& v, Units u, std::string_view prop) {
+    if (!v.is_numeric() || v.matrix().size() != 4) bad_value(prop);
+    const double* d = v.matrix().data();
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(d[i])) bad_value(prop);
+    if (d[2] < 0 || d[3] < 0) bad_value(prop);
+    auto [pw, ph] = parent_size(h);
+    double sx = unit_x(u, pw), sy = unit_y(u, ph);
+    return Rect{d[0] * sx, d[1] * sy, d[2] * sx, d[3] * sy};
+}
+
+// --- property tables ----------------------------------------------------------
+
+struct Prop {
+    std::string name;  // canonical
+    std::function<Value(Handle)> get;
+    std::function<void(Handle, const Value&)> set;  // empty: read-only
+};
+
+using Table = std::map<std::string, Prop>;  // by lower-case name
+
+void add(Table& t, Prop p) {
+    std::string key = lower(p.name);
+    t[key] = std::move(p);
+}
+
+template <class T>
+T& M(Handle h) { return G().mutable_as<T>(h); }
+
+// Properties that read back what was set and change nothing else.
+void add_extra(Table& t, const std::string& name, Value initial) {
+    add(t, {name,
+            [name, initial](Handle h) {
+                for (const auto& [n, v] : G().object(h).extra)
+                    if (n == name) return v;
+                return initial;
+            },
+            [name](Handle h, const Value& v) {
+                auto& ex = G().mutable_object(h).extra;
+                for (auto& [n, old] : ex)
+                    if (n == name) {
+                        old = v;
+                        return;
+                    }
+                ex.emplace_back(name, v);
+            }});
+}
+
+void add_common(Table& t) {
+    add(t, {"Type", [](Handle h) { return Value(type_name(G().object(h).type)); }, {}});
+    add(t, {"Parent", [](Handle h) { return Value(G().object(h).parent); }, {}});
+    add(t, {"Children",
+            [](Handle h) {
+                const auto& c = G().object(h).children;
+                Matrix m(static_cast<Index>(c.size()), c.empty() ? 0 : 1);
+                for (std::size_t i = 0; i < c.size(); ++i) m(static_cast<Index>(i), 0) = c[c.size() - 1 - i];
+                return Value(m);
+            },
+            {}});
+    add(t, {"Tag", [](Handle h) { return Value(G().object(h).tag); },
+            [](Handle h, const Value& v) { G().set_tag(h, as_text(v, "Tag")); }});
+    add(t, {"Visible", [](Handle h) { return on_off(G().object(h).visible); },
+            [](Handle h, const Value& v) { G().mutable_object(h).visible = as_on_off(v, "Visible"); }});
+    add(t, {"UserData", [](Handle h) { return G().object(h).user_data; },
+            [](Handle h, const Value& v) { G().mutable_object(h).user_data = v; }});
+    add_extra(t, "HandleVisibility", Value("on"));
+    add_extra(t, "Interruptible", Value("on"));
+    add_extra(t, "BusyAction", Value("queue"));
+    add_extra(t, "ButtonDownFcn", Value(""));
+    add_extra(t, "CreateFcn", Value(""));
+    add_extra(t, "DeleteFcn", Value(""));
+    add_extra(t, "HitTest", Value("on"));
+    add_extra(t, "Selected", Value("off"));
+    add_extra(t, "Clipping", Value("on"));
+}
+
+Table root_table() {
+    Table t;
+    add_common(t);
+    add(t, {"CurrentFigure", [](Handle) { return G().root().current_figure == 0 ? Value(Matrix(0, 0)) : Value(G().root().current_figure); },
+            [](Handle, const Value& v) { figure(as_number(v, "CurrentFigure")); }});
+    add(t, {"ScreenSize", [](Handle) {
+                const Rect& r = G().root().screen_size;
+                Matrix m(1, 4);
+                m << r.left, r.bottom, r.width, r.height;
+                return Value(m);
+            }, {}});
+    add(t, {"Units", [](Handle) { return enum_value(G().root().units, unit_names); },
+            [](Handle, const Value& v) { M<RootObject>(0).units = as_enum(v, "Units", unit_names); }});
+    add(t, {"defaultUicontrolBackgroundColor",
+            [](Handle) { return color_value(G().root().default_uicontrol_background); },
+            [](Handle, const Value& v) {
+                M<RootObject>(0).default_uicontrol_background = as_color(v, "defaultUicontrolBackgroundColor");
+            }});
+    add(t, {"CallbackObject", [](Handle) { return gcbo() == 0 ? Value(Matrix(0, 0)) : Value(gcbo()); }, {}});
+    add_extra(t, "ShowHiddenHandles", Value("off"));
+    return t;
+}
+
+Table figure_table() {
+    Table t;
+    add_common(t);
+    add(t, {"Name", [](Handle h) { return Value(G().figure(h).name); },
+            [](Handle h, const Value& v) { M<FigureObject>(h).name = as_text(v, "Name"); }});
+    add(t, {"Number", [](Handle h) { return Value(G().figure(h).number); }, {}});
+    add(t, {"FileName", [](Handle h) { return Value(G().figure(h).layout_name); },
+            [](Handle h, const Value& v) { M<FigureObject>(h).layout_name = as_text(v, "FileName"); }});
+    add(t, {"Color", [](Handle h) { return color_value(G().figure(h).color); },
+            [](Handle h, const Value& v) { M<FigureObject>(h).color = as_color(v, "Color"); }});
+    add(t, {"Units", [](Handle h) { return enum_value(G().figure(h).units, unit_names); },
+            [](Handle h, const Value& v) { M<FigureObject>(h).units = as_enum(v, "Units", unit_names); }});
+    add(t, {"Position", [](Handle h) { return rect_value(h, G().figure(h).position, G().figure(h).units); },
+            [](Handle h, const Value& v) {
+                M<FigureObject>(h).position = rect_from(h, v, G().figure(h).units, "Position");
+            }});
+    add(t, {"Pointer", [](Handle h) { return enum_value(G().figure(h).pointer, pointers); },
+            [](Handle h, const Value& v) { M<FigureObject>(h).pointer = as_enum(v, "Pointer", pointers); }});
+    add(t, {"PointerShapeCData", [](Handle h) { return Value(G().figure(h).pointer_cdata); },
+            [](Handle h, const Value& v) {
+                if (!v.is_numeric() || v.matrix().rows() != 16 || v.matrix().cols() != 16)
+                    bad_value("PointerShapeCData");
+                M<FigureObject>(h).pointer_cdata = v.matrix();
+            }});
+    add(t, {"CurrentAxes",
+            [](Handle h) { Handle a = G().figure(h).current_axes; return a == 0 ? Value(Matrix(0, 0)) : Value(a); },
+            [](Handle h, const Value& v) {
+                Handle a = as_number(v, "CurrentAxes");
+                if (G().type(a) != ObjectType::Axes || G().figure_of(a) != h) bad_value("CurrentAxes");
+                M<FigureObject>(h).current_axes = a;
+            }});
+    add_extra(t, "PointerShapeHotSpot", Value(Matrix(Matrix::Constant(1, 2, 1.0))));
+    add_extra(t, "NumberTitle", Value("on"));
+    add_extra(t, "MenuBar", Value("figure"));
+    add_extra(t, "Resize", Value("on"));
+    add_extra(t, "IntegerHandle", Value("on"));
+    add_extra(t, "CloseRequestFcn", Value("closereq"));
+    add_extra(t, "ResizeFcn", Value(""));
+    add_extra(t, "Renderer", Value("painters"));
+    add_extra(t, "PaperPositionMode", Value("manual"));
+    add_extra(t, "InvertHardcopy", Value("on"));
+    return t;
+}
+
+Table axes_table() {
+    Table t;
+    add_common(t);
+    add(t, {"Units", [](Handle h) { return enum_value(G().axes(h).units, unit_names); },
+            [](Handle h, const Value& v) { M<AxesObject>(h).units = as_enum(v, "Units", unit_names); }});
+    add(t, {"Position", [](Handle h) { return rect_value(h, G().axes(h).position, G().axes(h).units); },
+            [](Handle h, const Value& v) { M<AxesObject>(h).position = rect_from(h, v, G().axes(h).units, "Position"); }});
+    add(t, {"NextPlot", [](Handle h) { return Value(G().axes(h).hold ? "add" : "replace"); },
+            [](Handle h, const Value& v) {
+                std::string s = lower(as_text(v, "NextPlot"));
+                if (s != "add" && s != "replace" && s != "replacechildren") bad_value("NextPlot");
+                M<AxesObject>(h).hold = s == "add";
+            }});
+    for (int axis = 0; axis < 2; ++axis) {
+        std::string n = axis == 0 ? "X" : "Y";
+        add(t, {n + "Lim",
+                [axis](Handle h) {
+                    Limits l = current_limits(h);
+                    Matrix m(1, 2);
+                    if (axis == 0) m << l.xmin, l.xmax;
+                    else m << l.ymin, l.ymax;
+                    return Value(m);
+                },
+                [axis, n](Handle h, const Value& v) {
+                    auto lim = as_vector(v, n + "Lim");
+                    if (lim.size() != 2 || !(lim[0] < lim[1])) bad_value(n + "Lim");
+                    auto& ax = M<AxesObject>(h);
+                    double* dst = axis == 0 ? ax.xlim : ax.ylim;
+                    dst[0] = lim[0], dst[1] = lim[1];
+                    (axis == 0 ? ax.xlim_mode : ax.ylim_mode) = LimitMode::Manual;
+                }});
+        add(t, {n + "LimMode",
+                [axis](Handle h) {
+                    const auto& ax = G().axes(h);
+                    return Value((axis == 0 ? ax.xlim_mode : ax.ylim_mode) == LimitMode::Auto ? "auto" : "manual");
+                },
+                [axis, n](Handle h, const Value& v) {
+                    std::string s = lower(as_text(v, n + "LimMode"));
+                    if (s != "auto" && s != "manual") bad_value(n + "LimMode");
+                    auto& ax = M<AxesObject>(h);
+                    if (s == "manual") {  // freeze what is shown
+                        Limits l = current_limits(h);
+                        if (axis == 0) ax.xlim[0] = l.xmin, ax.xlim[1] = l.xmax;
+                        else ax.ylim[0] = l.ymin, ax.ylim[1] = l.ymax;
+                    }
+                    (axis == 0 ? ax.xlim_mode : ax.ylim_mode) = s == "auto" ? LimitMode::Auto : LimitMode::Manual;
+                }});
+        add(t, {n + "Tick",
+                [axis](Handle h) {
+                    Limits l = current_limits(h);
+                    return row(axis == 0 ? ticks(l.xmin, l.xmax) : ticks(l.ymin, l.ymax));
+                },
+                {}});
+    }
+    add(t, {"DataAspectRatioMode", [](Handle h) { return Value(G().axes(h).equal ? "manual" : "auto"); },
+            [](Handle h, const Value& v) {
+                std::string s = lower(as_text(v, "DataAspectRatioMode"));
+                if (s != "auto" && s != "manual") bad_value("DataAspectRatioMode");
+                M<AxesObject>(h).equal = s == "manual";
+            }});
+    add(t, {"Color", [](Handle h) { return color_value(G().axes(h).color); },
+            [](Handle h, const Value& v) { M<AxesObject>(h).color = as_color(v, "Color"); }});
+    add(t, {"Box", [](Handle h) { return on_off(G().axes(h).box); },
+            [](Handle h, const Value& v) { M<AxesObject>(h).box = as_on_off(v, "Box"); }});
+    add(t, {"Title", [](Handle h) { return Value(G().axes(h).title); }, {}});
+    add(t, {"XLabel", [](Handle h) { return Value(G().axes(h).xlabel); }, {}});
+    add(t, {"YLabel", [](Handle h) { return Value(G().axes(h).ylabel); }, {}});
+    add_extra(t, "FontSize", Value(10));
+    add_extra(t, "XGrid", Value("off"));
+    add_extra(t, "YGrid", Value("off"));
+    return t;
+}
+
+void add_xy(Table& t, bool patch) {
+    for (int axis = 0; axis < 2; ++axis) {
+        std::string n = axis == 0 ? "XData" : "YData";
+        if (!patch) {
+            add(t, {n, [axis](Handle h) { const auto& l = G().line(h); return row(axis == 0 ? l.x : l.y); },
+                    [axis, n](Handle h, const Value& v) {
+                        auto& l = M<LineObject>(h);
+                        (axis == 0 ? l.x : l.y) = as_vector(v, n);
+                    }});
+        } else {
+            add(t, {n,
+                    [axis](Handle h) {
+                        const auto& faces = G().patch(h).faces;
+                        std::size_t rows = 0;
+                        for (const auto& f : faces) rows = std::max(rows, f.x.size());
+                        Matrix m = Matrix::Constant(static_cast<Index>(rows), static_cast<Index>(faces.size()),
+                                                    std::nan(""));
+                        for (std::size_t j = 0; j < faces.size(); ++j) {
+                            const auto& d = axis == 0 ? faces[j].x : faces[j].y;
+                            for (std::size_t i = 0; i < d.size(); ++i) m(static_cast<Index>(i), static_cast<Index>(j)) = d[i];
+                        }
+                        return Value(m);
+                    },
+                    [axis, n](Handle h, const Value& v) {
+                        if (!v.is_numeric()) bad_value(n);
+                        const Matrix& m = v.matrix();
+                        auto& p = M<PatchObject>(h);
+                        Matrix cols = (m.rows() == 1) ? Matrix(m.transpose()) : m;
+                        p.faces.resize(static_cast<std::size_t>(cols.cols()));
+                        for (Index j = 0; j < cols.cols(); ++j) {
+                            auto& d = axis == 0 ? p.faces[static_cast<std::size_t>(j)].x : p.faces[static_cast<std::size_t>(j)].y;
+                            d.assign(cols.col(j).data(), cols.col(j).data() + cols.rows());
+                        }
+                    }});
+        }
+    }
+    add(t, {"ZData", [](Handle) { return Value(Matrix(0, 0)); }, {}});
+}
+
+Table line_table() {
+    Table t;
+    add_common(t);
+    add_xy(t, false);
+    add(t, {"Color", [](Handle h) { return color_value(G().line(h).color); },
+            [](Handle h, const Value& v) { M<LineObject>(h).color = as_color(v, "Color"); }});
+    add(t, {"LineStyle", [](Handle h) { return enum_value(G().line(h).line_style, line_styles); },
+            [](Handle h, const Value& v) { M<LineObject>(h).line_style = as_enum(v, "LineStyle", line_styles); }});
+    add(t, {"LineWidth", [](Handle h) { return Value(G().line(h).line_width); },
+            [](Handle h, const Value& v) {
+                double w = as_number(v, "LineWidth");
+                if (!(w > 0) || !std::isfinite(w)) bad_value("LineWidth");
+                M<LineObject>(h).line_width = w;
+            }});
+    add(t, {"Marker", [](Handle h) { return Value(marker_name(G().line(h).marker)); },
+            [](Handle h, const Value& v) { M<LineObject>(h).marker = as_marker(v, "Marker"); }});
+    add(t, {"MarkerSize", [](Handle h) { return Value(G().line(h).marker_size); },
+            [](Handle h, const Value& v) {
+                double s = as_number(v, "MarkerSize");
+                if (!(s > 0) || !std::isfinite(s)) bad_value("MarkerSize");
+                M<LineObject>(h).marker_size = s;
+            }});
+    add(t, {"MarkerEdgeColor", [](Handle h) { return colorspec_value(G().line(h).marker_edge); },
+            [](Handle h, const Value& v) { M<LineObject>(h).marker_edge = as_colorspec(v, "MarkerEdgeColor", true); }});
+    add(t, {"MarkerFaceColor", [](Handle h) { return colorspec_value(G().line(h).marker_face); },
+            [](Handle h, const Value& v) { M<LineObject>(h).marker_face = as_colorspec(v, "MarkerFaceColor", true); }});
+    add_extra(t, "DisplayName", Value(""));
+    add_extra(t, "EraseMode", Value("normal"));
+    return t;
+}
+
+Table text_table() {
+    Table t;
+    add_common(t);
+    add(t, {"Position",
+            [](Handle h) {
+                const auto& x = G().text(h);
+                Matrix m(1, 3);
+                m << x.x, x.y, x.z;
+                return Value(m);
+            },
+            [](Handle h, const Value& v) {
+                auto p = as_vector(v, "Position");
+                if (p.size() != 2 && p.size() != 3) bad_value("Position");
+                auto& x = M<TextObject>(h);
+                x.x = p[0], x.y = p[1], x.z = p.size() == 3 ? p[2] : 0;
+            }});
+    add(t, {"String", [](Handle h) { return text_lines_value(G().text(h).lines, false); },
+            [](Handle h, const Value& v) { M<TextObject>(h).lines = as_lines(v, "String", nullptr); }});
+    add(t, {"Color", [](Handle h) { return color_value(G().text(h).color); },
+            [](Handle h, const Value& v) { M<TextObject>(h).color = as_color(v, "Color"); }});
+    add(t, {"FontSize", [](Handle h) { return Value(G().text(h).font_size); },
+            [](Handle h, const Value& v) {
+                double s = as_number(v, "FontSize");
+                if (!(s > 0) || !std::isfinite(s)) bad_value("FontSize");
+                M<TextObject>(h).font_size = s;
+            }});
+    add(t, {"FontWeight", [](Handle h) { return Value(G().text(h).font_weight); },
+            [](Handle h, const Value& v) {
+                std::string s = lower(as_text(v, "FontWeight"));
+                if (s != "normal" && s != "bold" && s != "light" && s != "demi") bad_value("FontWeight");
+                M<TextObject>(h).font_weight = s;
+            }});
+    add(t, {"HorizontalAlignment", [](Handle h) { return enum_value(G().text(h).halign, haligns); },
+            [](Handle h, const Value& v) { M<TextObject>(h).halign = as_enum(v, "HorizontalAlignment", haligns); }});
+    add(t, {"VerticalAlignment", [](Handle h) { return enum_value(G().text(h).valign, valigns); },
+            [](Handle h, const Value& v) { M<TextObject>(h).valign = as_enum(v, "VerticalAlignment", valigns); }});
+    add(t, {"Rotation", [](Handle h) { return Value(G().text(h).rotation); },
+            [](Handle h, const Value& v) { M<TextObject>(h).rotation = as_number(v, "Rotation"); }});
+    add_extra(t, "FontName", Value("Helvetica"));
+    add_extra(t, "Units", Value("data"));
+    add_extra(t, "Interpreter", Value("tex"));
+    return t;
+}
+
+Table patch_table() {
+    Table t;
+    add_common(t);
+    add_xy(t, true);
+    add(t, {"FaceColor", [](Handle h) { return colorspec_value(G().patch(h).face_color); },
+            [](Handle h, const Value& v) { M<PatchObject>(h).face_color = as_colorspec(v, "FaceColor", true); }});
+    add(t, {"EdgeColor", [](Handle h) { return colorspec_value(G().patch(h).edge_color); },
+            [](Handle h, const Value& v) { M<PatchObject>(h).edge_color = as_colorspec(v, "EdgeColor", true); }});
+    add(t, {"LineStyle", [](Handle h) { return enum_value(G().patch(h).line_style, line_styles); },
+            [](Handle h, const Value& v) { M<PatchObject>(h).line_style = as_enum(v, "LineStyle", line_styles); }});
+    add(t, {"LineWidth", [](Handle h) { return Value(G().patch(h).line_width); },
+            [](Handle h, const Value& v) {
+                double w = as_number(v, "LineWidth");
+                if (!(w > 0) || !std::isfinite(w)) bad_value("LineWidth");
+                M<PatchObject>(h).line_width = w;
+            }});
+    return t;
+}
+
+Table control_table() {
+    Table t;
+    add_common(t);
+    add(t, {"Style", [](Handle h) { return Value(style_name(G().control(h).style)); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).style = style_from_name(as_text(v, "Style")); }});
+    add(t, {"String",
+            [](Handle h) { const auto& c = G().control(h); return text_lines_value(c.string, c.string_is_list); },
+            [](Handle h, const Value& v) {
+                bool is_list = false;
+                auto lines = as_lines(v, "String", &is_list);
+                auto& c = M<ControlObject>(h);
+                c.string = std::move(lines);
+                c.string_is_list = is_list;
+            }});
+    add(t, {"Value", [](Handle h) { return Value(G().control(h).value); },
+            [](Handle h, const Value& v) {
+                if (v.is_numeric() && v.matrix().size() == 0) {
+                    M<ControlObject>(h).value = 0;
+                    return;
+                }
+                double x = as_number(v, "Value");
+                if (!std::isfinite(x)) bad_value("Value");
+                M<ControlObject>(h).value = x;
+            }});
+    add(t, {"Min", [](Handle h) { return Value(G().control(h).min); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).min = as_number(v, "Min"); }});
+    add(t, {"Max", [](Handle h) { return Value(G().control(h).max); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).max = as_number(v, "Max"); }});
+    add(t, {"Enable", [](Handle h) { return Value(G().control(h).enable); },
+            [](Handle h, const Value& v) {
+                std::string s = lower(as_text(v, "Enable"));
+                if (s != "on" && s != "off" && s != "inactive") bad_value("Enable");
+                M<ControlObject>(h).enable = s;
+            }});
+    add(t, {"Callback", [](Handle h) { return Value(G().control(h).callback); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).callback = as_text(v, "Callback"); }});
+    add(t, {"TooltipString", [](Handle h) { return Value(G().control(h).tooltip); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).tooltip = as_text(v, "TooltipString"); }});
+    add(t, {"Units", [](Handle h) { return enum_value(G().control(h).units, unit_names); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).units = as_enum(v, "Units", unit_names); }});
+    add(t, {"Position", [](Handle h) { return rect_value(h, G().control(h).position, G().control(h).units); },
+            [](Handle h, const Value& v) {
+                M<ControlObject>(h).position = rect_from(h, v, G().control(h).units, "Position");
+            }});
+    add(t, {"BackgroundColor", [](Handle h) { return color_value(G().control(h).background); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).background = as_color(v, "BackgroundColor"); }});
+    add(t, {"ForegroundColor", [](Handle h) { return color_value(G().control(h).foreground); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).foreground = as_color(v, "ForegroundColor"); }});
+    add(t, {"HorizontalAlignment", [](Handle h) { return enum_value(G().control(h).halign, haligns); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).halign = as_enum(v, "HorizontalAlignment", haligns); }});
+    add(t, {"FontSize", [](Handle h) { return Value(G().control(h).font_size); },
+            [](Handle h, const Value& v) {
+                double s = as_number(v, "FontSize");
+                if (!(s > 0) || !std::isfinite(s)) bad_value("FontSize");
+                M<ControlObject>(h).font_size = s;
+            }});
+    add(t, {"FontWeight", [](Handle h) { return Value(G().control(h).font_weight); },
+            [](Handle h, const Value& v) { M<ControlObject>(h).font_weight = lower(as_text(v, "FontWeight")); }});
+    add_extra(t, "ListboxTop", Value(1));
+    add_extra(t, "FontName", Value("MS Sans Serif"));
+    return t;
+}
+
+Table menu_table() {
+    Table t;
+    add_common(t);
+    auto label_get = [](Handle h) { return Value(G().menu(h).label); };
+    auto label_set = [](Handle h, const Value& v) { M<MenuObject>(h).label = as_text(v, "Label"); };
+    add(t, {"Label", label_get, label_set});
+    add(t, {"Text", label_get, label_set});
+    add(t, {"Callback", [](Handle h) { return Value(G().menu(h).callback); },
+            [](Handle h, const Value& v) { M<MenuObject>(h).callback = as_text(v, "Callback"); }});
+    add(t, {"Checked", [](Handle h) { return on_off(G().menu(h).checked); },
+            [](Handle h, const Value& v) { M<MenuObject>(h).checked = as_on_off(v, "Checked"); }});
+    add(t, {"Enable", [](Handle h) { return on_off(G().menu(h).enabled); },
+            [](Handle h, const Value& v) { M<MenuObject>(h).enabled = as_on_off(v, "Enable"); }});
+    add(t, {"Separator", [](Handle h) { return on_off(G().menu(h).separator); },
+            [](Handle h, const Value& v) { M<MenuObject>(h).separator = as_on_off(v, "Separator"); }});
+    add(t, {"Accelerator", [](Handle h) { return Value(G().menu(h).accelerator); },
+            [](Handle h, const Value& v) { M<MenuObject>(h).accelerator = as_text(v, "Accelerator"); }});
+    add(t, {"Position",
+            [](Handle h) {
+                const auto& sib = G().object(G().object(h).parent).children;
+                double n = 0;
+                for (Handle s : sib) {
+                    if (G().type(s) == ObjectType::UiMenu) ++n;
+                    if (s == h) break;
+                }
+                return Value(n);
+            },
+            {}});
+    return t;
+}
+
+const Table& table_for(ObjectType t) {
+    static const Table tables[] = {root_table(), figure_table(), axes_table(),  line_table(),
+                                   text_table(), patch_table(),  control_table(), menu_table()};
+    return tables[static_cast<int>(t)];
+}
+
+const Prop* lookup(Handle h, std::string_view property) {
+    const Table& t = table_for(G().type(h));
+    auto it = t.find(lower(property));
+    return it == t.end() ? nullptr : &it->second;
+}
+
+const Prop& require(Handle h, std::string_view property) {
+    const Prop* p = lookup(h, property);
+    if (!p)
+        throw Error(std::string("Invalid ") + type_name(G().type(h)) + " property: '" + std::string(property) + "'.");
+    return *p;
+}
+
+}  // namespace
+
+Value get(Handle h, std::string_view property) { return require(h, property).get(h); }
+
+void set(Handle h, std::string_view property, const Value& value) {
+    const Prop& p = require(h, property);
+    if (!p.set) throw Error("Attempt to modify a read-only property: '" + p.name + "'.");
+    p.set(h, value);
+    if (p.name != "Tag") graphics().notify_changed(h, p.name);  // set_tag notifies itself
+}
+
+void set(Handle h, const PropertyList& props) {
+    for (const auto& [name, value] : props) set(h, name, value);
+}
+
+void set(const Handles& hs, std::string_view property, const Value& value) {
+    for (Handle h : hs) set(h, property, value);
+}
+
+bool has_property(Handle h, std::string_view property) { return lookup(h, property) != nullptr; }
+
+std::string get_text(Handle h, std::string_view property) {
+    Value v = get(h, property);
+    if (v.is_text()) return v.text();
+    if (v.is_list()) {
+        std::string out;
+        for (std::size_t i = 0; i < v.list().size(); ++i) {
+            if (i) out += "\n";
+            out += v.list()[i].text();
+        }
+        return out;
+    }
+    throw Error("Property '" + std::string(property) + "' is not a text.");
+}
+
+double get_number(Handle h, std::string_view property) {
+    Value v = get(h, property);
+    if (!v.is_numeric() || v.matrix().size() != 1)
+        throw Error("Property '" + std::string(property) + "' is not a number.");
+    return v.matrix()(0, 0);
+}
+
+}  // namespace rt

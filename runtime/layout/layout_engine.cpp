@@ -1,0 +1,195 @@
+#include "runtime/layout/layout_engine.hpp"
+
+#include <algorithm>
+#include <map>
+#include "runtime/graphics/figures.hpp"
+#include "runtime/graphics/objects.hpp"
+#include "runtime/graphics/properties.hpp"
+
+namespace rt::layout {
+
+namespace {
+
+struct GroupHandles {
+    Handle frame = 0;
+    std::vector<std::vector<Handle>> rows;
+};
+
+struct WindowLayout {
+    std::vector<Handle> axes;
+    std::vector<GroupHandles> groups;
+    double panel_width = 0;
+};
+
+// The structure of every window built from a layout, by figure handle.
+// Figure numbers are reused after a close, so an entry counts only while its
+// objects (whose handles are never reused) still exist.
+std::map<Handle, WindowLayout>& windows() {
+    static std::map<Handle, WindowLayout> w;
+    return w;
+}
+
+const WindowLayout* layout_of(Handle fig) {
+    auto it = windows().find(fig);
+    if (it == windows().end()) return nullptr;
+    const WindowLayout& w = it->second;
+    Handle probe = !w.axes.empty() ? w.axes.front() : !w.groups.empty() ? w.groups.front().frame : 0;
+    if (probe != 0 && !graphics().valid(probe)) {
+        windows().erase(it);
+        return nullptr;
+    }
+    return &w;
+}
+
+double control_height(const ControlObject& c) {
+    int lines = c.lines;
+    if (lines <= 0) {
+        if (c.style == ControlStyle::ListBox) lines = 4;
+        else if (c.style == ControlStyle::Edit && c.multiline()) lines = 3;
+        else if (c.style == ControlStyle::Text && c.string.size() > 1) lines = static_cast<int>(c.string.size());
+    }
+    return lines > 0 ? lines * line_height + 6 : row_height;
+}
+
+void place(Handle h, const Rect& r) {
+    auto& c = graphics().mutable_as<ControlObject>(h);
+    if (c.position == r) return;
+    c.position = r;
+    graphics().notify_changed(h, "Position");
+}
+
+void menus(Handle parent, const std::vector<MenuSpec>& specs) {
+    for (const MenuSpec& m : specs) {
+        PropertyList props{{"Checked", Value(m.checked ? "on" : "off")},
+                           {"Enable", Value(m.enable ? "on" : "off")},
+                           {"Separator", Value(m.separator ? "on" : "off")}};
+        if (!m.tag.empty()) props.push_back({"Tag", Value(m.tag)});
+        if (!m.callback.empty()) props.push_back({"Callback", Value(m.callback)});
+        Handle h = uimenu(parent, m.label, props);
+        menus(h, m.children);
+    }
+}
+
+}  // namespace
+
+Handle build_window(const LayoutSpec& spec, const std::string& name) {
+    Handle fig = figure({{"Name", Value(spec.title.empty() ? spec.name : spec.title)},
+                         {"FileName", Value(name)}});
+    auto& f = graphics().mutable_as<FigureObject>(fig);
+    f.position = Rect{100, 100, spec.width, spec.height};
+    f.panel_width = spec.panel_width;
+    if (spec.color) f.color = *spec.color;
+    if (!spec.tag.empty()) graphics().set_tag(fig, spec.tag);
+    menus(fig, spec.menus);
+
+    WindowLayout w;
+    w.panel_width = spec.panel_width;
+    for (const std::string& tag : spec.axes_tags) {
+        Handle a = create_axes(fig);
+        if (!tag.empty()) graphics().set_tag(a, tag);
+        w.axes.push_back(a);
+    }
+    if (!w.axes.empty()) axes(w.axes.front());
+    for (const GroupSpec& g : spec.groups) {
+        GroupHandles gh;
+        gh.frame = uicontrol(fig, ControlStyle::Frame, {{"String", Value(g.title)}});
+        for (const auto& row : g.rows) {
+            std::vector<Handle> rh;
+            for (const ControlSpec& c : row) {
+                Handle h = uicontrol(fig, c.style, {});
+                auto& obj = graphics().mutable_as<ControlObject>(h);
+                obj.string = c.string;
+                obj.string_is_list = c.string_is_list;
+                obj.value = c.value;
+                obj.enable = c.enable ? "on" : "off";
+                obj.callback = c.callback;
+                obj.tooltip = c.tooltip;
+                obj.min = c.min;
+                obj.max = c.max;
+                obj.lines = c.lines;
+                obj.layout_width = c.width;
+                if (!c.tag.empty()) graphics().set_tag(h, c.tag);
+                rh.push_back(h);
+            }
+            gh.rows.push_back(std::move(rh));
+        }
+        w.groups.push_back(std::move(gh));
+    }
+    windows()[fig] = std::move(w);
+    relayout(fig);
+    return fig;
+}
+
+void relayout(Handle fig) {
+    const WindowLayout* w = layout_of(fig);
+    if (!w) return;
+    const Rect size = graphics().figure(fig).position;
+    const double W = size.width, H = size.height;
+    const double P = std::min(w->panel_width, W);
+
+    // Axes: the spare room on the left, stacked when there are several.
+    if (!w->axes.empty()) {
+        double aw = std::max(1.0, W - P - axes_left - axes_right);
+        double total_h = std::max(1.0, H - axes_bottom - axes_top);
+        double n = static_cast<double>(w->axes.size());
+        double each = std::max(1.0, (total_h - (n - 1) * axes_top) / n);
+        for (std::size_t i = 0; i < w->axes.size(); ++i) {
+            auto& ax = graphics().mutable_as<AxesObject>(w->axes[i]);
+            Rect r{axes_left, axes_bottom + (n - 1 - static_cast<double>(i)) * (each + axes_top), aw, each};
+            if (!(ax.position == r)) {
+                ax.position = r;
+                graphics().notify_changed(w->axes[i], "Position");
+            }
+        }
+    }
+
+    // Panel: groups from the top, rows left to right.
+    const double x0 = W - P + margin;
+    const double frame_w = std::max(1.0, P - 2 * margin);
+    const double inner_x = x0 + margin, inner_w = std::max(1.0, frame_w - 2 * margin);
+    double top = H - margin;
+    for (const GroupHandles& g : w->groups) {
+        double h = group_title_height + margin;
+        std::vector<double> heights;
+        for (const auto& row : g.rows) {
+            double rh = row_height;
+            for (Handle c : row) rh = std::max(rh, control_height(graphics().control(c)));
+            heights.push_back(rh);
+            h += rh + row_gap;
+        }
+        place(g.frame, Rect{x0, top - h, frame_w, h});
+        double row_top = top - group_title_height;
+        for (std::size_t r = 0; r < g.rows.size(); ++r) {
+            const auto& row = g.rows[r];
+            double fixed = 0;
+            int free = 0;
+            for (Handle c : row) {
+                double cw = graphics().control(c).layout_width;
+                if (cw > 0) fixed += cw;
+                else ++free;
+            }
+            double gaps = row.empty() ? 0 : column_gap * static_cast<double>(row.size() - 1);
+            double share = free > 0 ? std::max(1.0, (inner_w - fixed - gaps) / free) : 0;
+            double x = inner_x;
+            for (Handle c : row) {
+                const ControlObject& obj = graphics().control(c);
+                double cw = obj.layout_width > 0 ? obj.layout_width : share;
+                double ch = control_height(obj);
+                place(c, Rect{x, row_top - ch, cw, ch});
+                x += cw + column_gap;
+            }
+            row_top -= heights[r] + row_gap;
+        }
+        top -= h + margin;
+    }
+}
+
+void resize_figure(Handle fig, double width, double height) {
+    auto& f = graphics().mutable_as<FigureObject>(fig);
+    f.position.width = std::max(1.0, width);
+    f.position.height = std::max(1.0, height);
+    graphics().notify_changed(fig, "Position");
+    relayout(fig);
+}
+
+}  // namespace rt::layout
