@@ -1,0 +1,126 @@
+#include "display/figure_export.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
+#include "runtime/files.hpp"
+#include "runtime/frontend.hpp"
+#include "runtime/graphics/figures.hpp"
+#include "runtime/graphics/plotting.hpp"
+#include "runtime/graphics/properties.hpp"
+#include "runtime/render/print.hpp"
+#include "runtime/text.hpp"
+
+namespace display {
+
+namespace {
+
+const char* const kEpsTitle = "Enter File Name for EPS file (end with .EPS)";
+
+bool classic_layout(Program p) {
+    return p == Program::Dorvane || p == Program::Teskin || p == Program::Pallumet;
+}
+
+rt::Matrix row_of(const rt::Rect& r) { return rt::Matrix{{r.left, r.bottom, r.width, r.height}}; }
+
+// Keeps the axes' "Units" and "Position" (and, when asked, the window's
+// "Units" and the fitted view) and puts them back when it goes out of scope,
+// so an export that fails half-way leaves no trace of its layout.
+class LayoutGuard {
+public:
+    LayoutGuard(rt::Handle fig, rt::Handle ax, bool window_units, bool refit)
+        : fig_(fig), ax_(ax), refit_(refit),
+          ax_units_(rt::get(ax, "Units")), ax_position_(rt::get(ax, "Position")) {
+        if (window_units) fig_units_ = rt::get(fig, "Units");
+    }
+    LayoutGuard(const LayoutGuard&) = delete;
+    LayoutGuard& operator=(const LayoutGuard&) = delete;
+    ~LayoutGuard() {
+        try {
+            if (fig_units_) rt::set(fig_, "Units", *fig_units_);
+            rt::set(ax_, "Units", ax_units_);
+            rt::set(ax_, "Position", ax_position_);
+            if (refit_) {
+                rt::axis(ax_, "auto");
+                rt::axis(ax_, "equal");
+            }
+        } catch (const rt::Error&) {
+            // The window was closed under the export: nothing left to restore.
+        }
+    }
+
+private:
+    rt::Handle fig_, ax_;
+    bool refit_;
+    rt::Value ax_units_, ax_position_;
+    std::optional<rt::Value> fig_units_;
+};
+
+// The axes filling the window: [12 3 W-5 H-4] in characters.
+void classic_box(rt::Handle fig, rt::Handle ax) {
+    rt::set(fig, "Units", "characters");
+    const rt::Matrix p = rt::get(fig, "Position").matrix();
+    const rt::Matrix box = row_of(export_box_characters(rt::at(p, 3), rt::at(p, 4)));
+    rt::console().echo(rt::num2str(box) + "\n");
+    rt::set(ax, "Units", rt::get(fig, "Units"));
+    rt::set(ax, "Position", box);
+}
+
+// The axes placed from the window's own position: P + offset.
+void window_box(rt::Handle fig, rt::Handle ax, const rt::Matrix& offset) {
+    const rt::Matrix box = rt::get(fig, "Position").matrix() + offset;
+    rt::set(ax, "Units", rt::get(fig, "Units"));
+    rt::set(ax, "Position", box);
+}
+
+void fit_view(rt::Handle ax) {
+    rt::axis(ax, "auto");
+    rt::axis(ax, "equal");
+}
+
+}  // namespace
+
+rt::Rect export_box_characters(double w, double h) { return rt::Rect{12, 3, w - 5, h - 4}; }
+
+rt::Matrix widened_export_limits(const rt::Matrix& t) {
+    const double dx = rt::at(t, 2) - rt::at(t, 1);
+    const double dy = rt::at(t, 4) - rt::at(t, 3);
+    return rt::Matrix{{rt::at(t, 1) - 0.03 * dx, rt::at(t, 2) + 0.03 * dx,
+                       rt::at(t, 3) - 0.03 * dy, rt::at(t, 4) + 0.03 * dy}};
+}
+
+void CopyBigImage(Program p) {
+    const rt::Handle fig = rt::gcf();
+    const rt::Handle ax = rt::gca();
+    if (classic_layout(p)) {
+        const rt::Matrix limits = widened_export_limits(rt::axis(ax));
+        LayoutGuard guard(fig, ax, true, true);
+        classic_box(fig, ax);
+        rt::axis(ax, limits);
+        rt::axis(ax, "equal");
+        rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"});
+    } else {
+        LayoutGuard guard(fig, ax, false, false);
+        window_box(fig, ax, rt::Matrix{{10, 10, -120, -100}});
+        fit_view(ax);
+        rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"});
+    }
+}
+
+void CopyImageEPS(Program p) {
+    const rt::Handle fig = rt::gcf();
+    const rt::Handle ax = rt::gca();
+    LayoutGuard guard(fig, ax, false, false);
+    if (classic_layout(p)) classic_box(fig, ax);
+    else window_box(fig, ax, rt::Matrix{{10, 10, -60, -50}});
+    fit_view(ax);
+    const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", kEpsTitle);
+    if (!choice) return;
+    const std::string path = rt::join_path(choice->folder, choice->name).string();
+    if (rt::print_figure(fig, std::vector<std::string>{"-noui", "-depsc", path})) rt::cd(choice->folder);
+}
+
+}  // namespace display

@@ -1,0 +1,29 @@
+#pragma once
+// Exports of the current window's picture: the axes laid out to fill the
+// window, rendered off screen without controls, to the clipboard or to an EPS
+// file. The window is never left in the export layout: the axes' units and
+// position are put back on every path, failures included. A file that cannot
+// be written is named in a message box.
+#include "display/program.hpp"
+#include "runtime/graphics/types.hpp"
+
+namespace display {
+
+// The axes box of the export layout for a window of w x h characters
+// (Dorvane, Teskin, Pallumet): [12 3 w-5 h-4] in characters.
+rt::Rect export_box_characters(double w, double h);
+
+// Limits [xmin xmax ymin ymax] widened by 3 % of each range on every side.
+rt::Matrix widened_export_limits(const rt::Matrix& limits);
+
+// The picture on the clipboard (PNG and SVG). Dorvane, Teskin and Pallumet
+// widen the limits by 3 % and refit the view afterwards; Quorvid and Selvast
+// lay the axes out from the window's position and keep the fitted view.
+void CopyBigImage(Program p = Program::Dorvane);
+
+// The picture as colour EPS into a file named in a save dialog, used as typed
+// (no extension added); the folder chosen becomes the current folder. Cancel
+// writes nothing and changes no folder.
+void CopyImageEPS(Program p = Program::Dorvane);
+
+}  // namespace display

@@ -1,0 +1,70 @@
+#include "display/showshape.hpp"
+
+#include <string_view>
+
+#include "core/geometry.hpp"
+#include "display/angle_text.hpp"
+#include "runtime/error.hpp"
+#include "runtime/graphics/plotting.hpp"
+#include "runtime/graphics/types.hpp"
+
+namespace display {
+
+namespace {
+
+constexpr std::string_view kSymbolList = ".ox+*sdv^<>ph";
+
+// Landmarks 1 .. floor((n - 1) / 2) of one row, each as its own point.
+void plot_landmarks(const rt::Matrix& row, std::string_view spec, const rt::PropertyList& props) {
+    const rt::Index k = (row.cols() - 1) / 2;
+    for (rt::Index j = 0; j < k; ++j) rt::plot(row(0, 2 * j), row(0, 2 * j + 1), spec, props);
+}
+
+void fit_view() {
+    rt::axis("auto");
+    rt::axis("equal");
+}
+
+double turn_of(std::optional<double> theta) {
+    if (theta) return *theta;
+    const std::optional<double> degrees = reference_angle_degrees();
+    return degrees ? degrees_to_radians(*degrees) : 0.0;
+}
+
+}  // namespace
+
+double showshape(const rt::Matrix& x, const std::string& xform) {
+    rt::hold(true);
+    for (rt::Index i = 0; i < x.rows(); ++i)
+        plot_landmarks(x.row(i), xform, {{"MarkerSize", 3.0}});
+    fit_view();
+    return 1;
+}
+
+double showshape_rot(const rt::Matrix& x, const std::string& xform, std::optional<double> theta) {
+    const double turn = turn_of(theta);
+    rt::hold(true);
+    for (rt::Index i = 0; i < x.rows(); ++i)
+        plot_landmarks(core::formrotate(x.row(i), turn), xform, {{"MarkerSize", 3.0}});
+    fit_view();
+    return 1;
+}
+
+double showshapec(const rt::Matrix& x, const rt::Matrix& codelist, std::optional<double> theta) {
+    // The code row is checked before the turn or any drawing.
+    const rt::Matrix color{{rt::at(codelist, 1), rt::at(codelist, 2), rt::at(codelist, 3)}};
+    const rt::Index marker = rt::checked_index(rt::at(codelist, 4), static_cast<rt::Index>(kSymbolList.size()));
+    const double size = rt::at(codelist, 5);
+    const rt::Value face = rt::at(codelist, 6) != 0 ? rt::Value(color) : rt::Value("None");
+    const rt::PropertyList props = {{"MarkerSize", size},
+                                    {"Marker", std::string(1, kSymbolList[static_cast<std::size_t>(marker - 1)])},
+                                    {"Color", color},
+                                    {"MarkerFaceColor", face}};
+    const double turn = turn_of(theta);
+    rt::hold(true);
+    for (rt::Index i = 0; i < x.rows(); ++i) plot_landmarks(core::formrotate(x.row(i), turn), "", props);
+    fit_view();
+    return 1;
+}
+
+}  // namespace display
