@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include "core/register_routines.hpp"
+#include "core/tests/test_support.hpp"
+#include "runtime/error.hpp"
+#include "runtime/scripted_frontend.hpp"
+
+using core_test::near;
+using core_test::row;
+
+namespace {
+
+const rt::Catalogue& registered() {
+    static rt::Catalogue c = [] {
+        rt::Catalogue cat;
+        core::register_routines(cat);
+        return cat;
+    }();
+    return c;
+}
+
+TEST(RegisterRoutines, EveryRoutineWithItsCounts) {
+    struct {
+        const char* name;
+        int nin, nout;
+    } table[] = {
+        {"dload", 1, 1},         {"mfload", 1, 2},          {"centpos", 1, 1},     {"centsize", 1, 1},
+        {"vertxy", 1, 1},        {"xyfromvert", 2, 1},      {"formrotate", 2, 1},  {"centerref", 1, 1},
+        {"refstandardize", 1, 1}, {"basereg", 3, 1},        {"meth3sup", 1, 1},    {"rftra", 2, 1},
+        {"getpsup", 2, 1},       {"getconsensus", 1, 2},    {"uspline", 2, 1},     {"gettspl", 1, 1},
+        {"wsspline", 3, 1},      {"gettpse", 1, 1},         {"eigsort", 2, 2},     {"reversepw6u", 2, 1},
+        {"uniparmproc", 1, 1},   {"UniArbitrary", 1, 1},    {"scpcoeff_arbrot", 4, 1}, {"getpw_arbit", 3, 2},
+        {"reversepwarb", 2, 1},  {"checkpcaRoot", 3, 1},
+    };
+    for (const auto& t : table) {
+        const rt::FunctionEntry* e = registered().find(t.name);
+        ASSERT_NE(e, nullptr) << t.name;
+        EXPECT_EQ(e->nin, t.nin) << t.name;
+        EXPECT_EQ(e->nout, t.nout) << t.name;
+    }
+    EXPECT_EQ(registered().names().size(), std::size(table));
+}
+
+TEST(RegisterRoutines, CallsByNameGiveEveryOutput) {
+    const rt::Matrix form = row({0, 0, 1, 0, 1.2, 0.9, 0.1, 1.1, 4});
+    const rt::List c = rt::call_entry(*registered().find("getconsensus"), 2, {rt::Value(form)});
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_TRUE(near(c[0].matrix(), c[1].matrix(), 1e-14));
+
+    const rt::List w = rt::call_entry(*registered().find("getpw_arbit"), 2, {rt::Value(c[0]), rt::Value(form)});
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_TRUE(w[0] == w[1]);
+
+    const rt::List b = rt::call_entry(*registered().find("basereg"), 1, {rt::Value(form), 1.0, 2.0});
+    EXPECT_TRUE(near(b[0].matrix().leftCols(4), row({0, 0, 1, 0}), 0));
+    EXPECT_THROW(rt::call_entry(*registered().find("basereg"), 1, {rt::Value(form), 1.0}), rt::Error);
+}
+
+TEST(RegisterRoutines, MfloadCancelByNameLeavesYWithoutAValue) {
+    auto previous = rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
+    rt::scripted_frontend().queue_cancel();
+    const rt::List r = rt::call_entry(*registered().find("mfload"), 2, {rt::Value(1.0)});
+    rt::set_frontend(std::move(previous));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(r[0].is_none());
+    EXPECT_EQ(r[1].scalar(), 0);
+}
+
+TEST(RegisterRoutines, ConsensusVariantsAreSeparateEntries) {
+    const rt::FunctionEntry e = core::getconsensus_entry(core::consensus_traditional);
+    EXPECT_EQ(e.name, "getconsensus");
+    rt::Matrix x(2, 7);
+    x << 0, 0, 1, 0, 0, 1, 2,  //
+        0, 0, 1.1, 0, 0, 0.9, 4;
+    const rt::List r = rt::call_entry(e, 1, {rt::Value(x)});
+    EXPECT_DOUBLE_EQ(r[0].matrix()(0, 6), 3);  // the plain mean cs
+}
+
+}  // namespace
