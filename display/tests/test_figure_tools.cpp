@@ -1,0 +1,162 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "display/figure_export.hpp"
+#include "display/pointer_shapes.hpp"
+#include "display/showshape.hpp"
+#include "display/tests/display_fixture.hpp"
+#include "runtime/files.hpp"
+
+namespace display {
+namespace {
+
+using testing::DisplayTest;
+
+std::string file_bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ExportLayout, BoxAndWidenedLimits) {
+    const rt::Rect box = export_box_characters(100, 30);
+    EXPECT_EQ(box, (rt::Rect{12, 3, 95, 26}));
+    const rt::Matrix w = widened_export_limits(rt::Matrix{{0, 10, -2, 2}});
+    const rt::Matrix expected{{-0.3, 10.3, -2.12, 2.12}};
+    EXPECT_TRUE(w.isApprox(expected, 1e-14)) << w;
+}
+
+// Records the axes "Position" (in characters) whenever it changes.
+class PositionLog : public rt::GraphicsListener {
+public:
+    explicit PositionLog(rt::Handle ax) : ax_(ax) { rt::graphics().add_listener(this); }
+    ~PositionLog() override { rt::graphics().remove_listener(this); }
+    void property_changed(rt::Handle h, std::string_view property) override {
+        if (h == ax_ && property == "Position") {
+            const rt::AxesObject& a = rt::graphics().axes(ax_);
+            boxes.push_back(a.position);
+        }
+    }
+    std::vector<rt::Rect> boxes;  // pixels
+
+private:
+    rt::Handle ax_;
+};
+
+class FigureTools : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        previous_folder_ = rt::pwd();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("figtools_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        // A window of 100 x 30 characters.
+        rt::set(fig_, "Position", rt::Matrix{{100, 100, 100 * rt::char_width_px, 30 * rt::char_height_px}});
+        showshape(rt::Matrix{{0, 0, 10, 2, 5, -2, 1}}, "ro");
+        axes_before_ = rt::graphics().axes(ax_).position;
+    }
+    void TearDown() override {
+        rt::cd(previous_folder_);
+        std::filesystem::remove_all(folder_);
+        DisplayTest::TearDown();
+    }
+    void expect_window_restored() {
+        EXPECT_EQ(rt::graphics().axes(ax_).position, axes_before_);
+        EXPECT_EQ(rt::get_text(ax_, "Units"), "pixels");
+    }
+    static rt::Rect in_characters(const rt::Rect& px) {
+        return {px.left / rt::char_width_px, px.bottom / rt::char_height_px, px.width / rt::char_width_px,
+                px.height / rt::char_height_px};
+    }
+
+    std::filesystem::path folder_, previous_folder_;
+    rt::Rect axes_before_;
+};
+
+TEST_F(FigureTools, ClipboardCopyFillsTheWindowThenRestoresIt) {
+    PositionLog log(ax_);
+    CopyBigImage(Program::Dorvane);
+    ASSERT_GE(log.boxes.size(), 2u);
+    EXPECT_EQ(in_characters(log.boxes.front()), (rt::Rect{12, 3, 95, 26}));
+    expect_window_restored();
+    EXPECT_EQ(rt::get_text(fig_, "Units"), "pixels");
+    EXPECT_EQ(fe().clipboard_png().substr(1, 3), "PNG");
+    EXPECT_FALSE(fe().clipboard_svg().empty());
+    EXPECT_EQ(rt::get_text(ax_, "XLimMode"), "auto");  // fitted anew
+}
+
+TEST_F(FigureTools, QuorvidLayoutComesFromTheWindowPosition) {
+    struct Case {
+        void (*tool)(Program);
+        rt::Rect box;
+    };
+    const double w = 100 * rt::char_width_px, h = 30 * rt::char_height_px;
+    const Case cases[] = {{&CopyBigImage, {110, 110, w - 120, h - 100}},
+                          {&CopyImageEPS, {110, 110, w - 60, h - 50}}};
+    for (const Case& c : cases) {
+        fe().queue_cancel();
+        PositionLog log(ax_);
+        c.tool(Program::Quorvid);
+        ASSERT_GE(log.boxes.size(), 2u);
+        EXPECT_EQ(log.boxes.front(), c.box);
+        expect_window_restored();
+        EXPECT_EQ(rt::get_text(fig_, "Units"), "pixels");
+    }
+}
+
+TEST_F(FigureTools, EpsFileNamedAsTyped) {
+    fe().queue_file((folder_ / "shape").string());
+    CopyImageEPS(Program::Dorvane);
+    const std::string eps = file_bytes(folder_ / "shape");
+    EXPECT_EQ(eps.substr(0, 10), "%!PS-Adobe");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "shape.eps"));
+    EXPECT_EQ(std::filesystem::canonical(rt::pwd()), std::filesystem::canonical(folder_));
+    expect_window_restored();
+    EXPECT_EQ(rt::get_text(fig_, "Units"), "characters");
+    ASSERT_EQ(fe().shown().size(), 1u);
+    EXPECT_EQ(fe().shown()[0].title, "Enter File Name for EPS file (end with .EPS)");
+    EXPECT_EQ(fe().shown()[0].text, "*.*");
+}
+
+TEST_F(FigureTools, EpsCancelOrUnwritableChangesNoFolder) {
+    const std::filesystem::path start = rt::pwd();
+    fe().queue_cancel();
+    CopyImageEPS(Program::Dorvane);
+    EXPECT_EQ(rt::pwd(), start);
+    expect_window_restored();
+
+    const std::filesystem::path bad = folder_ / "no such folder" / "shape.eps";
+    fe().queue_file(bad.string());
+    CopyImageEPS(Program::Teskin);
+    EXPECT_EQ(rt::pwd(), start);
+    EXPECT_FALSE(std::filesystem::exists(bad));
+    expect_window_restored();
+    ASSERT_EQ(message_boxes(), 1u);
+    EXPECT_NE(fe().shown().back().text.find("shape.eps"), std::string::npos);
+}
+
+TEST_F(FigureTools, PointerShapes) {
+    spiffyfish();
+    EXPECT_EQ(rt::get_text(fig_, "Pointer"), "custom");
+    const rt::Matrix set = rt::get(fig_, "PointerShapeCData").matrix();
+    const rt::Matrix fish = fish_pointer();
+    ASSERT_EQ(set.rows(), 16);
+    ASSERT_EQ(set.cols(), 16);
+    for (rt::Index i = 0; i < 256; ++i) {
+        EXPECT_TRUE(set(i) == fish(i) || (std::isnan(set(i)) && std::isnan(fish(i))));
+        EXPECT_TRUE(std::isnan(fish(i)) || fish(i) == 1 || fish(i) == 2);
+    }
+    // Spot checks: the empty top row, the closed mouth row, the white tail tip.
+    EXPECT_TRUE(fish.row(0).array().isNaN().all());
+    EXPECT_FALSE(fish.row(7).array().isNaN().any());
+    EXPECT_EQ(fish(4, 14), 2);
+    boringcursor();
+    EXPECT_EQ(rt::get_text(fig_, "Pointer"), "arrow");
+}
+
+}  // namespace
+}  // namespace display
