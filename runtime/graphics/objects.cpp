@@ -238,6 +238,7 @@ void GraphicsStore::destroy(Handle h) {
 
 void GraphicsStore::destroy_children(Handle h) {
     GraphicsObject& o = mutable_object(h);
+    if (o.children.empty()) return;
     std::vector<Handle> kids;
     kids.swap(o.children);
     for (Handle c : kids) erase_tree(c);
