@@ -5,7 +5,8 @@
 // in any letter case; blanks, tabs and commas separate them; "%" ends the
 // numbers of its line. The first line is always converted; a later line that
 // holds nothing but blanks ends the reading; a last line without a line end is
-// read. LF, CR LF and CR line ends are all accepted.
+// read. LF, CR LF and CR line ends are all accepted; a line of blanks or tabs
+// only counts as blank.
 #include <filesystem>
 #include <optional>
 #include <string>
