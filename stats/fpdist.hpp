@@ -1,0 +1,23 @@
+#pragma once
+#include "runtime/matrix.hpp"
+
+namespace stats {
+
+// Full Procrustes distance between two configurations, reflections admitted.
+// square = 1 - beta^2 with beta the sum of the singular values of the two
+// unit-size, position-free forms. When the forms match to within rounding, beta
+// can exceed 1 and the square is a tiny negative number: the distance is then
+// imaginary, and `distance` holds its magnitude sqrt(-square). Goodall's F test
+// uses the signed square.
+struct FpDist {
+    double square;
+    double distance;
+    bool imaginary() const { return square < 0; }
+};
+
+// Landmarks: k = floor(columns of x1 / 2) from x1, the same number from x2 (a
+// trailing cs is ignored); another landmark count in x2 is the runtime's size
+// error.
+FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2);
+
+}  // namespace stats

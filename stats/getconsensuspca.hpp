@@ -1,0 +1,21 @@
+#pragma once
+// Principal-axis consensus forms of one sample, by repeated Procrustes fits of
+// every specimen onto the running mean.
+#include "runtime/matrix.hpp"
+
+namespace stats {
+
+struct ConsensusPca {
+    rt::Matrix y;    // consensus form, one row, 999 in the cs slot
+    rt::Matrix xpt;  // aligned sample, input order, each row with its own cs
+};
+
+// Rotation-only fits; the result is turned onto its principal axes and then a
+// further quarter turn clockwise, so a landmark (x, y) goes to (y, -x).
+ConsensusPca getconsensuspca(const rt::Matrix& x);
+
+// Full fits (scale and rotation), no quarter turn. The aligned rows keep the
+// size of their last fit (at most 1).
+ConsensusPca getconsensuspcafull(const rt::Matrix& x);
+
+}  // namespace stats

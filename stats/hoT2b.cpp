@@ -1,0 +1,63 @@
+#include "stats/hoT2b.hpp"
+
+#include "runtime/error.hpp"
+#include "stats/mpgi.hpp"
+
+namespace stats {
+
+namespace {
+
+// Column means of the first v columns, summed specimen by specimen.
+rt::Matrix means(const rt::Matrix& x, rt::Index v) {
+    rt::Matrix mean(1, v);
+    for (rt::Index j = 0; j < v; ++j) {
+        double s = 0;
+        for (rt::Index i = 0; i < x.rows(); ++i) s += x(i, j);
+        mean(0, j) = s / static_cast<double>(x.rows());
+    }
+    return mean;
+}
+
+// Sums of squares and products about the mean, (n - 1) times the covariance;
+// a sample of one specimen has none.
+rt::Matrix scatter(const rt::Matrix& x, const rt::Matrix& mean) {
+    const rt::Index v = mean.cols();
+    rt::Matrix w = rt::Matrix::Zero(v, v);
+    for (rt::Index i = 0; i < x.rows(); ++i)
+        for (rt::Index c = 0; c < v; ++c) {
+            const double dc = x(i, c) - mean(0, c);
+            for (rt::Index r = 0; r < v; ++r) w(r, c) += (x(i, r) - mean(0, r)) * dc;
+        }
+    return w;
+}
+
+}  // namespace
+
+rt::Matrix hoT2b(const rt::Matrix& x1, const rt::Matrix& x2) {
+    if (x1.cols() != x2.cols()) rt::errors::size_mismatch();
+    const double n1 = static_cast<double>(x1.rows());
+    const double n2 = static_cast<double>(x2.rows());
+    const rt::Index v = x1.cols() > 0 ? x1.cols() - 1 : 0;  // coordinate columns
+
+    const rt::Matrix m1 = means(x1, v), m2 = means(x2, v);
+    const rt::Matrix pooled = (scatter(x1, m1) + scatter(x2, m2)) / (n1 + n2 - 2);
+    const rt::Matrix inverse = mpgi(pooled);
+
+    // D^2 = d S^- d', the row times the matrix first.
+    const rt::Matrix d = m1 - m2;
+    double dsquare = 0;
+    for (rt::Index c = 0; c < v; ++c) {
+        double s = 0;
+        for (rt::Index r = 0; r < v; ++r) s += d(0, r) * inverse(r, c);
+        dsquare += s * d(0, c);
+    }
+
+    const double p = static_cast<double>(v) - 4;  // dimsys: 2k - 4
+    const double t2 = n1 * n2 / (n1 + n2) * dsquare;
+    const double f = (n1 + n2 - p - 1) * t2 / ((n1 + n2 - 2) * p);
+    rt::Matrix y(1, 3);
+    y << f, p, n1 + n2 - p - 1;
+    return y;
+}
+
+}  // namespace stats

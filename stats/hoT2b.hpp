@@ -1,0 +1,18 @@
+#pragma once
+#include "runtime/matrix.hpp"
+
+namespace stats {
+
+// Two-sample Hotelling T-square test of BC-registered samples (rows of k
+// landmarks and cs; both baseline landmarks exactly at (0, 0) and (1, 0)),
+// as an F row [F, p, n1 + n2 - p - 1] with p = 2k - 4 shape variables.
+//
+// The variables are the coordinate columns; cs (the last column) is not a shape
+// variable. The pooled covariance ((n1-1) S1 + (n2-1) S2) / (n1 + n2 - 2) is
+// inverted by mpgi: the four baseline coordinates are exactly constant, so
+// their rows and columns are exactly zero and drop out. Then
+// T^2 = n1 n2 / (n1 + n2) D^2 and F = (n1 + n2 - p - 1) T^2 / ((n1 + n2 - 2) p).
+// Samples of different widths are the runtime's size error.
+rt::Matrix hoT2b(const rt::Matrix& x1, const rt::Matrix& x2);
+
+}  // namespace stats

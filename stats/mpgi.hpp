@@ -1,0 +1,12 @@
+#pragma once
+#include "runtime/matrix.hpp"
+
+namespace stats {
+
+// Generalised inverse of a symmetric matrix from its eigen decomposition: the
+// sum of v v' / lambda over the eigenpairs whose eigenvalue is not exactly 0.
+// No tolerance: a tiny eigenvalue contributes its full 1 / lambda. A matrix that
+// is not square, or holds NaN or Inf, is refused with the runtime's eig error.
+rt::Matrix mpgi(const rt::Matrix& x);
+
+}  // namespace stats

@@ -1,0 +1,76 @@
+#include "stats/register_routines.hpp"
+
+#include <tuple>
+
+#include "runtime/calls.hpp"
+#include "runtime/console.hpp"
+#include "runtime/text.hpp"
+#include "stats/fpdist.hpp"
+#include "stats/getboot.hpp"
+#include "stats/getconsensuspca.hpp"
+#include "stats/getfullpsup.hpp"
+#include "stats/goodfboot.hpp"
+#include "stats/goodftst.hpp"
+#include "stats/helmert.hpp"
+#include "stats/hoT2b.hpp"
+#include "stats/mpgi.hpp"
+#include "stats/pdist.hpp"
+#include "stats/pdistboot.hpp"
+#include "stats/register_routines.hpp"
+
+namespace stats {
+
+namespace {
+
+using rt::Matrix;
+
+std::tuple<Matrix, Matrix> consensus_outputs(const ConsensusPca& r) { return {r.y, r.xpt}; }
+
+// By name the distance is one real number. When rounding makes 1 - beta^2
+// negative the distance is imaginary, of the order of 1e-8, for two forms that
+// are the same up to rounding: the magnitude of that imaginary number is
+// returned, so the value stays usable, and a warning says what happened.
+double fpdist_by_name(const Matrix& x1, const Matrix& x2) {
+    const FpDist d = fpdist(x1, x2);
+    if (d.imaginary())
+        rt::console().write("Warning: fpdist: 1 - beta^2 = " + rt::num2str(d.square) +
+                            " is negative (the forms match to within rounding); the distance "
+                            "returned is the magnitude of the imaginary result.\n");
+    return d.distance;
+}
+
+}  // namespace
+
+void register_routines(rt::Catalogue& catalogue) {
+    using rt::make_entry;
+    catalogue.add(make_entry("getconsensuspca", 1, 2,
+                             [](const Matrix& x) { return consensus_outputs(getconsensuspca(x)); }, {"x"}));
+    catalogue.add(make_entry("getconsensuspcafull", 1, 2,
+                             [](const Matrix& x) { return consensus_outputs(getconsensuspcafull(x)); },
+                             {"x"}));
+    catalogue.add(make_entry("getfullpsup", 2, 1, &getfullpsup, {"x", "xref"}));
+
+    catalogue.add(make_entry("fullpdist", 2, 1, &fullpdist, {"xref", "x"}));
+    catalogue.add(make_entry("pdisthds", 2, 1, &pdisthds, {"xref", "x"}));
+    catalogue.add(make_entry("pdisthds2", 2, 1, &pdisthds2, {"xref", "x"}));
+    catalogue.add(make_entry("pdistbc", 2, 1, &pdistbc, {"xref", "x"}));
+    catalogue.add(make_entry("fpdist", 2, 1, &fpdist_by_name, {"x1", "x2"}));
+    catalogue.add(make_entry("helmert", 1, 1, &helmert, {"n"}));
+
+    catalogue.add(make_entry("goodftst", 2, 1, &goodftst, {"x1", "x2"}));
+    catalogue.add(make_entry("goodftstNP", 2, 1, &goodftstNP, {"x1", "x2"}));
+    catalogue.add(make_entry("goodfboot", 3, 1, &goodfboot, {"x1", "x2", "nboots"}));
+    catalogue.add(make_entry("goodfbootNP", 3, 1, &goodfbootNP, {"x1", "x2", "nboots"}));
+    catalogue.add(make_entry("getboot", 1, 1, &getboot, {"x"}));
+
+    catalogue.add(make_entry("hoT2b", 2, 1, &hoT2b, {"x1", "x2"}));
+    catalogue.add(make_entry("mpgi", 1, 1, &mpgi, {"x"}));
+
+    catalogue.add(make_entry("pdistbootfull", 4, 1, &pdistbootfull, {"data1", "data2", "nboots", "alpha"}));
+    catalogue.add(make_entry("pdistbootshow2", 4, 1, &pdistbootshow2, {"data1", "data2", "nboots", "alpha"}));
+    catalogue.add(make_entry("pdistbootshow3", 6, 1, &pdistbootshow3,
+                             {"data1", "data2", "data3", "data4", "nboots", "alpha"}));
+    catalogue.add(make_entry("sbrdistbootshow", 4, 1, &sbrdistbootshow, {"data1", "data2", "nboots", "alpha"}));
+}
+
+}  // namespace stats
