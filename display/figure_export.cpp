@@ -113,14 +113,26 @@ void CopyBigImage(Program p) {
 void CopyImageEPS(Program p) {
     const rt::Handle fig = rt::gcf();
     const rt::Handle ax = rt::gca();
-    LayoutGuard guard(fig, ax, false, false);
-    if (classic_layout(p)) classic_box(fig, ax);
-    else window_box(fig, ax, rt::Matrix{{10, 10, -60, -50}});
-    fit_view(ax);
+    // The file is asked for first, so the window does not sit in the export
+    // layout while the dialog is open; what the export leaves behind (the
+    // view fitted anew, and in the classic layout the window's units in
+    // characters) is the same after Cancel.
     const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", kEpsTitle);
-    if (!choice) return;
+    if (!choice) {
+        if (classic_layout(p)) rt::set(fig, "Units", "characters");
+        fit_view(ax);
+        return;
+    }
     const std::string path = rt::join_path(choice->folder, choice->name).string();
-    if (rt::print_figure(fig, std::vector<std::string>{"-noui", "-depsc", path})) rt::cd(choice->folder);
+    bool written = false;
+    {
+        LayoutGuard guard(fig, ax, false, false);
+        if (classic_layout(p)) classic_box(fig, ax);
+        else window_box(fig, ax, rt::Matrix{{10, 10, -60, -50}});
+        fit_view(ax);
+        written = rt::print_figure(fig, std::vector<std::string>{"-noui", "-depsc", path});
+    }
+    if (written) rt::cd(choice->folder);
 }
 
 }  // namespace display

@@ -21,7 +21,8 @@ rt::Matrix widened_export_limits(const rt::Matrix& limits);
 // lay the axes out from the window's position and keep the fitted view.
 void CopyBigImage(Program p = Program::Dorvane);
 
-// The picture as colour EPS into a file named in a save dialog, used as typed
+// The picture as colour EPS into a file named in a save dialog (asked for
+// before the layout is applied), used as typed
 // (no extension added); the folder chosen becomes the current folder. Cancel
 // writes nothing and changes no folder.
 void CopyImageEPS(Program p = Program::Dorvane);

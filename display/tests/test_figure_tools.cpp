@@ -97,8 +97,8 @@ TEST_F(FigureTools, QuorvidLayoutComesFromTheWindowPosition) {
     const double w = 100 * rt::char_width_px, h = 30 * rt::char_height_px;
     const Case cases[] = {{&CopyBigImage, {110, 110, w - 120, h - 100}},
                           {&CopyImageEPS, {110, 110, w - 60, h - 50}}};
+    fe().queue_file((folder_ / "q.eps").string());  // for the EPS export
     for (const Case& c : cases) {
-        fe().queue_cancel();
         PositionLog log(ax_);
         c.tool(Program::Quorvid);
         ASSERT_GE(log.boxes.size(), 2u);
@@ -106,6 +106,8 @@ TEST_F(FigureTools, QuorvidLayoutComesFromTheWindowPosition) {
         expect_window_restored();
         EXPECT_EQ(rt::get_text(fig_, "Units"), "pixels");
     }
+    EXPECT_EQ(fe().pending(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "q.eps"));
 }
 
 TEST_F(FigureTools, EpsFileNamedAsTyped) {
@@ -128,6 +130,7 @@ TEST_F(FigureTools, EpsCancelOrUnwritableChangesNoFolder) {
     CopyImageEPS(Program::Dorvane);
     EXPECT_EQ(rt::pwd(), start);
     expect_window_restored();
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
 
     const std::filesystem::path bad = folder_ / "no such folder" / "shape.eps";
     fe().queue_file(bad.string());
