@@ -52,7 +52,7 @@ Matrix moved(const Matrix& x, double theta0, double s0, double dx) {
     return y;
 }
 
-class ScriptedDraws : public ::testing::Test {
+class GoodallScriptedDraws : public ::testing::Test {
 protected:
     void TearDown() override { rt::random_stream().clear_injected(); }
 };
@@ -113,14 +113,14 @@ TEST(GoodallF, SamplesOfAnotherLandmarkCountAreRefused) {
     EXPECT_THROW(stats::goodftstNP(group1(), Matrix::Ones(2, 7)), rt::Error);
 }
 
-TEST_F(ScriptedDraws, GetbootPicksCeilOfLengthTimesDraw) {
+TEST_F(GoodallScriptedDraws, GetbootPicksCeilOfLengthTimesDraw) {
     rt::random_stream().inject_uniform({0.25, 0.26, 0.5, 0.999});
     const Matrix column = rows({{10}, {20}, {30}, {40}});
     const Matrix y = stats::getboot(column);
     EXPECT_EQ(y, rows({{10, 20, 20, 40}}));
 }
 
-TEST_F(ScriptedDraws, GoodfbootGroupsTheDrawnRowsInDrawOrder) {
+TEST_F(GoodallScriptedDraws, GoodfbootGroupsTheDrawnRowsInDrawOrder) {
     const Matrix x1 = group1(), x2 = group2();
     // Pooled rows 1..7; replicate 1 draws 7,6,5,4 | 3,2,1; replicate 2 draws
     // 1,1,2,3 | 5,6,7 (the observed grouping up to repeats).

@@ -13,9 +13,9 @@ namespace {
 
 using rt::Matrix;
 
-class ByName : public ::testing::Test {
+class StatsByName : public ::testing::Test {
 protected:
-    ByName() { stats::register_routines(catalogue_); }
+    StatsByName() { stats::register_routines(catalogue_); }
     const rt::FunctionEntry& entry(const std::string& name) {
         const rt::FunctionEntry* e = catalogue_.find(name);
         if (!e) throw std::logic_error("not registered: " + name);
@@ -24,7 +24,7 @@ protected:
     rt::Catalogue catalogue_;
 };
 
-TEST_F(ByName, EveryRoutineWithItsCounts) {
+TEST_F(StatsByName, EveryRoutineWithItsCounts) {
     struct Row {
         const char* name;
         int nin, nout;
@@ -47,7 +47,7 @@ TEST_F(ByName, EveryRoutineWithItsCounts) {
     }
 }
 
-TEST_F(ByName, ArgumentCountRefusalsOfHotelling) {
+TEST_F(StatsByName, ArgumentCountRefusalsOfHotelling) {
     const Matrix x = Matrix::Ones(3, 7);
     struct Case {
         int nargout, nin;
@@ -74,7 +74,7 @@ TEST_F(ByName, ArgumentCountRefusalsOfHotelling) {
     }
 }
 
-TEST_F(ByName, ConsensusGivesBothOutputsAndDistancesTheirRows) {
+TEST_F(StatsByName, ConsensusGivesBothOutputsAndDistancesTheirRows) {
     const Matrix x{{1, 1, -1, -1, 0.5, -0.5, -0.5, 0.5, 3}};
     const rt::List out = rt::call_entry(entry("getconsensuspca"), 2, {rt::Value(x)});
     ASSERT_EQ(out.size(), 2u);
@@ -87,7 +87,7 @@ TEST_F(ByName, ConsensusGivesBothOutputsAndDistancesTheirRows) {
     EXPECT_EQ(rt::call_entry(entry("helmert"), 1, {rt::Value(1.0)})[0].matrix(), Matrix::Ones(1, 1));
 }
 
-TEST_F(ByName, ImaginaryDistanceGivesItsMagnitudeWithAWarning) {
+TEST_F(StatsByName, ImaginaryDistanceGivesItsMagnitudeWithAWarning) {
     // Each pair: a form and a turned, enlarged copy. Rounding leaves 1 - beta^2
     // slightly negative for at least one of them.
     const std::pair<Matrix, Matrix> pairs[] = {
