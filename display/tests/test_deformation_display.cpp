@@ -286,25 +286,29 @@ TEST_F(DeformationDisplay, GridTrimming) {
     angle_box("0");
     const GridSize s = grid_of_reference();
     const std::size_t nx = static_cast<std::size_t>(s.nx), ny = static_cast<std::size_t>(s.ny);
+    using Clicks = std::vector<std::pair<double, int>>;  // x and button of each click; button 0 = Escape
+    const Clicks right{{0, 3}};
     struct Case {
         const char* name;
-        std::vector<std::pair<double, int>> stage1;  // x of each click and its button; 0 = Escape
-        std::size_t along_x, along_y;                // grid lines drawn after the trim
+        Clicks stage1, stage3;
+        std::size_t along_x, along_y;  // grid lines drawn after the trim
     };
     const Case cases[] = {
-        {"four right clicks", {{0, 3}}, ny - 3, nx - 3},
-        {"escape", {{0, 0}}, ny - 3, nx - 3},
-        {"one step right", {{100, 1}, {0, 3}}, ny - 3, nx - 4},
-        {"one step left", {{-100, 1}, {0, 3}}, ny - 3, nx - 2},
-        {"kept on the grid", {{-100, 1}, {-100, 2}, {-100, 1}, {-100, 1}, {-100, 1}, {0, 3}}, ny - 3, nx},
+        {"four right clicks", right, right, ny - 3, nx - 3},
+        {"escape", {{0, 0}}, {{0, 0}}, ny - 3, nx - 3},
+        {"one step right", {{100, 1}, {0, 3}}, right, ny - 3, nx - 4},
+        {"one step left", {{-100, 1}, {0, 3}}, right, ny - 3, nx - 2},
+        {"kept on the grid", {{-100, 1}, {-100, 2}, {-100, 1}, {-100, 1}, {-100, 1}, {0, 3}},
+         {{100, 1}, {100, 1}, {0, 3}}, ny - 3, nx},
     };
     for (const Case& c : cases) {
         rt::cla();
-        for (const auto& [x, button] : c.stage1) {
-            if (button == 0) fe().queue_pick_cancel();
-            else fe().queue_pick(x, 0, button);
+        for (const Clicks* stage : {&c.stage1, &right, &c.stage3, &right}) {
+            for (const auto& [x, button] : *stage) {
+                if (button == 0) fe().queue_pick_cancel();
+                else fe().queue_pick(x, 0, button);
+            }
         }
-        for (int stage = 2; stage <= 4; ++stage) fe().queue_pick(0, 0, 3);
         DeformationSettings st = settings();
         st.trimreq = 1;
         showpw5(kRef, kScores, 20, 1, 2, 1, 2, st);
