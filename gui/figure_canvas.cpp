@@ -1,0 +1,117 @@
+#include "gui/figure_canvas.hpp"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/graphics/objects.hpp"
+#include "runtime/render/axes_transform.hpp"
+#include "runtime/render/figure_scene.hpp"
+#include "runtime/render/outputs.hpp"
+
+namespace gui {
+
+FigureCanvas::FigureCanvas(rt::Handle figure, QWidget* parent) : QWidget(parent), figure_(figure) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+QSize FigureCanvas::sizeHint() const {
+    const rt::GraphicsStore& g = rt::graphics();
+    if (!g.valid(figure_)) return {560, 420};
+    const rt::Rect& p = g.figure(figure_).position;
+    return {int(p.width), int(p.height)};
+}
+
+void FigureCanvas::mark_dirty() {
+    if (!dirty_) {
+        dirty_ = true;
+        update();
+    }
+}
+
+void FigureCanvas::render() {
+    const QSize s = size();
+    if (image_.size() != s) image_ = QImage(s, QImage::Format_ARGB32_Premultiplied);
+    dirty_ = false;
+    if (s.isEmpty()) return;
+    try {
+        rt::render::SceneOptions so;
+        so.width = s.width();
+        so.height = s.height();
+        const rt::render::Scene scene = rt::render::figure_scene(figure_, so);
+        image_.fill(Qt::white);
+        rt::render::render_into(scene, image_.bits(), s.width(), s.height(), int(image_.bytesPerLine()));
+    } catch (const std::exception&) {
+        // The figure is going away (or mid-change): show it blank.
+        image_.fill(Qt::white);
+    }
+}
+
+void FigureCanvas::paintEvent(QPaintEvent*) {
+    if (dirty_ || image_.size() != size()) render();
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void FigureCanvas::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    dirty_ = true;
+    Q_EMIT resized(width(), height());
+}
+
+std::optional<rt::Pick> FigureCanvas::pick(rt::Handle axes) {
+    if (loop_) return std::nullopt;
+    QEventLoop loop;
+    loop_ = &loop;
+    pick_axes_ = axes;
+    pick_.reset();
+    const QCursor saved = cursor();
+    const bool had_cursor = testAttribute(Qt::WA_SetCursor);
+    setCursor(Qt::CrossCursor);
+    qApp->installEventFilter(this);
+    loop.exec();
+    qApp->removeEventFilter(this);
+    if (had_cursor) setCursor(saved);
+    else unsetCursor();
+    loop_ = nullptr;
+    return pick_;
+}
+
+void FigureCanvas::cancel_pick() {
+    if (loop_) loop_->quit();
+}
+
+bool FigureCanvas::eventFilter(QObject* o, QEvent* e) {
+    if (loop_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        cancel_pick();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void FigureCanvas::mousePressEvent(QMouseEvent* e) {
+    if (!loop_) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    int button = 1;
+    if (e->button() == Qt::MiddleButton) button = 2;
+    else if (e->button() == Qt::RightButton) button = 3;
+    else if (e->button() != Qt::LeftButton) return;
+    const rt::GraphicsStore& g = rt::graphics();
+    if (g.valid(pick_axes_) && g.type(pick_axes_) == rt::ObjectType::Axes) {
+        // The canvas has the figure's size, so the axes box needs no scaling.
+        const rt::Limits l = rt::current_limits(pick_axes_);
+        const rt::render::AxesTransform t(rt::render::axes_box(pick_axes_), {l.xmin, l.xmax, l.ymin, l.ymax});
+        const QPointF pos = e->position();
+        const rt::render::Point d = t.to_data(pos.x(), pos.y());
+        pick_ = rt::Pick{d.x, d.y, button};
+    }
+    loop_->quit();
+}
+
+}  // namespace gui

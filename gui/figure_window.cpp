@@ -1,0 +1,204 @@
+#include "gui/figure_window.hpp"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <cmath>
+
+#include "gui/control_widgets.hpp"
+#include "gui/figure_canvas.hpp"
+#include "gui/pointer_shape.hpp"
+#include "runtime/dispatch.hpp"
+#include "runtime/graphics/figures.hpp"
+#include "runtime/graphics/objects.hpp"
+#include "runtime/layout/layout_engine.hpp"
+
+namespace gui {
+
+namespace {
+
+const rt::GraphicsStore& G() { return rt::graphics(); }
+
+bool is_menu(rt::Handle h) { return G().valid(h) && G().type(h) == rt::ObjectType::UiMenu; }
+
+bool has_menu_children(rt::Handle h) {
+    for (rt::Handle c : G().object(h).children)
+        if (is_menu(c)) return true;
+    return false;
+}
+
+}  // namespace
+
+FigureWindow::FigureWindow(rt::Handle figure) : figure_(figure), canvas_(new FigureCanvas(figure, this)) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setCentralWidget(canvas_);
+    statusBar()->setSizeGripEnabled(true);
+    connect(canvas_, &FigureCanvas::resized, this, &FigureWindow::canvas_resized);
+    sync_figure();
+    schedule_menu_rebuild();
+}
+
+void FigureWindow::sync_figure() {
+    if (!G().valid(figure_)) return;
+    const rt::FigureObject& f = G().figure(figure_);
+    setWindowTitle(QString::fromStdString(f.name.empty() ? "Figure " + std::to_string(f.number) : f.name));
+    QPalette pal = canvas_->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgbF(float(f.color.r), float(f.color.g), float(f.color.b)));
+    canvas_->setPalette(pal);
+    setCursor(cursor_for(f.pointer, f.pointer_cdata));
+    const QSize want(int(std::lround(f.position.width)), int(std::lround(f.position.height)));
+    if (canvas_->size() != want && !syncing_size_ && want.width() > 0 && want.height() > 0) {
+        syncing_size_ = true;
+        const QSize extra = size() - canvas_->size();
+        if (isVisible()) resize(want + extra);
+        else canvas_->resize(want), resize(want + QSize(0, menuBar()->sizeHint().height() +
+                                                             statusBar()->sizeHint().height()));
+        syncing_size_ = false;
+    }
+    canvas_->mark_dirty();
+}
+
+void FigureWindow::canvas_resized(int width, int height) {
+    if (syncing_size_ || !G().valid(figure_)) return;
+    const rt::Rect& p = G().figure(figure_).position;
+    if (std::lround(p.width) == width && std::lround(p.height) == height) return;
+    syncing_size_ = true;
+    try {
+        rt::layout::resize_figure(figure_, width, height);
+    } catch (const std::exception&) {
+        // A figure that cannot be laid out keeps its controls where they are.
+    }
+    syncing_size_ = false;
+    // Positions count from the bottom: every control moves with the height.
+    for (auto& [h, w] : controls_) sync_control(h);
+    canvas_->mark_dirty();
+}
+
+void FigureWindow::add_control(rt::Handle control) {
+    if (controls_.count(control)) return;
+    controls_[control] = make_control_widget(control, canvas_);
+}
+
+void FigureWindow::remove_control(rt::Handle control) {
+    auto it = controls_.find(control);
+    if (it == controls_.end()) return;
+    if (it->second) {
+        it->second->hide();
+        it->second->deleteLater();
+    }
+    controls_.erase(it);
+}
+
+void FigureWindow::sync_control(rt::Handle control) {
+    auto it = controls_.find(control);
+    if (it == controls_.end() || !it->second || !G().valid(control)) return;
+    const rt::ControlObject& c = G().control(control);
+    if (control_style(it->second) != c.style) {
+        // Another style needs another kind of widget.
+        remove_control(control);
+        add_control(control);
+        return;
+    }
+    sync_control_widget(it->second, c, G().figure(figure_).position.height);
+}
+
+QWidget* FigureWindow::control_widget(rt::Handle control) const {
+    auto it = controls_.find(control);
+    return it == controls_.end() ? nullptr : it->second.data();
+}
+
+QAction* FigureWindow::menu_action(rt::Handle menu) const {
+    auto it = menus_.find(menu);
+    return it == menus_.end() ? nullptr : it->second.data();
+}
+
+void FigureWindow::schedule_menu_rebuild() {
+    if (menu_rebuild_pending_) return;
+    menu_rebuild_pending_ = true;
+    QTimer::singleShot(0, this, [this] { rebuild_menus(); });
+}
+
+void FigureWindow::sync_menu(rt::Handle h) {
+    QAction* a = menu_action(h);
+    if (!a || !is_menu(h)) {
+        schedule_menu_rebuild();
+        return;
+    }
+    const rt::MenuObject& m = G().menu(h);
+    a->setText(QString::fromStdString(m.label));
+    a->setObjectName(QString::fromStdString(m.tag));
+    a->setCheckable(m.checked);
+    a->setChecked(m.checked);
+    a->setEnabled(m.enabled);
+    a->setVisible(m.visible);
+    // A menu that gained or lost items changes between action and submenu.
+    if ((a->menu() != nullptr) != has_menu_children(h)) schedule_menu_rebuild();
+}
+
+void FigureWindow::rebuild_menus() {
+    menu_rebuild_pending_ = false;
+    menus_.clear();
+    menuBar()->clear();
+    for (const QPointer<QMenu>& m : top_menus_)
+        if (m) m->deleteLater();
+    top_menus_.clear();
+    if (!G().valid(figure_)) return;
+    add_menu_items(figure_, nullptr, menuBar());
+}
+
+void FigureWindow::add_menu_items(rt::Handle parent, QMenu* menu, QMenuBar* bar) {
+    for (rt::Handle h : G().object(parent).children) {
+        if (!is_menu(h)) continue;
+        const rt::MenuObject& m = G().menu(h);
+        if (m.separator && menu) menu->addSeparator();
+        const QString label = QString::fromStdString(m.label);
+        QAction* action = nullptr;
+        if (has_menu_children(h) || bar) {
+            QMenu* sub = bar ? bar->addMenu(label) : menu->addMenu(label);
+            if (bar) top_menus_.emplace_back(sub);
+            action = sub->menuAction();
+            if (!m.callback.empty())
+                connect(sub, &QMenu::aboutToShow, this, [h] {
+                    if (!rt::action_running()) rt::run_callback(h);
+                });
+            add_menu_items(h, sub, nullptr);
+        } else {
+            action = menu->addAction(label);
+            connect(action, &QAction::triggered, this, [this, h] {
+                if (!rt::action_running()) rt::run_callback(h);
+                // The object decides the check mark, not the click.
+                if (is_menu(h)) sync_menu(h);
+            });
+        }
+        action->setObjectName(QString::fromStdString(m.tag));
+        action->setCheckable(m.checked);
+        action->setChecked(m.checked);
+        action->setEnabled(m.enabled);
+        action->setVisible(m.visible);
+        menus_[h] = action;
+    }
+}
+
+void FigureWindow::show_status(const QString& text) { statusBar()->showMessage(text); }
+
+void FigureWindow::closeEvent(QCloseEvent* e) {
+    // While an action runs (it may wait for a pick in this very window) the
+    // window stays: the action still uses the figure. A pick is cancelled.
+    if (rt::action_running()) {
+        canvas_->cancel_pick();
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (G().valid(figure_)) {
+        try {
+            rt::close(figure_);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+}  // namespace gui

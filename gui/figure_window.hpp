@@ -1,0 +1,58 @@
+#pragma once
+// One window per figure: its menus, its canvas with the axes and controls,
+// and a status line with the last console error. The window mirrors the
+// figure's objects; the WindowManager tells it what changed.
+#include <QMainWindow>
+#include <QPointer>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/graphics/types.hpp"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace gui {
+
+class FigureCanvas;
+
+class FigureWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FigureWindow(rt::Handle figure);
+
+    rt::Handle figure() const { return figure_; }
+    FigureCanvas* canvas() const { return canvas_; }
+
+    // Title, colour, pointer and size from the figure object.
+    void sync_figure();
+    void add_control(rt::Handle control);
+    void remove_control(rt::Handle control);
+    void sync_control(rt::Handle control);
+    // Menus are rebuilt as a whole, once the current action is done.
+    void schedule_menu_rebuild();
+    void sync_menu(rt::Handle menu);
+    void show_status(const QString& text);
+
+    QWidget* control_widget(rt::Handle control) const;
+    QAction* menu_action(rt::Handle menu) const;
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    void rebuild_menus();
+    void add_menu_items(rt::Handle parent, QMenu* menu, QMenuBar* bar);
+    void canvas_resized(int width, int height);
+
+    rt::Handle figure_;
+    FigureCanvas* canvas_;
+    std::unordered_map<rt::Handle, QPointer<QWidget>> controls_;
+    std::unordered_map<rt::Handle, QPointer<QAction>> menus_;
+    std::vector<QPointer<QMenu>> top_menus_;
+    bool menu_rebuild_pending_ = false;
+    bool syncing_size_ = false;
+};
+
+}  // namespace gui

@@ -1,0 +1,38 @@
+// The main loop with graphics of the desktop programs.
+#include <QApplication>
+#include <memory>
+
+#include "gui/qt_frontend.hpp"
+#include "gui/window_manager.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/console.hpp"
+#include "runtime/main_loop.hpp"
+
+namespace rt {
+
+int mclMainhg(int argc, char** argv, const FevalFn& figure_module, int /*flag*/, const RegistrationRecord& record) {
+    std::unique_ptr<QApplication> own_app;
+    if (!QApplication::instance()) own_app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    gui::WindowManager windows;
+    std::unique_ptr<FrontEnd> previous = set_frontend(std::make_unique<gui::QtFrontEnd>(windows));
+    QObject::connect(&windows, &gui::WindowManager::all_closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    install_record(&record);
+    run_initializers(record);
+    try {
+        figure_module(0, {});
+    } catch (const std::exception& e) {
+        console().error(e.what());
+    }
+    // Without a window (a start-up that failed) there is nothing to run.
+    const int status = windows.window_count() > 0 ? QApplication::exec() : 1;
+    run_terminators(record);
+    install_record(nullptr);
+    set_frontend(std::move(previous));
+    return status;
+}
+
+}  // namespace rt

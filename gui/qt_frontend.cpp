@@ -1,0 +1,153 @@
+#include "gui/qt_frontend.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "gui/dialog_filter.hpp"
+#include "gui/figure_canvas.hpp"
+#include "gui/figure_window.hpp"
+#include "gui/window_manager.hpp"
+#include "runtime/files.hpp"
+#include "runtime/graphics/figures.hpp"
+
+namespace gui {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+rt::FileChoice split_choice(const std::string& path) {
+    const std::filesystem::path p(path);
+    rt::FileChoice c;
+    c.name = p.filename().string();
+    std::string folder = p.parent_path().string();
+    if (folder.empty() || folder.back() != std::filesystem::path::preferred_separator)
+        folder += std::filesystem::path::preferred_separator;
+    c.folder = folder;
+    return c;
+}
+
+namespace {
+
+QWidget* dialog_parent(WindowManager& windows) {
+    if (FigureWindow* w = windows.window(rt::current_figure())) return w;
+    return QApplication::activeWindow();
+}
+
+QString start_folder() {
+    try {
+        return q(rt::pwd().string());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::optional<rt::FileChoice> chosen(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return split_choice(path.toStdString());
+}
+
+// Message boxes stay open beside the window and do not hold up the action.
+void show_message(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
+    auto* box = new QMessageBox(icon, q(title), q(text), QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+}  // namespace
+
+std::optional<rt::FileChoice> QtFrontEnd::uigetfile(const std::string& filter, const std::string& title) {
+    return chosen(QFileDialog::getOpenFileName(dialog_parent(windows_), q(title), start_folder(),
+                                               qt_name_filter(filter)));
+}
+
+std::optional<rt::FileChoice> QtFrontEnd::uiputfile(const std::string& filter, const std::string& title) {
+    return chosen(QFileDialog::getSaveFileName(dialog_parent(windows_), q(title), start_folder(),
+                                               qt_name_filter(filter)));
+}
+
+void QtFrontEnd::msgbox(const std::string& text, const std::string& title) {
+    show_message(dialog_parent(windows_), QMessageBox::NoIcon, text, title);
+}
+
+void QtFrontEnd::errordlg(const std::string& text, const std::string& title) {
+    show_message(dialog_parent(windows_), QMessageBox::Critical, text, title);
+}
+
+std::string QtFrontEnd::questdlg(const std::string& question, const std::string& title,
+                                 const std::vector<std::string>& buttons, const std::string& default_button) {
+    QMessageBox box(QMessageBox::Question, q(title), q(question), QMessageBox::NoButton,
+                    dialog_parent(windows_));
+    std::vector<std::pair<QAbstractButton*, std::string>> made;
+    for (const std::string& b : buttons) {
+        QPushButton* pb = box.addButton(q(b), QMessageBox::AcceptRole);
+        made.emplace_back(pb, b);
+        if (b == default_button) box.setDefaultButton(pb);
+    }
+    box.exec();
+    for (const auto& [button, text] : made)
+        if (box.clickedButton() == button) return text;
+    return {};
+}
+
+std::optional<std::vector<std::string>> QtFrontEnd::inputdlg(const std::vector<std::string>& prompts,
+                                                             const std::string& title,
+                                                             const std::vector<std::string>& defaults) {
+    QDialog dlg(dialog_parent(windows_));
+    dlg.setWindowTitle(q(title));
+    auto* layout = new QVBoxLayout(&dlg);
+    std::vector<QLineEdit*> edits;
+    for (std::size_t i = 0; i < prompts.size(); ++i) {
+        layout->addWidget(new QLabel(q(prompts[i]), &dlg));
+        auto* e = new QLineEdit(i < defaults.size() ? q(defaults[i]) : QString(), &dlg);
+        e->setMinimumWidth(280);
+        layout->addWidget(e);
+        edits.push_back(e);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> answers;
+    for (QLineEdit* e : edits) answers.push_back(e->text().toStdString());
+    return answers;
+}
+
+std::optional<rt::Pick> QtFrontEnd::ginput() {
+    const rt::Handle fig = rt::current_figure();
+    FigureWindow* w = windows_.window(fig);
+    if (!w) return std::nullopt;
+    const rt::Handle axes = rt::gca();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w->canvas()->pick(axes);
+}
+
+void QtFrontEnd::set_clipboard(const std::string& png_bytes, const std::string& svg_text) {
+    auto* mime = new QMimeData;
+    const QByteArray png(png_bytes.data(), qsizetype(png_bytes.size()));
+    mime->setImageData(QImage::fromData(png, "PNG"));
+    mime->setData("image/png", png);
+    mime->setData("image/svg+xml", QByteArray(svg_text.data(), qsizetype(svg_text.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void QtFrontEnd::flush() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+}  // namespace gui

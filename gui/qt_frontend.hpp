@@ -1,0 +1,37 @@
+#pragma once
+// The front end of the desktop programs: Qt dialogs, mouse picks in the
+// figure windows and the system clipboard.
+#include <functional>
+
+#include "runtime/frontend.hpp"
+
+namespace gui {
+
+class WindowManager;
+
+class QtFrontEnd : public rt::FrontEnd {
+public:
+    explicit QtFrontEnd(WindowManager& windows) : windows_(windows) {}
+
+    std::optional<rt::FileChoice> uigetfile(const std::string& filter, const std::string& title) override;
+    std::optional<rt::FileChoice> uiputfile(const std::string& filter, const std::string& title) override;
+    void msgbox(const std::string& text, const std::string& title) override;
+    void errordlg(const std::string& text, const std::string& title) override;
+    std::string questdlg(const std::string& question, const std::string& title,
+                         const std::vector<std::string>& buttons, const std::string& default_button) override;
+    std::optional<std::vector<std::string>> inputdlg(const std::vector<std::string>& prompts,
+                                                     const std::string& title,
+                                                     const std::vector<std::string>& defaults) override;
+    std::optional<rt::Pick> ginput() override;
+    void set_clipboard(const std::string& png_bytes, const std::string& svg_text) override;
+    void flush() override;
+
+private:
+    WindowManager& windows_;
+};
+
+// The chosen path split as the dialogs return it: the bare name, and the
+// folder with its separator at the end.
+rt::FileChoice split_choice(const std::string& path);
+
+}  // namespace gui

@@ -1,0 +1,189 @@
+// The Qt front end: mouse picks, message boxes, the clipboard, file dialog
+// filters and the main loop.
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/dialog_filter.hpp"
+#include "gui/figure_canvas.hpp"
+#include "gui/tests/gui_fixture.hpp"
+#include "runtime/console.hpp"
+#include "runtime/main_loop.hpp"
+#include "runtime/render/axes_transform.hpp"
+#include "runtime/render/figure_scene.hpp"
+#include "runtime/render/print.hpp"
+
+using guitest::GuiProbe;
+using guitest::settle;
+
+namespace {
+
+// Where data (x, y) of the axes lies on the canvas.
+QPoint canvas_point(rt::Handle axes, double x, double y) {
+    const rt::Limits l = rt::current_limits(axes);
+    const rt::render::AxesTransform t(rt::render::axes_box(axes), {l.xmin, l.xmax, l.ymin, l.ymax});
+    const rt::render::Point p = t.to_pixel(x, y);
+    return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+}
+
+}  // namespace
+
+TEST_F(GuiProbe, GinputAnswersInDataUnitsWithTheButton) {
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    rt::axis(ax, rt::Matrix{{0, 10, 0, 5}});
+    struct Case {
+        Qt::MouseButton button;
+        int code;
+        double x, y;
+    };
+    const Case cases[] = {{Qt::LeftButton, 1, 2.5, 1.25}, {Qt::MiddleButton, 2, 9, 4}, {Qt::RightButton, 3, 5, 0.5}};
+    // One data unit is at least 20 pixels here: half a pixel of rounding.
+    const rt::Rect& pos = rt::graphics().axes(ax).position;
+    const double tol = std::max(10 / pos.width, 5 / pos.height);
+    for (const Case& c : cases) {
+        gui::FigureCanvas* canvas = window->canvas();
+        QTimer::singleShot(0, canvas, [&] { QTest::mouseClick(canvas, c.button, {}, canvas_point(ax, c.x, c.y)); });
+        const std::optional<rt::Pick> p = rt::frontend().ginput();
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(p->button, c.code);
+        EXPECT_NEAR(p->x, c.x, tol);
+        EXPECT_NEAR(p->y, c.y, tol);
+    }
+}
+
+TEST_F(GuiProbe, EscapeCancelsGinputAndClosingTheWindowDoesToo) {
+    gui::FigureCanvas* canvas = window->canvas();
+    QTimer::singleShot(0, canvas, [canvas] { QTest::keyClick(canvas, Qt::Key_Escape); });
+    EXPECT_FALSE(rt::frontend().ginput().has_value());
+    EXPECT_FALSE(canvas->picking());
+
+    QTimer::singleShot(0, canvas, [canvas] { canvas->cancel_pick(); });
+    EXPECT_FALSE(rt::frontend().ginput().has_value());
+}
+
+TEST_F(GuiProbe, MessageBoxesDoNotBlockTheAction) {
+    rt::frontend().msgbox("Nothing has been calculated.", "Save");
+    rt::frontend().errordlg("The file could not be read.", "Load error");
+    // Both calls came back at once; the boxes stand open beside the window.
+    settle();
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) boxes.push_back(b);
+    ASSERT_EQ(boxes.size(), 2u);
+    std::map<std::string, std::string> shown;
+    for (QMessageBox* b : boxes) {
+        EXPECT_EQ(b->windowModality(), Qt::NonModal);
+        shown[b->windowTitle().toStdString()] = b->text().toStdString();
+        b->close();
+    }
+    EXPECT_EQ(shown["Save"], "Nothing has been calculated.");
+    EXPECT_EQ(shown["Load error"], "The file could not be read.");
+}
+
+TEST_F(GuiProbe, QuestionDialogAnswersWithTheButtonText) {
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                for (QAbstractButton* button : b->buttons())
+                    if (button->text() == "No") button->click();
+    });
+    EXPECT_EQ(rt::frontend().questdlg("Replace the file?", "Save", {"Yes", "No"}, "Yes"), "No");
+}
+
+TEST_F(GuiProbe, PrintToTheClipboardGivesPngAndSvg) {
+    rt::plot(0.5, 0.5, "ks");
+    ASSERT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->hasFormat("image/png"));
+    EXPECT_TRUE(m->hasFormat("image/svg+xml"));
+    EXPECT_TRUE(m->data("image/svg+xml").contains("<svg"));
+    // The picture has the window's (the figure's) size.
+    const QImage png = QImage::fromData(m->data("image/png"), "PNG");
+    const rt::Rect& p = rt::graphics().figure(fig).position;
+    EXPECT_EQ(png.width(), int(p.width));
+    EXPECT_EQ(png.height(), int(p.height));
+}
+
+TEST(GuiFilter, RuntimePatternsBecomeQtNameFilters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"*.txt", "*.txt (*.txt);;All files (*)"},
+        {"*.*", "All files (*)"},
+        {"", "All files (*)"},
+        {"*.tps;*.txt", "*.tps *.txt (*.tps *.txt);;All files (*)"},
+        {"*.tps; *.tps", "*.tps (*.tps);;All files (*)"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(gui::qt_name_filter(in).toStdString(), out) << in;
+}
+
+TEST(GuiFilter, ChosenPathSplitsIntoNameAndFolderWithSeparator) {
+    const rt::FileChoice c = gui::split_choice("/data/sets/shape one.txt");
+    EXPECT_EQ(c.name, "shape one.txt");
+    EXPECT_EQ(c.folder, "/data/sets/");
+    EXPECT_EQ(gui::split_choice("/top.txt").folder, "/");
+}
+
+namespace {
+
+struct MainLoopProbe {
+    std::vector<std::string> events;
+    std::vector<rt::FunctionEntry> functions;
+    std::vector<rt::ModuleEntry> modules;
+    MainLoopProbe() {
+        functions = {rt::FunctionEntry{"looped", [](int, const rt::List&) { return rt::List{}; }, 0, 0}};
+        modules = rt::runtime_library_modules();
+        modules.push_back({[this] { events.push_back("init"); }, [this] { events.push_back("term"); }});
+    }
+};
+
+}  // namespace
+
+TEST(GuiMainLoop, RunsHooksOpensTheWindowAndEndsWhenItCloses) {
+    guitest::app();
+    rt::graphics().reset();
+    rt::set_figures_folder(SHAPES_TEST_DATA);
+    MainLoopProbe probe;
+    const rt::RegistrationRecord record = rt::make_record(probe.functions, probe.modules);
+    char name[] = "probe";
+    char* argv[] = {name, nullptr};
+    const int status = rt::mclMainhg(
+        1, argv,
+        [&](int, const rt::List& args) {
+            probe.events.push_back("figure module with " + std::to_string(args.size()) + " inputs");
+            const rt::Handle f = rt::openfig("GuiProbe", "reuse");
+            // The user closes the window once the loop runs.
+            QTimer::singleShot(0, [f] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* fw = qobject_cast<gui::FigureWindow*>(w); fw && fw->figure() == f) fw->close();
+            });
+            return rt::List{};
+        },
+        1, record);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"init", "figure module with 0 inputs", "term"}));
+    EXPECT_TRUE(rt::graphics().figures().empty());
+    rt::set_figures_folder({});
+}
+
+TEST(GuiMainLoop, StartUpThatOpensNoWindowEndsWithFailure) {
+    guitest::app();
+    rt::graphics().reset();
+    MainLoopProbe probe;
+    const rt::RegistrationRecord record = rt::make_record(probe.functions, probe.modules);
+    char name[] = "probe";
+    char* argv[] = {name, nullptr};
+    rt::console().start_capture();
+    const int status = rt::mclMainhg(
+        1, argv, [](int, const rt::List&) -> rt::List { throw rt::Error("Cannot open the layout file."); }, 1,
+        record);
+    const std::string out = rt::console().take_captured();
+    rt::console().stop_capture();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("Cannot open the layout file."), std::string::npos);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"init", "term"}));
+}

@@ -1,0 +1,120 @@
+#include "gui/window_manager.hpp"
+
+#include <QTimer>
+
+#include "gui/figure_canvas.hpp"
+#include "gui/figure_window.hpp"
+#include "runtime/console.hpp"
+
+namespace gui {
+
+namespace {
+
+const rt::GraphicsStore& G() { return rt::graphics(); }
+
+}  // namespace
+
+WindowManager::WindowManager() {
+    rt::graphics().add_listener(this);
+    // The screen shows each axes at its own size, so "axis equal" is equal there.
+    rt::graphics().set_fixed_axes_box(false);
+    rt::console().on_error([this](const std::string& text) { show_error(text); });
+    for (rt::Handle f : G().figures()) {
+        open_window(f);
+        for (rt::Handle c : G().object(f).children)
+            if (G().type(c) == rt::ObjectType::UiControl) windows_[f]->add_control(c);
+    }
+}
+
+WindowManager::~WindowManager() {
+    rt::console().on_error(nullptr);
+    rt::graphics().remove_listener(this);
+    for (auto& [h, w] : windows_) delete w;
+    rt::graphics().set_fixed_axes_box(true);
+}
+
+FigureWindow* WindowManager::window(rt::Handle figure) const {
+    auto it = windows_.find(figure);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+FigureWindow* WindowManager::window_of(rt::Handle h) const {
+    if (!G().valid(h)) return nullptr;
+    return window(G().figure_of(h));
+}
+
+void WindowManager::open_window(rt::Handle figure) {
+    if (windows_.count(figure)) return;
+    auto* w = new FigureWindow(figure);
+    windows_[figure] = w;
+    w->show_status(QString::fromStdString(rt::console().last_error()));
+    // Shown once the action that made it is done, with its controls in place.
+    QTimer::singleShot(0, w, [w] {
+        if (G().valid(w->figure()) && G().figure(w->figure()).visible) w->show();
+    });
+}
+
+void WindowManager::object_created(rt::Handle h) {
+    switch (G().type(h)) {
+        case rt::ObjectType::Figure: open_window(h); break;
+        case rt::ObjectType::UiControl:
+            if (FigureWindow* w = window_of(h)) w->add_control(h);
+            break;
+        case rt::ObjectType::UiMenu:
+            if (FigureWindow* w = window_of(h)) w->schedule_menu_rebuild();
+            break;
+        case rt::ObjectType::Root: break;
+        default:
+            if (FigureWindow* w = window_of(h)) w->canvas()->mark_dirty();
+    }
+}
+
+void WindowManager::object_deleted(rt::Handle h) {
+    switch (G().type(h)) {
+        case rt::ObjectType::Figure: {
+            auto it = windows_.find(h);
+            if (it == windows_.end()) return;
+            FigureWindow* w = it->second;
+            windows_.erase(it);
+            w->canvas()->cancel_pick();
+            w->hide();
+            w->deleteLater();
+            if (windows_.empty()) Q_EMIT all_closed();
+            break;
+        }
+        case rt::ObjectType::UiControl:
+            if (FigureWindow* w = window_of(h)) w->remove_control(h);
+            break;
+        case rt::ObjectType::UiMenu:
+            if (FigureWindow* w = window_of(h)) w->schedule_menu_rebuild();
+            break;
+        case rt::ObjectType::Root: break;
+        default:
+            if (FigureWindow* w = window_of(h)) w->canvas()->mark_dirty();
+    }
+}
+
+void WindowManager::property_changed(rt::Handle h, std::string_view) {
+    if (!G().valid(h)) return;
+    switch (G().type(h)) {
+        case rt::ObjectType::Figure:
+            if (FigureWindow* w = window(h)) w->sync_figure();
+            break;
+        case rt::ObjectType::UiControl:
+            if (FigureWindow* w = window_of(h)) w->sync_control(h);
+            break;
+        case rt::ObjectType::UiMenu:
+            if (FigureWindow* w = window_of(h)) w->sync_menu(h);
+            break;
+        case rt::ObjectType::Root: break;
+        default:
+            if (FigureWindow* w = window_of(h)) w->canvas()->mark_dirty();
+    }
+}
+
+void WindowManager::show_error(const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    for (auto& [h, w] : windows_) w->show_status(t);
+}
+
+}  // namespace gui
