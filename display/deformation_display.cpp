@@ -52,7 +52,7 @@ struct Forms {
     rt::Matrix target;
 };
 
-// Step 3: both forms superimposed by the type; any other type leaves them.
+// Both forms superimposed by the type; any other type leaves them.
 void superimpose(Forms& f, double suptype, double b1, double b2) {
     if (suptype == kSupBC) {
         f.reference = core::basereg(f.reference, b1, b2);
@@ -69,7 +69,7 @@ void superimpose(Forms& f, double suptype, double b1, double b2) {
     }
 }
 
-// Step 4: the display turn of the Procrustes and RFTRA types, in radians.
+// The display turn of the Procrustes and RFTRA types, in radians.
 // nullopt when the toggle is off and the reference angle cannot be read: the
 // caller refuses the display with a message box.
 std::optional<double> display_turn(Forms& f, double plottype, double defangle) {
@@ -300,7 +300,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     }
     out.bigrefdef2 = f.target;
 
-    // Step 5: the spline that carries the reference landmarks onto the
+    // The spline that carries the reference landmarks onto the
     // target's (displacements times the exaggeration).
     const rt::Matrix refxy = core::vertxy(f.reference);
     const rt::Matrix tgtxy = core::vertxy(f.target);
@@ -314,7 +314,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     const rt::Matrix weight = rt::mtimes(rt::inv(L), targetxy);
     out.bigrefdef = core::reversepw6u(f.reference, weight);
 
-    // Step 6: the range source, the reference form fitted with equal scaling,
+    // The range of the grid: the reference form fitted with equal scaling,
     // or for kind 5 whatever the axes show.
     if (plottype != 5) {
         rt::cla();

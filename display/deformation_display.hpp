@@ -35,9 +35,12 @@ struct DeformationResult {
     // Display turn in degrees for the Procrustes and RFTRA types; for every
     // other type the defangle given, so a stored angle never becomes empty.
     double theta = 0;
-    // False when a message box refused the display (unreadable reference
-    // angle with the rotation toggle off, an unusable grid range factor or
-    // density); nothing of the deformation was drawn then.
+    // False when a message box refused the display: an unusable grid range
+    // factor or density (refused before anything else, the axes untouched;
+    // bigrefdef and bigrefdef2 are then the superimposed forms, unturned), an
+    // unreadable reference angle with the rotation toggle off (likewise), or
+    // a grid of more than 1000 nodes along x or y (the axes end cleared).
+    // Kinds 98 and 99 draw no grid and are never refused for it.
     bool drawn = true;
 };
 
