@@ -15,11 +15,11 @@ namespace {
 
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
 
-// One Jacobi rotation of the symmetric matrix a in the plane (p, q) that
-// zeroes a(p, q); v collects the rotations. Columns are rotated (contiguous
-// in memory), then copied into the rows, which the symmetry makes equal
-// except for the 2 x 2 block, set from the closed forms.
+// One Jacobi rotation in the plane (p, q), p < q, that zeroes a(p, q). Only
+// the upper triangle of a is kept (entry (i, j), i < j, in column j); v
+// collects the rotations as columns.
 void rotate(Matrix& a, Matrix& v, Index p, Index q) {
+    const Index n = a.rows();
     const double apq = a(p, q);
     const double app = a(p, p);
     const double aqq = a(q, q);
@@ -34,19 +34,34 @@ void rotate(Matrix& a, Matrix& v, Index p, Index q) {
     const double c = 1.0 / std::sqrt(t * t + 1.0);
     const double s = t * c;
     // Eigen's rotation (c, s) applied on the right maps column p to
-    // c * col_p - s * col_q and column q to s * col_p + c * col_q.
+    // c col_p - s col_q and column q to s col_p + c col_q (vectorised, no
+    // fused operations).
     const Eigen::JacobiRotation<double> rot(c, s);
-    a.applyOnTheRight(p, q, rot);
-    v.applyOnTheRight(p, q, rot);
-    const Index n = a.rows();
-    for (Index k = 0; k < n; ++k) {
-        a(p, k) = a(k, p);
-        a(q, k) = a(k, q);
+    double* const col = a.data();  // entry (i, j) at col[i + j * n]
+    // Rows above p: the pairs (j, p), (j, q) lie in columns p and q.
+    if (p > 0) a.topRows(p).applyOnTheRight(p, q, rot);
+    // Between p and q: (p, j) in column j, (j, q) in column q.
+    for (Index j = p + 1; j < q; ++j) {
+        double& x = col[p + j * n];
+        double& y = col[j + q * n];
+        const double xj = x;
+        const double yj = y;
+        x = c * xj - s * yj;
+        y = s * xj + c * yj;
+    }
+    // Beyond q: (p, j) and (q, j), both in column j.
+    for (Index j = q + 1; j < n; ++j) {
+        double& x = col[p + j * n];
+        double& y = col[q + j * n];
+        const double xj = x;
+        const double yj = y;
+        x = c * xj - s * yj;
+        y = s * xj + c * yj;
     }
     a(p, p) = app - t * apq;
     a(q, q) = aqq + t * apq;
     a(p, q) = 0.0;
-    a(q, p) = 0.0;
+    v.applyOnTheRight(p, q, rot);
 }
 
 }  // namespace
@@ -57,12 +72,13 @@ EigSym eig_sym(const Matrix& input) {
     EigSym out{Matrix::Identity(n, n), Matrix(n, 1)};
     if (n == 0) return out;
 
-    // Work on the upper triangle mirrored, so a matrix that is symmetric only
-    // up to rounding is decomposed as one exactly symmetric.
+    // Only the upper triangle is read, so a matrix that is symmetric only up
+    // to rounding is decomposed as one exactly symmetric.
     Matrix a = input;
+    bool finite = true;
     for (Index j = 0; j < n; ++j)
-        for (Index i = j + 1; i < n; ++i) a(i, j) = a(j, i);
-    if (!a.allFinite()) {
+        for (Index i = 0; i <= j; ++i) finite = finite && std::isfinite(a(i, j));
+    if (!finite) {
         out.vectors.setConstant(nan_value);
         out.values.setConstant(nan_value);
         return out;
@@ -72,7 +88,8 @@ EigSym eig_sym(const Matrix& input) {
     // Cyclic Jacobi with Rutishauser's thresholds: small rotations are skipped
     // in the first sweeps, and an element too small to change either diagonal
     // entry is set to zero. Rotations never touch an exactly zero row and
-    // column, so such a row keeps its exact 0 eigenvalue and unit vector.
+    // column (0 c - 0 s is +0), so such a row keeps its exact 0 eigenvalue
+    // and unit vector.
     for (int sweep = 1; sweep <= 100; ++sweep) {
         double off = 0;
         for (Index q = 1; q < n; ++q)
@@ -87,7 +104,6 @@ EigSym eig_sym(const Matrix& input) {
                 if (sweep > 4 && std::abs(a(p, p)) + g == std::abs(a(p, p)) &&
                     std::abs(a(q, q)) + g == std::abs(a(q, q))) {
                     a(p, q) = 0.0;
-                    a(q, p) = 0.0;
                     continue;
                 }
                 if (std::abs(apq) <= threshold) continue;
@@ -108,7 +124,10 @@ EigSym eig_sym(const Matrix& input) {
         Index big = 0;
         for (Index i = 1; i < n; ++i)
             if (std::abs(vectors(i, k)) > std::abs(vectors(big, k))) big = i;
-        if (vectors(big, k) < 0) vectors.col(k) = -vectors.col(k);
+        if (vectors(big, k) < 0) {
+            // + 0.0 keeps exact zeros positive zeros.
+            for (Index i = 0; i < n; ++i) vectors(i, k) = -vectors(i, k) + 0.0;
+        }
     }
     out.vectors = std::move(vectors);
     return out;

@@ -37,8 +37,15 @@ TEST(EigSym, ZeroRowGivesExactZeroAndUnitVector) {
     // a is positive definite apart from the zero line, so 0 is the least eigenvalue.
     EXPECT_EQ(e.values(0), 0.0);
     for (rt::Index i = 0; i < 6; ++i) EXPECT_EQ(e.vectors(i, 0), i == 2 ? 1.0 : 0.0);
-    // The other vectors are exactly zero in that entry.
-    for (rt::Index k = 1; k < 6; ++k) EXPECT_EQ(e.vectors(2, k), 0.0);
+    // The other vectors are exactly zero in that entry, a positive zero.
+    for (rt::Index k = 1; k < 6; ++k) {
+        EXPECT_EQ(e.vectors(2, k), 0.0);
+        EXPECT_FALSE(std::signbit(e.vectors(2, k)));
+    }
+    // Only the upper triangle is read.
+    rt::Matrix lower_noise = a;
+    lower_noise(4, 1) += 1e-3;
+    EXPECT_EQ(rt::eig_sym(lower_noise).values, e.values);
 }
 
 TEST(EigSym, SignsAndTiesAreFixed) {
