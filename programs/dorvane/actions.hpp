@@ -1,0 +1,84 @@
+#pragma once
+// The actions of the switchyard Dorvanesw, one function each, grouped by the
+// files that define them. fpass is the action's parameter (no value when the
+// callback gave none); only the settings menus and ShowMeans read it.
+#include "programs/dorvane/state.hpp"
+#include "runtime/value.hpp"
+
+namespace dorvane::actions {
+
+// loading.cpp
+void LoadData(State& s, const rt::Value& fpass);
+void ClearData(State& s, const rt::Value& fpass);
+
+// reference.cpp
+void LoadReference(State& s, const rt::Value& fpass);
+
+// analysis.cpp
+void LoadGroupList(State& s, const rt::Value& fpass);
+void NoGroupList(State& s, const rt::Value& fpass);
+
+// views.cpp
+void ShowMeans(State& s, const rt::Value& fpass);
+void ShowProcrustes(State& s, const rt::Value& fpass);
+void ShowBC(State& s, const rt::Value& fpass);
+void ShowSBR(State& s, const rt::Value& fpass);
+
+// scores.cpp
+void ShowPCAAxis(State& s, const rt::Value& fpass);
+void PlaceM1(State& s, const rt::Value& fpass);
+void PlaceM2(State& s, const rt::Value& fpass);
+void RestoreMarkers(State& s, const rt::Value& fpass);
+void ShowMarker1PCA(State& s, const rt::Value& fpass);
+void ShowMarker2PCA(State& s, const rt::Value& fpass);
+void ShowMarkerDif(State& s, const rt::Value& fpass);
+void UpXAxis(State& s, const rt::Value& fpass);
+void DownXAxis(State& s, const rt::Value& fpass);
+void UpYAxis(State& s, const rt::Value& fpass);
+void DownYAxis(State& s, const rt::Value& fpass);
+void UpDisplay(State& s, const rt::Value& fpass);
+void DownDisplay(State& s, const rt::Value& fpass);
+
+// deformations.cpp
+void ShowPCADeformationPS(State& s, const rt::Value& fpass);
+void ShowPCADeformationBC(State& s, const rt::Value& fpass);
+void ShowPCADeformationSBR(State& s, const rt::Value& fpass);
+
+// saves.cpp
+void SavePCA(State& s, const rt::Value& fpass);
+void SaveEigen(State& s, const rt::Value& fpass);
+void SavePCMatrix(State& s, const rt::Value& fpass);
+void SaveOneAxis(State& s, const rt::Value& fpass);
+void SaveWarp(State& s, const rt::Value& fpass);
+void SaveRef(State& s, const rt::Value& fpass);
+
+// eigenvalues.cpp
+void ScreePlot(State& s, const rt::Value& fpass);
+void ScreePercentages(State& s, const rt::Value& fpass);
+void CheckSig(State& s, const rt::Value& fpass);
+
+// settings.cpp
+void SetPlotDensity(State& s, const rt::Value& fpass);
+void ArrowHeads(State& s, const rt::Value& fpass);
+void NoArrowHeads(State& s, const rt::Value& fpass);
+void SetReferenceSymbol(State& s, const rt::Value& fpass);
+void SetLineFormat1(State& s, const rt::Value& fpass);
+void SetLineWidth(State& s, const rt::Value& fpass);
+// The check marks of the settings menus for the values in force (LoadData
+// resets the values and so the marks).
+void show_settings(const State& s);
+
+// symbols.cpp
+void CodeLoad(State& s, const rt::Value& fpass);
+void SetBWCode(State& s, const rt::Value& fpass);
+void ShowSymbolCodes(State& s, const rt::Value& fpass);
+// The 13 default group symbols.
+const std::vector<std::string>& default_symbols();
+// The 12-row black-and-white group code table.
+const rt::Matrix& bw_code_table();
+// Draws one configuration row with the symbols of group g in force: row g of
+// the code table (turned by the reference angle) when altcode is nonzero, else
+// entry g of ColorList, turned or not as `turn` says.
+void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn);
+
+}  // namespace dorvane::actions

@@ -1,0 +1,132 @@
+// LoadGroupList and NoGroupList: superimpose the sample on its reference
+// form, draw it, and compute the principal components of its warp scores.
+#include <cmath>
+#include "core/geometry.hpp"
+#include "core/procrustes.hpp"
+#include "core/warp_scores.hpp"
+#include "display/showshape.hpp"
+#include "display/styling_tools.hpp"
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/load_file.hpp"
+#include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/principal_components.hpp"
+#include "programs/dorvane/window.hpp"
+#include "runtime/console.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace dorvane::actions {
+
+namespace {
+
+bool sample_loaded(const State& s) {
+    if (s.DATA.rows() >= 1 && s.DATA.cols() >= 1) return true;
+    window::message(messages::no_data);
+    return false;
+}
+
+// referencetype 0 (or not set yet): the consensus form of the sample.
+bool uses_loaded_reference(const State& s) { return has_value(s.referencetype) && s.referencetype(0) != 0; }
+
+// How many groups the symbols in force can tell apart.
+rt::Index symbols_in_force(const State& s) {
+    if (is_true(s.altcode)) return s.codearray.rows();
+    return 13;
+}
+
+// One whole group number from 1 to the number of symbols for each specimen.
+bool acceptable_group_list(const State& s, const rt::Matrix& g) {
+    const rt::Index nsym = symbols_in_force(s);
+    bool ok = g.rows() == s.DATA.rows() && g.cols() == 1;
+    for (rt::Index i = 0; ok && i < g.size(); ++i)
+        ok = std::isfinite(g(i)) && g(i) == std::floor(g(i)) && g(i) >= 1 && g(i) <= static_cast<double>(nsym);
+    if (!ok)
+        window::message(rt::format(messages::group_list, static_cast<double>(nsym), static_cast<double>(s.DATA.rows())));
+    return ok;
+}
+
+// Principal components of the warp scores of the superimposed sample, and the
+// shares of components 1 and 2 in the window.
+void compute_components(State& s) {
+    s.pwscores = core::getpw_arbit(s.reference, s.DATA);
+    if (!all_finite(s.pwscores)) {
+        window::message(messages::not_finite);
+        return;
+    }
+    const Components c = principal_components(s.pwscores);
+    s.Vmatrix = c.Vmatrix;
+    s.Dmatrix = c.Dmatrix;
+    s.PCAScores = c.PCAScores;
+    s.percentexp = c.percentexp;
+    s.NumPCA = rt::scalar(c.NumPCA);
+
+    const rt::Index n = static_cast<rt::Index>(c.NumPCA);
+    window::set_text("XBox", "1");
+    window::set_text("YBox", "2");
+    window::set_text("XBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 1)));
+    window::set_text("YBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 2)));
+}
+
+// The analysis replaces every earlier result; until it has produced its own,
+// none of the earlier ones may be shown or saved.
+void forget_components(State& s) {
+    s.pwscores.resize(0, 0);
+    s.Vmatrix.resize(0, 0);
+    s.Dmatrix.resize(0, 0);
+    s.PCAScores.resize(0, 0);
+    s.percentexp.resize(0, 0);
+    s.NumPCA.resize(0, 0);
+}
+
+}  // namespace
+
+void LoadGroupList(State& s, const rt::Value&) {
+    if (!sample_loaded(s)) return;
+    const auto f = choose_and_read();
+    if (!f || !acceptable_group_list(s, f->y)) return;
+
+    s.GLIST = f->y;
+    const rt::Index g = s.GLIST.rows();
+    rt::cla();
+    window::set_enable("LoadReference", false);
+    window::BusyPointer busy;
+    window::set_text("GroupBox", rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.DATA.rows())));
+    forget_components(s);
+
+    const rt::Matrix reference = uses_loaded_reference(s) ? s.reference : core::getconsensus(s.DATA).y;
+    display::showshape_rot(reference, "b*");
+    s.reference = round_to(reference, 10000);
+    s.DATA = core::getpsup(s.DATA, s.reference);
+    for (rt::Index i = 1; i <= g; ++i) draw_group_form(s, s.DATA.row(i - 1), s.GLIST(i - 1), true);
+    if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+    compute_components(s);
+}
+
+void NoGroupList(State& s, const rt::Value&) {
+    if (!sample_loaded(s)) return;
+    s.GLIST = rt::Matrix::Ones(s.DATA.rows(), 1);
+    window::BusyPointer busy;
+    window::set_text("GroupBox", "No Group List Used");
+    forget_components(s);
+
+    rt::Matrix reference;
+    if (uses_loaded_reference(s)) {
+        reference = core::centerref(s.reference);
+        reference /= rt::Value(core::centsize(reference)).scalar();
+    } else {
+        reference = core::getconsensus(s.DATA).y;
+    }
+    s.reference = round_to(reference, 10000);
+    rt::console().echo(rt::disp(rt::Value(s.reference)));
+    rt::cla();
+    display::showshape_rot(s.reference, "b*");
+    s.DATA = core::getpsup(s.DATA, s.reference);
+    rt::console().echo(rt::disp(rt::Value(s.DATA)));
+    display::showshape_rot(s.DATA, "ko");
+    if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+    compute_components(s);
+    rt::console().echo(rt::disp(rt::Value(s.pwscores)));
+    rt::console().echo(rt::disp(rt::Value(s.NumPCA)));
+}
+
+}  // namespace dorvane::actions

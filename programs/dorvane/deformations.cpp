@@ -1,0 +1,46 @@
+// Deformations along one principal component: the reference form deformed by
+// the component's eigenvector times the exaggeration factor, in the
+// Procrustes frame, in BC or in SBR registration.
+#include "programs/dorvane/deformation_call.hpp"
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/guards.hpp"
+#include "programs/dorvane/window.hpp"
+#include "runtime/console.hpp"
+#include "runtime/text.hpp"
+
+namespace dorvane::actions {
+
+namespace {
+
+double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
+
+void component_deformation(State& s, double suptype) {
+    if (!analysis_done(s)) return;
+    const double b1 = window::number_of("BaseBox1");
+    const double b2 = window::number_of("BaseBox2");
+    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
+    const double exageration = window::number_of("ExagerationBox");
+    const int pcatarget = component_in_box(s, "ShowBox");
+    if (pcatarget == 0) return;
+    const double deftype = window::value_of("DeFormat");
+    const double rangeexpansion = window::number_of("RangeBox");
+    const double gridtrim = window::value_of("GridTrimButton");
+
+    // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
+    const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));
+    const rt::Index nvar = s.Vmatrix.rows();
+    const double factor = 100000 * exageration;
+    rt::Matrix row(1, nvar + 1);
+    for (rt::Index r = 0; r < nvar; ++r) row(0, r) = rt::round(factor * rt::at(s.Vmatrix, r + 1, n - pcatarget)) / 100000;
+    row(0, nvar) = rt::round(factor * 1) / 100000;
+
+    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b1, b2, rangeexpansion, gridtrim));
+}
+
+}  // namespace
+
+void ShowPCADeformationPS(State& s, const rt::Value&) { component_deformation(s, 2); }
+void ShowPCADeformationBC(State& s, const rt::Value&) { component_deformation(s, 0); }
+void ShowPCADeformationSBR(State& s, const rt::Value&) { component_deformation(s, 1); }
+
+}  // namespace dorvane::actions

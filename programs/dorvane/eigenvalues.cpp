@@ -1,0 +1,54 @@
+// Scree plots of the eigenvalues and the test for distinct eigenvalues.
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/guards.hpp"
+#include "programs/dorvane/principal_components.hpp"
+#include "programs/dorvane/window.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace dorvane::actions {
+
+namespace {
+
+// The eigenvalues largest first.
+rt::Matrix eigenvalues_largest_first(const State& s) {
+    const rt::Index n = static_cast<rt::Index>(rt::Value(s.NumPCA).scalar());
+    rt::Matrix escore(1, n - 1);
+    for (rt::Index i = 1; i <= n - 1; ++i) escore(0, i - 1) = rt::at(s.Dmatrix, n - i, n - i);
+    return escore;
+}
+
+void scree(const rt::Matrix& escore, const char* title) {
+    rt::cla();
+    rt::axis("normal");
+    rt::Matrix positions(1, escore.cols());
+    for (rt::Index i = 0; i < escore.cols(); ++i) positions(0, i) = static_cast<double>(i + 1);
+    rt::plot(positions, escore, "ko");
+    rt::axis("auto");
+    rt::title(title);
+}
+
+}  // namespace
+
+void ScreePlot(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    scree(eigenvalues_largest_first(s), "Scree Plot-Raw Eigenvalues");
+}
+
+void ScreePercentages(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    rt::Matrix escore = eigenvalues_largest_first(s);
+    const double total = rt::Value(rt::sum(escore)).scalar();
+    escore = escore * 100 / total;
+    scree(escore, "Scree Plot as Percentage of Variance");
+}
+
+void CheckSig(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    const double m = static_cast<double>(s.DATA.rows());
+    const int count = distinct_eigenvalues(s.Dmatrix, rt::Value(s.NumPCA).scalar(), m);
+    window::message(rt::format("The number of distinct eigenvalues is %i ", static_cast<double>(count)),
+                    "Test for significantly different PCAs");
+}
+
+}  // namespace dorvane::actions

@@ -1,0 +1,65 @@
+// The figure module `Dorvane`: opens the window at start-up and passes named
+// callbacks on, keeping their errors on the console.
+#include "display/refanglesetup.hpp"
+#include "programs/dorvane/program.hpp"
+#include "runtime/console.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/layout/openfig.hpp"
+
+namespace dorvane {
+
+const std::vector<const char*>& callback_names() {
+    static const std::vector<const char*> names = {
+        "axes1_ButtondownFcn",  "pushbutton4_Callback",  "pushbutton5_Callback",  "ScaleBox_Callback",
+        "ExclusionBox_Callback", "FiveBox_Callback",     "alphabox_Callback",     "pushbutton1_Callback",
+        "pushbutton2_Callback", "pushbutton3_Callback",  "edit2_Callback",        "edit3_Callback",
+        "edit4_Callback",       "edit5_Callback",        "pushbutton6_Callback",  "pushbutton7_Callback",
+        "edit6_Callback",       "pushbutton8_Callback",  "edit7_Callback",        "pushbutton9_Callback",
+        "VarianceBox_Callback", "listbox1_Callback",     "pushbutton10_Callback", "pushbutton11_Callback",
+        "pushbutton12_Callback", "pushbutton13_Callback", "pushbutton14_Callback", "pushbutton15_Callback",
+        "BaseBox1_Callback",    "BaseBox2_Callback",     "pushbutton16_Callback", "pushbutton17_Callback",
+        "RangeBox_Callback",    "PCALabel_Callback",     "pushbutton21_Callback", "pushbutton22_Callback",
+        "pushbutton23_Callback", "edit12_Callback",      "listbox2_Callback",     "RotationBox_Callback",
+        "AxisOnePos_Callback",  "AxisTwoPos_Callback",   "radiobutton9_Callback", "RefAngleBox_Callback",
+    };
+    return names;
+}
+
+std::string callback_text(const std::string& name) {
+    std::string text = name;
+    for (char& c : text)
+        if (c == '_') c = ' ';
+    return text + " not implemented yet.";
+}
+
+namespace {
+
+rt::Handle start_up() {
+    const rt::Handle fig = rt::openfig("Dorvane", "reuse");
+    rt::set(fig, "Color", rt::get(rt::root_handle, "defaultUicontrolBackgroundColor"));
+    rt::guidata(fig, rt::Value(rt::guihandles(fig)));
+    display::RefAngleSetup(rt::Value(1.0));
+    return fig;
+}
+
+}  // namespace
+
+rt::List figure_module(int nargout, const rt::List& varargin) {
+    if (varargin.empty()) {
+        const rt::Handle fig = start_up();
+        if (nargout >= 1) return {rt::List{rt::Value(fig)}};
+        return {rt::List{}};
+    }
+    if (!varargin.front().is_text()) return {rt::List{}};
+
+    const std::string name = varargin.front().text();
+    const rt::List rest(varargin.begin() + 1, varargin.end());
+    try {
+        return {rt::feval(name, nargout, rest)};
+    } catch (const std::exception& e) {
+        rt::console().error(e.what());
+        return {rt::List{}};
+    }
+}
+
+}  // namespace dorvane

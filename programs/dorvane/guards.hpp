@@ -1,0 +1,15 @@
+#pragma once
+// Checks an action makes before it draws, asks for a file or writes: each
+// says what is wrong in a message box and returns false (or 0).
+#include "programs/dorvane/state.hpp"
+
+namespace dorvane {
+
+// The analysis has run: the principal-component scores exist.
+bool analysis_done(const State& s);
+
+// The component number typed into the box with this tag, when it is a whole
+// number from 1 to NumPCA - 1; else 0.
+int component_in_box(const State& s, const char* tag);
+
+}  // namespace dorvane

@@ -1,0 +1,51 @@
+#pragma once
+// The texts Dorvane shows in message boxes.
+#include <string>
+
+namespace dorvane::messages {
+
+inline const std::string scores_not_calculated =
+    "The PCA scores have not been calculated at this point.  Please load a group list, or hit the no "
+    "group list button before proceeding";
+inline const std::string pw_not_calculated =
+    "The PW scores have not been calculated at this point.  Please load a group list, or hit the no "
+    "group list button before proceeding";
+inline const std::string reference_not_calculated =
+    "The reference has not been calculated at this point.  Please load a group list, or hit the no "
+    "group list button before proceeding";
+inline const std::string no_data =
+    "No landmark data have been loaded at this point.  Please load a data file before proceeding";
+
+inline const std::string code_dimensions =
+    "The file loaded does not have the correct dimensions to be a Group Code File, Please try another "
+    "file";
+inline const std::string code_values =
+    "The file loaded has values out of range for a Group Code File (colours from 0 to 1, marker "
+    "numbers from 1 to 13, sizes above 0), Please try another file";
+inline const std::string data_dimensions =
+    "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number "
+    "of columns, at least 3 landmarks and 2 specimens), Please try another file";
+inline const std::string data_values =
+    "The file loaded holds values that are not numbers, Please try another file";
+// With the number of group symbols in force and the number of specimens.
+inline const char* const group_list = "The file loaded is not a Group List for this sample: it needs one whole group "
+                                      "number from 1 to %i for each of the %i specimens, Please try another file";
+// With the file name.
+inline const char* const cannot_open = "The file %s could not be opened, Please try another file";
+// With the reader's complaint, which names the file and the line.
+inline const char* const cannot_read = "The file could not be read (%s), Please try another file";
+// With the path of the file.
+inline const char* const cannot_write = "The file %s could not be opened for writing";
+// With the largest valid component number.
+inline const char* const component_range = "Please enter a component number from 1 to %i";
+inline const std::string not_finite =
+    "The principal components cannot be calculated: the superimposed specimens hold values that are "
+    "not numbers";
+
+inline const std::string reference_width =
+    "The number of landmarks in the reference does not match the number of landmarks in the data, "
+    "Reverting to consensus reference";
+inline const std::string reference_rows =
+    "The reference file had more than 1 specimen,  Reverting to consensus specimen";
+
+}  // namespace dorvane::messages

@@ -1,0 +1,58 @@
+#include "programs/dorvane/principal_components.hpp"
+
+#include <cmath>
+#include "core/eigen_test.hpp"
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
+#include "runtime/linalg.hpp"
+#include "runtime/text.hpp"
+
+namespace dorvane {
+
+Components principal_components(const rt::Matrix& pwscores) {
+    const rt::Index nvar = pwscores.cols() - 1;
+    if (nvar < 1) rt::errors::index_out_of_range();
+    const rt::Matrix shape = pwscores.leftCols(nvar);
+    const rt::Matrix covmat = rt::cov(shape);
+    const rt::EigSym e = rt::eig_sym(covmat);
+
+    Components c;
+    c.Vmatrix = e.vectors;
+    c.Dmatrix = rt::Matrix::Zero(nvar, nvar);
+    for (rt::Index j = 0; j < nvar; ++j) c.Dmatrix(j, j) = e.values(j);
+    c.PCAScores = rt::mtimes(shape, c.Vmatrix);
+    const double s = rt::trace(c.Dmatrix);
+    c.percentexp = rt::Matrix(1, nvar);
+    for (rt::Index j = 0; j < nvar; ++j) c.percentexp(0, j) = c.Dmatrix(j, j) / s;
+    c.NumPCA = static_cast<double>(nvar + 1);
+    return c;
+}
+
+rt::Matrix round_to(const rt::Matrix& x, double factor) {
+    rt::Matrix y = x;
+    for (rt::Index i = 0; i < y.size(); ++i) y(i) = rt::round(factor * y(i)) / factor;
+    return y;
+}
+
+int distinct_eigenvalues(const rt::Matrix& Dmatrix, double NumPCA, double m) {
+    const int n = static_cast<int>(NumPCA);
+    // Pair j compares components j and j + 1, larger first.
+    int pairs = 0;
+    for (int j = 1; j <= n - 2; ++j) {
+        const double chich = core::checkpcaRoot(rt::at(Dmatrix, n - j, n - j),
+                                                rt::at(Dmatrix, n - j - 1, n - j - 1), m - 1);
+        rt::console().echo(rt::disp(rt::Value(chich)));
+        if (!(chich > 5.99)) break;
+        ++pairs;
+    }
+    return pairs;
+}
+
+int component_number(const rt::Matrix& typed, double NumPCA) {
+    if (typed.size() != 1) return 0;
+    const double p = typed(0);
+    if (!std::isfinite(p) || p != std::floor(p) || p < 1 || p > NumPCA - 1) return 0;
+    return static_cast<int>(p);
+}
+
+}  // namespace dorvane

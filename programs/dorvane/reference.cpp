@@ -1,0 +1,42 @@
+// LoadReference: a reference form from a file replaces the consensus form as
+// the reference of the next analysis.
+#include "core/geometry.hpp"
+#include "display/showshape.hpp"
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/load_file.hpp"
+#include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/window.hpp"
+#include "runtime/console.hpp"
+#include "runtime/text.hpp"
+
+namespace dorvane::actions {
+
+void LoadReference(State& s, const rt::Value&) {
+    const auto f = choose_and_read();
+    if (!f) return;
+    const rt::Matrix& y = f->y;
+    const rt::Index mg = y.rows(), ng = y.cols();
+    const rt::Index n = s.DATA.cols();
+    rt::console().echo(rt::disp(rt::Value(y)));
+
+    if (ng != n || mg < 1) {
+        window::message(messages::reference_width, "Reference Error");
+        s.referencetype = rt::scalar(0);
+        return;
+    }
+    if (mg > 1) {
+        window::message(messages::reference_rows, "Reference Error");
+        s.referencetype = rt::scalar(0);
+        return;
+    }
+    const std::string stemp = rt::format("Successfully loaded reference file %s with %f landmarks", f->fn,
+                                         static_cast<double>(ng - 1) / 2);
+    s.referencetype = rt::scalar(1);
+    s.reference = core::refstandardize(y);
+    display::showshape_rot(s.reference, "ro");
+    window::message(stemp, "Reference Loaded");
+    display::showshape(s.reference, "ro");
+    rt::console().echo(rt::disp(rt::Value(s.reference)));
+}
+
+}  // namespace dorvane::actions

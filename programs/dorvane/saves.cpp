@@ -1,0 +1,98 @@
+// Result files: scores, eigenvalues, the component matrix, one component
+// axis, warp scores and the reference form, each into a file the user names.
+#include <functional>
+#include <optional>
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/guards.hpp"
+#include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/result_files.hpp"
+#include "programs/dorvane/window.hpp"
+#include "runtime/console.hpp"
+#include "runtime/files.hpp"
+#include "runtime/frontend.hpp"
+#include "runtime/text.hpp"
+
+namespace dorvane::actions {
+
+namespace {
+
+// Asks for the file, opens it with "wt" and makes its folder current.
+// nullopt after Cancel, or when the file cannot be opened (a message box
+// names it); nothing is written and the folder stays then.
+std::optional<rt::File> ask_and_open(const std::string& title) {
+    const auto choice = rt::frontend().uiputfile("*.*", title);
+    if (!choice) return std::nullopt;
+    const auto path = rt::join_path(choice->folder, choice->name);
+    auto f = rt::File::open(path, "wt");
+    if (!f) {
+        window::message(rt::format(messages::cannot_write, path.string()));
+        return std::nullopt;
+    }
+    rt::cd(choice->folder);
+    return f;
+}
+
+// The common road of a save: the check, the dialog, the rows.
+void save(const rt::Matrix& tested, const std::string& not_calculated, const std::string& title,
+          const std::function<void(rt::File&)>& write) {
+    if (!has_value(tested)) {
+        window::message(not_calculated);
+        return;
+    }
+    if (auto f = ask_and_open(title)) {
+        write(*f);
+        f->close();
+    }
+}
+
+}  // namespace
+
+void SavePCA(State& s, const rt::Value&) {
+    save(s.PCAScores, messages::scores_not_calculated, "File Name for Partial Warp Scores",
+         [&](rt::File& f) { write_rows(f, s.PCAScores); });
+}
+
+void SaveEigen(State& s, const rt::Value&) {
+    save(s.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list", [&](rt::File& f) {
+        for (rt::Index i = 0; i < s.Dmatrix.rows(); ++i) write_row(f, rt::scalar(s.Dmatrix(i, i)));
+    });
+}
+
+void SavePCMatrix(State& s, const rt::Value&) {
+    save(s.PCAScores, messages::scores_not_calculated, "File Name for Principal Component Matrix", [&](rt::File& f) {
+        f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
+        write_rows(f, s.Vmatrix);
+    });
+}
+
+void SaveOneAxis(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    const int p = component_in_box(s, "ShowBox");
+    if (p == 0) return;
+    const rt::Index n = static_cast<rt::Index>(rt::Value(s.NumPCA).scalar());
+    rt::Matrix axis(1, s.Vmatrix.rows());
+    for (rt::Index r = 1; r <= s.Vmatrix.rows(); ++r) axis(0, r - 1) = rt::at(s.Vmatrix, r, n - p);
+
+    if (auto f = ask_and_open(rt::format("File Name for PC Axis %i", static_cast<double>(p)))) {
+        f->printf("%g ", {rt::Value(axis)});
+        f->printf(" 999  %c PCA axis number %i", {rt::Value("%"), rt::Value(static_cast<double>(p))});
+        f->printf(" \n ", {});
+        f->close();
+    }
+    rt::console().echo(rt::disp(rt::Value(rt::Matrix(axis.transpose()))));
+}
+
+void SaveWarp(State& s, const rt::Value&) {
+    save(s.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
+        rt::console().echo(rt::disp(rt::Value(static_cast<double>(s.pwscores.rows()))));
+        rt::console().echo(rt::disp(rt::Value(static_cast<double>(s.pwscores.cols()))));
+        write_rows(f, s.pwscores);
+    });
+}
+
+void SaveRef(State& s, const rt::Value&) {
+    save(s.reference, messages::reference_not_calculated, "File Name for Reference",
+         [&](rt::File& f) { write_row(f, s.reference); });
+}
+
+}  // namespace dorvane::actions

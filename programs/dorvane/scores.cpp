@@ -1,0 +1,199 @@
+// The score plot, the two markers picked on it, the deformations they stand
+// for, and the stepping of the component numbers.
+#include <algorithm>
+#include <cmath>
+#include "programs/dorvane/deformation_call.hpp"
+#include "display/styling_tools.hpp"
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/guards.hpp"
+#include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/window.hpp"
+#include "runtime/console.hpp"
+#include "runtime/frontend.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace dorvane::actions {
+
+namespace {
+
+// The properties of a point drawn with group code row c; `grow` enlarges it.
+rt::PropertyList code_properties(const rt::Matrix& c, double grow) {
+    const rt::Index marker = rt::checked_index(c(3), 13);
+    const rt::Matrix colour = c.leftCols(3);
+    return {{"MarkerSize", rt::Value(c(4) + grow)},
+            {"Marker", rt::Value(std::string(1, symbollist[marker - 1]))},
+            {"Color", rt::Value(colour)},
+            {"MarkerFaceColor", c(5) != 0 ? rt::Value(colour) : rt::Value("None")}};
+}
+
+// One point of the score plot with the symbol of group g.
+void plot_group_point(const State& s, double x, double y, double g, bool centroid) {
+    if (is_true(s.altcode)) {
+        const rt::Index r = rt::checked_index(g, s.codearray.rows());
+        rt::plot(x, y, "", code_properties(s.codearray.row(r - 1), centroid ? 3 : 0));
+        return;
+    }
+    const rt::Index e = rt::checked_index(g, static_cast<rt::Index>(s.ColorList.size()));
+    const std::string& spec = s.ColorList[static_cast<std::size_t>(e - 1)];
+    if (centroid)
+        rt::plot(x, y, spec, {{"MarkerSize", rt::Value(12.0)}});
+    else
+        rt::plot(x, y, spec);
+}
+
+double axis_sign(const char* tag) {
+    const double v = window::value_of(tag);
+    return v == 0 ? -1 : v;
+}
+
+void draw_marker(double x, double y, const char* circle, const char* face) {
+    rt::plot(x, y, circle, {{"MarkerFaceColor", rt::Value(face)}, {"MarkerSize", rt::Value(6.0)}});
+    rt::plot(x, y, "k+", {{"MarkerSize", rt::Value(8.0)}});
+}
+
+// A picked point; nullopt when the user cancelled the pick.
+std::optional<rt::Pick> pick() { return rt::frontend().ginput(); }
+
+double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
+
+// The deformation at the point (a, b) of the score plot, a and b in the
+// units of the components plotted (signs of the plot already taken off).
+void marker_deformation(State& s, double a, double b) {
+    const double suptype = window::value_of("MarkerSuperList") - 1;
+    const double b1 = window::number_of("BaseBox1");
+    const double b2 = window::number_of("BaseBox2");
+    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
+    const double exageration = window::number_of("MarkerScaleBox");
+    const int p1 = component_in_box(s, "XBox");
+    if (p1 == 0) return;
+    const int p2 = component_in_box(s, "YBox");
+    if (p2 == 0) return;
+    const double deftype = window::value_of("DeFormat");
+    const double rangeexpansion = window::number_of("RangeBox");
+    const double gridtrim = window::value_of("GridTrimButton");
+
+    const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));
+    const rt::Index nvar = s.Vmatrix.rows();
+    rt::Matrix row(1, nvar + 1);
+    for (rt::Index r = 0; r < nvar; ++r) {
+        const double showvec = rt::at(s.Vmatrix, r + 1, n - p1) * a + rt::at(s.Vmatrix, r + 1, n - p2) * b;
+        row(0, r) = exageration * showvec;
+    }
+    row(0, nvar) = exageration * 1;
+
+    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b1, b2, rangeexpansion, gridtrim));
+}
+
+// Steps the component number in `box` by `step`, kept within 1 to NumPCA - 1,
+// and shows its share of the variance in `share`.
+void step_component(const State& s, const char* box, const char* share, int step) {
+    if (!analysis_done(s)) return;
+    const double numpca = scalar(s.NumPCA);
+    const rt::Matrix typed = window::numbers_of(box);
+    if (typed.size() != 1 || !std::isfinite(typed(0)) || typed(0) != std::floor(typed(0))) {
+        window::message(rt::format(messages::component_range, numpca - 1));
+        return;
+    }
+    const double t = std::clamp(typed(0) + step, 1.0, numpca - 1);
+    window::set_text(box, rt::num2str(t));
+    window::set_text(share, rt::num2str(rt::at(s.percentexp, static_cast<rt::Index>(numpca - t))));
+}
+
+}  // namespace
+
+void ShowPCAAxis(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    const int xpcan = component_in_box(s, "XBox");
+    if (xpcan == 0) return;
+    const int ypcan = component_in_box(s, "YBox");
+    if (ypcan == 0) return;
+    const bool activelabel = window::value_of("PCALabel") != 0;
+    const bool activecentroid = window::value_of("CentroidButton") != 0;
+
+    const double ngroups_value = scalar(rt::max(s.GLIST).values);
+    const rt::Index ngroups = static_cast<rt::Index>(std::max(ngroups_value, 0.0));
+    std::vector<double> xcsum(static_cast<std::size_t>(ngroups), 0.0), ycsum(xcsum), cgcount(xcsum);
+    const rt::Index m = s.PCAScores.rows();
+    const double axisonesign = axis_sign("AxisOnePos");
+    const double axistwosign = axis_sign("AxisTwoPos");
+    s.plotsign1 = axisonesign;
+    s.plotsign2 = axistwosign;
+    const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));
+
+    rt::cla();
+    std::vector<double> px(static_cast<std::size_t>(m)), py(px);
+    for (rt::Index i = 1; i <= m; ++i) {
+        const double xs = rt::at(s.PCAScores, i, n - xpcan);
+        const double ys = rt::at(s.PCAScores, i, n - ypcan);
+        const double g = rt::at(s.GLIST, i);
+        px[static_cast<std::size_t>(i - 1)] = axisonesign * xs;
+        py[static_cast<std::size_t>(i - 1)] = axistwosign * ys;
+        plot_group_point(s, axisonesign * xs, axistwosign * ys, g, false);
+        const std::size_t k = static_cast<std::size_t>(rt::checked_index(g, ngroups) - 1);
+        xcsum[k] += xs;
+        ycsum[k] += ys;
+        cgcount[k] += 1;
+        if (i == 1) rt::hold(true);
+    }
+    if (activelabel)
+        for (rt::Index i = 1; i <= m; ++i)
+            rt::text(px[static_cast<std::size_t>(i - 1)], py[static_cast<std::size_t>(i - 1)],
+                     rt::format("%3.0i", static_cast<double>(i)));
+    if (activecentroid)
+        for (rt::Index g = 1; g <= ngroups; ++g) {
+            const std::size_t k = static_cast<std::size_t>(g - 1);
+            if (cgcount[k] == 0) continue;
+            plot_group_point(s, axisonesign * (xcsum[k] / cgcount[k]), axistwosign * (ycsum[k] / cgcount[k]),
+                             static_cast<double>(g), true);
+        }
+    if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+}
+
+void PlaceM1(State& s, const rt::Value&) {
+    const auto p = pick();
+    if (!p) return;
+    s.marker1x = rt::scalar(p->x);
+    s.marker1y = rt::scalar(p->y);
+    draw_marker(p->x, p->y, "ro", "r");
+}
+
+void PlaceM2(State& s, const rt::Value&) {
+    const auto p = pick();
+    if (!p) return;
+    s.marker2x = rt::scalar(p->x);
+    s.marker2y = rt::scalar(p->y);
+    draw_marker(p->x, p->y, "go", "g");
+}
+
+void RestoreMarkers(State& s, const rt::Value&) {
+    draw_marker(scalar(s.marker1x), scalar(s.marker1y), "ro", "r");
+    draw_marker(scalar(s.marker2x), scalar(s.marker2y), "go", "g");
+}
+
+// The markers were picked on the plot as drawn: its axis signs turn them back
+// into component scores.
+void ShowMarker1PCA(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    marker_deformation(s, s.plotsign1 * scalar(s.marker1x), s.plotsign2 * scalar(s.marker1y));
+}
+
+void ShowMarker2PCA(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    marker_deformation(s, s.plotsign1 * scalar(s.marker2x), s.plotsign2 * scalar(s.marker2y));
+}
+
+void ShowMarkerDif(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    marker_deformation(s, s.plotsign1 * (scalar(s.marker2x) - scalar(s.marker1x)),
+                       s.plotsign2 * (scalar(s.marker2y) - scalar(s.marker1y)));
+}
+
+void UpXAxis(State& s, const rt::Value&) { step_component(s, "XBox", "XBoxExp", 1); }
+void DownXAxis(State& s, const rt::Value&) { step_component(s, "XBox", "XBoxExp", -1); }
+void UpYAxis(State& s, const rt::Value&) { step_component(s, "YBox", "YBoxExp", 1); }
+void DownYAxis(State& s, const rt::Value&) { step_component(s, "YBox", "YBoxExp", -1); }
+void UpDisplay(State& s, const rt::Value&) { step_component(s, "ShowBox", "VarianceBox", 1); }
+void DownDisplay(State& s, const rt::Value&) { step_component(s, "ShowBox", "VarianceBox", -1); }
+
+}  // namespace dorvane::actions

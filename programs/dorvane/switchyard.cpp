@@ -1,0 +1,68 @@
+#include "programs/dorvane/switchyard.hpp"
+
+#include "programs/dorvane/actions.hpp"
+#include "runtime/console.hpp"
+
+namespace dorvane {
+
+const std::vector<ActionEntry>& action_table() {
+    using namespace actions;
+    static const std::vector<ActionEntry> table = {
+        {"LoadData", LoadData},
+        {"LoadReference", LoadReference},
+        {"LoadGroupList", LoadGroupList},
+        {"NoGroupList", NoGroupList},
+        {"ShowMeans", ShowMeans},
+        {"ShowProcrustes", ShowProcrustes},
+        {"ShowBC", ShowBC},
+        {"ShowSBR", ShowSBR},
+        {"ShowPCAAxis", ShowPCAAxis},
+        {"ShowPCADeformationPS", ShowPCADeformationPS},
+        {"ShowPCADeformationBC", ShowPCADeformationBC},
+        {"ShowPCADeformationSBR", ShowPCADeformationSBR},
+        {"PlaceM1", PlaceM1},
+        {"PlaceM2", PlaceM2},
+        {"RestoreMarkers", RestoreMarkers},
+        {"ShowMarker1PCA", ShowMarker1PCA},
+        {"ShowMarker2PCA", ShowMarker2PCA},
+        {"ShowMarkerDif", ShowMarkerDif},
+        {"UpXAxis", UpXAxis},
+        {"DownXAxis", DownXAxis},
+        {"UpYAxis", UpYAxis},
+        {"DownYAxis", DownYAxis},
+        {"UpDisplay", UpDisplay},
+        {"DownDisplay", DownDisplay},
+        {"SavePCA", SavePCA},
+        {"SaveEigen", SaveEigen},
+        {"SavePCMatrix", SavePCMatrix},
+        {"SaveOneAxis", SaveOneAxis},
+        {"ScreePlot", ScreePlot},
+        {"ScreePercentages", ScreePercentages},
+        {"CheckSig", CheckSig},
+        {"SaveWarp", SaveWarp},
+        {"SaveRef", SaveRef},
+        {"SetPlotDensity", SetPlotDensity},
+        {"ArrowHeads", ArrowHeads},
+        {"NoArrowHeads", NoArrowHeads},
+        {"SetReferenceSymbol", SetReferenceSymbol},
+        {"SetLineFormat1", SetLineFormat1},
+        {"SetLineWidth", SetLineWidth},
+        {"CodeLoad", CodeLoad},
+        {"SetBWCode", SetBWCode},
+        {"ShowSymbolCodes", ShowSymbolCodes},
+        {"ClearData", ClearData},
+    };
+    return table;
+}
+
+void Dorvanesw(State& s, const std::string& action, const rt::Value& fpass) {
+    for (const ActionEntry& a : action_table()) {
+        if (action == a.name) {
+            a.run(s, fpass);
+            return;
+        }
+    }
+    rt::console().write("Fell through case!");
+}
+
+}  // namespace dorvane

@@ -1,0 +1,25 @@
+#pragma once
+// Dorvanesw: the action switchyard of Dorvane, the one function the window's
+// controls and menu items call for the program's work.
+#include <string>
+#include <vector>
+#include "programs/dorvane/state.hpp"
+#include "runtime/value.hpp"
+
+namespace dorvane {
+
+using Action = void (*)(State&, const rt::Value& fpass);
+
+struct ActionEntry {
+    const char* name;
+    Action run;
+};
+
+// The 43 actions, in the order the action name is compared with them.
+const std::vector<ActionEntry>& action_table();
+
+// One event: runs the first action whose name equals `action` exactly; an
+// unknown name writes "Fell through case!" to the console.
+void Dorvanesw(State& s, const std::string& action, const rt::Value& fpass = rt::Value());
+
+}  // namespace dorvane

@@ -1,0 +1,198 @@
+// The analysis, the views, the score plot and its markers, the eigenvalues.
+#include <cmath>
+#include "dorvane_fixture.hpp"
+#include "programs/dorvane/messages.hpp"
+#include "runtime/text.hpp"
+
+namespace {
+
+using AnalysisTest = DorvaneTest;
+
+std::vector<rt::Handle> lines_in_axes() {
+    std::vector<rt::Handle> out;
+    for (rt::Handle h : rt::graphics().object(rt::gca()).children)
+        if (rt::graphics().type(h) == rt::ObjectType::Line) out.push_back(h);
+    return out;
+}
+
+// Everything the axes show, as comparable data.
+std::vector<std::vector<double>> drawn_data() {
+    std::vector<std::vector<double>> out;
+    for (rt::Handle h : lines_in_axes()) {
+        const rt::LineObject& l = rt::graphics().line(h);
+        std::vector<double> v = l.x;
+        v.insert(v.end(), l.y.begin(), l.y.end());
+        out.push_back(v);
+    }
+    return out;
+}
+
+TEST_F(AnalysisTest, NoGroupListComputesTheComponentsAndShowsTheirShares) {
+    analyse();
+    const dorvane::State& s = state();
+    EXPECT_EQ(s.NumPCA(0), 7);
+    EXPECT_EQ(s.PCAScores.rows(), 6);
+    EXPECT_EQ(s.PCAScores.cols(), 6);
+    EXPECT_EQ(s.pwscores.cols(), 7);
+    EXPECT_EQ(s.GLIST, rt::Matrix::Ones(6, 1));
+    EXPECT_EQ(text("XBox"), "1");
+    EXPECT_EQ(text("YBox"), "2");
+    EXPECT_EQ(text("XBoxExp"), rt::format("%1.4f", s.percentexp(0, 5)));
+    EXPECT_EQ(text("YBoxExp"), rt::format("%1.4f", s.percentexp(0, 4)));
+    EXPECT_EQ(text("GroupBox"), "No Group List Used");
+    for (rt::Index j = 0; j < s.reference.size(); ++j)
+        EXPECT_NEAR(s.reference(j) * 10000, std::round(s.reference(j) * 10000), 1e-9) << "four decimals";
+    EXPECT_EQ(rt::get_text(rt::gcf(), "Pointer"), "arrow");
+    // The reference form and every specimen, each landmark filled with its colour.
+    const auto lines = lines_in_axes();
+    EXPECT_EQ(lines.size(), 5u * 7u);
+    for (rt::Handle h : lines) {
+        const rt::LineObject& l = rt::graphics().line(h);
+        EXPECT_EQ(l.marker_face, rt::ColorSpec::of(l.color));
+    }
+}
+
+TEST_F(AnalysisTest, ViewsAndDisplaysNeedAnAnalysis) {
+    act_with_file("LoadData", "sample.txt");
+    for (const char* action : {"ShowProcrustes", "ShowBC", "ShowSBR", "ShowMeans", "ShowPCAAxis", "ShowMarker1PCA",
+                               "ShowPCADeformationPS", "ScreePlot", "ScreePercentages", "CheckSig", "UpXAxis",
+                               "SaveOneAxis"}) {
+        const std::size_t before = dialogs();
+        act(action);
+        ASSERT_EQ(dialogs(), before + 1) << action;
+        EXPECT_EQ(last_dialog().text, dorvane::messages::scores_not_calculated) << action;
+    }
+    EXPECT_EQ(axes_children(), 0u);
+}
+
+TEST_F(AnalysisTest, GroupMeansDrawOneFormPerGroup) {
+    act_with_file("LoadData", "sample.txt");
+    act_with_file("LoadGroupList", "groups.txt");
+    act("ShowMeans", rt::Value(1.0));
+    const auto lines = lines_in_axes();
+    ASSERT_EQ(lines.size(), 3u * 5u);
+    // BC on landmarks 1 and 2: every mean has them at (0, 0) and (1, 0).
+    for (std::size_t g = 0; g < 3; ++g) {
+        const rt::LineObject& l1 = rt::graphics().line(lines[g * 5]);
+        const rt::LineObject& l2 = rt::graphics().line(lines[g * 5 + 1]);
+        EXPECT_NEAR(l1.x[0], 0, 1e-12);
+        EXPECT_NEAR(l1.y[0], 0, 1e-12);
+        EXPECT_NEAR(l2.x[0], 1, 1e-12);
+        EXPECT_NEAR(l2.y[0], 0, 1e-12);
+    }
+}
+
+TEST_F(AnalysisTest, ComponentNumbersOutsideTheRangeAreRefusedBeforeDrawing) {
+    analyse();
+    act("ShowProcrustes");
+    const std::size_t drawn = axes_children();
+    const std::string refusal = rt::format(dorvane::messages::component_range, 6.0);
+    type("XBox", "0");
+    act("ShowPCAAxis");
+    EXPECT_EQ(last_dialog().text, refusal);
+    type("XBox", "1");
+    type("YBox", "7");
+    act("ShowMarker1PCA");
+    EXPECT_EQ(last_dialog().text, refusal);
+    type("ShowBox", "2.5");
+    act("ShowPCADeformationBC");
+    EXPECT_EQ(last_dialog().text, refusal);
+    type("ShowBox", "7");
+    act("SaveOneAxis");
+    EXPECT_EQ(last_dialog().kind, "msgbox") << "no file dialog";
+    EXPECT_EQ(axes_children(), drawn);
+}
+
+TEST_F(AnalysisTest, SteppingKeepsTheComponentInRange) {
+    analyse();
+    struct Case {
+        const char* action;
+        const char* box;
+        const char* share;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"DownXAxis", "XBox", "XBoxExp", "1", "1"},      {"UpXAxis", "XBox", "XBoxExp", "1", "2"},
+        {"UpYAxis", "YBox", "YBoxExp", "6", "6"},        {"DownYAxis", "YBox", "YBoxExp", "6", "5"},
+        {"UpDisplay", "ShowBox", "VarianceBox", "9", "6"}, {"DownDisplay", "ShowBox", "VarianceBox", "0", "1"},
+    };
+    for (const Case& c : cases) {
+        type(c.box, c.from);
+        act(c.action);
+        EXPECT_EQ(text(c.box), c.to) << c.action << " from " << c.from;
+        const int p = std::stoi(c.to);
+        EXPECT_EQ(text(c.share), rt::num2str(state().percentexp(0, 6 - p))) << c.action;
+    }
+}
+
+TEST_F(AnalysisTest, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) {
+    act_with_file("LoadData", "sample.txt");
+    act_with_file("LoadGroupList", "groups.txt");
+    tick("AxisOnePos", 0);
+    tick("PCALabel", 1);
+    tick("CentroidButton", 1);
+    act("ShowPCAAxis");
+    const dorvane::State& s = state();
+    const auto lines = lines_in_axes();
+    ASSERT_EQ(lines.size(), 6u + 3u);
+    for (rt::Index i = 0; i < 6; ++i) {
+        const rt::LineObject& l = rt::graphics().line(lines[static_cast<std::size_t>(i)]);
+        EXPECT_DOUBLE_EQ(l.x[0], -s.PCAScores(i, 5)) << i;
+        EXPECT_DOUBLE_EQ(l.y[0], s.PCAScores(i, 4)) << i;
+    }
+    const rt::LineObject& centroid = rt::graphics().line(lines[6]);
+    EXPECT_EQ(centroid.marker_size, 12);
+    EXPECT_NEAR(centroid.x[0], -(s.PCAScores(0, 5) + s.PCAScores(1, 5)) / 2, 1e-15);
+    std::vector<std::string> labels;
+    for (rt::Handle h : rt::graphics().object(rt::gca()).children)
+        if (rt::graphics().type(h) == rt::ObjectType::Text) labels.push_back(rt::graphics().text(h).lines.at(0));
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels[0], "  1");
+}
+
+// A marker picked on a plot drawn with a mirrored axis stands for the scores
+// of the point as plotted: the deformation is the one of the unmirrored point.
+TEST_F(AnalysisTest, MarkerDeformationsUndoTheSignsOfThePlot) {
+    analyse();
+    type("MarkerScaleBox", "1");
+    act("ShowPCAAxis");
+    fe().queue_pick(0.02, 0.01);
+    act("PlaceM1");
+    act("ShowMarker1PCA");
+    const auto plain = drawn_data();
+
+    tick("AxisOnePos", 0);
+    act("ShowPCAAxis");
+    fe().queue_pick(-0.02, 0.01);
+    act("PlaceM1");
+    act("ShowMarker1PCA");
+    EXPECT_EQ(drawn_data(), plain);
+}
+
+TEST_F(AnalysisTest, EigenvalueTestReportsInAMessageBox) {
+    analyse();
+    act("CheckSig");
+    EXPECT_EQ(last_dialog().title, "Test for significantly different PCAs");
+    EXPECT_EQ(last_dialog().text.rfind("The number of distinct eigenvalues is ", 0), 0u);
+    EXPECT_EQ(last_dialog().text.back(), ' ');
+}
+
+TEST_F(AnalysisTest, ScreePlotsShowTheEigenvaluesLargestFirst) {
+    analyse();
+    act("ScreePercentages");
+    const auto lines = lines_in_axes();
+    ASSERT_EQ(lines.size(), 1u);
+    const rt::LineObject& l = rt::graphics().line(lines[0]);
+    ASSERT_EQ(l.y.size(), 6u);
+    double total = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(l.x[i], static_cast<double>(i + 1));
+        EXPECT_NEAR(l.y[i], 100 * state().percentexp(0, static_cast<rt::Index>(5 - i)), 1e-12);
+        total += l.y[i];
+    }
+    EXPECT_NEAR(total, 100, 1e-12);
+    EXPECT_EQ(rt::get_text(rt::get(rt::gca(), "Title").scalar(), "String"), "Scree Plot as Percentage of Variance");
+}
+
+}  // namespace

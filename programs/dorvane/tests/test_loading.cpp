@@ -1,0 +1,138 @@
+// Loading a sample, a group list and a reference form; clearing the state.
+#include "dorvane_fixture.hpp"
+#include "programs/dorvane/messages.hpp"
+#include "runtime/text.hpp"
+
+namespace {
+
+using LoadTest = DorvaneTest;
+
+TEST_F(LoadTest, LoadDataReportsTheSampleAndEnablesTheAnalysis) {
+    act_with_file("LoadData", "sample.txt");
+    EXPECT_EQ(text("FileBox"), "File: sample.txt \n   6 Specimens \n   5 Landmarks");
+    for (const char* tag : {"LoadGroup", "NoLoadGroup", "LoadReference"})
+        EXPECT_EQ(rt::get_text(rt::find_tag(tag), "Enable"), "on") << tag;
+    EXPECT_EQ(state().DATA.rows(), 6);
+    EXPECT_EQ(state().altcode(0), 0);
+    EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), SHAPES_TEST_DATA));
+}
+
+TEST_F(LoadTest, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
+    act_with_file("LoadData", "sample.txt");
+    const rt::Matrix before = state().DATA;
+    struct Case {
+        const char* file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"even.txt", dorvane::messages::data_dimensions},
+        {"one.txt", dorvane::messages::data_dimensions},
+        {"ref_narrow.txt", dorvane::messages::data_dimensions},  // 4 landmarks and one specimen
+        {"missing.txt", rt::format(dorvane::messages::cannot_open, "missing.txt")},
+    };
+    for (const Case& c : cases) {
+        act_with_file("LoadData", c.file);
+        EXPECT_EQ(last_dialog().kind, "msgbox") << c.file;
+        EXPECT_EQ(last_dialog().text, c.message) << c.file;
+        EXPECT_TRUE(state().DATA.isApprox(before, 0)) << c.file;
+        EXPECT_EQ(text("FileBox"), "File: sample.txt \n   6 Specimens \n   5 Landmarks") << c.file;
+    }
+    act_with_file("LoadData", "words.txt");
+    EXPECT_EQ(last_dialog().text.rfind("The file could not be read (", 0), 0u) << last_dialog().text;
+    EXPECT_NE(last_dialog().text.find("words.txt"), std::string::npos);
+}
+
+TEST_F(LoadTest, CancelChangesNothing) {
+    act_with_file("LoadData", "sample.txt");
+    fe().queue_cancel();
+    act("LoadData");
+    fe().queue_cancel();
+    act("LoadGroupList");
+    EXPECT_EQ(state().DATA.rows(), 6);
+    EXPECT_EQ(state().GLIST.size(), 0);
+    EXPECT_EQ(last_dialog().kind, "uigetfile");
+}
+
+TEST_F(LoadTest, ANewSampleEmptiesTheEarlierResultsAndResetsTheMenus) {
+    analyse();
+    act("SetPlotDensity", rt::Value(50.0));
+    act("NoArrowHeads");
+    act_with_file("LoadData", "sample.txt");
+    for (const char* save : {"SavePCA", "SaveWarp", "SaveRef"}) {
+        const std::size_t before = dialogs();
+        act(save);
+        EXPECT_EQ(dialogs(), before + 1) << save;
+        EXPECT_EQ(last_dialog().kind, "msgbox") << save << ": no file dialog";
+    }
+    EXPECT_EQ(last_dialog().text, dorvane::messages::reference_not_calculated);
+    EXPECT_EQ(checked("Density20"), "on");
+    EXPECT_EQ(checked("Density50"), "off");
+    EXPECT_EQ(checked("ArrowHeads"), "on");
+    EXPECT_EQ(checked("NoArrowHeads"), "off");
+    EXPECT_EQ(state().vplotdensity(0), 20);
+}
+
+TEST_F(LoadTest, GroupListsMustNameASymbolForEverySpecimen) {
+    act_with_file("LoadData", "sample.txt");
+    const std::string refusal = rt::format(dorvane::messages::group_list, 13.0, 6.0);
+    for (const char* file : {"groups_short.txt", "groups_big.txt", "groups_half.txt"}) {
+        act_with_file("LoadGroupList", file);
+        EXPECT_EQ(last_dialog().text, refusal) << file;
+        EXPECT_EQ(state().GLIST.size(), 0) << file;
+        EXPECT_EQ(state().PCAScores.size(), 0) << file;
+    }
+    // With a table of three group symbols, group 3 is the largest allowed.
+    act_with_file("CodeLoad", "codes.txt");
+    act_with_file("LoadGroupList", "groups.txt");
+    EXPECT_EQ(text("GroupBox"), "File: groups.txt \n   6 Specimens \n");
+    EXPECT_EQ(rt::get_text(rt::find_tag("LoadReference"), "Enable"), "off");
+    EXPECT_EQ(state().PCAScores.rows(), 6);
+}
+
+TEST_F(LoadTest, AnalysisWithoutASampleSaysSo) {
+    for (const char* action : {"NoGroupList", "LoadGroupList"}) {
+        act(action);
+        EXPECT_EQ(last_dialog().text, dorvane::messages::no_data) << action;
+    }
+}
+
+TEST_F(LoadTest, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
+    act_with_file("LoadData", "sample.txt");
+    act_with_file("LoadReference", "ref.txt");
+    EXPECT_EQ(last_dialog().title, "Reference Loaded");
+    EXPECT_EQ(last_dialog().text, "Successfully loaded reference file ref.txt with 5.000000 landmarks");
+    EXPECT_EQ(state().referencetype(0), 1);
+    const rt::Matrix loaded = state().reference;
+
+    const std::pair<const char*, std::string> refusals[] = {
+        {"ref_narrow.txt", dorvane::messages::reference_width},
+        {"ref_two.txt", dorvane::messages::reference_rows},
+    };
+    for (const auto& [file, message] : refusals) {
+        state().referencetype = rt::scalar(1);
+        act_with_file("LoadReference", file);
+        EXPECT_EQ(last_dialog().title, "Reference Error") << file;
+        EXPECT_EQ(last_dialog().text, message) << file;
+        EXPECT_EQ(state().referencetype(0), 0) << file;
+        EXPECT_TRUE(state().reference.isApprox(loaded, 0)) << file;
+    }
+}
+
+TEST_F(LoadTest, ClearDataForgetsTheSampleAndTheSymbolTable) {
+    act("SetBWCode");  // no value yet: switches to the default symbols
+    EXPECT_EQ(label("BWButton"), "Use BW Symbols");
+    act_with_file("LoadData", "sample.txt");
+    act("SetBWCode");
+    EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
+    act("NoGroupList");
+    act("ClearData");
+    EXPECT_EQ(text("FileBox"), "No File Loaded");
+    EXPECT_EQ(text("GroupBox"), "No File Loaded");
+    EXPECT_EQ(label("BWButton"), "Use BW Symbols");
+    EXPECT_EQ(state().altcode(0), 0);
+    EXPECT_EQ(axes_children(), 0u);
+    act("SavePCA");
+    EXPECT_EQ(last_dialog().text, dorvane::messages::scores_not_calculated);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Result files: their bytes, their dialogs and their refusals.
+#include "core/landmark_files.hpp"
+#include "dorvane_fixture.hpp"
+#include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/result_files.hpp"
+#include "runtime/text.hpp"
+
+namespace {
+
+using SaveTest = DorvaneTest;
+
+TEST_F(SaveTest, RowsAreWrittenWithBlanksAroundEveryLineEnd) {
+    const auto path = work_ / "rows.txt";
+    {
+        auto f = rt::File::open(path, "wt");
+        ASSERT_TRUE(f);
+        dorvane::write_rows(*f, rt::Matrix{{1, 2.5}, {-0.0001, 1e6}});
+    }
+    EXPECT_EQ(file_bytes(path), "1 2.5  \r\n -0.0001 1e+06  \r\n ");
+}
+
+TEST_F(SaveTest, EverySaveWritesItsResultAndReadsBack) {
+    analyse();
+    type("ShowBox", "1");
+    const dorvane::State& s = state();
+    struct Case {
+        const char* action;
+        const char* title;
+        rt::Matrix expected;
+    };
+    rt::Matrix eigen(6, 1), axis(1, 7);
+    for (rt::Index i = 0; i < 6; ++i) eigen(i) = s.Dmatrix(i, i), axis(i) = s.Vmatrix(i, 5);
+    axis(6) = 999;
+    const Case cases[] = {
+        {"SavePCA", "File Name for Partial Warp Scores", s.PCAScores},
+        {"SaveEigen", "File Name for Eigenvalue list", eigen},
+        {"SaveOneAxis", "File Name for PC Axis 1", axis},
+        {"SaveWarp", "File Name for Partial Warp Scores", s.pwscores},
+        {"SaveRef", "File Name for Reference", s.reference},
+    };
+    for (const Case& c : cases) {
+        const auto path = work_ / (std::string(c.action) + ".txt");
+        fe().queue_file(path.string());
+        act(c.action);
+        const rt::ShownDialog& d = fe().shown().at(dialogs() - 1);
+        EXPECT_EQ(d.kind, "uiputfile") << c.action;
+        EXPECT_EQ(d.title, c.title) << c.action;
+        const auto back = core::read_number_file(path);
+        ASSERT_TRUE(back) << c.action;
+        ASSERT_EQ(back->rows(), c.expected.rows()) << c.action;
+        ASSERT_EQ(back->cols(), c.expected.cols()) << c.action;
+        // "%g" keeps six significant digits.
+        for (rt::Index i = 0; i < back->size(); ++i)
+            EXPECT_NEAR((*back)(i), c.expected(i), 1e-5 * std::abs(c.expected(i)) + 1e-300) << c.action << " " << i;
+        const std::string bytes = file_bytes(path);
+        EXPECT_EQ(bytes.substr(bytes.size() - 4), " \r\n ") << c.action;
+    }
+    const std::string axis_line = file_bytes(work_ / "SaveOneAxis.txt");
+    EXPECT_NE(axis_line.find(" 999  % PCA axis number 1 \r\n "), std::string::npos) << axis_line;
+    EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_));
+}
+
+TEST_F(SaveTest, ComponentMatrixStartsWithItsHeader) {
+    analyse();
+    const auto path = work_ / "pcm.txt";
+    fe().queue_file(path.string());
+    act("SavePCMatrix");
+    const std::string bytes = file_bytes(path);
+    const std::string header = "First column corresponds to smallest eigenvalue, last column to largest \r\n";
+    ASSERT_EQ(bytes.rfind(header, 0), 0u);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 7);
+}
+
+TEST_F(SaveTest, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
+    analyse();
+    const auto before = rt::pwd();
+    const auto path = work_ / "no such folder" / "scores.txt";
+    fe().queue_file(path.string());
+    act("SavePCA");
+    EXPECT_EQ(last_dialog().kind, "msgbox");
+    EXPECT_EQ(last_dialog().text, rt::format(dorvane::messages::cannot_write, path.string()));
+    EXPECT_EQ(rt::pwd(), before);
+}
+
+TEST_F(SaveTest, CancelWritesNothing) {
+    analyse();
+    const auto before = rt::pwd();
+    fe().queue_cancel();
+    act("SaveRef");
+    EXPECT_EQ(rt::pwd(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(work_));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The display settings menus and the group symbols.
+#include "dorvane_fixture.hpp"
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/messages.hpp"
+
+namespace {
+
+using SettingsTest = DorvaneTest;
+
+// The tags of one menu and which of them carries the check mark.
+std::vector<std::string> marks(std::initializer_list<const char*> tags) {
+    std::vector<std::string> out;
+    for (const char* t : tags) out.push_back(DorvaneTest::checked(t));
+    return out;
+}
+
+TEST_F(SettingsTest, CheckMarksFollowTheValueInForce) {
+    using V = std::vector<std::string>;
+    const auto density = {"Density10", "Density20", "Density30", "Density50"};
+    const auto widths = {"Weight10", "Weight15", "Weight20", "Weigth25", "Weight5"};
+    const auto symbols = {"RefSquare", "RefDiamond", "RefCircle", "RefPlus"};
+    const auto formats = {"Line1Red", "Line1Black", "Line1Dotted"};
+    // As the window opens: the values LoadData sets.
+    EXPECT_EQ(marks(density), (V{"off", "on", "off", "off"}));
+    EXPECT_EQ(marks(widths), (V{"off", "on", "off", "off", "off"}));
+    EXPECT_EQ(marks(symbols), (V{"off", "off", "on", "off"}));
+    EXPECT_EQ(marks(formats), (V{"off", "on", "off"}));
+
+    act("SetPlotDensity", rt::Value(30.0));
+    EXPECT_EQ(marks(density), (V{"off", "off", "on", "off"}));
+    act("SetPlotDensity", rt::Value(40.0));  // no item for 40: none is checked
+    EXPECT_EQ(marks(density), (V{"off", "off", "off", "off"}));
+    EXPECT_EQ(state().vplotdensity(0), 40);
+
+    act("SetLineWidth", rt::Value(25.0));
+    EXPECT_EQ(marks(widths), (V{"off", "off", "off", "on", "off"}));
+    EXPECT_EQ(state().vlinewidth(0), 2.5);
+    act("SetLineWidth", rt::Value(30.0));
+    EXPECT_EQ(marks(widths), (V{"off", "off", "off", "off", "off"}));
+
+    act("SetReferenceSymbol", rt::Value("kd"));
+    EXPECT_EQ(marks(symbols), (V{"off", "on", "off", "off"}));
+    act("SetLineFormat1", rt::Value("k:"));
+    EXPECT_EQ(marks(formats), (V{"off", "off", "on"}));
+    EXPECT_EQ(state().vlineformat1, "k:");
+
+    act("NoArrowHeads");
+    EXPECT_EQ(marks({"ArrowHeads", "NoArrowHeads"}), (V{"off", "on"}));
+    EXPECT_EQ(state().vaheads(0), 0);
+}
+
+TEST_F(SettingsTest, LineWidthRestylesWhatIsDrawn) {
+    analyse();
+    act("SetLineWidth", rt::Value(20.0));
+    for (rt::Handle h : rt::graphics().object(rt::gca()).children) {
+        if (rt::graphics().type(h) != rt::ObjectType::Line) continue;
+        ASSERT_EQ(rt::graphics().line(h).line_width, 2);
+    }
+}
+
+TEST_F(SettingsTest, SettingsThatNeedAValueRefuseToRunWithout) {
+    for (const char* action : {"SetPlotDensity", "SetReferenceSymbol", "SetLineFormat1", "SetLineWidth"})
+        EXPECT_THROW(act(action), rt::Error) << action;
+}
+
+using SymbolTest = DorvaneTest;
+
+TEST_F(SymbolTest, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
+    act_with_file("LoadData", "sample.txt");
+    const std::pair<const char*, std::string> refusals[] = {
+        {"codes_five.txt", dorvane::messages::code_dimensions},
+        {"codes_marker.txt", dorvane::messages::code_values},
+    };
+    for (const auto& [file, message] : refusals) {
+        act_with_file("CodeLoad", file);
+        EXPECT_EQ(last_dialog().text, message) << file;
+        EXPECT_EQ(last_dialog().title, "") << file;
+        EXPECT_EQ(state().altcode(0), 0) << file;
+        EXPECT_EQ(label("BWButton"), "Use BW Symbols") << file;
+    }
+    act_with_file("CodeLoad", "codes.txt");
+    EXPECT_EQ(state().altcode(0), 1);
+    EXPECT_EQ(state().codearray.rows(), 3);
+    EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
+
+    // A rejected file afterwards keeps the table in force.
+    act_with_file("CodeLoad", "codes_five.txt");
+    EXPECT_EQ(state().codearray.rows(), 3);
+    EXPECT_EQ(state().altcode(0), 1);
+
+    // Off, and on again: the black-and-white table, not the file.
+    act("SetBWCode");
+    EXPECT_EQ(state().altcode(0), 0);
+    act("SetBWCode");
+    EXPECT_TRUE(state().codearray.isApprox(dorvane::actions::bw_code_table(), 0));
+    // A table chosen before a new sample stays in force.
+    act_with_file("LoadData", "sample.txt");
+    EXPECT_EQ(state().altcode(0), 1);
+}
+
+TEST_F(SymbolTest, SymbolKeyShowsEveryGroupSymbolWithItsNumber) {
+    act_with_file("LoadData", "sample.txt");
+    act("ShowSymbolCodes");
+    std::size_t lines = 0, texts = 0;
+    for (rt::Handle h : rt::graphics().object(rt::gca()).children) {
+        if (rt::graphics().type(h) == rt::ObjectType::Line) {
+            const rt::LineObject& l = rt::graphics().line(h);
+            ++lines;
+            EXPECT_EQ(l.x.front(), 0.1);
+            EXPECT_EQ(l.y.front(), static_cast<double>(lines));
+        }
+        if (rt::graphics().type(h) == rt::ObjectType::Text) ++texts;
+    }
+    EXPECT_EQ(lines, 13u);
+    EXPECT_EQ(texts, 13u);
+
+    act("SetBWCode");
+    act("ShowSymbolCodes");
+    lines = 0;
+    for (rt::Handle h : rt::graphics().object(rt::gca()).children) {
+        if (rt::graphics().type(h) != rt::ObjectType::Line) continue;
+        const rt::LineObject& l = rt::graphics().line(h);
+        ++lines;
+        EXPECT_EQ(l.marker_size, 8);
+        EXPECT_EQ(l.marker_face, rt::ColorSpec::none()) << "every key symbol is hollow";
+    }
+    EXPECT_EQ(lines, 12u);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Dorvane in a real window (Qt, offscreen): every tag the program uses is a
+// widget or a menu action of the window; a screenshot after a first analysis
+// of the example data is saved beside the test executable.
+#include "dorvane_fixture.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+#include "gui/figure_window.hpp"
+#include "gui/window_manager.hpp"
+
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "dorvane_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class WindowTest : public DorvaneTest {
+protected:
+    void SetUp() override {
+        application();
+        DorvaneTest::SetUp();
+        windows_ = std::make_unique<gui::WindowManager>();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        DorvaneTest::TearDown();
+        windows_.reset();
+    }
+    gui::FigureWindow* window() const { return windows_->window(rt::graphics().figures().front()); }
+
+    std::unique_ptr<gui::WindowManager> windows_;
+};
+
+TEST_F(WindowTest, EveryTaggedControlAndMenuItemIsInTheWindow) {
+    ASSERT_NE(window(), nullptr);
+    window()->show();
+    QApplication::processEvents();
+    std::size_t controls = 0, menus = 0;
+    for (const rt::Handle h : rt::findobj({})) {
+        const std::string& tag = rt::graphics().object(h).tag;
+        if (tag.empty()) continue;
+        const QString name = QString::fromStdString(tag);
+        switch (rt::graphics().type(h)) {
+            case rt::ObjectType::UiControl:
+                EXPECT_NE(window()->findChild<QWidget*>(name), nullptr) << tag;
+                ++controls;
+                break;
+            case rt::ObjectType::UiMenu:
+                EXPECT_NE(window()->findChild<QAction*>(name), nullptr) << tag;
+                ++menus;
+                break;
+            default:
+                break;
+        }
+    }
+    EXPECT_GT(controls, 40u);
+    EXPECT_GT(menus, 20u);
+}
+
+TEST_F(WindowTest, ScreenshotOfAFirstAnalysis) {
+    const std::filesystem::path examples = std::filesystem::path(SHAPES_SOURCE_DIR) / "examples";
+    fe().set_base_folder(examples);
+    act_with_file("LoadData", "landmarks.txt");
+    act_with_file("CodeLoad", "groupcodes.txt");
+    act_with_file("LoadGroupList", "groups.txt");
+    tick("CentroidButton", 1);
+    act("ShowPCAAxis");
+    window()->resize(1180, 780);
+    window()->show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QImage shot = window()->grab().toImage();
+    EXPECT_EQ(shot.width(), 1180);
+    // Beside the test executable, for a person to look at.
+    const std::string path = QApplication::applicationDirPath().toStdString() + "/dorvane_window.png";
+    EXPECT_TRUE(shot.save(QString::fromStdString(path))) << path;
+}
+
+}  // namespace

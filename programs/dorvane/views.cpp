@@ -1,0 +1,103 @@
+// Sample views: the superimposed specimens in Procrustes, BC or SBR
+// registration, and the mean form of each group.
+#include "core/baseline.hpp"
+#include "core/procrustes.hpp"
+#include "display/showshape.hpp"
+#include "display/styling_tools.hpp"
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/guards.hpp"
+#include "programs/dorvane/window.hpp"
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace dorvane::actions {
+
+namespace {
+
+struct Baseline {
+    double b1, b2;
+};
+
+Baseline read_baseline() {
+    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox1"))));
+    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
+    return {window::number_of("BaseBox1"), window::number_of("BaseBox2")};
+}
+
+// Every row in row order with its group's symbols; the default symbols are
+// turned by the reference angle only when `turn_default` says so.
+void draw_sample(const State& s, const rt::Matrix& x, bool turn_default) {
+    for (rt::Index i = 1; i <= x.rows(); ++i)
+        draw_group_form(s, x.row(i - 1), rt::at(s.GLIST, i), turn_default);
+    if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+}
+
+}  // namespace
+
+void ShowProcrustes(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    rt::cla();
+    draw_sample(s, s.DATA, true);
+}
+
+void ShowBC(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    rt::cla();
+    const Baseline b = read_baseline();
+    draw_sample(s, core::basereg(s.DATA, b.b1, b.b2), false);
+}
+
+void ShowSBR(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    rt::cla();
+    const Baseline b = read_baseline();
+    draw_sample(s, core::meth3sup(core::basereg(s.DATA, b.b1, b.b2)), false);
+}
+
+void ShowMeans(State& s, const rt::Value& fpass) {
+    if (!analysis_done(s)) return;
+    rt::cla();
+    const Baseline b = read_baseline();
+    const rt::Index m = s.DATA.rows();
+    const double G = rt::Value(rt::max(s.GLIST).values).scalar();
+
+    // Checking pass: a specimen whose group number names no group is reported.
+    rt::Matrix ngmember = rt::Matrix::Zero(1, static_cast<rt::Index>(std::max(G, 0.0)));
+    for (rt::Index i = 1; i <= m; ++i) {
+        try {
+            rt::at(ngmember, rt::checked_index(rt::at(s.GLIST, i), ngmember.size())) += 1;
+        } catch (const rt::Error&) {
+            rt::console().write("Error caught in GLIST loop\n");
+            rt::console().echo(rt::disp(rt::Value(static_cast<double>(i))));
+            rt::console().echo(rt::disp(rt::Value(static_cast<double>(m))));
+            rt::console().echo(rt::disp(rt::Value(rt::at(s.GLIST, i))));
+            rt::console().echo(rt::disp(rt::Value(rt::Matrix{{1.0, static_cast<double>(ngmember.size())}})));
+        }
+    }
+
+    const double kind = fpass.is_numeric() && fpass.matrix().size() == 1 ? fpass.scalar() : 0;
+    for (rt::Index g = 1; static_cast<double>(g) <= G; ++g) {
+        std::vector<rt::Index> members;
+        for (rt::Index i = 1; i <= m; ++i)
+            if (rt::at(s.GLIST, i) == static_cast<double>(g)) members.push_back(i);
+        if (members.empty()) continue;
+
+        rt::Matrix dmean;
+        if (members.size() == 1) {
+            dmean = s.DATA.row(members[0] - 1);
+        } else {
+            rt::Matrix rows(static_cast<rt::Index>(members.size()), s.DATA.cols());
+            for (std::size_t j = 0; j < members.size(); ++j) rows.row(static_cast<rt::Index>(j)) = s.DATA.row(members[j] - 1);
+            dmean = core::getpsup(core::getconsensus(rows).y, s.reference);
+        }
+        if (kind == 1)
+            dmean = core::basereg(dmean, b.b1, b.b2);
+        else if (kind == 2)
+            dmean = core::meth3sup(core::basereg(dmean, b.b1, b.b2));
+        draw_group_form(s, dmean, static_cast<double>(g), false);
+    }
+}
+
+}  // namespace dorvane::actions

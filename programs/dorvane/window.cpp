@@ -1,0 +1,53 @@
+#include "programs/dorvane/window.hpp"
+
+#include "runtime/frontend.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+#include "runtime/value.hpp"
+
+namespace dorvane::window {
+
+rt::Handle find(const char* tag) { return rt::find_tag(tag); }
+
+std::string text_of(const char* tag) {
+    const rt::Handle h = find(tag);
+    return h ? rt::get_text(h, "String") : std::string();
+}
+
+rt::Matrix numbers_of(const char* tag) { return rt::str2num(text_of(tag)); }
+
+double number_of(const char* tag) { return rt::Value(numbers_of(tag)).scalar(); }
+
+double value_of(const char* tag) {
+    const rt::Handle h = find(tag);
+    return h ? rt::get_number(h, "Value") : 0.0;
+}
+
+void set_text(const char* tag, const std::string& text) {
+    if (const rt::Handle h = find(tag)) rt::set(h, "String", rt::Value(text));
+}
+
+void set_enable(const char* tag, bool on) {
+    if (const rt::Handle h = find(tag)) rt::set(h, "Enable", rt::Value(on ? "on" : "off"));
+}
+
+void set_checked(const char* tag, bool on) {
+    if (const rt::Handle h = find(tag)) rt::set(h, "Checked", rt::Value(on ? "on" : "off"));
+}
+
+void set_label(const char* tag, const std::string& label) {
+    if (const rt::Handle h = find(tag)) rt::set(h, "Label", rt::Value(label));
+}
+
+void message(const std::string& text, const std::string& title) { rt::frontend().msgbox(text, title); }
+
+BusyPointer::BusyPointer() : figure_(rt::gcf()) {
+    rt::set(figure_, "Pointer", rt::Value("watch"));
+    rt::frontend().flush();
+}
+
+BusyPointer::~BusyPointer() {
+    if (rt::ishandle(figure_)) rt::set(figure_, "Pointer", rt::Value("arrow"));
+}
+
+}  // namespace dorvane::window

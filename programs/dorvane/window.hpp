@@ -1,0 +1,49 @@
+#pragma once
+// The switchyard's view of its window: controls and menu items found by their
+// tag in any open window, message boxes and the busy pointer. A tag that names
+// no object reads as an empty text or a value of 0 and takes no change, as
+// findobj's empty result does.
+#include <string>
+#include "runtime/graphics/types.hpp"
+#include "runtime/matrix.hpp"
+
+namespace dorvane::window {
+
+// The handle of the first object with the tag, 0 when there is none.
+rt::Handle find(const char* tag);
+
+// "String" of a control, its lines joined by line breaks.
+std::string text_of(const char* tag);
+// str2num of the control's "String": empty when it is not a list of numbers.
+rt::Matrix numbers_of(const char* tag);
+// The single number in the control's "String"; the runtime's error when the
+// text does not hold exactly one number.
+double number_of(const char* tag);
+// "Value" of a control (check box state, popup item).
+double value_of(const char* tag);
+
+// "String" of a control; line breaks in the text start new lines.
+void set_text(const char* tag, const std::string& text);
+void set_enable(const char* tag, bool on);
+// "Checked" of a menu item.
+void set_checked(const char* tag, bool on);
+// "Label" of a menu item.
+void set_label(const char* tag, const std::string& label);
+
+// A message box; an empty title gives a box without a title.
+void message(const std::string& text, const std::string& title = "");
+
+// The busy pointer on the current figure while an action computes; the arrow
+// comes back on every path out of the action.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    rt::Handle figure_;
+};
+
+}  // namespace dorvane::window
