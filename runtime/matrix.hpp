@@ -48,7 +48,8 @@ struct Sorted {
     Matrix values;
     Matrix index;  // 1-based positions in the input
 };
-// Stable sort; a vector as a whole, a matrix column by column; NaN last.
+// Stable sort; a vector as a whole, a matrix column by column. Ascending puts
+// NaN last, descending first (the mirror order); equal values keep their order.
 Sorted sort(const Matrix& x, bool descending = false);
 
 struct Extremum {
