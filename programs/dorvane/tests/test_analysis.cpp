@@ -6,7 +6,7 @@
 
 namespace {
 
-using AnalysisTest = DorvaneTest;
+using DorvaneAnalysis = DorvaneTest;
 
 std::vector<rt::Handle> lines_in_axes() {
     std::vector<rt::Handle> out;
@@ -27,7 +27,7 @@ std::vector<std::vector<double>> drawn_data() {
     return out;
 }
 
-TEST_F(AnalysisTest, NoGroupListComputesTheComponentsAndShowsTheirShares) {
+TEST_F(DorvaneAnalysis, NoGroupListComputesTheComponentsAndShowsTheirShares) {
     analyse();
     const dorvane::State& s = state();
     EXPECT_EQ(s.NumPCA(0), 7);
@@ -52,7 +52,7 @@ TEST_F(AnalysisTest, NoGroupListComputesTheComponentsAndShowsTheirShares) {
     }
 }
 
-TEST_F(AnalysisTest, ViewsAndDisplaysNeedAnAnalysis) {
+TEST_F(DorvaneAnalysis, ViewsAndDisplaysNeedAnAnalysis) {
     act_with_file("LoadData", "sample.txt");
     for (const char* action : {"ShowProcrustes", "ShowBC", "ShowSBR", "ShowMeans", "ShowPCAAxis", "ShowMarker1PCA",
                                "ShowPCADeformationPS", "ScreePlot", "ScreePercentages", "CheckSig", "UpXAxis",
@@ -65,7 +65,7 @@ TEST_F(AnalysisTest, ViewsAndDisplaysNeedAnAnalysis) {
     EXPECT_EQ(axes_children(), 0u);
 }
 
-TEST_F(AnalysisTest, GroupMeansDrawOneFormPerGroup) {
+TEST_F(DorvaneAnalysis, GroupMeansDrawOneFormPerGroup) {
     act_with_file("LoadData", "sample.txt");
     act_with_file("LoadGroupList", "groups.txt");
     act("ShowMeans", rt::Value(1.0));
@@ -82,7 +82,7 @@ TEST_F(AnalysisTest, GroupMeansDrawOneFormPerGroup) {
     }
 }
 
-TEST_F(AnalysisTest, ComponentNumbersOutsideTheRangeAreRefusedBeforeDrawing) {
+TEST_F(DorvaneAnalysis, ComponentNumbersOutsideTheRangeAreRefusedBeforeDrawing) {
     analyse();
     act("ShowProcrustes");
     const std::size_t drawn = axes_children();
@@ -103,7 +103,7 @@ TEST_F(AnalysisTest, ComponentNumbersOutsideTheRangeAreRefusedBeforeDrawing) {
     EXPECT_EQ(axes_children(), drawn);
 }
 
-TEST_F(AnalysisTest, SteppingKeepsTheComponentInRange) {
+TEST_F(DorvaneAnalysis, SteppingKeepsTheComponentInRange) {
     analyse();
     struct Case {
         const char* action;
@@ -126,7 +126,7 @@ TEST_F(AnalysisTest, SteppingKeepsTheComponentInRange) {
     }
 }
 
-TEST_F(AnalysisTest, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) {
+TEST_F(DorvaneAnalysis, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) {
     act_with_file("LoadData", "sample.txt");
     act_with_file("LoadGroupList", "groups.txt");
     tick("AxisOnePos", 0);
@@ -153,7 +153,7 @@ TEST_F(AnalysisTest, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) {
 
 // A marker picked on a plot drawn with a mirrored axis stands for the scores
 // of the point as plotted: the deformation is the one of the unmirrored point.
-TEST_F(AnalysisTest, MarkerDeformationsUndoTheSignsOfThePlot) {
+TEST_F(DorvaneAnalysis, MarkerDeformationsUndoTheSignsOfThePlot) {
     analyse();
     type("MarkerScaleBox", "1");
     act("ShowPCAAxis");
@@ -170,7 +170,7 @@ TEST_F(AnalysisTest, MarkerDeformationsUndoTheSignsOfThePlot) {
     EXPECT_EQ(drawn_data(), plain);
 }
 
-TEST_F(AnalysisTest, EigenvalueTestReportsInAMessageBox) {
+TEST_F(DorvaneAnalysis, EigenvalueTestReportsInAMessageBox) {
     analyse();
     act("CheckSig");
     EXPECT_EQ(last_dialog().title, "Test for significantly different PCAs");
@@ -178,7 +178,7 @@ TEST_F(AnalysisTest, EigenvalueTestReportsInAMessageBox) {
     EXPECT_EQ(last_dialog().text.back(), ' ');
 }
 
-TEST_F(AnalysisTest, ScreePlotsShowTheEigenvaluesLargestFirst) {
+TEST_F(DorvaneAnalysis, ScreePlotsShowTheEigenvaluesLargestFirst) {
     analyse();
     act("ScreePercentages");
     const auto lines = lines_in_axes();

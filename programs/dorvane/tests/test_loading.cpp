@@ -5,9 +5,9 @@
 
 namespace {
 
-using LoadTest = DorvaneTest;
+using DorvaneLoad = DorvaneTest;
 
-TEST_F(LoadTest, LoadDataReportsTheSampleAndEnablesTheAnalysis) {
+TEST_F(DorvaneLoad, LoadDataReportsTheSampleAndEnablesTheAnalysis) {
     act_with_file("LoadData", "sample.txt");
     EXPECT_EQ(text("FileBox"), "File: sample.txt \n   6 Specimens \n   5 Landmarks");
     for (const char* tag : {"LoadGroup", "NoLoadGroup", "LoadReference"})
@@ -17,7 +17,7 @@ TEST_F(LoadTest, LoadDataReportsTheSampleAndEnablesTheAnalysis) {
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), SHAPES_TEST_DATA));
 }
 
-TEST_F(LoadTest, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
+TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
     act_with_file("LoadData", "sample.txt");
     const rt::Matrix before = state().DATA;
     struct Case {
@@ -42,7 +42,7 @@ TEST_F(LoadTest, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
     EXPECT_NE(last_dialog().text.find("words.txt"), std::string::npos);
 }
 
-TEST_F(LoadTest, CancelChangesNothing) {
+TEST_F(DorvaneLoad, CancelChangesNothing) {
     act_with_file("LoadData", "sample.txt");
     fe().queue_cancel();
     act("LoadData");
@@ -53,7 +53,7 @@ TEST_F(LoadTest, CancelChangesNothing) {
     EXPECT_EQ(last_dialog().kind, "uigetfile");
 }
 
-TEST_F(LoadTest, ANewSampleEmptiesTheEarlierResultsAndResetsTheMenus) {
+TEST_F(DorvaneLoad, ANewSampleEmptiesTheEarlierResultsAndResetsTheMenus) {
     analyse();
     act("SetPlotDensity", rt::Value(50.0));
     act("NoArrowHeads");
@@ -72,7 +72,7 @@ TEST_F(LoadTest, ANewSampleEmptiesTheEarlierResultsAndResetsTheMenus) {
     EXPECT_EQ(state().vplotdensity(0), 20);
 }
 
-TEST_F(LoadTest, GroupListsMustNameASymbolForEverySpecimen) {
+TEST_F(DorvaneLoad, GroupListsMustNameASymbolForEverySpecimen) {
     act_with_file("LoadData", "sample.txt");
     const std::string refusal = rt::format(dorvane::messages::group_list, 13.0, 6.0);
     for (const char* file : {"groups_short.txt", "groups_big.txt", "groups_half.txt"}) {
@@ -89,14 +89,14 @@ TEST_F(LoadTest, GroupListsMustNameASymbolForEverySpecimen) {
     EXPECT_EQ(state().PCAScores.rows(), 6);
 }
 
-TEST_F(LoadTest, AnalysisWithoutASampleSaysSo) {
+TEST_F(DorvaneLoad, AnalysisWithoutASampleSaysSo) {
     for (const char* action : {"NoGroupList", "LoadGroupList"}) {
         act(action);
         EXPECT_EQ(last_dialog().text, dorvane::messages::no_data) << action;
     }
 }
 
-TEST_F(LoadTest, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
+TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     act_with_file("LoadData", "sample.txt");
     act_with_file("LoadReference", "ref.txt");
     EXPECT_EQ(last_dialog().title, "Reference Loaded");
@@ -118,7 +118,7 @@ TEST_F(LoadTest, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     }
 }
 
-TEST_F(LoadTest, ClearDataForgetsTheSampleAndTheSymbolTable) {
+TEST_F(DorvaneLoad, ClearDataForgetsTheSampleAndTheSymbolTable) {
     act("SetBWCode");  // no value yet: switches to the default symbols
     EXPECT_EQ(label("BWButton"), "Use BW Symbols");
     act_with_file("LoadData", "sample.txt");

@@ -22,7 +22,7 @@ const rt::Matrix pw{{0.10, -0.02, 0.030, 11},
                     {-0.08, -0.03, 0.000, 14},
                     {0.01, 0.00, 0.002, 15}};
 
-TEST(PrincipalComponents, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
+TEST(DorvanePrincipalComponents, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
     const Components c = dorvane::principal_components(pw);
     EXPECT_EQ(c.NumPCA, 4);
     ASSERT_EQ(c.Vmatrix.rows(), 3);
@@ -38,7 +38,7 @@ TEST(PrincipalComponents, ScoresAreUncorrelatedWithTheEigenvaluesAsVariances) {
     EXPECT_NEAR(c.PCAScores.row(0).squaredNorm(), pw.row(0).head(3).squaredNorm(), 1e-15);
 }
 
-TEST(PrincipalComponents, CentroidSizeTakesNoPart) {
+TEST(DorvanePrincipalComponents, CentroidSizeTakesNoPart) {
     rt::Matrix other = pw;
     other.col(3) << 100, 1, 7, 3, 50;
     const Components a = dorvane::principal_components(pw);
@@ -47,7 +47,7 @@ TEST(PrincipalComponents, CentroidSizeTakesNoPart) {
     EXPECT_TRUE(a.PCAScores.isApprox(b.PCAScores, 0));
 }
 
-TEST(PrincipalComponents, DistinctEigenvaluesCountsPairsAboveTheThreshold) {
+TEST(DorvanePrincipalComponents, DistinctEigenvaluesCountsPairsAboveTheThreshold) {
     struct Case {
         const char* what;
         rt::Matrix d;
@@ -67,7 +67,7 @@ TEST(PrincipalComponents, DistinctEigenvaluesCountsPairsAboveTheThreshold) {
         EXPECT_EQ(dorvane::distinct_eigenvalues(c.d, static_cast<double>(c.d.rows() + 1), c.m), c.expected) << c.what;
 }
 
-TEST(PrincipalComponents, RoundingToFourDecimalsHalvesAwayFromZero) {
+TEST(DorvanePrincipalComponents, RoundingToFourDecimalsHalvesAwayFromZero) {
     const rt::Matrix x{{0.123456, -0.12344, 2.5, -2.5}};
     const rt::Matrix r4 = dorvane::round_to(x.leftCols(2), 10000);
     EXPECT_DOUBLE_EQ(r4(0), 0.1235);
@@ -77,7 +77,7 @@ TEST(PrincipalComponents, RoundingToFourDecimalsHalvesAwayFromZero) {
     EXPECT_EQ(r1(1), -3);
 }
 
-TEST(PrincipalComponents, ComponentNumbersRunFromOneToNumPCAMinusOne) {
+TEST(DorvanePrincipalComponents, ComponentNumbersRunFromOneToNumPCAMinusOne) {
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"6", 6}, {"7", 0},   {"0", 0},   {"-1", 0},
                                                  {"2.5", 0}, {"", 0}, {"1 2", 0}, {"NaN", 0}, {"two", 0}};
     for (const auto& [text, expected] : cases)

@@ -3,9 +3,9 @@
 
 namespace {
 
-using ProgramTest = DorvaneTest;
+using DorvaneProgram = DorvaneTest;
 
-TEST_F(ProgramTest, RecordListsTheDocumentedTables) {
+TEST_F(DorvaneProgram, RecordListsTheDocumentedTables) {
     const rt::RegistrationRecord& r = program_->record();
     EXPECT_NO_THROW(rt::check_record(r));
     ASSERT_EQ(r.function_count, 56);
@@ -20,7 +20,7 @@ TEST_F(ProgramTest, RecordListsTheDocumentedTables) {
     EXPECT_EQ(r.functions[27].nout, 3);
 }
 
-TEST_F(ProgramTest, FigureModulePassesCallsOnAndTrapsTheirErrors) {
+TEST_F(DorvaneProgram, FigureModulePassesCallsOnAndTrapsTheirErrors) {
     rt::feval("Dorvane", 0, {rt::Value("pushbutton22_Callback"), rt::Value(1.0), rt::Value(2.0), rt::Value(3.0)});
     EXPECT_EQ(rt::console().take_captured(), "pushbutton22 Callback not implemented yet.\n");
 
@@ -41,7 +41,7 @@ TEST_F(ProgramTest, FigureModulePassesCallsOnAndTrapsTheirErrors) {
     }
 }
 
-TEST_F(ProgramTest, StartingAgainReusesTheWindow) {
+TEST_F(DorvaneProgram, StartingAgainReusesTheWindow) {
     const rt::Handles before = rt::graphics().figures();
     const rt::List out = program_->figure_module()(1, {});
     EXPECT_EQ(rt::graphics().figures(), before);
@@ -50,7 +50,7 @@ TEST_F(ProgramTest, StartingAgainReusesTheWindow) {
     EXPECT_EQ(text("RefAngleBox"), "0");
 }
 
-TEST_F(ProgramTest, WindowHoldsEveryTagTheProgramUses) {
+TEST_F(DorvaneProgram, WindowHoldsEveryTagTheProgramUses) {
     const char* tags[] = {
         "FileBox", "GroupBox", "LoadGroup", "NoLoadGroup", "LoadReference", "BWButton", "XBox", "YBox", "ShowBox",
         "XBoxExp", "YBoxExp", "VarianceBox", "BaseBox1", "BaseBox2", "RefAngleBox", "RotateRequest", "NumberButton",

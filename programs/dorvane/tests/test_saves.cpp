@@ -7,9 +7,9 @@
 
 namespace {
 
-using SaveTest = DorvaneTest;
+using DorvaneSaves = DorvaneTest;
 
-TEST_F(SaveTest, RowsAreWrittenWithBlanksAroundEveryLineEnd) {
+TEST_F(DorvaneSaves, RowsAreWrittenWithBlanksAroundEveryLineEnd) {
     const auto path = work_ / "rows.txt";
     {
         auto f = rt::File::open(path, "wt");
@@ -19,7 +19,7 @@ TEST_F(SaveTest, RowsAreWrittenWithBlanksAroundEveryLineEnd) {
     EXPECT_EQ(file_bytes(path), "1 2.5  \r\n -0.0001 1e+06  \r\n ");
 }
 
-TEST_F(SaveTest, EverySaveWritesItsResultAndReadsBack) {
+TEST_F(DorvaneSaves, EverySaveWritesItsResultAndReadsBack) {
     analyse();
     type("ShowBox", "1");
     const dorvane::State& s = state();
@@ -60,7 +60,7 @@ TEST_F(SaveTest, EverySaveWritesItsResultAndReadsBack) {
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_));
 }
 
-TEST_F(SaveTest, ComponentMatrixStartsWithItsHeader) {
+TEST_F(DorvaneSaves, ComponentMatrixStartsWithItsHeader) {
     analyse();
     const auto path = work_ / "pcm.txt";
     fe().queue_file(path.string());
@@ -71,7 +71,7 @@ TEST_F(SaveTest, ComponentMatrixStartsWithItsHeader) {
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 7);
 }
 
-TEST_F(SaveTest, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
+TEST_F(DorvaneSaves, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
     analyse();
     const auto before = rt::pwd();
     const auto path = work_ / "no such folder" / "scores.txt";
@@ -82,7 +82,7 @@ TEST_F(SaveTest, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
     EXPECT_EQ(rt::pwd(), before);
 }
 
-TEST_F(SaveTest, CancelWritesNothing) {
+TEST_F(DorvaneSaves, CancelWritesNothing) {
     analyse();
     const auto before = rt::pwd();
     fe().queue_cancel();

@@ -5,7 +5,7 @@
 
 namespace {
 
-using SettingsTest = DorvaneTest;
+using DorvaneSettings = DorvaneTest;
 
 // The tags of one menu and which of them carries the check mark.
 std::vector<std::string> marks(std::initializer_list<const char*> tags) {
@@ -14,7 +14,7 @@ std::vector<std::string> marks(std::initializer_list<const char*> tags) {
     return out;
 }
 
-TEST_F(SettingsTest, CheckMarksFollowTheValueInForce) {
+TEST_F(DorvaneSettings, CheckMarksFollowTheValueInForce) {
     using V = std::vector<std::string>;
     const auto density = {"Density10", "Density20", "Density30", "Density50"};
     const auto widths = {"Weight10", "Weight15", "Weight20", "Weigth25", "Weight5"};
@@ -49,7 +49,7 @@ TEST_F(SettingsTest, CheckMarksFollowTheValueInForce) {
     EXPECT_EQ(state().vaheads(0), 0);
 }
 
-TEST_F(SettingsTest, LineWidthRestylesWhatIsDrawn) {
+TEST_F(DorvaneSettings, LineWidthRestylesWhatIsDrawn) {
     analyse();
     act("SetLineWidth", rt::Value(20.0));
     for (rt::Handle h : rt::graphics().object(rt::gca()).children) {
@@ -58,14 +58,14 @@ TEST_F(SettingsTest, LineWidthRestylesWhatIsDrawn) {
     }
 }
 
-TEST_F(SettingsTest, SettingsThatNeedAValueRefuseToRunWithout) {
+TEST_F(DorvaneSettings, SettingsThatNeedAValueRefuseToRunWithout) {
     for (const char* action : {"SetPlotDensity", "SetReferenceSymbol", "SetLineFormat1", "SetLineWidth"})
         EXPECT_THROW(act(action), rt::Error) << action;
 }
 
-using SymbolTest = DorvaneTest;
+using DorvaneSymbols = DorvaneTest;
 
-TEST_F(SymbolTest, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
+TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     act_with_file("LoadData", "sample.txt");
     const std::pair<const char*, std::string> refusals[] = {
         {"codes_five.txt", dorvane::messages::code_dimensions},
@@ -98,7 +98,7 @@ TEST_F(SymbolTest, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     EXPECT_EQ(state().altcode(0), 1);
 }
 
-TEST_F(SymbolTest, SymbolKeyShowsEveryGroupSymbolWithItsNumber) {
+TEST_F(DorvaneSymbols, SymbolKeyShowsEveryGroupSymbolWithItsNumber) {
     act_with_file("LoadData", "sample.txt");
     act("ShowSymbolCodes");
     std::size_t lines = 0, texts = 0;

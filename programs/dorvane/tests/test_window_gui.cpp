@@ -11,15 +11,17 @@
 
 namespace {
 
+// One application for the whole test run, never destroyed: Qt must not be
+// torn down among the other static objects at exit.
 QApplication& application() {
     static int argc = 1;
     static char name[] = "dorvane_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
-class WindowTest : public DorvaneTest {
+class DorvaneWindow : public DorvaneTest {
 protected:
     void SetUp() override {
         application();
@@ -36,7 +38,7 @@ protected:
     std::unique_ptr<gui::WindowManager> windows_;
 };
 
-TEST_F(WindowTest, EveryTaggedControlAndMenuItemIsInTheWindow) {
+TEST_F(DorvaneWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
     ASSERT_NE(window(), nullptr);
     window()->show();
     QApplication::processEvents();
@@ -62,7 +64,7 @@ TEST_F(WindowTest, EveryTaggedControlAndMenuItemIsInTheWindow) {
     EXPECT_GT(menus, 20u);
 }
 
-TEST_F(WindowTest, ScreenshotOfAFirstAnalysis) {
+TEST_F(DorvaneWindow, ScreenshotOfAFirstAnalysis) {
     const std::filesystem::path examples = std::filesystem::path(SHAPES_SOURCE_DIR) / "examples";
     fe().set_base_folder(examples);
     act_with_file("LoadData", "landmarks.txt");
