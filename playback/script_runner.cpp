@@ -32,6 +32,7 @@ const char* const help_text =
     "                       others keep their defaults)\n"
     "  cancel answer        the next input dialog is cancelled\n"
     "  button TEXT          the next question dialog is answered with button TEXT\n"
+    "                       ('' closes it without a button)\n"
     "  click X Y [BUTTON]   the next mouse pick, in data units of the current axes;\n"
     "                       BUTTON 1 left (default), 2 middle, 3 right\n"
     "  cancel click         the next mouse pick is cancelled (Escape)\n"

@@ -72,11 +72,10 @@ std::string ScriptedFrontEnd::questdlg(const std::string& question, const std::s
     if (buttons_.empty()) nothing_queued("question", title);
     std::string b = buttons_.front();
     buttons_.pop_front();
-    // A button the dialog does not offer cannot be pressed: it reads as the
-    // dialog closed, as the window's close box would give.
+    if (b.empty()) return b;  // the dialog closed without a button
     for (const auto& offered : buttons)
         if (offered == b) return b;
-    return "";
+    throw Error("The question \"" + title + "\" has no button \"" + b + "\".");
 }
 
 std::optional<std::vector<std::string>> ScriptedFrontEnd::inputdlg(const std::vector<std::string>& prompts,

@@ -29,7 +29,9 @@ public:
     // One text per prompt; prompts beyond the texts given keep their defaults.
     void queue_answer(const std::vector<std::string>& texts);
     void queue_answer_cancel();
-    void queue_button(const std::string& text);  // questdlg
+    // questdlg: one of the offered buttons (another throws), or "" for the
+    // dialog closed without a button.
+    void queue_button(const std::string& text);
     void queue_pick(double x, double y, int button = 1);
     void queue_pick_cancel();
 

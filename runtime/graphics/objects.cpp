@@ -169,7 +169,8 @@ GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
     GraphicsObject& ref = *obj;
     objects_.push_back(std::move(obj));
     p.children.push_back(ref.handle);
-    for (GraphicsListener* l : listeners_) l->object_created(ref.handle);
+    // By index: a listener may add another while it is told.
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(ref.handle);
     return ref;
 }
 
@@ -182,7 +183,7 @@ void GraphicsStore::erase_tree(Handle h) {
         for (Handle t : {ax.title, ax.xlabel, ax.ylabel})
             if (t != 0) erase_tree(t);
     }
-    for (GraphicsListener* l : listeners_) l->object_deleted(h);
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_deleted(h);
     if (!o->tag.empty()) {
         auto it = tags_.find(o->tag);
         if (it != tags_.end()) {
@@ -275,7 +276,7 @@ void GraphicsStore::add_listener(GraphicsListener* l) { listeners_.push_back(l);
 void GraphicsStore::remove_listener(GraphicsListener* l) { std::erase(listeners_, l); }
 
 void GraphicsStore::notify_changed(Handle h, std::string_view property) {
-    for (GraphicsListener* l : listeners_) l->property_changed(h, property);
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->property_changed(h, property);
 }
 
 GraphicsStore& graphics() {

@@ -70,9 +70,27 @@ void menus(Handle parent, const std::vector<MenuSpec>& specs) {
     }
 }
 
+// A window whose size changes (by the user or by the program setting its
+// Position) is laid out again.
+struct RelayoutOnResize : GraphicsListener {
+    void property_changed(Handle h, std::string_view property) override {
+        if (property == "Position" && graphics().valid(h) && graphics().type(h) == ObjectType::Figure) relayout(h);
+    }
+};
+
+void watch_resizes() {
+    static RelayoutOnResize listener;
+    static bool added = false;
+    if (!added) {
+        graphics().add_listener(&listener);
+        added = true;
+    }
+}
+
 }  // namespace
 
 Handle build_window(const LayoutSpec& spec, const std::string& name) {
+    watch_resizes();
     Handle fig = figure({{"Name", Value(spec.title.empty() ? spec.name : spec.title)},
                          {"FileName", Value(name)}});
     auto& f = graphics().mutable_as<FigureObject>(fig);
@@ -188,8 +206,8 @@ void resize_figure(Handle fig, double width, double height) {
     auto& f = graphics().mutable_as<FigureObject>(fig);
     f.position.width = std::max(1.0, width);
     f.position.height = std::max(1.0, height);
-    graphics().notify_changed(fig, "Position");
-    relayout(fig);
+    graphics().notify_changed(fig, "Position");  // lays the window out again
+    relayout(fig);  // also when no listener watches (a plain figure is left alone)
 }
 
 }  // namespace rt::layout

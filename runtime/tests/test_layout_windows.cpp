@@ -97,6 +97,9 @@ TEST_F(LayoutWindows, AxesTakeTheSpareRoomAndThePanelKeepsItsWidth) {
     check(800, 600);
     rt::layout::resize_figure(f, 1200, 900);
     check(1200, 900);
+    // A program that sets the window's size gets the same.
+    rt::set(f, "Position", rt::Value(rt::Matrix((Eigen::MatrixXd(1, 4) << 0, 0, 700, 500).finished())));
+    check(700, 500);
 }
 
 TEST_F(LayoutWindows, BrokenFilesAreRefusedNamingTheProblem) {
