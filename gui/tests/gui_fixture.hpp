@@ -20,13 +20,10 @@
 
 namespace guitest {
 
-inline QApplication& app() {
-    static int argc = 1;
-    static char name[] = "gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
+// The application of the test run: made on first use, destroyed by the
+// test environment after the last test (not by static destruction, which
+// would run after Qt's own statics are gone).
+QApplication& app();
 
 // Lets the event loop run pending work (deferred shows, menu builds, paints).
 inline void settle() {

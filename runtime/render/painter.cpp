@@ -437,3 +437,10 @@ void paint_scene(cairo_t* cr, const Scene& scene) {
 }
 
 }  // namespace rt::render
+
+// Fontconfig, under Cairo's (and Qt's) text, keeps a few pattern strings it
+// never frees; leak checks of sanitizer runs leave that library out. The
+// hook lives here because every program that draws text links this file.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
