@@ -1,5 +1,6 @@
 #include "runtime/graphics/register_routines.hpp"
 
+#include <map>
 #include <memory>
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
@@ -41,11 +42,23 @@ PropertyList pairs(const List& args, std::size_t from) {
     return props;
 }
 
-// A local table that lives as long as the process.
-const LocalTable* keep_locals(std::vector<FunctionEntry> entries) {
-    for (FunctionEntry& e : entries) e.locals = nullptr;
-    auto* kept = new std::vector<FunctionEntry>(std::move(entries));
-    return new LocalTable{static_cast<int>(kept->size()), kept->data()};
+// Local tables live as long as the process, one per owning function however
+// often the routines are registered.
+struct KeptLocals {
+    std::vector<FunctionEntry> entries;
+    LocalTable table;
+};
+
+const LocalTable* keep_locals(const std::string& owner, std::vector<FunctionEntry> entries) {
+    static std::map<std::string, std::unique_ptr<KeptLocals>> kept;
+    auto& slot = kept[owner];
+    if (!slot) {
+        slot = std::make_unique<KeptLocals>();
+        for (FunctionEntry& e : entries) e.locals = nullptr;
+        slot->entries = std::move(entries);
+        slot->table = LocalTable{static_cast<int>(slot->entries.size()), slot->entries.data()};
+    }
+    return &slot->table;
 }
 
 FunctionEntry parent_figure(const std::string& name) {
@@ -53,7 +66,7 @@ FunctionEntry parent_figure(const std::string& name) {
 }
 
 FunctionEntry with_locals(FunctionEntry e, std::vector<FunctionEntry> locals) {
-    e.locals = keep_locals(std::move(locals));
+    e.locals = keep_locals(e.name, std::move(locals));
     return e;
 }
 
