@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include "runtime/error.hpp"
 
 namespace rt {
@@ -217,7 +218,11 @@ void GraphicsStore::destroy(Handle h) {
         for (Handle* t : {&ax.title, &ax.xlabel, &ax.ylabel})
             if (*t == h) *t = 0, is_label = true;
     }
-    if (!is_label) p.children.erase(std::find(p.children.begin(), p.children.end(), h));
+    if (!is_label) {
+        // From the back: the objects deleted one by one are mostly the newest.
+        auto it = std::find(p.children.rbegin(), p.children.rend(), h);
+        if (it != p.children.rend()) p.children.erase(std::next(it).base());
+    }
     erase_tree(h);
     if (p.type == ObjectType::Figure) {
         auto& fig = static_cast<FigureObject&>(p);
@@ -235,6 +240,38 @@ void GraphicsStore::destroy(Handle h) {
         if (root.current_figure == 0 && !figure_ids_.empty()) root.current_figure = figures().back();
     }
     notify_changed(parent, "Children");
+}
+
+void GraphicsStore::destroy(const Handles& hs) {
+    if (hs.size() <= 1) {
+        for (Handle h : hs) destroy(h);
+        return;
+    }
+    // Single objects without children of their own (lines, texts, patches)
+    // leave their parent's list in one pass per parent; the rest one by one.
+    std::unordered_map<Handle, std::vector<Handle>> by_parent;
+    std::vector<Handle> others;
+    for (Handle h : hs) {
+        const GraphicsObject& o = object(h);  // throws for an invalid handle
+        bool leaf = o.type == ObjectType::Line || o.type == ObjectType::Text || o.type == ObjectType::Patch;
+        if (leaf && type(o.parent) == ObjectType::Axes) by_parent[o.parent].push_back(h);
+        else others.push_back(h);
+    }
+    for (auto& [parent, kids] : by_parent) {
+        std::unordered_set<Handle> gone;
+        for (Handle h : kids)
+            if (valid(h) && gone.insert(h).second) {
+                auto& ax = static_cast<AxesObject&>(mutable_object(parent));
+                for (Handle* t : {&ax.title, &ax.xlabel, &ax.ylabel})
+                    if (*t == h) *t = 0;
+                erase_tree(h);
+            }
+        auto& list = mutable_object(parent).children;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](Handle c) { return gone.count(c) != 0; }), list.end());
+        notify_changed(parent, "Children");
+    }
+    for (Handle h : others)
+        if (valid(h)) destroy(h);
 }
 
 void GraphicsStore::destroy_children(Handle h) {

@@ -191,6 +191,9 @@ public:
     template <class T> T& create_as(Handle parent) { return static_cast<T&>(create(T::kind, parent)); }
     // Deletes h with all its descendants (the root cannot be deleted).
     void destroy(Handle h);
+    // Deletes several objects (and their descendants) at once: linear in the
+    // number of their siblings, however many are deleted.
+    void destroy(const Handles& hs);
     // Deletes every child of h (all at once: linear in their number).
     void destroy_children(Handle h);
 

@@ -430,7 +430,9 @@ void delete_object(Handle h) {
 }
 
 void delete_objects(const Handles& hs) {
-    for (Handle h : hs) delete_object(h);
+    for (Handle h : hs)
+        if (!G().valid(h)) throw Error("Invalid or deleted object.");
+    G().destroy(hs);
 }
 
 }  // namespace rt

@@ -161,6 +161,13 @@ TEST_F(GraphicsObjects, ChildrenListNewestFirst) {
     EXPECT_EQ(kids(0, 0), c);
     EXPECT_EQ(kids(1, 0), b);
     EXPECT_EQ(kids(2, 0), a);
+
+    rt::delete_objects({a, c});
+    EXPECT_EQ(rt::graphics().axes(rt::gca()).children, rt::Handles{b});
+    EXPECT_FALSE(rt::ishandle(a));
+    EXPECT_FALSE(rt::ishandle(c));
+    EXPECT_THROW(rt::delete_objects({b, a}), rt::Error);  // a is gone: nothing deleted
+    EXPECT_TRUE(rt::ishandle(b));
 }
 
 TEST_F(GraphicsObjects, FindobjSearchesEveryOpenWindow) {
