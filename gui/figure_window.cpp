@@ -51,13 +51,17 @@ void FigureWindow::sync_figure() {
     setCursor(cursor_for(f.pointer, f.pointer_cdata));
     const QSize want(int(std::lround(f.position.width)), int(std::lround(f.position.height)));
     if (canvas_->size() != want && !syncing_size_ && want.width() > 0 && want.height() > 0) {
+        // The window grows or shrinks by what the canvas must change; before
+        // the first show the bars' heights are their size hints.
         syncing_size_ = true;
-        const QSize extra = size() - canvas_->size();
-        if (isVisible()) resize(want + extra);
-        else canvas_->resize(want), resize(want + QSize(0, menuBar()->sizeHint().height() +
-                                                             statusBar()->sizeHint().height()));
+        const QSize bars = isVisible() ? size() - canvas_->size()
+                                       : QSize(0, menuBar()->sizeHint().height() +
+                                                      statusBar()->sizeHint().height());
+        if (!isVisible()) canvas_->resize(want);
+        resize(want + bars);
         syncing_size_ = false;
     }
+    if (shown_) setVisible(f.visible);
     canvas_->mark_dirty();
 }
 
@@ -180,6 +184,11 @@ void FigureWindow::add_menu_items(rt::Handle parent, QMenu* menu, QMenuBar* bar)
         action->setVisible(m.visible);
         menus_[h] = action;
     }
+}
+
+void FigureWindow::show_first() {
+    shown_ = true;
+    if (G().valid(figure_) && G().figure(figure_).visible) show();
 }
 
 void FigureWindow::show_status(const QString& text) { statusBar()->showMessage(text); }

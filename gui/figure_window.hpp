@@ -34,6 +34,9 @@ public:
     void schedule_menu_rebuild();
     void sync_menu(rt::Handle menu);
     void show_status(const QString& text);
+    // Shows the window unless its figure is invisible; from then on the
+    // window follows the figure's Visible.
+    void show_first();
 
     QWidget* control_widget(rt::Handle control) const;
     QAction* menu_action(rt::Handle menu) const;
@@ -53,6 +56,7 @@ private:
     std::vector<QPointer<QMenu>> top_menus_;
     bool menu_rebuild_pending_ = false;
     bool syncing_size_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace gui

@@ -49,9 +49,7 @@ void WindowManager::open_window(rt::Handle figure) {
     windows_[figure] = w;
     w->show_status(QString::fromStdString(rt::console().last_error()));
     // Shown once the action that made it is done, with its controls in place.
-    QTimer::singleShot(0, w, [w] {
-        if (G().valid(w->figure()) && G().figure(w->figure()).visible) w->show();
-    });
+    QTimer::singleShot(0, w, [w] { w->show_first(); });
 }
 
 void WindowManager::object_created(rt::Handle h) {

@@ -163,7 +163,13 @@ TEST_F(GuiProbe, StatusLineShowsTheLastConsoleError) {
     EXPECT_EQ(window->statusBar()->currentMessage(), "Index exceeds matrix dimensions.");
 }
 
-TEST_F(GuiProbe, PointerFollowsTheFigure) {
+TEST_F(GuiProbe, WindowFollowsTheFiguresNamePointerAndVisibility) {
+    rt::set(fig, "Name", rt::Value("Renamed"));
+    EXPECT_EQ(window->windowTitle(), "Renamed");
+    rt::set(fig, "Visible", rt::Value("off"));
+    EXPECT_FALSE(window->isVisible());
+    rt::set(fig, "Visible", rt::Value("on"));
+    EXPECT_TRUE(window->isVisible());
     rt::set(fig, "Pointer", rt::Value("watch"));
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
     rt::set(fig, "Pointer", rt::Value("custom"));
