@@ -1,5 +1,6 @@
 #include "runtime/graphics/axis_limits.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include "runtime/graphics/objects.hpp"
@@ -49,13 +50,25 @@ void extend(double v, double& lo, double& hi) {
 
 }  // namespace
 
+// Ranges whose steps cannot be expressed in doubles (an overflowing width, a
+// width below the smallest normal numbers) are left as they are.
+bool steppable(double lo, double hi) {
+    double range = hi - lo;
+    return range > 0 && std::isfinite(range) && range / max_intervals / 100 > std::numeric_limits<double>::min() * 1e20;
+}
+
 double tick_step(double lo, double hi) {
-    if (!(hi > lo)) return 1;
+    if (!steppable(lo, hi)) return hi > lo && std::isfinite(hi - lo) ? hi - lo : 1;
     return find_step(lo, hi).value();
 }
 
 std::pair<double, double> round_outward(double lo, double hi) {
-    if (!(hi > lo)) return {lo - 1, hi + 1};
+    if (!(hi > lo)) {
+        // v - 1 .. v + 1, widened for values so large that v + 1 is v.
+        double d = std::max(1.0, std::abs(lo) * 1e-6);
+        return {lo - d, hi + d};
+    }
+    if (!steppable(lo, hi)) return {lo, hi};
     Step s = find_step(lo, hi);
     double v = s.value();
     return {s.scaled(std::floor(lo / v + slack)), s.scaled(std::ceil(hi / v - slack))};
@@ -63,7 +76,7 @@ std::pair<double, double> round_outward(double lo, double hi) {
 
 std::vector<double> ticks(double lo, double hi) {
     std::vector<double> out;
-    if (!(hi > lo)) return out;
+    if (!steppable(lo, hi)) return out;
     Step s = find_step(lo, hi);
     double v = s.value();
     for (double k = std::ceil(lo / v - slack); s.scaled(k) <= hi + slack * v; k += 1) out.push_back(s.scaled(k));

@@ -24,7 +24,7 @@ std::optional<Limits> data_bounds(Handle axes);
 // such step that splits [lo, hi], rounded outward, into at most 10 intervals.
 double tick_step(double lo, double hi);
 // lo and hi rounded outward to multiples of tick_step(lo, hi). A zero-width
-// range v..v gives [v - 1, v + 1].
+// range v..v gives [v - 1, v + 1] (wider beyond |v| = 1e6, so the ends differ).
 std::pair<double, double> round_outward(double lo, double hi);
 // Tick positions: the multiples of tick_step(lo, hi) within [lo, hi].
 std::vector<double> ticks(double lo, double hi);

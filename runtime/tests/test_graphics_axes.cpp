@@ -44,12 +44,13 @@ TEST_F(GraphicsAxes, AutomaticLimitsRoundOutwardToOneTwoFiveSteps) {
         {"large", 1200, 9800, 1000, 10000},
         {"tiny", 0.00012, 0.00087, 0.0001, 0.0009},
         {"zero width", 3, 3, 2, 4},
+        {"width overflows", -1e308, 1e308, -1e308, 1e308},
     };
     for (const Case& c : cases) {
         auto [lo, hi] = rt::round_outward(c.lo, c.hi);
         EXPECT_NEAR(lo, c.want_lo, 1e-12) << c.what;
         EXPECT_NEAR(hi, c.want_hi, 1e-12) << c.what;
-        if (c.hi > c.lo) {
+        if (c.hi > c.lo && std::isfinite(c.hi - c.lo)) {
             double step = rt::tick_step(c.lo, c.hi);
             EXPECT_LE(std::round((hi - lo) / step), 10) << c.what;
             double m = step / std::pow(10.0, std::floor(std::log10(step)));
