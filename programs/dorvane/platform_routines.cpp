@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include "core/register_routines.hpp"
 #include "display/register_routines.hpp"
 #include "runtime/frontend.hpp"
@@ -32,11 +33,17 @@ const rt::Value& item(const rt::List& l, std::size_t i) {
 
 // A table of local functions that lives as long as the process.
 const rt::LocalTable* locals(std::vector<rt::FunctionEntry> entries) {
-    static std::vector<std::unique_ptr<std::vector<rt::FunctionEntry>>> keep;
+    struct Kept {
+        std::vector<rt::FunctionEntry> entries;
+        rt::LocalTable table;
+    };
+    static std::vector<std::unique_ptr<Kept>> keep;
     for (rt::FunctionEntry& e : entries) e.locals = nullptr;
-    keep.push_back(std::make_unique<std::vector<rt::FunctionEntry>>(std::move(entries)));
-    auto* table = new rt::LocalTable{static_cast<int>(keep.back()->size()), keep.back()->data()};
-    return table;
+    auto k = std::make_unique<Kept>();
+    k->entries = std::move(entries);
+    k->table = {static_cast<int>(k->entries.size()), k->entries.data()};
+    keep.push_back(std::move(k));
+    return &keep.back()->table;
 }
 
 rt::FunctionEntry parent_figure_entry(const std::string& name) {

@@ -61,12 +61,21 @@ TEST_F(DorvaneProgram, WindowHoldsEveryTagTheProgramUses) {
     for (const char* tag : tags) EXPECT_EQ(rt::findobj_tag(tag).size(), 1u) << tag;
     EXPECT_EQ(rt::get_number(rt::find_tag("RotateRequest"), "Value"), 0);
     EXPECT_EQ(rt::get_number(rt::find_tag("NumberButton"), "Value"), 0);
-    // No control or menu item is bound to a placeholder callback.
+    // Every action and figure tool has a control or menu item; none is bound
+    // to a placeholder callback.
+    std::string callbacks;
     for (const rt::Handle h : rt::findobj({})) {
         const rt::ObjectType t = rt::graphics().type(h);
         if (t != rt::ObjectType::UiControl && t != rt::ObjectType::UiMenu) continue;
-        EXPECT_EQ(rt::get_text(h, "Callback").find("_Callback"), std::string::npos) << rt::graphics().object(h).tag;
+        const std::string cb = rt::get_text(h, "Callback");
+        EXPECT_EQ(cb.find("_Callback"), std::string::npos) << rt::graphics().object(h).tag;
+        callbacks += cb + "\n";
     }
+    for (const dorvane::ActionEntry& a : dorvane::action_table())
+        EXPECT_NE(callbacks.find("Dorvanesw('" + std::string(a.name) + "'"), std::string::npos) << a.name;
+    for (const char* tool : {"setsymbolfill(", "incrementsymbolsize(", "incrementlinethickness(", "setsymbolbw(",
+                             "CopyBigImage(", "CopyImageEPS(", "spiffyfish", "boringcursor"})
+        EXPECT_NE(callbacks.find(tool), std::string::npos) << tool;
 }
 
 }  // namespace
