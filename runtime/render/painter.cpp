@@ -59,6 +59,13 @@ const Outline& outline_of(Marker m) {
     }
 }
 
+// A size in points as pixels: values that are not positive and finite give
+// the fallback, and nothing grows past a screen's worth.
+double px(double points, double fallback_points) {
+    if (!(points > 0) || !std::isfinite(points)) points = fallback_points;
+    return std::min(points, 1000.0) * kPixelsPerPoint;
+}
+
 void set_rgb(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 bool finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
@@ -119,7 +126,7 @@ void paint_line_segments(cairo_t* cr, const AxesTransform& t, const LineItem& l)
         cairo_restore(cr);
         return;
     }
-    const double lw = std::max(0.5, l.width * kPixelsPerPoint);
+    const double lw = std::max(0.5, px(l.width, 0.5));
     set_rgb(cr, l.color);
     cairo_set_line_width(cr, lw);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -158,7 +165,7 @@ void paint_patch(cairo_t* cr, const AxesTransform& t, const PatchItem& p) {
         cairo_fill_preserve(cr);
     }
     if (p.edge && p.style != LineStyle::None) {
-        const double lw = std::max(0.5, p.width * kPixelsPerPoint);
+        const double lw = std::max(0.5, px(p.width, 0.5));
         set_rgb(cr, *p.edge);
         cairo_set_line_width(cr, lw);
         set_dash(cr, p.style, lw);
@@ -180,7 +187,7 @@ struct TextStyle {
 void select_font(cairo_t* cr, const TextStyle& st) {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                            st.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, st.font_pt * kPixelsPerPoint);
+    cairo_set_font_size(cr, px(st.font_pt, 10));
 }
 
 // Draws lines of text as one block anchored at (x, y) in canvas pixels.
@@ -241,8 +248,8 @@ void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
                 paint_line_segments(cr, t, *l);
             }
             if (l->marker == Marker::None) continue;
-            markers.set_style({l->marker, l->marker_size * kPixelsPerPoint, l->edge, l->face,
-                               std::max(0.5, l->width * kPixelsPerPoint)});
+            markers.set_style({l->marker, px(l->marker_size, 6), l->edge, l->face,
+                               std::max(0.5, px(l->width, 0.5))});
             const std::size_t n = std::min(l->x.size(), l->y.size());
             for (std::size_t i = 0; i < n; ++i) {
                 if (!finite(l->x[i], l->y[i])) continue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,37 @@ TEST(RenderPainter, VisibleAxesDrawFrameTicksAndBackground) {
     EXPECT_TRUE(touched(img, 110, 158.5));      // tick at x = 1 pointing inwards
     EXPECT_FALSE(touched(img, 100, 158.5));
     EXPECT_TRUE(touched(img, 110, 20.5));       // and its mirror at the top
+}
+
+// Sizes that came from outside unchecked (NaN, negative, huge) still paint,
+// with defaults or bounded sizes, and never fail the whole picture.
+TEST(RenderPainter, UnusableSizesFallBackInsteadOfFailing) {
+    const double nan = std::nan("");
+    const std::vector<std::string> lines{"text"};
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {nan, -3.0, 0.0, 1e12, inf}) {
+        SCOPED_TRACE(bad);
+        rr::Scene s = blank_scene();
+        rr::LineItem l = marker_at(kOne, kOne, rr::Marker::Circle, {1, 0, 0}, rr::Rgb{1, 0, 0}, bad);
+        l.width = bad;
+        s.axes[0].items.push_back(l);
+        const std::vector<double> x{0.2, 1.8}, y{0.2, 0.2};
+        rr::LineItem seg;
+        seg.x = x;
+        seg.y = y;
+        seg.width = bad;
+        s.axes[0].items.push_back(seg);
+        rr::TextItem t;
+        t.x = 0.1;
+        t.y = 1.8;
+        t.lines = lines;
+        t.font_size = bad;
+        s.axes[0].items.push_back(t);
+        rr::Image img;
+        ASSERT_NO_THROW(img = rr::render_image(s));
+        EXPECT_TRUE(inked(img, 100, 100));  // the marker
+        EXPECT_TRUE(touched(img, 100, 180));  // the segment at y = 0.2
+    }
 }
 
 TEST(RenderPainter, TickLabelsAreShortAndNeverNegativeZero) {
