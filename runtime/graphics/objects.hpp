@@ -24,10 +24,19 @@ struct GraphicsObject {
     std::vector<Handle> children;
     std::string tag;
     bool visible = true;
-    Value user_data;  // "UserData"
-    // Properties that only read back what was set (HandleVisibility,
-    // Interruptible, FontName, ...), by canonical name.
-    std::vector<std::pair<std::string, Value>> extra;
+    // Rarely used properties, allocated when first set (most objects are
+    // single-point lines that never need them).
+    struct Extras {
+        Value user_data;  // "UserData"
+        // Properties that only read back what was set (HandleVisibility,
+        // Interruptible, FontName, ...), by canonical name.
+        std::vector<std::pair<std::string, Value>> other;
+    };
+    std::unique_ptr<Extras> extras;
+    Extras& ensure_extras() {
+        if (!extras) extras = std::make_unique<Extras>();
+        return *extras;
+    }
 };
 
 struct RootObject : GraphicsObject {

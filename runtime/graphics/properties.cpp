@@ -252,12 +252,14 @@ T& M(Handle h) { return G().mutable_as<T>(h); }
 void add_extra(Table& t, const std::string& name, Value initial) {
     add(t, {name,
             [name, initial](Handle h) {
-                for (const auto& [n, v] : G().object(h).extra)
-                    if (n == name) return v;
+                const auto& ex = G().object(h).extras;
+                if (ex)
+                    for (const auto& [n, v] : ex->other)
+                        if (n == name) return v;
                 return initial;
             },
             [name](Handle h, const Value& v) {
-                auto& ex = G().mutable_object(h).extra;
+                auto& ex = G().mutable_object(h).ensure_extras().other;
                 for (auto& [n, old] : ex)
                     if (n == name) {
                         old = v;
@@ -282,8 +284,12 @@ void add_common(Table& t) {
             [](Handle h, const Value& v) { G().set_tag(h, as_text(v, "Tag")); }});
     add(t, {"Visible", [](Handle h) { return on_off(G().object(h).visible); },
             [](Handle h, const Value& v) { G().mutable_object(h).visible = as_on_off(v, "Visible"); }});
-    add(t, {"UserData", [](Handle h) { return G().object(h).user_data; },
-            [](Handle h, const Value& v) { G().mutable_object(h).user_data = v; }});
+    add(t, {"UserData",
+            [](Handle h) {
+                const auto& ex = G().object(h).extras;
+                return ex && !ex->user_data.is_none() ? ex->user_data : Value(Matrix(0, 0));
+            },
+            [](Handle h, const Value& v) { G().mutable_object(h).ensure_extras().user_data = v; }});
     add_extra(t, "HandleVisibility", Value("on"));
     add_extra(t, "Interruptible", Value("on"));
     add_extra(t, "BusyAction", Value("queue"));
