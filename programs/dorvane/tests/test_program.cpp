@@ -18,6 +18,20 @@ TEST_F(DorvaneProgram, RecordListsTheDocumentedTables) {
     EXPECT_EQ(r.functions[0].locals->entries[43].name, "RefAngleBox_Callback");
     EXPECT_EQ(r.functions[27].nin, 14);
     EXPECT_EQ(r.functions[27].nout, 3);
+    // Toolbox routines with their local functions.
+    const std::vector<std::pair<int, std::vector<std::string>>> locals = {
+        {12, {"getParentFigure"}}, {13, {"getParentFigure", "createHandles"}}, {25, {"InternalCreateFlag"}},
+        {34, {"get_parent_fig"}},  {53, {"veryclose"}}};
+    for (const auto& [i, names] : locals) {
+        ASSERT_EQ(r.functions[i].locals->count, static_cast<int>(names.size())) << r.functions[i].name;
+        for (std::size_t j = 0; j < names.size(); ++j) EXPECT_EQ(r.functions[i].locals->entries[j].name, names[j]);
+    }
+    for (int i = 1; i < r.function_count; ++i) {
+        if (i == 12 || i == 13 || i == 25 || i == 34 || i == 53) continue;
+        EXPECT_EQ(r.functions[i].locals->count, 0) << r.functions[i].name;
+    }
+    EXPECT_EQ(rt::feval("isvarname", 1, {rt::Value("group_list2")}).at(0).scalar(), 1);
+    EXPECT_EQ(rt::feval("isvarname", 1, {rt::Value("while")}).at(0).scalar(), 0);
 }
 
 TEST_F(DorvaneProgram, FigureModulePassesCallsOnAndTrapsTheirErrors) {
