@@ -6,6 +6,7 @@
 #include "playback/script_runner.hpp"
 #include "runtime/console.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/graphics/register_routines.hpp"
 #include "runtime/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     }
     if (!figures.empty()) rt::set_figures_folder(std::filesystem::absolute(figures));
 
+    rt::register_graphics_routines(rt::catalogue());
     auto fe = std::make_unique<rt::ScriptedFrontEnd>();
     rt::ScriptedFrontEnd& scripted = *fe;
     rt::set_frontend(std::move(fe));
