@@ -119,7 +119,7 @@ bool grid_inputs_usable(double npts, double f) {
 
 bool grid_size_usable(const GridSize& s) {
     if (!(s.nx <= kMaxNodes && s.ny <= kMaxNodes && s.ny >= 1))
-        return refuse("The grid range factor gives more than 1000 x 1000 grid nodes.");
+        return refuse("The grid range factor and grid density give more than 1000 x 1000 grid nodes.");
     return true;
 }
 
@@ -140,7 +140,9 @@ struct Drawing {
     }
 
     rt::Handle reference_points() const {
-        return rt::plot(rt::Matrix(refxy.row(0).transpose()), rt::Matrix(refxy.row(1).transpose()), s.symboltype).front();
+        const rt::Handles h =
+            rt::plot(rt::Matrix(refxy.row(0).transpose()), rt::Matrix(refxy.row(1).transpose()), s.symboltype);
+        return h.empty() ? 0 : h.front();  // a form without landmarks plots nothing
     }
 
     void landmark_vectors(const rt::Matrix& end_form, const std::string& spec) const {
@@ -324,6 +326,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     }
     const rt::Matrix limits = rt::axis();
     if (plottype != 5) rt::cla();
+    echo("pwarps = " + rt::num2str(static_cast<double>((reference.cols() - 1) / 2)));
     if (returns_only) return out;
 
     const GridRange range = widen_grid_range(limits, s.rangeexpansion);
@@ -332,7 +335,6 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
         out.drawn = false;
         return out;
     }
-    echo("pwarps = " + rt::num2str(static_cast<double>((reference.cols() - 1) / 2)));
     const DeformationGrid g = deformation_grid(refxy, weight, range, size);
 
     const Drawing d{s, f.reference, refxy, out.bigrefdef, out.bigrefdef2, g};

@@ -1,12 +1,15 @@
 #include "display/showshape.hpp"
 
+#include <string>
 #include <string_view>
 
 #include "core/geometry.hpp"
 #include "display/angle_text.hpp"
+#include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/graphics/plotting.hpp"
 #include "runtime/graphics/types.hpp"
+#include "runtime/text.hpp"
 
 namespace display {
 
@@ -14,15 +17,24 @@ namespace {
 
 constexpr std::string_view kSymbolList = ".ox+*sdv^<>ph";
 
-// Landmarks 1 .. floor((n - 1) / 2) of one row, each as its own point.
+// Landmarks 1 .. floor((n - 1) / 2) of one row, each as its own point; the
+// handle of every point is echoed.
 void plot_landmarks(const rt::Matrix& row, std::string_view spec, const rt::PropertyList& props) {
     const rt::Index k = (row.cols() - 1) / 2;
-    for (rt::Index j = 0; j < k; ++j) rt::plot(row(0, 2 * j), row(0, 2 * j + 1), spec, props);
+    const bool echo = rt::console().echo_enabled();
+    for (rt::Index j = 0; j < k; ++j) {
+        const rt::Handle h = rt::plot(row(0, 2 * j), row(0, 2 * j + 1), spec, props);
+        if (echo) rt::console().echo("ans = " + rt::num2str(h) + "\n");
+    }
 }
 
+// Both axis calls echo the limits they leave.
 void fit_view() {
-    rt::axis("auto");
-    rt::axis("equal");
+    for (const char* mode : {"auto", "equal"}) {
+        rt::axis(mode);
+        if (rt::console().echo_enabled())
+            rt::console().echo("axis " + std::string(mode) + ": " + rt::num2str(rt::axis()) + "\n");
+    }
 }
 
 double turn_of(std::optional<double> theta) {

@@ -190,6 +190,37 @@ TEST_F(DeformationDisplay, ObjectsOfEveryKind) {
     }
 }
 
+// The arrow kinds start an arrow at every node, x changing along the first
+// index; kind 6 keeps only the x shift and kind 7 only the y shift.
+TEST_F(DeformationDisplay, ArrowFieldsStartAtTheGridNodes) {
+    angle_box("0");
+    showshape(kRef, "kd");
+    const GridRange range = widen_grid_range(rt::axis(), 1);
+    const GridSize s = grid_of_reference();
+    struct Case {
+        double kind;
+        bool dx, dy;  // arrows may move along x, along y
+    };
+    for (const Case& c : {Case{2, true, true}, Case{6, true, false}, Case{7, false, true}}) {
+        rt::cla();
+        showpw5(kRef, kScores, 20, c.kind, 2, 1, 2);
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind);
+        const rt::LineObject& shafts = *lines().at(0);  // x, x + u, NaN per arrow
+        ASSERT_EQ(shafts.x.size(), static_cast<std::size_t>(3 * s.nx * s.ny));
+        EXPECT_NEAR(shafts.x[0], range.xmin - 2 * s.xstep, 1e-12);
+        EXPECT_NEAR(shafts.y[0], range.ymin - s.xstep, 1e-12);
+        EXPECT_NEAR(shafts.x[3], range.xmin - s.xstep, 1e-12);  // next node along x
+        EXPECT_NEAR(shafts.y[3], range.ymin - s.xstep, 1e-12);
+        bool moved_x = false, moved_y = false;
+        for (std::size_t i = 0; i < shafts.x.size(); i += 3) {
+            moved_x = moved_x || shafts.x[i + 1] != shafts.x[i];
+            moved_y = moved_y || shafts.y[i + 1] != shafts.y[i];
+        }
+        EXPECT_EQ(moved_x, c.dx);
+        EXPECT_EQ(moved_y, c.dy);
+    }
+}
+
 TEST_F(DeformationDisplay, GridLinesRunAlongBothDirections) {
     angle_box("0");
     DeformationSettings st = settings();
@@ -319,6 +350,30 @@ TEST_F(DeformationDisplay, GridTrimming) {
         EXPECT_EQ(ls.front()->x.size(), c.along_y);  // nodes along x per line
         EXPECT_EQ(ls.back()->marker_face, rt::ColorSpec::none());  // reference points drawn afresh
     }
+}
+
+// The last trim stage echoes markloy after every move in showpw5, and only
+// when it is lowered in showform5.
+TEST_F(DeformationDisplay, TrimEchoOfTheLastStage) {
+    angle_box("0");
+    rt::console().set_echo_enabled(true);
+    for (const bool two_forms : {false, true}) {
+        for (int i = 0; i < 3; ++i) fe().queue_pick(0, 0, 3);
+        fe().queue_pick(0, -100, 1);  // lowers markloy
+        fe().queue_pick(0, 100, 1);   // raises it again
+        fe().queue_pick(0, 0, 3);
+        DeformationSettings st = settings();
+        st.trimreq = 1;
+        rt::console().take_captured();
+        if (two_forms) showform5(kRef, core::reversepwarb(kRef, kScores), 20, 1, 2, 1, 2, st);
+        else showpw5(kRef, kScores, 20, 1, 2, 1, 2, st);
+        const std::string text = rt::console().take_captured();
+        std::size_t echoes = 0;
+        for (std::size_t at = text.find("markloy"); at != std::string::npos; at = text.find("markloy", at + 1))
+            ++echoes;
+        EXPECT_EQ(echoes, two_forms ? 1u : 2u) << text;
+    }
+    rt::console().set_echo_enabled(false);
 }
 
 TEST_F(DeformationDisplay, CrossedCornersDrawNoGridButTheVectors) {

@@ -68,6 +68,24 @@ TEST_F(RotationHandler, CancelAndUnreadableAnswers) {
     EXPECT_EQ(message_boxes(), 0u);
 }
 
+TEST_F(RotationHandler, DialogTextsAndAFailedDialog) {
+    fe().queue_answer({"0"});
+    rotationhandler(fig_, ax_, kForm, 10);
+    ASSERT_EQ(fe().shown().size(), 1u);
+    EXPECT_EQ(fe().shown()[0].title, "Reference Rotation Selection, Positive is Counter-Clockwise");
+    EXPECT_EQ(fe().shown()[0].text, "Enter Desired Rotation, or Zero to end rotation");
+
+    // A dialog that cannot be shown: a message box, then the loop ends.
+    fe().clear_shown();
+    const RotationResult r = rotationhandler(fig_, ax_, kForm, 10);
+    EXPECT_EQ(r.theta, 0);
+    EXPECT_EQ(r.reference, kForm);
+    ASSERT_EQ(fe().shown().size(), 2u);
+    EXPECT_EQ(fe().shown()[1].kind, "msgbox");
+    EXPECT_EQ(fe().shown()[1].text, "Sorry, Failure on input dialog Box");
+    EXPECT_EQ(fe().shown()[1].title, "");
+}
+
 TEST_F(RotationHandler, LandmarkNumbersWhenAsked) {
     number_button(1);
     fe().queue_answer({"0"});
