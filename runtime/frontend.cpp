@@ -5,9 +5,11 @@
 namespace rt {
 
 namespace {
+// Never destroyed: a window system's front end must not outlive its
+// application object at process end.
 std::unique_ptr<FrontEnd>& slot() {
-    static std::unique_ptr<FrontEnd> fe = std::make_unique<ScriptedFrontEnd>();
-    return fe;
+    static auto* fe = new std::unique_ptr<FrontEnd>(std::make_unique<ScriptedFrontEnd>());
+    return *fe;
 }
 }  // namespace
 

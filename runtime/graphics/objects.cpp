@@ -317,8 +317,10 @@ void GraphicsStore::notify_changed(Handle h, std::string_view property) {
 }
 
 GraphicsStore& graphics() {
-    static GraphicsStore store;
-    return store;
+    // Never destroyed: listeners (a window system's objects) may still
+    // unregister while the process ends.
+    static GraphicsStore* store = new GraphicsStore;
+    return *store;
 }
 
 }  // namespace rt
