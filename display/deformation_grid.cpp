@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/spline.hpp"
+#include "runtime/error.hpp"
 
 namespace display {
 
@@ -32,6 +33,7 @@ GridSize grid_size(const GridRange& r, double npts) {
 DeformationGrid deformation_grid(const rt::Matrix& refxy, const rt::Matrix& weight,
                                  const GridRange& r, const GridSize& size) {
     const rt::Index k = refxy.cols();
+    if (refxy.rows() != 2 || weight.rows() != k + 3 || weight.cols() != 2) rt::errors::size_mismatch();
     const auto nx = static_cast<rt::Index>(size.nx);
     const auto ny = static_cast<rt::Index>(size.ny);
     DeformationGrid g;

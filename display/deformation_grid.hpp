@@ -32,8 +32,9 @@ struct DeformationGrid {
     rt::Matrix xv, yv;  // image minus position
 };
 
-// refxy: 2 x k reference points; weight: (k+3) x 2 spline coefficients.
-// The size must have passed the caller's checks (finite, at least 1 x 1).
+// refxy: 2 x k reference points; weight: (k+3) x 2 spline coefficients
+// (other shapes throw the runtime's size error). The size must have passed
+// the caller's checks (finite, at least 1 x 1).
 DeformationGrid deformation_grid(const rt::Matrix& refxy, const rt::Matrix& weight,
                                  const GridRange& r, const GridSize& size);
 

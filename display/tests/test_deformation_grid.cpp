@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/deformation_grid.hpp"
+#include "runtime/error.hpp"
 
 namespace display {
 namespace {
@@ -68,6 +69,9 @@ TEST(DeformationGrid, AffinePartOfTheSpline) {
             EXPECT_NEAR(g.xp(i, j), x + g.xv(i, j), 1e-12);
         }
     }
+    // Coefficients that do not fit the points are refused.
+    EXPECT_THROW(deformation_grid(refxy, rt::Matrix::Zero(5, 2), r, grid_size(r, 4)), rt::Error);
+    EXPECT_THROW(deformation_grid(refxy.transpose(), w, r, grid_size(r, 4)), rt::Error);
 }
 
 }  // namespace
