@@ -22,6 +22,8 @@ inline const std::string code_dimensions =
 inline const std::string code_values =
     "The file loaded has values out of range for a Group Code File (colours from 0 to 1, marker "
     "numbers from 1 to 13, sizes above 0), Please try another file";
+inline const std::string code_rows =
+    "The file loaded has fewer rows than there are groups in the group list, Please try another file";
 inline const std::string data_dimensions =
     "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number "
     "of columns, at least 3 landmarks and 2 specimens), Please try another file";

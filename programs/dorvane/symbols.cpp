@@ -71,6 +71,11 @@ void CodeLoad(State& s, const rt::Value&) {
         window::message(messages::code_values);
         return;
     }
+    // Every group of the group list in force needs its row.
+    if (has_value(s.GLIST) && s.GLIST.maxCoeff() > static_cast<double>(temp.rows())) {
+        window::message(messages::code_rows);
+        return;
+    }
     // Switched on only once the table has passed.
     s.altcode = rt::scalar(1);
     s.codearray = temp;

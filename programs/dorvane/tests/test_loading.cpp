@@ -118,6 +118,17 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     }
 }
 
+TEST_F(DorvaneLoad, AReferenceLoadedAfterAnAnalysisRetiresItsResults) {
+    analyse();
+    act_with_file("LoadReference", "ref.txt");
+    for (const char* action : {"SavePCA", "ShowPCADeformationPS", "ShowPCAAxis"}) {
+        act(action);
+        EXPECT_EQ(last_dialog().text, dorvane::messages::scores_not_calculated) << action;
+    }
+    act("NoGroupList");
+    EXPECT_EQ(state().PCAScores.rows(), 6);
+}
+
 TEST_F(DorvaneLoad, ClearDataForgetsTheSampleAndTheSymbolTable) {
     act("SetBWCode");  // no value yet: switches to the default symbols
     EXPECT_EQ(label("BWButton"), "Use BW Symbols");

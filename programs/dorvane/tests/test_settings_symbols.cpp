@@ -96,6 +96,12 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     // A table chosen before a new sample stays in force.
     act_with_file("LoadData", "sample.txt");
     EXPECT_EQ(state().altcode(0), 1);
+
+    // A table without a row for every group of the list in force is refused.
+    act_with_file("LoadGroupList", "groups.txt");
+    act_with_file("CodeLoad", "codes_two.txt");
+    EXPECT_EQ(last_dialog().text, dorvane::messages::code_rows);
+    EXPECT_EQ(state().codearray.rows(), 12);
 }
 
 TEST_F(DorvaneSymbols, SymbolKeyShowsEveryGroupSymbolWithItsNumber) {
