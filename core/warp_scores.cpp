@@ -85,6 +85,8 @@ rt::Matrix specimen_scores(const rt::Matrix& eigvecs, const rt::Matrix& xu, cons
     const rt::Index k = eigvecs.rows();
     if (v.cols() != k) rt::errors::inner_size_mismatch();
     const rt::Index nw = std::max<rt::Index>(k - 3, 0);
+    // Lex comes from the caller: too few eigenvector columns for k-3 warps.
+    if (eigvecs.cols() < nw) rt::errors::index_out_of_range();
     rt::Matrix yf(nw + 1, 2);
     for (rt::Index j = 0; j < nw; ++j) {
         double sx = 0, sy = 0;

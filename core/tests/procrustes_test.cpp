@@ -29,8 +29,8 @@ rt::Matrix copies_sample() {
     return x;
 }
 
-// A sample of distinct shapes.
-rt::Matrix noisy_sample() {
+// A sample of distinct shapes; `amount` scales their differences.
+rt::Matrix noisy_sample(double amount = 1) {
     rt::Matrix x(6, 11);
     const double noise[6][10] = {
         {0.05, -0.02, 0.01, 0.03, -0.04, 0.0, 0.02, -0.01, 0.0, 0.04},
@@ -41,7 +41,7 @@ rt::Matrix noisy_sample() {
         {0.04, 0.02, -0.02, 0.05, 0.01, -0.01, 0.03, 0.04, -0.04, -0.02}};
     for (int i = 0; i < 6; ++i) {
         rt::Matrix r = form;
-        for (int j = 0; j < 10; ++j) r(0, j) += noise[i][j];
+        for (int j = 0; j < 10; ++j) r(0, j) += amount * noise[i][j];
         x.row(i) = similar(r, 0.5 * i - 1, 1 + i, i, -i);
         x(i, 10) = 5 + i;
     }
@@ -134,6 +134,52 @@ TEST(Getconsensus, PoliciesDifferInStopAndRescaling) {
     EXPECT_TRUE(near(trad.y, mean, 1e-15));
     EXPECT_DOUBLE_EQ(trad.y(0, 10), 7.5);
     EXPECT_LT(core::centsize(trad.y)(0, 0), 1);
+}
+
+// The first pass of the iteration, by hand: every prepared row turned onto the
+// first prepared row, their column mean (rescaled or not) and its change xd.
+struct FirstPass {
+    rt::Matrix xpt, mean;
+    double xd = 0;
+};
+
+FirstPass first_pass(const rt::Matrix& x, bool rescale) {
+    const rt::Matrix start = core::centerref(x.row(0));
+    FirstPass p;
+    p.xpt = core::getpsup(x, start);
+    const rt::Index n = x.rows(), m = x.cols();
+    p.mean = rt::Matrix(1, m);
+    for (rt::Index j = 0; j < m; ++j) {
+        double s = 0;
+        for (rt::Index i = 0; i < n; ++i) s = s + p.xpt(i, j);
+        p.mean(0, j) = s / static_cast<double>(n);
+    }
+    if (rescale) {
+        double ss = 0;
+        for (rt::Index j = 0; j < m - 1; ++j) ss = ss + p.mean(0, j) * p.mean(0, j);
+        p.mean /= std::sqrt(ss);
+    }
+    for (rt::Index j = 0; j < m - 1; ++j) p.xd = p.xd + std::pow(p.mean(0, j) - start(0, j), 2);
+    return p;
+}
+
+TEST(Getconsensus, CoordinateThresholdGrowsWithTheWidth) {
+    // Shapes so close that the first pass changes the mean by an xd between
+    // 2^-26 and 2^-26 * (m - 1) = 10 * 2^-26: the coordinate and traditional
+    // tests stop after that pass; the standard test runs further passes.
+    const rt::Matrix x = noisy_sample(0.005);
+    const double unit = 1.4901161193847656e-08;
+    for (bool rescale : {true, false}) {
+        SCOPED_TRACE(rescale ? "coordinates" : "traditional");
+        const FirstPass p = first_pass(x, rescale);
+        ASSERT_GT(p.xd, unit);
+        ASSERT_LT(p.xd, 10 * unit);
+        const core::Consensus c =
+            core::getconsensus(x, rescale ? core::consensus_coordinates : core::consensus_traditional);
+        EXPECT_TRUE(near(c.xpt, p.xpt, 0));
+        EXPECT_TRUE(near(c.y, p.mean, 0));
+    }
+    EXPECT_FALSE(near(core::getconsensus(x).xpt, first_pass(x, true).xpt, 1e-12));
 }
 
 TEST(Getconsensus, EmptySampleIsAnIndexError) {

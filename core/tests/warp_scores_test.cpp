@@ -86,11 +86,44 @@ TEST(GetpwArbit, UniformScoresTurnWithTheForms) {
     const rt::Matrix r = reference();
     const rt::Matrix x = specimen();
     const rt::Matrix y0 = core::getpw_arbit(r, x);
-    for (double phi : {0.1, -0.2, 0.3}) {
-        const rt::Matrix y = core::getpw_arbit(core::formrotate(r, phi), core::formrotate(x, phi));
-        EXPECT_NEAR(y(0, 6), y0(0, 6), 1e-12) << phi;
-        EXPECT_NEAR(y(0, 7), y0(0, 7), 1e-12) << phi;
+    // The reference's own principal-axes angle, folded into (-pi/4, pi/4].
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int j = 0; j < 6; ++j) {
+        sxx += r(0, 2 * j) * r(0, 2 * j);
+        syy += r(0, 2 * j + 1) * r(0, 2 * j + 1);
+        sxy += r(0, 2 * j) * r(0, 2 * j + 1);
     }
+    const double theta0 = 0.5 * std::atan(-2 * sxy / (sxx - syy));
+    ASSERT_GT(theta0, -0.5);
+    ASSERT_LT(theta0, 0.5);
+    const double quarter = std::atan(1.0);
+    // Turns that keep theta - phi inside (-pi/4, pi/4] keep the scores; turns
+    // past either end fold the angle by a quarter turn and flip both signs.
+    const struct {
+        double phi;
+        double sign;
+    } cases[] = {{0.1, 1}, {-0.2, 1}, {0.3, 1}, {theta0 + quarter + 0.2, -1}, {theta0 - quarter - 0.2, -1}};
+    for (const auto& c : cases) {
+        const rt::Matrix y = core::getpw_arbit(core::formrotate(r, c.phi), core::formrotate(x, c.phi));
+        EXPECT_NEAR(y(0, 6), c.sign * y0(0, 6), 1e-12) << c.phi;
+        EXPECT_NEAR(y(0, 7), c.sign * y0(0, 7), 1e-12) << c.phi;
+    }
+}
+
+TEST(ScpcoeffArbrot, ScoresOneSpecimenAsTheSampleRowHasThem) {
+    const rt::Matrix r = reference();
+    const rt::Matrix x = specimen();
+    const rt::Matrix le = core::gettpse(core::gettspl(core::vertxy(r)));
+    const rt::Matrix yf = core::scpcoeff_arbrot(le, x, r);
+    ASSERT_EQ(yf.rows(), 4);
+    ASSERT_EQ(yf.cols(), 2);
+    const rt::Matrix y = core::getpw_arbit(r, x);
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(yf(j, 0), y(0, 2 * j));
+        EXPECT_EQ(yf(j, 1), y(0, 2 * j + 1));
+    }
+    // An eigen matrix from outside with fewer vectors than the k-3 warps.
+    EXPECT_THROW(core::scpcoeff_arbrot(le.leftCols(4), x, r), rt::Error);
 }
 
 TEST(GetpwArbit, ThreeLandmarksGiveTheUniformScoresAndCs) {
@@ -104,13 +137,26 @@ TEST(GetpwArbit, ThreeLandmarksGiveTheUniformScoresAndCs) {
 }
 
 TEST(UniArbitrary, EqualSumsOfSquaresAreNotTurned) {
-    // A square on its diagonals has Sxx = Syy: theta is 0, the axes are built as it lies.
-    const rt::Matrix sq = row({0.5, 0, 0, 0.5, -0.5, 0, 0, -0.5, 1});
-    const rt::Matrix u = core::UniArbitrary(sq);
-    const double h = 0.5;
-    // alpha = gamma: row 1 is (y, x) and row 2 (-x, y) per landmark, unit length.
-    EXPECT_TRUE(near(u.row(0), row({0, h, h, 0, 0, -h, -h, 0}), 1e-12));
-    EXPECT_TRUE(near(u.row(1), row({-h, 0, 0, h, h, 0, 0, -h}), 1e-12));
+    // Sxx = Syy: theta is 0 whatever Sxy, and the axes are built on the form as
+    // it lies. With alpha = gamma, row 1 is (y, x) and row 2 (-x, y) per
+    // landmark, brought to unit length.
+    const rt::Matrix forms[] = {
+        row({0.5, 0, 0, 0.5, -0.5, 0, 0, -0.5, 1}),      // a square on its diagonals, Sxy = 0
+        row({1, 1, -1, -1, 0.5, -0.5, -0.5, 0.5, 1}),    // Sxy = 1.5: principal axes at 45 degrees
+    };
+    for (const rt::Matrix& f : forms) {
+        rt::Matrix e1(1, 8), e2(1, 8);
+        double norm = 0;
+        for (int j = 0; j < 4; ++j) {
+            const double x = f(0, 2 * j), y = f(0, 2 * j + 1);
+            e1(0, 2 * j) = y, e1(0, 2 * j + 1) = x;
+            e2(0, 2 * j) = -x, e2(0, 2 * j + 1) = y;
+            norm += x * x + y * y;
+        }
+        const rt::Matrix u = core::UniArbitrary(f);
+        EXPECT_TRUE(near(u.row(0), e1 / std::sqrt(norm), 1e-12)) << f;
+        EXPECT_TRUE(near(u.row(1), e2 / std::sqrt(norm), 1e-12)) << f;
+    }
 }
 
 TEST(Reversepwarb, ZeroScoresGiveTheReferenceExactly) {
