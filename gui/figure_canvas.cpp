@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/objects.hpp"
@@ -35,7 +36,11 @@ void FigureCanvas::mark_dirty() {
 
 void FigureCanvas::render() {
     const QSize s = size();
-    if (image_.size() != s) image_ = QImage(s, QImage::Format_ARGB32_Premultiplied);
+    // On a high-density screen the image has the device's pixels.
+    const double dpr = devicePixelRatioF();
+    const QSize device(int(std::lround(s.width() * dpr)), int(std::lround(s.height() * dpr)));
+    if (image_.size() != device) image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    image_.setDevicePixelRatio(dpr);
     dirty_ = false;
     if (s.isEmpty()) return;
     try {
@@ -44,7 +49,8 @@ void FigureCanvas::render() {
         so.height = s.height();
         const rt::render::Scene scene = rt::render::figure_scene(figure_, so);
         image_.fill(Qt::white);
-        rt::render::render_into(scene, image_.bits(), s.width(), s.height(), int(image_.bytesPerLine()));
+        rt::render::render_into(scene, image_.bits(), device.width(), device.height(),
+                                int(image_.bytesPerLine()), dpr);
     } catch (const std::exception&) {
         // The figure is going away (or mid-change): show it blank.
         image_.fill(Qt::white);
@@ -52,7 +58,7 @@ void FigureCanvas::render() {
 }
 
 void FigureCanvas::paintEvent(QPaintEvent*) {
-    if (dirty_ || image_.size() != size()) render();
+    if (dirty_ || image_.deviceIndependentSize().toSize() != size()) render();
     QPainter p(this);
     p.drawImage(0, 0, image_);
 }

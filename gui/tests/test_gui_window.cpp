@@ -231,7 +231,7 @@ TEST_F(GuiProbe, AxesArePaintedOnceAfterTheActionAndTheWindowCanBeGrabbed) {
 
     const QPixmap shot = window->grab();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(shot.size(), window->size());
+    EXPECT_EQ(shot.deviceIndependentSize().toSize(), window->size());
     EXPECT_TRUE(shot.save("gui_probe_window.png"));
     // Red markers are in the picture of the canvas.
     const QImage img = window->canvas()->grab().toImage();

@@ -38,7 +38,7 @@ MarkerPainter::MarkerPainter(cairo_t* cr) : cr_(cr) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     if (cairo_surface_get_type(t) == CAIRO_SURFACE_TYPE_IMAGE &&
-        cairo_image_surface_get_format(t) == CAIRO_FORMAT_ARGB32 && m.xx == 1 && m.yy == 1 &&
+        cairo_image_surface_get_format(t) == CAIRO_FORMAT_ARGB32 && m.xx == m.yy && m.xx > 0 &&
         m.xy == 0 && m.yx == 0) {
         double ox = 0, oy = 0;
         cairo_surface_get_device_offset(t, &ox, &oy);
@@ -47,6 +47,7 @@ MarkerPainter::MarkerPainter(cairo_t* cr) : cr_(cr) {
         width_ = cairo_image_surface_get_width(t);
         height_ = cairo_image_surface_get_height(t);
         stride_ = cairo_image_surface_get_stride(t);
+        scale_ = m.xx;
         dx_ = m.x0 + ox;
         dy_ = m.y0 + oy;
     }
@@ -62,8 +63,11 @@ void MarkerPainter::set_style(const MarkerStyle& style) {
         }
     }
     Stamps s;
+    // Stamps are drawn in device pixels.
     s.style = style;
-    const double extent = std::max(style.size_px, 2.0) + style.line_px + 4;
+    s.style.size_px *= scale_;
+    s.style.line_px *= scale_;
+    const double extent = std::max(s.style.size_px, 2.0) + s.style.line_px + 4;
     s.half = int(std::ceil(extent / 2));
     s.size = 2 * s.half + 2;
     cache_.push_back(std::move(s));
@@ -121,7 +125,7 @@ void MarkerPainter::paint(double cx, double cy) {
         data_ = cairo_image_surface_get_data(target_);
         dirty_ = true;
     }
-    const double x = cx + dx_, y = cy + dy_;
+    const double x = cx * scale_ + dx_, y = cy * scale_ + dy_;
     if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return;
     // Quarter-pixel phases keep a marker within 1/8 pixel of its point.
     const double fx = std::floor(x * 4 + 0.5), fy = std::floor(y * 4 + 0.5);

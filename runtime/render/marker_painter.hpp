@@ -57,7 +57,7 @@ private:
     cairo_surface_t* target_ = nullptr;
     unsigned char* data_ = nullptr;
     int width_ = 0, height_ = 0, stride_ = 0;
-    double dx_ = 0, dy_ = 0;
+    double scale_ = 1, dx_ = 0, dy_ = 0;
     std::vector<Stamps> cache_;
     std::size_t current_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -84,10 +85,11 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride) {
+void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride,
+                 double scale) {
     SurfacePtr s(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
     check(cairo_surface_status(s.get()));
-    paint_on(s.get(), scene, 1);
+    paint_on(s.get(), scene, scale > 0 && std::isfinite(scale) ? scale : 1);
     cairo_surface_flush(s.get());
 }
 

@@ -254,6 +254,34 @@ TEST(RenderPainter, VisibleAxesDrawFrameTicksAndBackground) {
     EXPECT_TRUE(touched(img, 110, 20.5));       // and its mirror at the top
 }
 
+// A high-density screen: the canvas painted at twice the pixels, markers,
+// lines and the marker stamps included, lands where the plain picture does.
+TEST(RenderPainter, ScaledPaintingMatchesThePlainPictureAtTwiceThePixels) {
+    rr::Scene s = blank_scene();
+    s.axes[0].items.push_back(marker_at(kOne, kOne, rr::Marker::Circle, {0, 0, 1}, rr::Rgb{0, 0, 1}, 24));
+    const std::vector<double> x{0.2, 1.8}, y{0.2, 0.2};
+    rr::LineItem seg;
+    seg.x = x;
+    seg.y = y;
+    seg.width = 2;
+    s.axes[0].items.push_back(seg);
+    const rr::Image plain = rr::render_image(s);
+    rr::Image twice;
+    twice.width = 400;
+    twice.height = 400;
+    twice.pixels.assign(400 * 400, 0);
+    rr::render_into(s, reinterpret_cast<unsigned char*>(twice.pixels.data()), 400, 400, 1600, 2);
+    const double r = 16;
+    const std::pair<double, double> spots[] = {{100, 100}, {100 + 0.9 * r, 100}, {100 + 0.9 * r, 100 + 0.9 * r},
+                                               {100, 100 - 1.3 * r}, {50, 180}, {50, 185}, {195, 180}};
+    for (auto [px, py] : spots) {
+        SCOPED_TRACE(std::to_string(px) + "," + std::to_string(py));
+        EXPECT_EQ(inked(twice, 2 * px, 2 * py), inked(plain, px, py));
+    }
+    EXPECT_TRUE(inked(twice, 200, 200));
+    EXPECT_TRUE(inked(twice, 100, 360));  // the segment at y = 0.2
+}
+
 // Sizes that came from outside unchecked (NaN, negative, huge) still paint,
 // with defaults or bounded sizes, and never fail the whole picture.
 TEST(RenderPainter, UnusableSizesFallBackInsteadOfFailing) {
