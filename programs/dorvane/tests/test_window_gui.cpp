@@ -64,6 +64,30 @@ TEST_F(DorvaneWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
     EXPECT_GT(menus, 20u);
 }
 
+// A larger window gives the room to the axes; the panel keeps its size and
+// every control stays inside the window.
+TEST_F(DorvaneWindow, ResizingGivesTheRoomToTheAxes) {
+    window()->resize(1180, 780);
+    window()->show();
+    QApplication::processEvents();
+    const rt::Handle fig = rt::graphics().figures().front();
+    const rt::Rect axes_before = rt::graphics().axes(rt::find_tag("axes1")).position;
+    window()->resize(1500, 950);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const rt::Rect figure = rt::graphics().figure(fig).position;
+    ASSERT_EQ(figure.width, 1500);
+    const rt::Rect axes_after = rt::graphics().axes(rt::find_tag("axes1")).position;
+    EXPECT_GT(axes_after.width, axes_before.width + 300);
+    EXPECT_GT(axes_after.height, axes_before.height + 150);
+    for (const rt::Handle h : rt::findobj({{"Type", rt::Value("uicontrol")}})) {
+        const rt::Rect r = rt::graphics().control(h).position;
+        EXPECT_GE(r.left, axes_after.left + axes_after.width) << rt::graphics().object(h).tag;
+        EXPECT_LE(r.left + r.width, figure.width) << rt::graphics().object(h).tag;
+        EXPECT_GE(r.bottom, 0) << rt::graphics().object(h).tag;
+        EXPECT_LE(r.bottom + r.height, figure.height) << rt::graphics().object(h).tag;
+    }
+}
+
 TEST_F(DorvaneWindow, ScreenshotOfAFirstAnalysis) {
     const std::filesystem::path examples = std::filesystem::path(SHAPES_SOURCE_DIR) / "examples";
     fe().set_base_folder(examples);
