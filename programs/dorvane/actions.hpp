@@ -17,6 +17,9 @@ void LoadReference(State& s, const rt::Value& fpass);
 // analysis.cpp
 void LoadGroupList(State& s, const rt::Value& fpass);
 void NoGroupList(State& s, const rt::Value& fpass);
+// Empties the results of the principal-component analysis, so that nothing
+// computed for another sample or reference is shown or saved.
+void forget_components(State& s);
 
 // views.cpp
 void ShowMeans(State& s, const rt::Value& fpass);

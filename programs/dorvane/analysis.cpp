@@ -50,6 +50,7 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
 void compute_components(State& s) {
     s.pwscores = core::getpw_arbit(s.reference, s.DATA);
     if (!all_finite(s.pwscores)) {
+        s.pwscores.resize(0, 0);
         window::message(messages::not_finite);
         return;
     }
@@ -67,8 +68,8 @@ void compute_components(State& s) {
     window::set_text("YBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 2)));
 }
 
-// The analysis replaces every earlier result; until it has produced its own,
-// none of the earlier ones may be shown or saved.
+}  // namespace
+
 void forget_components(State& s) {
     s.pwscores.resize(0, 0);
     s.Vmatrix.resize(0, 0);
@@ -77,8 +78,6 @@ void forget_components(State& s) {
     s.percentexp.resize(0, 0);
     s.NumPCA.resize(0, 0);
 }
-
-}  // namespace
 
 void LoadGroupList(State& s, const rt::Value&) {
     if (!sample_loaded(s)) return;

@@ -1,8 +1,8 @@
 // Deformations along one principal component: the reference form deformed by
 // the component's eigenvector times the exaggeration factor, in the
 // Procrustes frame, in BC or in SBR registration.
-#include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/window.hpp"
 #include "runtime/console.hpp"

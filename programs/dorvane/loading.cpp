@@ -26,13 +26,8 @@ bool acceptable_sample(const rt::Matrix& y) {
 
 // A new sample makes every earlier result stale.
 void forget_results(State& s) {
+    forget_components(s);
     s.GLIST.resize(0, 0);
-    s.Vmatrix.resize(0, 0);
-    s.Dmatrix.resize(0, 0);
-    s.percentexp.resize(0, 0);
-    s.PCAScores.resize(0, 0);
-    s.pwscores.resize(0, 0);
-    s.NumPCA.resize(0, 0);
     s.reference.resize(0, 0);
     s.plotsign1 = 1;
     s.plotsign2 = 1;
@@ -79,13 +74,8 @@ void LoadData(State& s, const rt::Value&) {
 void ClearData(State& s, const rt::Value&) {
     rt::cla();
     s.DATA.resize(0, 0);
-    s.PCAScores.resize(0, 0);
-    s.pwscores.resize(0, 0);
+    forget_components(s);
     s.GLIST.resize(0, 0);
-    s.Vmatrix.resize(0, 0);
-    s.Dmatrix.resize(0, 0);
-    s.percentexp.resize(0, 0);
-    s.NumPCA.resize(0, 0);
     s.reference.resize(0, 0);
     s.altcode = rt::scalar(0);
     // The default symbols are in force again: the menu says so.

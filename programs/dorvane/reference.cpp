@@ -35,12 +35,7 @@ void LoadReference(State& s, const rt::Value&) {
     s.reference = core::refstandardize(y);
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
-    s.pwscores.resize(0, 0);
-    s.Vmatrix.resize(0, 0);
-    s.Dmatrix.resize(0, 0);
-    s.PCAScores.resize(0, 0);
-    s.percentexp.resize(0, 0);
-    s.NumPCA.resize(0, 0);
+    forget_components(s);
     display::showshape_rot(s.reference, "ro");
     window::message(stemp, "Reference Loaded");
     display::showshape(s.reference, "ro");

@@ -2,9 +2,9 @@
 // for, and the stepping of the component numbers.
 #include <algorithm>
 #include <cmath>
-#include "programs/dorvane/deformation_call.hpp"
 #include "display/styling_tools.hpp"
 #include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/window.hpp"
