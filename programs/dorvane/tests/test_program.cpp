@@ -10,14 +10,43 @@ TEST_F(DorvaneProgram, RecordListsTheDocumentedTables) {
     EXPECT_NO_THROW(rt::check_record(r));
     ASSERT_EQ(r.function_count, 56);
     EXPECT_EQ(r.module_count, 58);
-    const std::vector<std::pair<int, const char*>> spots = {
-        {0, "Dorvane"}, {1, "Dorvanesw"}, {2, "setsymbolfill"}, {10, "CopyImageEPS"}, {11, "RefAngleSetup"},
-        {27, "showpw5"}, {31, "title"}, {45, "rftra"}, {55, "eigsort"}};
-    for (const auto& [i, name] : spots) EXPECT_EQ(r.functions[i].name, name) << i;
-    EXPECT_EQ(r.functions[0].locals->count, 44);
+    struct Row {
+        const char* name;
+        int nin, nout;
+    };
+    const Row rows[56] = {
+        {"Dorvane", -1, -1},         {"Dorvanesw", 2, 0},       {"setsymbolfill", 2, 0},
+        {"incrementsymbolsize", 2, 0}, {"incrementlinethickness", 2, 0}, {"CopyBigImage", 1, 0},
+        {"setlinethickness", 2, 0},  {"setsymbolbw", 1, 0},     {"spiffyfish", 0, 0},
+        {"boringcursor", 0, 0},      {"CopyImageEPS", 1, 0},    {"RefAngleSetup", 1, 1},
+        {"guidata", 2, 1},           {"guihandles", 1, 1},      {"openfig", 2, 1},
+        {"basereg", 3, 1},           {"centerref", 1, 1},       {"centsize", 1, 1},
+        {"checkpcaRoot", 3, 1},      {"cla", -1, 1},            {"getconsensus", 1, 2},
+        {"getpsup", 2, 1},           {"getpw_arbit", 3, 2},     {"meth3sup", 1, 1},
+        {"mfload", 1, 2},            {"msgboxd", -1, -1},       {"refstandardize", 1, 1},
+        {"showpw5", 14, 3},          {"showshape", 2, 1},       {"showshape_rot", 3, 1},
+        {"showshapec", 3, 1},        {"title", -2, 1},          {"dload", 1, 1},
+        {"isvarname", 1, 1},         {"movegui", -1, 0},        {"centpos", 1, 1},
+        {"gettpse", 1, 1},           {"gettspl", 1, 1},         {"scpcoeff_arbrot", 4, 1},
+        {"vertxy", 1, 1},            {"aheadw", 5, 1},          {"contourf", -1, 3},
+        {"quiver", -1, 1},           {"reversepw6u", 2, 1},     {"reversepwarb", 2, 1},
+        {"rftra", 2, 1},             {"rotationhandler", 4, 2}, {"wsspline", 3, 1},
+        {"xyfromvert", 2, 1},        {"iskeyword", 1, 1},       {"uspline", 2, 1},
+        {"formrotate", 2, 1},        {"uniparmproc", 1, 1},     {"contours", -1, 2},
+        {"UniArbitrary", 1, 1},      {"eigsort", 2, 2}};
+    for (int i = 0; i < 56; ++i) {
+        EXPECT_EQ(r.functions[i].name, rows[i].name) << i;
+        EXPECT_EQ(r.functions[i].nin, rows[i].nin) << rows[i].name;
+        EXPECT_EQ(r.functions[i].nout, rows[i].nout) << rows[i].name;
+    }
+    ASSERT_EQ(r.functions[0].locals->count, 44);
+    for (int i = 0; i < 44; ++i) {
+        const rt::FunctionEntry& cb = r.functions[0].locals->entries[i];
+        EXPECT_EQ(cb.name, dorvane::callback_names()[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(cb.nin, -4);
+        EXPECT_EQ(cb.nout, -1);
+    }
     EXPECT_EQ(r.functions[0].locals->entries[43].name, "RefAngleBox_Callback");
-    EXPECT_EQ(r.functions[27].nin, 14);
-    EXPECT_EQ(r.functions[27].nout, 3);
     // Toolbox routines with their local functions.
     const std::vector<std::pair<int, std::vector<std::string>>> locals = {
         {12, {"getParentFigure"}}, {13, {"getParentFigure", "createHandles"}}, {25, {"InternalCreateFlag"}},
