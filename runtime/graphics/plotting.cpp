@@ -156,6 +156,14 @@ Handles plot(Handle axes_handle, const Matrix& x, const Matrix& y, std::string_v
     return draw_lines(axes_handle, x, y, &s, props);
 }
 
+Handles plot(const Matrix& y, std::string_view spec, const PropertyList& props) {
+    Index n = vector_like(y) ? y.size() : y.rows();
+    Matrix x(n, 1);
+    for (Index i = 0; i < n; ++i) x(i, 0) = static_cast<double>(i + 1);
+    Matrix values = vector_like(y) ? Matrix(y.reshaped(y.size(), 1)) : y;
+    return plot(gca(), x, values, spec, props);
+}
+
 Handle plot(double x, double y, std::string_view spec, const PropertyList& props) {
     PlotSpec s = parse_plot_spec(spec);
     Handle a = gca();

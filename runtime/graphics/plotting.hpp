@@ -19,6 +19,9 @@ namespace rt {
 Handles plot(const Matrix& x, const Matrix& y, std::string_view spec = "", const PropertyList& props = {});
 Handles plot(Handle axes, const Matrix& x, const Matrix& y, std::string_view spec = "",
              const PropertyList& props = {});
+// plot(y, spec): the values of a vector against their positions 1, 2, ...
+// (a matrix: each column against its row numbers).
+Handles plot(const Matrix& y, std::string_view spec, const PropertyList& props = {});
 // A single point: the common case of one marker per landmark.
 Handle plot(double x, double y, std::string_view spec = "", const PropertyList& props = {});
 

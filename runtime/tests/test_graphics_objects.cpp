@@ -118,6 +118,12 @@ TEST_F(GraphicsObjects, MatricesGiveOneLinePerColumn) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rt::graphics().line(rows[2]).y, (std::vector<double>{5, 6}));
 
+    // One vector alone: its values against their positions.
+    rt::Handles scree = rt::plot(row({0.5, 0.3, 0.2}), "ko");
+    ASSERT_EQ(scree.size(), 1u);
+    EXPECT_EQ(rt::graphics().line(scree[0]).x, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(rt::graphics().line(scree[0]).y, (std::vector<double>{0.5, 0.3, 0.2}));
+
     EXPECT_THROW(rt::plot(row({1, 2, 3}), row({1, 2})), rt::Error);
     EXPECT_THROW(rt::plot(Matrix::Zero(2, 3), Matrix::Zero(3, 2)), rt::Error);
     EXPECT_THROW(rt::plot(row({1, 2}), Matrix::Zero(3, 3)), rt::Error);
