@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <cmath>
-#include <functional>
 
 #include "runtime/console.hpp"
 #include "runtime/dispatch.hpp"

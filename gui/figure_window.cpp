@@ -30,6 +30,16 @@ bool has_menu_children(rt::Handle h) {
     return false;
 }
 
+// Pointer shapes compared cell by cell, NaN (transparent) equal to NaN.
+bool same_cdata(const rt::Matrix& a, const rt::Matrix& b) {
+    if (a.rows() != b.rows() || a.cols() != b.cols()) return false;
+    for (Eigen::Index i = 0; i < a.size(); ++i) {
+        const double x = a.data()[i], y = b.data()[i];
+        if (x != y && !(std::isnan(x) && std::isnan(y))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 FigureWindow::FigureWindow(rt::Handle figure) : figure_(figure), canvas_(new FigureCanvas(figure, this)) {
@@ -44,11 +54,23 @@ FigureWindow::FigureWindow(rt::Handle figure) : figure_(figure), canvas_(new Fig
 void FigureWindow::sync_figure() {
     if (!G().valid(figure_)) return;
     const rt::FigureObject& f = G().figure(figure_);
-    setWindowTitle(QString::fromStdString(f.name.empty() ? "Figure " + std::to_string(f.number) : f.name));
-    QPalette pal = canvas_->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgbF(float(f.color.r), float(f.color.g), float(f.color.b)));
-    canvas_->setPalette(pal);
-    setCursor(cursor_for(f.pointer, f.pointer_cdata));
+    // Only what changed is passed on: some properties change with every plot.
+    const QString title =
+        QString::fromStdString(f.name.empty() ? "Figure " + std::to_string(f.number) : f.name);
+    if (title != windowTitle()) setWindowTitle(title);
+    const QColor colour = QColor::fromRgbF(float(f.color.r), float(f.color.g), float(f.color.b));
+    if (canvas_->palette().color(QPalette::Window) != colour) {
+        QPalette pal = canvas_->palette();
+        pal.setColor(QPalette::Window, colour);
+        canvas_->setPalette(pal);
+    }
+    if (!pointer_set_ || f.pointer != pointer_ ||
+        (f.pointer == rt::Pointer::Custom && !same_cdata(f.pointer_cdata, pointer_cdata_))) {
+        setCursor(cursor_for(f.pointer, f.pointer_cdata));
+        pointer_set_ = true;
+        pointer_ = f.pointer;
+        pointer_cdata_ = f.pointer_cdata;
+    }
     const QSize want(int(std::lround(f.position.width)), int(std::lround(f.position.height)));
     if (canvas_->size() != want && !syncing_size_ && want.width() > 0 && want.height() > 0) {
         // The window grows or shrinks by what the canvas must change; before

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/graphics/types.hpp"
+#include "runtime/matrix.hpp"
 
 class QAction;
 class QMenu;
@@ -57,6 +58,9 @@ private:
     bool menu_rebuild_pending_ = false;
     bool syncing_size_ = false;
     bool shown_ = false;
+    bool pointer_set_ = false;
+    rt::Pointer pointer_ = rt::Pointer::Arrow;
+    rt::Matrix pointer_cdata_;
 };
 
 }  // namespace gui
