@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <random>
 #include "programs/dorvane/program.hpp"
 #include "programs/dorvane/switchyard.hpp"
@@ -29,7 +30,7 @@ std::filesystem::path sample_file(int m, int k) {
     for (int i = 0; i < m; ++i) {
         const double scale = 40 + 40 * u(engine), turn = u(engine) - 0.5, dx = 200 * u(engine), dy = 200 * u(engine);
         for (int j = 0; j < k; ++j) {
-            const double a = 2 * M_PI * j / k;
+            const double a = 2 * std::numbers::pi * j / k;
             const double x = std::cos(a) * (1 + 0.3 * std::cos(2 * a)) + noise(engine);
             const double y = std::sin(a) + noise(engine);
             out << scale * (std::cos(turn) * x - std::sin(turn) * y) + dx << ' '
