@@ -35,8 +35,8 @@ void check_name(const std::string& name) {
 }  // namespace
 
 std::filesystem::path figures_folder() {
-    if (const char* env = std::getenv("SHAPES_FIGURES"); env && *env) return env;
     if (!folder_override().empty()) return folder_override();
+    if (const char* env = std::getenv("SHAPES_FIGURES"); env && *env) return env;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "figures";

@@ -14,9 +14,9 @@ namespace rt {
 // rt::Error naming it.
 Handle openfig(const std::string& name, std::string_view policy = "reuse");
 
-// The folder of the layout files: SHAPES_FIGURES when set, else the one
-// given to set_figures_folder, else <folder of the executable>/figures
-// (never the current folder).
+// The folder of the layout files: the one given to set_figures_folder, else
+// SHAPES_FIGURES when set, else <folder of the executable>/figures (never
+// the current folder).
 std::filesystem::path figures_folder();
 void set_figures_folder(const std::filesystem::path& folder);  // empty: back to the default
 
