@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "runtime/render/axes_transform.hpp"
 #include "runtime/render/marker_painter.hpp"
-#include <cstdio>
 
 namespace rt::render {
 

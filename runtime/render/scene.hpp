@@ -19,6 +19,8 @@ struct Rgb {
 // std::nullopt stands for "none": nothing is painted.
 using Paint = std::optional<Rgb>;
 
+// In the order of the marker string ".ox+*sdv^<>ph" after None, as the
+// graphics objects number their markers.
 enum class Marker : char {
     None,
     Point,      // .
