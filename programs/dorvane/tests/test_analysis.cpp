@@ -52,6 +52,15 @@ TEST_F(DorvaneAnalysis, NoGroupListComputesTheComponentsAndShowsTheirShares) {
     }
 }
 
+TEST_F(DorvaneAnalysis, TheBusyPointerGoesAwayWhenTheAnalysisFails) {
+    act_with_file("LoadData", "sample.txt");
+    state().referencetype = rt::scalar(1);
+    state().reference = rt::Matrix{{0, 0, 1, 0, 0, 1, 1}};  // three landmarks for a sample of five
+    EXPECT_THROW(act("NoGroupList"), rt::Error);
+    EXPECT_EQ(rt::get_text(rt::gcf(), "Pointer"), "arrow");
+    EXPECT_EQ(state().PCAScores.size(), 0);
+}
+
 TEST_F(DorvaneAnalysis, ViewsAndDisplaysNeedAnAnalysis) {
     act_with_file("LoadData", "sample.txt");
     for (const char* action : {"ShowProcrustes", "ShowBC", "ShowSBR", "ShowMeans", "ShowPCAAxis", "ShowMarker1PCA",
