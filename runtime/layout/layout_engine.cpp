@@ -97,6 +97,8 @@ Handle build_window(const LayoutSpec& spec, const std::string& name) {
     f.position = Rect{100, 100, spec.width, spec.height};
     f.panel_width = spec.panel_width;
     if (spec.color) f.color = *spec.color;
+    graphics().notify_changed(fig, "Position");
+    graphics().notify_changed(fig, "Color");
     if (!spec.tag.empty()) graphics().set_tag(fig, spec.tag);
     menus(fig, spec.menus);
 
@@ -114,19 +116,27 @@ Handle build_window(const LayoutSpec& spec, const std::string& name) {
         for (const auto& row : g.rows) {
             std::vector<Handle> rh;
             for (const ControlSpec& c : row) {
-                Handle h = uicontrol(fig, c.style, {});
+                // Through the properties, so listeners hear every value.
+                Value str;
+                if (c.string_is_list) {
+                    List items;
+                    for (const std::string& t : c.string) items.emplace_back(t);
+                    str = Value(items);
+                } else {
+                    str = Value(c.string.empty() ? std::string() : c.string.front());
+                }
+                PropertyList props{{"String", str},
+                                   {"Value", Value(c.value)},
+                                   {"Enable", Value(c.enable ? "on" : "off")},
+                                   {"Min", Value(c.min)},
+                                   {"Max", Value(c.max)}};
+                if (!c.callback.empty()) props.push_back({"Callback", Value(c.callback)});
+                if (!c.tooltip.empty()) props.push_back({"TooltipString", Value(c.tooltip)});
+                if (!c.tag.empty()) props.push_back({"Tag", Value(c.tag)});
+                Handle h = uicontrol(fig, c.style, props);
                 auto& obj = graphics().mutable_as<ControlObject>(h);
-                obj.string = c.string;
-                obj.string_is_list = c.string_is_list;
-                obj.value = c.value;
-                obj.enable = c.enable ? "on" : "off";
-                obj.callback = c.callback;
-                obj.tooltip = c.tooltip;
-                obj.min = c.min;
-                obj.max = c.max;
                 obj.lines = c.lines;
                 obj.layout_width = c.width;
-                if (!c.tag.empty()) graphics().set_tag(h, c.tag);
                 rh.push_back(h);
             }
             gh.rows.push_back(std::move(rh));
