@@ -6,6 +6,7 @@
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 #include "stats/helmert.hpp"
+#include "stats/procrustes_steps.hpp"
 
 namespace stats {
 
@@ -58,6 +59,11 @@ rt::Matrix transposed_product(const rt::Matrix& a, const rt::Matrix& b) {
 FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2) {
     const rt::Index k = x1.cols() / 2;
     if (x1.size() / 2 != k || x2.size() / 2 != k) rt::errors::inner_size_mismatch();
+    // A form whose landmarks all lie at one point has size 0 and no shape; its
+    // Helmert contrasts would be rounding residue scaled up to unit size.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (detail::landmarks_coincide(x1.data(), k, 1) || detail::landmarks_coincide(x2.data(), k, 1))
+        return {nan, nan};
 
     rt::Matrix z1 = helmert_contrasts(x1, k);
     rt::Matrix z2 = helmert_contrasts(x2, k);
@@ -81,11 +87,7 @@ FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2) {
             cmat(r, c) = s;
         }
 
-    if (!cmat.allFinite()) {
-        // A form whose landmarks coincide has no size to scale by.
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        return {nan, nan};
-    }
+    if (!cmat.allFinite()) return {nan, nan};  // NaN or Inf among the coordinates
     const rt::Matrix lambda = rt::eig_sym(cmat).values;
     double beta = 0;
     for (rt::Index i = 0; i < lambda.size(); ++i) beta += std::sqrt(std::abs(lambda(i)));

@@ -13,12 +13,12 @@ namespace {
 
 enum class Fit { rotation, full };
 
-ConsensusPca consensus(const rt::Matrix& input, Fit fit, const char* routine) {
+ConsensusPca consensus(const rt::Matrix& input, Fit fit) {
     rt::Matrix x = input;
     const rt::Index n = x.rows(), m = x.cols();
     const rt::Index k = detail::landmark_count(x);
     if (n == 0) rt::errors::index_out_of_range();  // no first row to start from
-    detail::normalise_rows(x, routine);
+    detail::normalise_rows(x);
 
     const double threshold = fit == Fit::rotation ? 7.450580596923829e-10
                                                   : 1.4901161193847656e-08 * static_cast<double>(m - 1) / 2;
@@ -62,11 +62,11 @@ ConsensusPca consensus(const rt::Matrix& input, Fit fit, const char* routine) {
 }  // namespace
 
 ConsensusPca getconsensuspca(const rt::Matrix& x) {
-    return consensus(x, Fit::rotation, "getconsensuspca");
+    return consensus(x, Fit::rotation);
 }
 
 ConsensusPca getconsensuspcafull(const rt::Matrix& x) {
-    return consensus(x, Fit::full, "getconsensuspcafull");
+    return consensus(x, Fit::full);
 }
 
 }  // namespace stats

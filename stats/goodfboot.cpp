@@ -1,6 +1,7 @@
 #include "stats/goodfboot.hpp"
 
 #include <cmath>
+#include <new>
 
 #include "runtime/error.hpp"
 #include "stats/getboot.hpp"
@@ -11,6 +12,9 @@ namespace stats {
 namespace detail {
 rt::Index replicate_count(double nboots) {
     if (!std::isfinite(nboots) || nboots < 1) rt::errors::bad_index();
+    // Far past any memory, and past what an index can hold: refused as the
+    // allocation of the list would be, before the conversion.
+    if (nboots > 0x1p40) throw std::bad_alloc();
     return static_cast<rt::Index>(std::floor(nboots));
 }
 }  // namespace detail

@@ -18,6 +18,7 @@ rt::Matrix goodfbootNP(const rt::Matrix& x1, const rt::Matrix& x2, double nboots
 
 namespace detail {
 // A replicate count passed by a caller: floor of a finite number of at least 1.
+// A count far beyond any memory is std::bad_alloc, as its allocation would be.
 rt::Index replicate_count(double nboots);
 }  // namespace detail
 

@@ -1,6 +1,7 @@
 #include "stats/helmert.hpp"
 
 #include <cmath>
+#include <new>
 
 #include "runtime/error.hpp"
 
@@ -18,6 +19,7 @@ rt::Matrix helmert(double n) {
     if (!std::isfinite(n)) rt::errors::bad_index();
     const double whole = std::floor(n);
     if (whole < 1) return rt::Matrix(0, 0);
+    if (whole > 0x1p31) throw std::bad_alloc();  // n x n would not fit; nor would n in an index
     const rt::Index size = static_cast<rt::Index>(whole);
     rt::Matrix y = rt::Matrix::Zero(size, size);
     const double first = std::pow(whole, -0.5);

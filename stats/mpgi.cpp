@@ -1,17 +1,15 @@
 #include "stats/mpgi.hpp"
 
-#include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 
 namespace stats {
 
 rt::Matrix mpgi(const rt::Matrix& x) {
-    if (x.rows() != x.cols()) throw rt::Error("Matrix must be square.");
-    if (!x.allFinite()) throw rt::Error("Input to EIG must not contain NaN or Inf.");
+    // A matrix that is not square is the decomposition's error; one holding NaN
+    // or Inf decomposes into NaN, which the sum then carries into every entry.
+    const rt::EigSym e = rt::eig_sym(x);
     const rt::Index m = x.rows();
     rt::Matrix y = rt::Matrix::Zero(m, m);
-    if (m == 0) return y;
-    const rt::EigSym e = rt::eig_sym(x);
     for (rt::Index i = 0; i < m; ++i) {
         const double lambda = e.values(i);
         if (lambda == 0) continue;

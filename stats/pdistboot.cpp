@@ -4,12 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include "core/console_echo.hpp"
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
-#include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
-#include "runtime/text.hpp"
 #include "stats/getboot.hpp"
 #include "stats/getconsensuspca.hpp"
 #include "stats/goodfboot.hpp"
@@ -35,7 +34,7 @@ rt::Matrix bootstrap_summary(const rt::Matrix& distances, double alpha) {
     y(0, 1) = pick(p, n - std::ceil(alpha * n / 2));
     y(0, 2) = pick(p, std::floor(0.22 * n));
     y(0, 3) = pick(p, std::ceil(0.78 * n));
-    y(0, 4) = rt::std_dev(distances)(0, 0);
+    y(0, 4) = rt::std_dev(p)(0, 0);  // of the sorted list, as it stands by then
     return y;
 }
 
@@ -128,8 +127,9 @@ rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, cons
     y << first(0, 0), first(0, 1), first(0, 2), first(0, 3), first(0, 4),  //
         difference(0, 0), difference(0, 1), third(0, 0), third(0, 1), third(0, 4);
 
-    rt::console().echo("ans =\n" + rt::disp(rt::Value(rt::max(plist3d).values)));
-    rt::console().echo("ans =\n" + rt::disp(rt::Value(rt::min(plist3d).values)));
+    // Unnamed results, displayed as the runtime shows them: "ans =", the value.
+    core::detail::echo_named("ans", rt::max(plist3d).values);
+    core::detail::echo_named("ans", rt::min(plist3d).values);
     return y;
 }
 

@@ -1,8 +1,8 @@
 #include "stats/procrustes_steps.hpp"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
-#include <string>
 
 #include "core/geometry.hpp"
 #include "runtime/error.hpp"
@@ -15,9 +15,19 @@ rt::Index landmark_count(const rt::Matrix& x) {
     return (m - 1) / 2;
 }
 
-void normalise_rows(rt::Matrix& x, const char* routine) {
+bool landmarks_coincide(const double* v, rt::Index k, rt::Index stride) {
+    for (rt::Index j = 1; j < k; ++j)
+        if (v[2 * j * stride] != v[0] || v[(2 * j + 1) * stride] != v[stride]) return false;
+    return true;
+}
+
+void normalise_rows(rt::Matrix& x) {
     const rt::Index k = landmark_count(x);
     for (rt::Index i = 0; i < x.rows(); ++i) {
+        if (landmarks_coincide(&x(i, 0), k, x.rows())) {
+            for (rt::Index j = 0; j < 2 * k; ++j) x(i, j) = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
         const rt::Matrix c = core::centpos(x.row(i));
         const double xc = c(0, 0), yc = c(0, 1);
         for (rt::Index j = 0; j < k; ++j) {
@@ -25,10 +35,6 @@ void normalise_rows(rt::Matrix& x, const char* routine) {
             x(i, 2 * j + 1) -= yc;
         }
         const double s = core::centsize(x.row(i))(0, 0);
-        if (s == 0)
-            throw rt::Error(std::string(routine) + ": the landmarks of specimen " +
-                            std::to_string(i + 1) +
-                            " all lie at one point (centroid size 0); it has no shape to fit.");
         for (rt::Index j = 0; j < 2 * k; ++j) x(i, j) /= s;
     }
 }

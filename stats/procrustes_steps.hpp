@@ -13,10 +13,15 @@ namespace stats::detail {
 rt::Index landmark_count(const rt::Matrix& x);
 
 // Every row centred on its landmark centroid and its first m - 1 values divided
-// by its centroid size. A row whose landmarks all coincide has no shape to
-// scale; it is refused with an error naming the row, instead of turning every
-// later result into NaN.
-void normalise_rows(rt::Matrix& x, const char* routine);
+// by its centroid size. A row whose landmarks all coincide has centroid size 0
+// and no shape: its coordinates become NaN, as 0 / 0 gives, also when rounding
+// in the centring leaves a residue that would otherwise be blown up to a
+// unit-size form of noise. The NaN then runs through every later result.
+void normalise_rows(rt::Matrix& x);
+
+// Whether the k landmarks x1 y1 ... xk yk, read from v with the given stride
+// between consecutive values, all lie at one point (exact comparison).
+bool landmarks_coincide(const double* v, rt::Index k, rt::Index stride);
 
 // Least-squares rotation of row i of x onto the form ref (landmark j of ref at
 // positions 2j-1, 2j of its first 2k values, in element order).

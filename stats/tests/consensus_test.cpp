@@ -61,16 +61,30 @@ void expect_row_near(const Matrix& actual, const Matrix& expected, double tol) {
 }
 
 TEST(ConsensusPca, OneSpecimenWithEqualMomentsTurnsByAnEighthTurn) {
-    // Sxx = Syy = 0.5 and Sxy = 0.3 after normalisation: the axis at 45 degrees.
-    const Matrix x = row({1, 1, -1, -1, 0.5, -0.5, -0.5, 0.5, 3});
-    const auto pca = stats::getconsensuspca(x);
-    const auto full = stats::getconsensuspcafull(x);
-    expect_row_near(full.y, row({0.632456, 0, -0.632456, 0, 0, -0.316228, 0, 0.316228, 999}), 1e-6);
-    expect_row_near(pca.y, row({0, -0.632456, 0, 0.632456, -0.316228, 0, 0.316228, 0, 999}), 1e-6);
-    for (const auto* r : {&pca, &full}) {
-        ASSERT_EQ(r->xpt.rows(), 1);
-        EXPECT_EQ(r->xpt(0, 8), 3);
-        expect_row_near(r->xpt.leftCols(8), r->y.leftCols(8), 1e-12);
+    // Sxx = Syy = 0.5 after normalisation, Sxy = 0.3 or its mirror -0.3: the
+    // principal axis at 45 degrees, turned by -pi/4 or +pi/4 (getconsensuspcafull),
+    // and a further quarter turn clockwise (getconsensuspca).
+    struct Case {
+        Matrix x, full, pca;
+    };
+    const Case cases[] = {
+        {row({1, 1, -1, -1, 0.5, -0.5, -0.5, 0.5, 3}),
+         row({0.632456, 0, -0.632456, 0, 0, -0.316228, 0, 0.316228, 999}),
+         row({0, -0.632456, 0, 0.632456, -0.316228, 0, 0.316228, 0, 999})},
+        {row({1, -1, -1, 1, 0.5, 0.5, -0.5, -0.5, 3}),
+         row({0.632456, 0, -0.632456, 0, 0, 0.316228, 0, -0.316228, 999}),
+         row({0, -0.632456, 0, 0.632456, 0.316228, 0, -0.316228, 0, 999})},
+    };
+    for (const Case& c : cases) {
+        const auto pca = stats::getconsensuspca(c.x);
+        const auto full = stats::getconsensuspcafull(c.x);
+        expect_row_near(full.y, c.full, 5e-7);  // six decimals
+        expect_row_near(pca.y, c.pca, 5e-7);
+        for (const auto* r : {&pca, &full}) {
+            ASSERT_EQ(r->xpt.rows(), 1);
+            EXPECT_EQ(r->xpt(0, 8), 3);
+            expect_row_near(r->xpt.leftCols(8), r->y.leftCols(8), 1e-12);
+        }
     }
 }
 
@@ -156,17 +170,31 @@ TEST(ConsensusPca, IdenticalSpecimensAllMatchTheConsensus) {
 
 TEST(ConsensusPca, RefusesWhatCannotBeFitted) {
     const Matrix even = Matrix::Ones(2, 6);
-    Matrix coincident = sample();
-    coincident.row(3).leftCols(12).setConstant(4.0);
     for (const auto& f : {stats::getconsensuspca, stats::getconsensuspcafull}) {
         EXPECT_THROW(f(Matrix(0, 7)), rt::Error);
         EXPECT_THROW(f(even), rt::Error);
-        try {
-            f(coincident);
-            ADD_FAILURE() << "a specimen without size was accepted";
-        } catch (const rt::Error& e) {
-            EXPECT_NE(std::string(e.what()).find("specimen 4"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ConsensusPca, SpecimenWithoutSizeGivesNaNNotANoiseShape) {
+    // All landmarks of specimen 4 at one point: exactly (4.0 sums exactly), or
+    // at 0.1, where the centring leaves a rounding residue of about 1e-17.
+    for (double at : {4.0, 0.1}) {
+        SCOPED_TRACE(at);
+        Matrix x = sample();
+        x.row(3).leftCols(12).setConstant(at);
+        for (bool full : {false, true}) {
+            SCOPED_TRACE(full ? "getconsensuspcafull" : "getconsensuspca");
+            const auto r = full ? stats::getconsensuspcafull(x) : stats::getconsensuspca(x);
+            EXPECT_TRUE(r.y.leftCols(12).array().isNaN().all());
+            EXPECT_EQ(r.y(0, 12), 999);
+            EXPECT_TRUE(r.xpt.leftCols(12).array().isNaN().all());
+            EXPECT_EQ(r.xpt.col(12), x.col(12));
         }
+        // Fitted one by one, only that specimen has no fit.
+        const Matrix y = stats::getfullpsup(x, core::centerref(sample().row(0)));
+        for (rt::Index i = 0; i < x.rows(); ++i)
+            EXPECT_EQ(y.row(i).leftCols(12).array().isNaN().all(), i == 3) << "row " << i + 1;
     }
 }
 
@@ -193,6 +221,7 @@ TEST(GetFullPsup, FitsEveryRowOntoTheGivenFormAboutTheOrigin) {
 
 TEST(GetFullPsup, EmptySampleAndShortReference) {
     EXPECT_EQ(stats::getfullpsup(Matrix(0, 7), row({1, 2})).rows(), 0);
+    EXPECT_EQ(stats::getfullpsup(Matrix(0, 6), row({1, 2})).cols(), 6);
     EXPECT_THROW(stats::getfullpsup(sample(), row({1, 0, 0, 1, -1, 0})), rt::Error);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 
 #include "core/geometry.hpp"
 #include "runtime/error.hpp"
@@ -32,15 +33,16 @@ TEST(Helmert, KnownMatricesAndOrthonormalRows) {
     EXPECT_EQ(stats::helmert(3.9), stats::helmert(3));
 
     const Matrix h4 = stats::helmert(4);
-    for (int j = 0; j < 4; ++j) EXPECT_DOUBLE_EQ(h4(0, j), 0.5);
-    for (int j = 0; j < 3; ++j) EXPECT_DOUBLE_EQ(h4(3, j), -0.28867513459481287);
-    EXPECT_DOUBLE_EQ(h4(3, 3), 0.8660254037844386);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(h4(0, j), 0.5);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(h4(3, j), -0.28867513459481287);
+    EXPECT_EQ(h4(3, 3), 0.8660254037844386);
 
     const Matrix h7 = stats::helmert(7);
     EXPECT_TRUE((h7 * h7.transpose()).isApprox(Matrix::Identity(7, 7), 1e-14));
 
     EXPECT_EQ(stats::helmert(0).size(), 0);
     EXPECT_THROW(stats::helmert(std::nan("")), rt::Error);
+    EXPECT_THROW(stats::helmert(1e300), std::bad_alloc);
 }
 
 TEST(Fpdist, TrianglesInEitherOrderWhateverTheirCs) {
@@ -66,6 +68,19 @@ TEST(Fpdist, SameShapeIsZeroUpToRoundingWithItsSignKept) {
         EXPECT_LT(d.distance, 1e-7);
         EXPECT_EQ(d.distance, std::sqrt(std::abs(d.square)));
         EXPECT_EQ(d.imaginary(), d.square < 0);
+    }
+}
+
+TEST(Fpdist, FormWhoseLandmarksCoincideHasNoDistance) {
+    // At 0.1 the Helmert contrasts are rounding residue, not zeros.
+    const Matrix a = row({0, 0, 1, 0, 0, 1, 5});
+    for (double at : {2.0, 0.1}) {
+        const Matrix point = row({at, -at, at, -at, at, -at, 5});
+        for (const auto& [p, q] : {std::pair{a, point}, {point, a}}) {
+            const stats::FpDist d = stats::fpdist(p, q);
+            EXPECT_TRUE(std::isnan(d.square)) << at;
+            EXPECT_TRUE(std::isnan(d.distance)) << at;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "runtime/error.hpp"
@@ -109,6 +110,16 @@ TEST(GoodallF, HandComputedFromTheDistances) {
     EXPECT_NEAR(stats::goodftstNP(x1, x2)(0, 0), expected, 1e-9 * expected);
 }
 
+TEST(GoodallF, SpecimenWithoutSizeGivesNaN) {
+    Matrix x1 = group1();
+    x1.row(2).leftCols(8).setConstant(0.3);
+    for (const auto& test : {stats::goodftst, stats::goodftstNP}) {
+        const Matrix y = test(x1, group2());
+        EXPECT_TRUE(std::isnan(y(0, 0)));
+        EXPECT_EQ(y(0, 1), 4);
+    }
+}
+
 TEST(GoodallF, SamplesOfAnotherLandmarkCountAreRefused) {
     EXPECT_THROW(stats::goodftstNP(group1(), Matrix::Ones(2, 7)), rt::Error);
 }
@@ -163,6 +174,7 @@ TEST(GoodallBootstrap, SortedAndRepeatableFromOneStreamState) {
 
 TEST(GoodallBootstrap, RefusesNoReplicatesAndUnequalWidths) {
     EXPECT_THROW(stats::goodfboot(group1(), group2(), 0), rt::Error);
+    EXPECT_THROW(stats::goodfboot(group1(), group2(), 1e300), std::bad_alloc);
     EXPECT_THROW(stats::goodfbootNP(group1(), Matrix::Ones(2, 7), 3), rt::Error);
 }
 

@@ -54,9 +54,11 @@ TEST(Mpgi, InverseOfAnInvertibleMatrixAndPseudoInverseOfASingularOne) {
     EXPECT_EQ(y.col(2), Matrix::Zero(4, 1));
 }
 
-TEST(Mpgi, RefusesWhatHasNoEigenDecomposition) {
+TEST(Mpgi, RefusesANonSquareMatrixAndCarriesNaN) {
     EXPECT_THROW(stats::mpgi(Matrix::Ones(2, 3)), rt::Error);
-    EXPECT_THROW(stats::mpgi(diagonal({1, std::nan("")})), rt::Error);
+    const Matrix y = stats::mpgi(diagonal({1, std::nan("")}));
+    ASSERT_EQ(y.rows(), 2);
+    EXPECT_TRUE(y.array().isNaN().all());
 }
 
 TEST(HotellingT2, PoolsWithOneLessThanEachSampleSize) {
@@ -151,6 +153,20 @@ TEST(HotellingT2, CentroidSizeIsNotAShapeVariable) {
     Matrix other_sizes = bc2;
     other_sizes.col(12).setConstant(1000);
     EXPECT_EQ(stats::hoT2b(bc1, other_sizes), stats::hoT2b(bc1, bc2));
+}
+
+TEST(HotellingT2, DegenerateSizesGiveNaNNotAnError) {
+    // One specimen per sample: no covariance (0 / 0). Two landmarks: both are
+    // the baseline, nothing varies and there is no shape variable (p = 0).
+    const Matrix one{{0, 0, 1, 0, 0.5, 0.7, 3}}, other{{0, 0, 1, 0, 0.4, 0.9, 2}};
+    Matrix two1(3, 5), two2(2, 5);
+    two1 << 0, 0, 1, 0, 1, 0, 0, 1, 0, 2, 0, 0, 1, 0, 3;
+    two2 << 0, 0, 1, 0, 4, 0, 0, 1, 0, 5;
+    for (const auto& [a, b] : {std::pair{one, other}, std::pair{two1, two2}}) {
+        const Matrix y = stats::hoT2b(a, b);
+        EXPECT_TRUE(std::isnan(y(0, 0)));
+        EXPECT_EQ(y(0, 1), a.cols() - 5.0);
+    }
 }
 
 TEST(HotellingT2, SamplesOfDifferentWidthsAreRefused) {
