@@ -48,7 +48,8 @@ Handle find_tag(std::string_view tag);
 bool ishandle(Handle h);
 
 // Closes a figure (deleting it and everything in it). close() closes the
-// current figure; closing an invalid handle throws rt::Error.
+// current figure; close(0), the empty handle gcbf gives outside a callback,
+// closes nothing; any other handle that is not an open figure throws rt::Error.
 void close();
 void close(Handle figure);
 void close_all();

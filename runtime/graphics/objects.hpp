@@ -22,7 +22,7 @@ struct GraphicsObject {
     // In creation order: the first child is drawn first (at the bottom). The
     // "Children" property lists them the other way round, newest first.
     std::vector<Handle> children;
-    std::string tag;
+    std::string tag;  // change through GraphicsStore::set_tag, which keeps the tag index
     bool visible = true;
     // Rarely used properties, allocated when first set (most objects are
     // single-point lines that never need them).
