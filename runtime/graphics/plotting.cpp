@@ -24,9 +24,16 @@ bool vector_like(const Matrix& m) { return m.rows() == 1 || m.cols() == 1; }
 
 std::vector<double> flat(const Matrix& m) { return std::vector<double>(m.data(), m.data() + m.size()); }
 
-void delete_labels(Handle a) {
+void delete_title(Handle a) {
     const AxesObject& ax = G().axes(a);
     if (ax.title != 0) G().destroy(ax.title);
+}
+
+void delete_labels(Handle a) {
+    delete_title(a);
+    const AxesObject& ax = G().axes(a);
+    if (ax.xlabel != 0) G().destroy(ax.xlabel);
+    if (G().axes(a).ylabel != 0) G().destroy(G().axes(a).ylabel);
 }
 
 // What a new plot does to axes that are not held: a fresh picture, with hold
@@ -224,7 +231,7 @@ void cla() { cla(gca()); }
 void cla(Handle a) {
     G().axes(a);
     G().destroy_children(a);
-    delete_labels(a);
+    delete_title(a);
 }
 
 void hold(bool on) { hold(gca(), on); }

@@ -104,8 +104,10 @@ TEST_F(GraphicsAxes, ClaRemovesChildrenAndTitleButKeepsHoldAndScaling) {
     rt::hold(true);
     rt::plot(row({0, 1}), row({0, 1}), "ro");
     rt::Handle t = rt::title("Scores");
+    rt::Handle xl = rt::xlabel("PC 1");
     rt::axis("equal");
     rt::cla();
+    EXPECT_TRUE(rt::ishandle(xl));  // only the title goes
     EXPECT_TRUE(rt::graphics().axes(ax).children.empty());
     EXPECT_FALSE(rt::ishandle(t));
     EXPECT_EQ(rt::get(ax, "Title").scalar(), 0);
@@ -122,10 +124,12 @@ TEST_F(GraphicsAxes, PlotIntoAxesNotHeldStartsAFreshPicture) {
     rt::Handle ax = rt::gca();
     rt::plot(row({0, 1}), row({0, 1}));
     rt::title("old");
+    rt::ylabel("old");
     rt::axis("equal");
     rt::plot(row({0, 1}), row({0, 1}));
     EXPECT_EQ(rt::graphics().axes(ax).children.size(), 1u);
     EXPECT_EQ(rt::graphics().axes(ax).title, 0);
+    EXPECT_EQ(rt::graphics().axes(ax).ylabel, 0);
     EXPECT_FALSE(rt::graphics().axes(ax).equal);
 }
 
