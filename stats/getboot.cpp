@@ -1,5 +1,6 @@
 #include "stats/getboot.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/error.hpp"
@@ -14,7 +15,9 @@ rt::Index draw_row_number(rt::Index l, double u) {
 }  // namespace detail
 
 rt::Matrix getboot(const rt::Matrix& x) {
-    const rt::Index l = x.size();
+    // length: the longer side (the number of elements of a vector); elements
+    // are taken in column order.
+    const rt::Index l = x.size() == 0 ? 0 : std::max(x.rows(), x.cols());
     rt::Matrix y = rt::Matrix::Zero(1, l);
     rt::RandomStream& stream = rt::random_stream();
     for (rt::Index i = 0; i < l; ++i) {

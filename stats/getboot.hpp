@@ -3,9 +3,10 @@
 
 namespace stats {
 
-// A 1 x l row of elements of x (l = its number of elements, read in column
-// order) drawn with replacement: element i is x(ceil(l u_i)) for the i-th
-// uniform draw u_i of the program's random stream. Consumes l draws.
+// A 1 x l row of elements of x drawn with replacement, l = length(x) (the
+// number of elements of a vector; the longer side of a matrix, whose elements
+// are then numbered in column order): element i is x(ceil(l u_i)) for the
+// i-th uniform draw u_i of the program's random stream. Consumes l draws.
 rt::Matrix getboot(const rt::Matrix& x);
 
 namespace detail {

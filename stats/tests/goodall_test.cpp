@@ -129,6 +129,10 @@ TEST_F(GoodallScriptedDraws, GetbootPicksCeilOfLengthTimesDraw) {
     const Matrix column = rows({{10}, {20}, {30}, {40}});
     const Matrix y = stats::getboot(column);
     EXPECT_EQ(y, rows({{10, 20, 20, 40}}));
+    // A matrix: length = its longer side, elements numbered in column order.
+    rt::random_stream().inject_uniform({0.1, 0.5, 0.9, 0.77});
+    EXPECT_EQ(stats::getboot(rows({{1, 3, 5}, {2, 4, 6}})), rows({{1, 2, 3}}));
+    EXPECT_EQ(rt::random_stream().rand(), 0.77);
 }
 
 TEST_F(GoodallScriptedDraws, GoodfbootGroupsTheDrawnRowsInDrawOrder) {
