@@ -24,7 +24,13 @@ namespace gui {
 namespace {
 
 const char* const kHandleProperty = "rt_handle";
-const char* const kStyleProperty = "rt_style";
+const char* const kKindProperty = "rt_kind";
+
+// Which widget a control needs: its style, and for edit boxes whether they
+// hold one line or several.
+int widget_kind(const rt::ControlObject& c) {
+    return int(c.style) * 2 + (c.style == rt::ControlStyle::Edit && c.multiline() ? 1 : 0);
+}
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
@@ -126,8 +132,8 @@ rt::Handle control_handle(const QWidget* w) {
     return v.isValid() ? v.toDouble() : 0;
 }
 
-rt::ControlStyle control_style(const QWidget* w) {
-    return static_cast<rt::ControlStyle>(w->property(kStyleProperty).toInt());
+bool widget_fits(const QWidget* w, const rt::ControlObject& c) {
+    return w->property(kKindProperty).toInt() == widget_kind(c);
 }
 
 QWidget* make_control_widget(rt::Handle h, QWidget* parent) {
@@ -212,7 +218,7 @@ QWidget* make_control_widget(rt::Handle h, QWidget* parent) {
         }
     }
     w->setProperty(kHandleProperty, h);
-    w->setProperty(kStyleProperty, int(c.style));
+    w->setProperty(kKindProperty, widget_kind(c));
     sync_control_widget(w, c, rt::graphics().figure(rt::graphics().figure_of(h)).position.height);
     if (c.style == rt::ControlStyle::Frame) w->lower();
     return w;

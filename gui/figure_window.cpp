@@ -122,8 +122,7 @@ void FigureWindow::sync_control(rt::Handle control) {
     auto it = controls_.find(control);
     if (it == controls_.end() || !it->second || !G().valid(control)) return;
     const rt::ControlObject& c = G().control(control);
-    if (control_style(it->second) != c.style) {
-        // Another style needs another kind of widget.
+    if (!widget_fits(it->second, c)) {
         remove_control(control);
         add_control(control);
         return;

@@ -2,11 +2,16 @@
 // filters and the main loop.
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+
+#include <filesystem>
+#include <fstream>
 
 #include "gui/dialog_filter.hpp"
 #include "gui/figure_canvas.hpp"
@@ -108,6 +113,75 @@ TEST_F(GuiProbe, PrintToTheClipboardGivesPngAndSvg) {
     const rt::Rect& p = rt::graphics().figure(fig).position;
     EXPECT_EQ(png.width(), int(p.width));
     EXPECT_EQ(png.height(), int(p.height));
+}
+
+// The open dialog shows the title and filter, starts in the current folder,
+// and answers with the bare name and the folder ending with its separator;
+// Cancel answers nothing.
+TEST_F(GuiProbe, FileDialogsAnswerNameAndFolderOrNothing) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shapes_gui_dialog";
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "sample.txt") << "1 2 3\n"; }
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    QString title, filter, start;
+    auto answer = [&](bool accept) {
+        QTimer::singleShot(0, [&, accept] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    title = d->windowTitle();
+                    filter = d->nameFilters().join(";;");
+                    start = d->directory().absolutePath();
+                    if (accept) {
+                        d->selectFile("sample.txt");
+                        QMetaObject::invokeMethod(d, "accept");
+                    } else {
+                        d->reject();
+                    }
+                }
+        });
+    };
+    answer(true);
+    const auto chosen = rt::frontend().uigetfile("*.txt", "Load a landmark data file");
+    answer(false);
+    const auto cancelled = rt::frontend().uigetfile("*.txt", "Load a landmark data file");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->name, "sample.txt");
+    EXPECT_EQ(chosen->folder, folder.string() + "/");
+    EXPECT_FALSE(cancelled.has_value());
+    EXPECT_EQ(title, "Load a landmark data file");
+    EXPECT_EQ(filter, "*.txt (*.txt);;All files (*)");
+    EXPECT_EQ(start.toStdString(), folder.string());
+    std::filesystem::remove_all(folder);
+}
+
+// One box per prompt, filled with its default (none past the defaults given).
+TEST_F(GuiProbe, InputDialogAnswersOneTextPerPromptOrNothing) {
+    QStringList seen;
+    auto answer = [&](bool accept) {
+        QTimer::singleShot(0, [&, accept] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                    const QList<QLineEdit*> edits = d->findChildren<QLineEdit*>();
+                    for (QLineEdit* e : edits) seen << e->text();
+                    if (accept) {
+                        edits.front()->setText("45");
+                        d->accept();
+                    } else {
+                        d->reject();
+                    }
+                }
+        });
+    };
+    answer(true);
+    const auto got = rt::frontend().inputdlg({"Angle", "Steps"}, "Rotation", {"10"});
+    answer(false);
+    const auto cancelled = rt::frontend().inputdlg({"Angle"}, "Rotation", {"10"});
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, (std::vector<std::string>{"45", ""}));
+    EXPECT_EQ(seen, (QStringList{"10", "", "10"}));
+    EXPECT_FALSE(cancelled.has_value());
 }
 
 TEST(GuiFilter, RuntimePatternsBecomeQtNameFilters) {
