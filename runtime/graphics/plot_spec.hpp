@@ -16,7 +16,7 @@ struct PlotSpec {
 // Throws rt::Error for a text outside the vocabulary.
 PlotSpec parse_plot_spec(std::string_view spec);
 
-// The style a line gets from a specification: a marker without a line style
+// The style a line gets from its plot specification: a marker without a line style
 // draws no line; no marker and no style draws a solid line.
 LineStyle effective_line_style(const PlotSpec& s);
 

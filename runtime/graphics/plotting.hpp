@@ -13,7 +13,7 @@ namespace rt {
 // plot(x, y, spec, props): vectors of one length give one line; a vector and
 // a matrix give one line per column (per row when only the rows match the
 // vector's length); two matrices of one size give one line per column.
-// Property/value pairs are applied to every line after the specification.
+// Property/value pairs are applied to every line after the plot specification.
 // Returns the handles of the lines, in column order. Sizes that do not fit
 // throw rt::Error "Vectors must be the same lengths.".
 Handles plot(const Matrix& x, const Matrix& y, std::string_view spec = "", const PropertyList& props = {});
@@ -25,7 +25,7 @@ Handles plot(const Matrix& y, std::string_view spec, const PropertyList& props =
 // A single point: the common case of one marker per landmark.
 Handle plot(double x, double y, std::string_view spec = "", const PropertyList& props = {});
 
-// Low-level line: one line per column, never clears, no specification.
+// Low-level line: one line per column, never clears, no plot specification.
 Handles line(const Matrix& x, const Matrix& y, const PropertyList& props = {});
 
 // A text at (x, y) in data units: 10 pt, anchored left-middle.
