@@ -16,8 +16,8 @@ double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
 
 void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
-    const double b1 = window::number_of("BaseBox1");
-    const double b2 = window::number_of("BaseBox2");
+    const double b1 = window::landmark_of("BaseBox1");
+    const double b2 = window::landmark_of("BaseBox2");
     rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
     const double exageration = window::number_of("ExagerationBox");
     const int pcatarget = component_in_box(s, "ShowBox");

@@ -61,8 +61,8 @@ double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
 // units of the components plotted (signs of the plot already taken off).
 void marker_deformation(State& s, double a, double b) {
     const double suptype = window::value_of("MarkerSuperList") - 1;
-    const double b1 = window::number_of("BaseBox1");
-    const double b2 = window::number_of("BaseBox2");
+    const double b1 = window::landmark_of("BaseBox1");
+    const double b2 = window::landmark_of("BaseBox2");
     rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
     const double exageration = window::number_of("MarkerScaleBox");
     const int p1 = component_in_box(s, "XBox");

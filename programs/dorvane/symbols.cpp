@@ -84,6 +84,12 @@ void CodeLoad(State& s, const rt::Value&) {
 
 void SetBWCode(State& s, const rt::Value&) {
     if (s.altcode.size() == 1 && s.altcode(0) == 0) {
+        // Every group of the group list in force needs its symbol.
+        const double bw_rows = static_cast<double>(bw_code_table().rows());
+        if (has_value(s.GLIST) && s.GLIST.maxCoeff() > bw_rows) {
+            window::message(rt::format(messages::bw_groups, bw_rows));
+            return;
+        }
         s.altcode = rt::scalar(1);
         s.codearray = bw_code_table();
         rt::console().echo(rt::disp(rt::Value(s.codearray)));

@@ -23,7 +23,7 @@ struct Baseline {
 Baseline read_baseline() {
     rt::console().echo(rt::disp(rt::Value(window::find("BaseBox1"))));
     rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
-    return {window::number_of("BaseBox1"), window::number_of("BaseBox2")};
+    return {window::landmark_of("BaseBox1"), window::landmark_of("BaseBox2")};
 }
 
 // Every row in row order with its group's symbols; the default symbols are

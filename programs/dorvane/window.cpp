@@ -1,5 +1,6 @@
 #include "programs/dorvane/window.hpp"
 
+#include <limits>
 #include "runtime/frontend.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -17,6 +18,11 @@ std::string text_of(const char* tag) {
 rt::Matrix numbers_of(const char* tag) { return rt::str2num(text_of(tag)); }
 
 double number_of(const char* tag) { return rt::Value(numbers_of(tag)).scalar(); }
+
+double landmark_of(const char* tag) {
+    const rt::Matrix v = numbers_of(tag);
+    return v.size() == 1 ? v(0) : std::numeric_limits<double>::quiet_NaN();
+}
 
 double value_of(const char* tag) {
     const rt::Handle h = find(tag);

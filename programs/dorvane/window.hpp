@@ -19,6 +19,10 @@ rt::Matrix numbers_of(const char* tag);
 // The single number in the control's "String"; the runtime's error when the
 // text does not hold exactly one number.
 double number_of(const char* tag);
+// A baseline landmark number from the control's "String": NaN, which names no
+// landmark, when the text is not exactly one number, so that only a display
+// that registers on the baseline fails on it.
+double landmark_of(const char* tag);
 // "Value" of a control (check box state, popup item).
 double value_of(const char* tag);
 

@@ -179,6 +179,23 @@ TEST_F(DorvaneAnalysis, MarkerDeformationsUndoTheSignsOfThePlot) {
     EXPECT_EQ(drawn_data(), plain);
 }
 
+// The baseline boxes are read by every view and deformation, but only a
+// registration on the baseline needs landmark numbers in them.
+TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
+    analyse();
+    type("BaseBox1", "");
+    type("BaseBox2", "two");
+    for (const char* action : {"ShowPCADeformationPS", "ShowMeans", "ShowMarker1PCA"}) {
+        rt::cla();
+        tick("MarkerSuperList", 3);  // Procrustes
+        EXPECT_NO_THROW(act(action, rt::Value(0.0))) << action;
+        EXPECT_GT(axes_children(), 0u) << action;
+    }
+    for (const char* action : {"ShowPCADeformationBC", "ShowPCADeformationSBR", "ShowBC", "ShowSBR"})
+        EXPECT_THROW(act(action), rt::Error) << action;
+    EXPECT_THROW(act("ShowMeans", rt::Value(1.0)), rt::Error);
+}
+
 TEST_F(DorvaneAnalysis, EigenvalueTestReportsInAMessageBox) {
     analyse();
     act("CheckSig");

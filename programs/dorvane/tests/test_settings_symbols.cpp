@@ -104,6 +104,32 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     EXPECT_EQ(state().codearray.rows(), 12);
 }
 
+// Group 13 has a default symbol but no black-and-white one.
+TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
+    act_with_file("LoadData", "sample.txt");
+    act_with_file("LoadGroupList", "groups13.txt");
+    ASSERT_EQ(state().GLIST.maxCoeff(), 13);
+    const std::size_t before = dialogs();
+    act("SetBWCode");
+    ASSERT_EQ(dialogs(), before + 1);
+    EXPECT_EQ(last_dialog().text,
+              "The group list in force has more groups than the 12 black-and-white symbols, Please keep the default "
+              "symbols or load a group code table");
+    EXPECT_EQ(last_dialog().title, "");
+    EXPECT_EQ(state().altcode(0), 0);
+    EXPECT_EQ(state().codearray.size(), 0);
+    EXPECT_EQ(label("BWButton"), "Use BW Symbols");
+    // Every view still finds a symbol for every specimen.
+    for (const char* action : {"ShowPCAAxis", "ShowProcrustes", "ShowMeans"}) EXPECT_NO_THROW(act(action)) << action;
+
+    // A list of at most 12 groups takes the black-and-white symbols.
+    act_with_file("LoadGroupList", "groups.txt");
+    act("SetBWCode");
+    EXPECT_EQ(state().altcode(0), 1);
+    EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
+    EXPECT_NO_THROW(act("ShowPCAAxis"));
+}
+
 TEST_F(DorvaneSymbols, SymbolKeyShowsEveryGroupSymbolWithItsNumber) {
     act_with_file("LoadData", "sample.txt");
     act("ShowSymbolCodes");
