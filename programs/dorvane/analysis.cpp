@@ -82,9 +82,12 @@ void forget_components(State& s) {
 void LoadGroupList(State& s, const rt::Value&) {
     if (!sample_loaded(s)) return;
     const auto f = choose_and_read();
-    if (!f || !acceptable_group_list(s, f->y)) return;
+    if (!f) return;
+    // A list written on one line is the same list, kept as a column.
+    const rt::Matrix glist = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
+    if (!acceptable_group_list(s, glist)) return;
 
-    s.GLIST = f->y;
+    s.GLIST = glist;
     const rt::Index g = s.GLIST.rows();
     rt::cla();
     window::set_enable("LoadReference", false);

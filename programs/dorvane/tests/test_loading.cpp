@@ -87,6 +87,12 @@ TEST_F(DorvaneLoad, GroupListsMustNameASymbolForEverySpecimen) {
     EXPECT_EQ(text("GroupBox"), "File: groups.txt \n   6 Specimens \n");
     EXPECT_EQ(rt::get_text(rt::find_tag("LoadReference"), "Enable"), "off");
     EXPECT_EQ(state().PCAScores.rows(), 6);
+
+    // The same list written on one line.
+    act_with_file("LoadGroupList", "groups_row.txt");
+    EXPECT_EQ(state().GLIST, (rt::Matrix{{1}, {1}, {2}, {2}, {3}, {3}}));
+    act("ShowProcrustes");
+    EXPECT_EQ(axes_children(), 6u * 5u);
 }
 
 TEST_F(DorvaneLoad, AnalysisWithoutASampleSaysSo) {
