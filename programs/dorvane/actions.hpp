@@ -17,8 +17,9 @@ void LoadReference(State& s, const rt::Value& fpass);
 // analysis.cpp
 void LoadGroupList(State& s, const rt::Value& fpass);
 void NoGroupList(State& s, const rt::Value& fpass);
-// Empties the results of the principal-component analysis, so that nothing
-// computed for another sample or reference is shown or saved.
+// Empties the results of the principal-component analysis and the shares of
+// variance shown for them, so that nothing computed for another sample or
+// reference is shown or saved.
 void forget_components(State& s);
 
 // views.cpp

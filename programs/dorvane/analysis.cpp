@@ -77,6 +77,10 @@ void forget_components(State& s) {
     s.PCAScores.resize(0, 0);
     s.percentexp.resize(0, 0);
     s.NumPCA.resize(0, 0);
+    // The shares shown belong to those results.
+    window::set_text("XBoxExp", "");
+    window::set_text("YBoxExp", "");
+    window::set_text("VarianceBox", "");
 }
 
 void LoadGroupList(State& s, const rt::Value&) {

@@ -66,9 +66,6 @@ void LoadData(State& s, const rt::Value&) {
 
     forget_results(s);
     window::set_text("GroupBox", "No File Loaded");
-    window::set_text("XBoxExp", "");
-    window::set_text("YBoxExp", "");
-    window::set_text("VarianceBox", "");
 }
 
 void ClearData(State& s, const rt::Value&) {

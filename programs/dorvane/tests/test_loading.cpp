@@ -126,7 +126,11 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
 
 TEST_F(DorvaneLoad, AReferenceLoadedAfterAnAnalysisRetiresItsResults) {
     analyse();
+    type("ShowBox", "1");
+    act("UpDisplay");
+    ASSERT_NE(text("VarianceBox"), "");
     act_with_file("LoadReference", "ref.txt");
+    for (const char* tag : {"XBoxExp", "YBoxExp", "VarianceBox"}) EXPECT_EQ(text(tag), "") << tag;
     for (const char* action : {"SavePCA", "ShowPCADeformationPS", "ShowPCAAxis"}) {
         act(action);
         EXPECT_EQ(last_dialog().text, dorvane::messages::scores_not_calculated) << action;
@@ -145,6 +149,7 @@ TEST_F(DorvaneLoad, ClearDataForgetsTheSampleAndTheSymbolTable) {
     act("ClearData");
     EXPECT_EQ(text("FileBox"), "No File Loaded");
     EXPECT_EQ(text("GroupBox"), "No File Loaded");
+    EXPECT_EQ(text("XBoxExp"), "");
     EXPECT_EQ(label("BWButton"), "Use BW Symbols");
     EXPECT_EQ(state().altcode(0), 0);
     EXPECT_EQ(axes_children(), 0u);
