@@ -32,6 +32,9 @@ inline const std::string data_values =
 // With the number of black-and-white symbols.
 inline const char* const bw_groups = "The group list in force has more groups than the %i black-and-white symbols, "
                                      "Please keep the default symbols or load a group code table";
+// With the number of default symbols.
+inline const char* const default_groups = "The group list in force has more groups than the %i default symbols, "
+                                          "Please keep the group code table";
 // With the number of group symbols in force and the number of specimens.
 inline const char* const group_list = "The file loaded is not a Group List for this sample: it needs one whole group "
                                       "number from 1 to %i for each of the %i specimens, Please try another file";

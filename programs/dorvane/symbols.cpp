@@ -82,19 +82,28 @@ void CodeLoad(State& s, const rt::Value&) {
     window::set_label("BWButton", "Return to Default Symbols");
 }
 
+namespace {
+
+// The symbols switched to have one for every group of the group list in
+// force; else the message says so and the symbols in force stay.
+bool covers_groups(const State& s, std::size_t symbols, const char* message) {
+    if (!has_value(s.GLIST) || s.GLIST.maxCoeff() <= static_cast<double>(symbols)) return true;
+    window::message(rt::format(message, static_cast<double>(symbols)));
+    return false;
+}
+
+}  // namespace
+
 void SetBWCode(State& s, const rt::Value&) {
     if (s.altcode.size() == 1 && s.altcode(0) == 0) {
-        // Every group of the group list in force needs its symbol.
-        const double bw_rows = static_cast<double>(bw_code_table().rows());
-        if (has_value(s.GLIST) && s.GLIST.maxCoeff() > bw_rows) {
-            window::message(rt::format(messages::bw_groups, bw_rows));
-            return;
-        }
+        if (!covers_groups(s, static_cast<std::size_t>(bw_code_table().rows()), messages::bw_groups)) return;
         s.altcode = rt::scalar(1);
         s.codearray = bw_code_table();
         rt::console().echo(rt::disp(rt::Value(s.codearray)));
         window::set_label("BWButton", "Return to Default Symbols");
     } else {
+        // A loaded group code table may have more rows than there are default symbols.
+        if (!covers_groups(s, default_symbols().size(), messages::default_groups)) return;
         s.altcode = rt::scalar(0);
         window::set_label("BWButton", "Use BW Symbols");
     }

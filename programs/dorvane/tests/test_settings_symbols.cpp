@@ -130,6 +130,21 @@ TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
     EXPECT_NO_THROW(act("ShowPCAAxis"));
 }
 
+// Group 14 has a row in a loaded table of 14 but no default symbol.
+TEST_F(DorvaneSymbols, DefaultSymbolsRefuseAGroupListThatNeedsMore) {
+    act_with_file("LoadData", "sample.txt");
+    act_with_file("CodeLoad", "codes14.txt");
+    act_with_file("LoadGroupList", "groups_big.txt");
+    ASSERT_EQ(state().GLIST.maxCoeff(), 14);
+    act("SetBWCode");
+    EXPECT_EQ(last_dialog().text,
+              "The group list in force has more groups than the 13 default symbols, Please keep the group code table");
+    EXPECT_EQ(state().altcode(0), 1);
+    EXPECT_EQ(state().codearray.rows(), 14);
+    EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
+    for (const char* action : {"ShowPCAAxis", "ShowProcrustes", "ShowMeans"}) EXPECT_NO_THROW(act(action)) << action;
+}
+
 TEST_F(DorvaneSymbols, SymbolKeyShowsEveryGroupSymbolWithItsNumber) {
     act_with_file("LoadData", "sample.txt");
     act("ShowSymbolCodes");
