@@ -54,6 +54,8 @@ void check_record(const RegistrationRecord& r) {
         if (e.name.empty()) fail("function " + std::to_string(i + 1) + " has no name");
         if (!e.entry) fail(e.name + " has no entry");
         if (e.locals == nullptr) fail(e.name + " has no local table");
+        if (e.locals->count < 0 || (e.locals->count > 0 && e.locals->entries == nullptr))
+            fail(e.name + ": a local table without its entries");
         for (int k = 0; k < e.locals->count; ++k) {
             if (e.locals->entries[k].locals != nullptr) fail(e.name + ": a local function with a local table");
             if (!e.locals->entries[k].entry) fail(e.name + ": a local function without entry");

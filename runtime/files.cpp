@@ -56,7 +56,7 @@ File::File(File&& o) noexcept
 
 File& File::operator=(File&& o) noexcept {
     if (this != &o) {
-        close();
+        release();
         f_ = o.f_;
         text_mode_ = o.text_mode_;
         open_ = o.open_;
@@ -69,7 +69,7 @@ File& File::operator=(File&& o) noexcept {
     return *this;
 }
 
-File::~File() { close(); }
+File::~File() { release(); }
 
 void File::check_open() const {
     if (!open_) throw Error("Invalid file identifier.");
@@ -133,7 +133,7 @@ std::optional<double> File::read_number() {
     }
     const std::string tok = buf_.substr(pos_, j - pos_);
     pos_ = j;
-    return std::strtod(tok.c_str(), nullptr);
+    return decimal_to_double(tok);
 }
 
 std::optional<std::string> File::read_rest_of_line() {
@@ -160,23 +160,34 @@ void File::printf(std::string_view format, const std::vector<Value>& args) { wri
 void File::write(std::string_view text) {
     check_open();
     if (reading_) throw Error("The file was not opened for writing.");
-    if (!text_mode_) {
-        std::fwrite(text.data(), 1, text.size(), f_);
-        return;
-    }
     std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char ch : text) {
-        if (ch == '\n') out += '\r';
-        out += ch;
+    if (text_mode_) {
+        out.reserve(text.size() + text.size() / 16);
+        for (char ch : text) {
+            if (ch == '\n') out += '\r';
+            out += ch;
+        }
+        text = out;
     }
-    std::fwrite(out.data(), 1, out.size(), f_);
+    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) throw Error("Cannot write to the file.");
+}
+
+bool File::release() noexcept {
+    bool written = true;
+    if (f_ != nullptr) {
+        const bool flushed = std::fflush(f_) == 0 && std::ferror(f_) == 0;
+        const bool closed = std::fclose(f_) == 0;
+        written = flushed && closed;
+    }
+    f_ = nullptr;
+    open_ = false;
+    return written;
 }
 
 void File::close() {
-    if (f_ != nullptr) std::fclose(f_);
-    f_ = nullptr;
-    open_ = false;
+    // A full disk shows only when the buffered bytes go out: a save must not
+    // look done when its file is incomplete.
+    if (!release()) throw Error("Cannot write to the file.");
 }
 
 std::filesystem::path pwd() { return std::filesystem::current_path(); }

@@ -38,6 +38,8 @@ public:
 
     // fprintf with the runtime's sprintf rules, written through the file's mode.
     void printf(std::string_view format, const std::vector<Value>& args);
+    // Both throw rt::Error when the bytes cannot be written (a full disk, a
+    // failing device); close() reports what only shows when the buffer goes out.
     void write(std::string_view text);
     void close();
 
@@ -47,6 +49,8 @@ private:
     File(std::FILE* f, bool text_mode);
     void check_open() const;
     void check_reading() const;
+    // Closes without throwing (destructor, move); false when bytes were lost.
+    bool release() noexcept;
     // Files opened for reading are read whole at open and closed at once;
     // reads then work on the buffer, so a failed number read can leave the
     // position where it was.

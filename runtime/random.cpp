@@ -1,5 +1,6 @@
 #include "runtime/random.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,13 +17,19 @@ double RandomStream::rand() {
         injected_.pop_front();
         return d;
     }
-    // 53 random bits k give (k + 0.5) / 2^53: never 0, never 1.
-    const std::uint64_t k = engine_() >> 11;
-    return (static_cast<double>(k) + 0.5) * 0x1.0p-53;
+    return uniform_from_bits(engine_());
+}
+
+double RandomStream::uniform_from_bits(std::uint64_t bits) {
+    // The top 52 bits k give (k + 0.5) / 2^52, exact in a double: from 2^-53
+    // to 1 - 2^-53, never 0 and never 1. (With 53 bits, k + 0.5 is not exact
+    // above 2^52 and the largest k rounded to 1.)
+    const std::uint64_t k = bits >> 12;
+    return (static_cast<double>(k) + 0.5) * 0x1.0p-52;
 }
 
 Matrix RandomStream::rand(Index rows, Index cols) {
-    Matrix m(rows, cols);
+    Matrix m(std::max<Index>(rows, 0), std::max<Index>(cols, 0));
     for (Index i = 0; i < m.size(); ++i) m.data()[i] = rand();
     return m;
 }
@@ -36,7 +43,7 @@ double RandomStream::randn() {
 }
 
 Matrix RandomStream::randn(Index rows, Index cols) {
-    Matrix m(rows, cols);
+    Matrix m(std::max<Index>(rows, 0), std::max<Index>(cols, 0));
     for (Index i = 0; i < m.size(); ++i) m.data()[i] = randn();
     return m;
 }

@@ -17,7 +17,9 @@ public:
 
     // Uniform strictly inside (0, 1).
     double rand();
-    Matrix rand(Index rows, Index cols);  // filled in column order
+    Matrix rand(Index rows, Index cols);  // filled in column order; a size below 0 counts as 0
+    // The uniform draw made from 64 bits of the engine.
+    static double uniform_from_bits(std::uint64_t bits);
     // Standard normal, by one algorithm of our own (same on every library).
     double randn();
     Matrix randn(Index rows, Index cols);

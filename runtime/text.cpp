@@ -1,9 +1,11 @@
 #include "runtime/text.hpp"
 
 #include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -14,6 +16,21 @@
 namespace rt {
 
 namespace {
+
+// The C library writes and reads numbers with the decimal point of the
+// process locale (LC_NUMERIC), which a GUI toolkit may set to the user's; the
+// runtime's texts and files always use ".".
+const char* locale_decimal_point() {
+    const char* dp = std::localeconv()->decimal_point;
+    return (dp == nullptr || *dp == 0 || std::strcmp(dp, ".") == 0) ? nullptr : dp;
+}
+
+void to_c_decimal_point(std::string& s) {
+    if (const char* dp = locale_decimal_point()) {
+        const std::size_t at = s.find(dp);
+        if (at != std::string::npos) s.replace(at, std::strlen(dp), ".");
+    }
+}
 
 // ---- sprintf ---------------------------------------------------------------
 
@@ -129,11 +146,16 @@ std::string c_format(const std::string& spec, double v) {
     char small[128];
     int n = std::snprintf(small, sizeof small, spec.c_str(), v);
     if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, n);
-    std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), v);
-    big.resize(n);
-    return big;
+    std::string out;
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        out.assign(small, n);
+    } else {
+        out.assign(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(out.data(), out.size(), spec.c_str(), v);
+        out.resize(n);
+    }
+    to_c_decimal_point(out);
+    return out;
 }
 
 std::string c_format_int(const std::string& spec, long long v) {
@@ -315,11 +337,19 @@ std::optional<double> parse_number(std::string_view tok) {
         if (exp_digits == 0) return std::nullopt;
     }
     if (j != tok.size()) return std::nullopt;
-    const std::string s(tok);
-    return std::strtod(s.c_str(), nullptr);
+    return decimal_to_double(tok);
 }
 
 }  // namespace
+
+double decimal_to_double(std::string_view token) {
+    std::string s(token);
+    if (const char* dp = locale_decimal_point()) {
+        const std::size_t at = s.find('.');
+        if (at != std::string::npos) s.replace(at, 1, dp);
+    }
+    return std::strtod(s.c_str(), nullptr);
+}
 
 std::optional<std::vector<double>> parse_number_line(std::string_view line) {
     std::vector<double> row;

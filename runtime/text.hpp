@@ -37,6 +37,11 @@ Matrix str2num(std::string_view text);
 // A line of nothing but separators gives an empty row.
 std::optional<std::vector<double>> parse_number_line(std::string_view line);
 
+// The value of a number token already checked to be decimal ([sign] digits
+// [. digits] [e [sign] digits]), read with "." as the decimal point whatever
+// the process locale; out-of-range values give +-Inf or 0 as strtod does.
+double decimal_to_double(std::string_view token);
+
 // Strips trailing blanks (spaces only) of each piece, joins without separator.
 std::string strcat(const std::vector<std::string>& pieces);
 

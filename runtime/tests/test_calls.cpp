@@ -109,6 +109,10 @@ TEST_F(SmallProgram, RecordHasTheDocumentedLayout) {
     rt::RegistrationRecord broken = record_;
     broken.module_count = record_.function_count;
     EXPECT_THROW(rt::check_record(broken), std::logic_error);
+    rt::LocalTable hollow{2, nullptr};
+    std::vector<rt::FunctionEntry> with_hollow = functions_;
+    with_hollow[1].locals = &hollow;
+    EXPECT_THROW(rt::check_record(rt::make_record(with_hollow, modules_)), std::logic_error);
     std::vector<rt::ModuleEntry> swapped(modules_.rbegin(), modules_.rend());
     EXPECT_THROW(rt::check_record(rt::make_record(functions_, swapped)), std::logic_error);
 }

@@ -99,6 +99,18 @@ TEST_F(Files, FailuresAreReportedNotHidden) {
     EXPECT_THROW(f->write("late"), rt::Error);
 }
 
+TEST_F(Files, BytesThatCannotBeWrittenAreAnError) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no device that is always full";
+    auto f = rt::File::open("/dev/full", "w");
+    ASSERT_TRUE(f);
+    f->write("1 2 3\n");  // buffered: the loss shows when the bytes go out
+    EXPECT_THROW(f->close(), rt::Error);
+    EXPECT_FALSE(f->is_open());
+    auto big = rt::File::open("/dev/full", "wt");
+    ASSERT_TRUE(big);
+    EXPECT_THROW(big->write(std::string(1 << 20, 'x')), rt::Error);
+}
+
 TEST_F(Files, CurrentFolderAndJoinedPaths) {
     const fs::path before = rt::pwd();
     rt::cd(dir_);

@@ -5,6 +5,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/matrix.hpp"
+#include "runtime/random.hpp"
 
 namespace {
 
@@ -118,6 +119,19 @@ TEST(Concatenation, ChecksSizesAndSkipsEmptyPieces) {
     } catch (const rt::Error& e) {
         EXPECT_EQ(e.text(), "All rows in the bracketed expression must have the same number of columns.");
     }
+}
+
+TEST(RandomStream, UniformDrawsStayStrictlyInsideTheUnitInterval) {
+    // The extreme engine outputs, where a 53-bit scaling rounds up to 1.
+    for (std::uint64_t bits : {std::uint64_t{0}, ~std::uint64_t{0}, ~std::uint64_t{0} << 11, std::uint64_t{1} << 63}) {
+        const double u = rt::RandomStream::uniform_from_bits(bits);
+        EXPECT_GT(u, 0.0) << bits;
+        EXPECT_LT(u, 1.0) << bits;
+    }
+    EXPECT_EQ(rt::RandomStream::uniform_from_bits(std::uint64_t{1} << 63), 0.5 + 0x1.0p-53);
+    rt::RandomStream r;
+    EXPECT_EQ(r.rand(-1, 3).size(), 0);
+    EXPECT_EQ(r.randn(2, -4).size(), 0);
 }
 
 }  // namespace

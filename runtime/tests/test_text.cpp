@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,45 @@ TEST(Sprintf, FormatsByTheRuntimesRules) {
         {"%.*f", {2.0, 3.14159}, "3.14"},
         // not a conversion: printed as it stands
         {"%y %d", {3.0}, "%y 3"},
+        // more flags and widths
+        {"%-8.3f|", {-1.5}, "-1.500  |"},
+        {"%-8.3f|", {inf}, "Inf     |"},
+        {"%-8.3f|", {nan}, "NaN     |"},
+        {"%05.1f", {-inf}, " -Inf"},
+        {"%05.1f", {nan}, "  NaN"},
+        {"%05.1f", {-2.25}, "-02.2"},
+        {"%+d", {-3.0}, "-3"},
+        {"%+d", {inf}, "+Inf"},
+        {"%+.1f", {2.0}, "+2.0"},
+        {"% d", {5.0}, " 5"},
+        {"%05d", {-3.0}, "-0003"},
+        {"%.3d", {5.0}, "005"},
+        {"%5.1d|", {2.5}, "2.5e+00|"},
+        {"%u", {-1.0}, "-1.000000e+00"},
+        {"%o %X", {8.0, 255.0}, "10 FF"},
+        {"%i", {-0.0}, "0"},
+        {"%f", {-0.0}, "-0.000000"},
+        // exponents have at least two digits, more when needed
+        {"%e", {1e100}, "1.000000e+100"},
+        {"%g", {1e-300}, "1e-300"},
+        {"%g %g", {1e20, 1e6}, "1e+20 1e+06"},
+        {"%g", {100000.0}, "100000"},
+        {"%E", {1.0}, "1.000000E+00"},
+        {"%d", {1e-5}, "1.000000e-05"},
+        // %c and %s given numbers
+        {"%c", {65.0}, "A"},
+        {"%c", {2.5}, "2.500000e+00"},
+        {"%c|", {inf}, "Inf|"},
+        {"%s", {row({72, 105})}, "Hi"},
+        {"%s", {nan}, "NaN"},
+        {"%5.3s|", {"abcdef"}, "  abc|"},
+        {"%d%%", {50.0}, "50%"},
+        // recycling with texts and the stop rule inside a later pass
+        {"%d %s\n", {1.0, "ab", 2.0, "cd"}, "1 ab\n2 cd\n"},
+        {"(%d)", {row({1, 2})}, "(1)(2)"},
+        {"%s-%s|", {"a", "b", "c"}, "a-b|c-"},
+        {"%d %s", {1.0}, "1 "},
+        {"[%s]", {""}, "["},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rt::sprintf(c.format, c.args), c.expected) << "format \"" << c.format << "\"";
@@ -99,12 +139,24 @@ TEST(Num2str, WholeNumbersAsDigitsOthersWithSignificantDigits) {
         {123.456789, "123.4568"},
         {-2.5, "-2.5"},
         {1e-7, "1e-07"},
+        {0.0, "0"},
+        {1e-5, "1e-05"},
+        {123456789.0, "123456789"},
+        {0.1 + 0.2, "0.3"},
+        {-29.999999999999996, "-30"},
+        {123456.789, "123456.789"},
+        {0.000123456, "0.00012346"},
+        {99999.5, "99999.5"},
+        {2.5e-10, "2.5e-10"},
+        {1.5e15, "1500000000000000"},
         {inf, "Inf"},
         {-inf, "-Inf"},
         {nan, "NaN"},
     };
     for (const auto& [x, text] : cases) EXPECT_EQ(rt::num2str(x), text) << x;
     EXPECT_EQ(rt::num2str(row({1, 2.5, -3})), "1  2.5  -3");
+    EXPECT_EQ(rt::num2str(row({nan, -inf, 0.5})), "NaN  -Inf  0.5");
+    EXPECT_EQ(rt::num2str(rt::Matrix{{1, 2}, {3, 4}}), "1  2\n3  4");
     EXPECT_EQ(rt::num2str(rt::Matrix(0, 0)), "");
 }
 
@@ -121,10 +173,32 @@ TEST(Str2num, ReadsNumberListsAndNothingElse) {
     EXPECT_TRUE(std::isnan(special(0, 2)));
     EXPECT_EQ(special(0, 3), inf);
     // Never evaluated: anything but numbers gives an empty result.
+    EXPECT_EQ(rt::str2num("-.5 1E-3 -0 5. 1e+20"), row({-0.5, 0.001, 0, 5, 1e20}));
+    EXPECT_EQ(rt::str2num("1,2,"), row({1, 2}));
     for (const char* text : {"", "   ", "1+1", "pi", "abc", "exit", "[1 2]", "1 2; 3", "1e", "--1", "system('ls')",
-                             "0x10"}) {
+                             "0x10", "% only a note", "1 2 3 + 4", "1;2;x", "inf1", "1.2.3", "1e5e5", "- 1", "e5",
+                             ".", "+", "NaN(2)", "1i", "1/2", "2*3", "true", "ones(3)", "1 2 'a'", "1d5"}) {
         EXPECT_EQ(rt::str2num(text).size(), 0) << text;
     }
+}
+
+// A GUI toolkit may switch the C library to the user's locale, where the
+// decimal point can be a comma; texts and files keep ".".
+TEST(NumberText, DecimalPointIsAlwaysAPoint) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma_locale = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "German_Germany.1252"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            comma_locale = name;
+            break;
+        }
+    }
+    if (comma_locale == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(rt::sprintf("%.2f %g %e", {1.5, 0.25, 2.5}), "1.50 0.25 2.500000e+00");
+    EXPECT_EQ(rt::num2str(0.123456), "0.12346");
+    EXPECT_EQ(rt::str2num("1.5 -2.25e1"), row({1.5, -22.5}));
+    EXPECT_EQ(rt::decimal_to_double("3.75"), 3.75);
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(Strcat, DropsTrailingBlanksOnly) {
