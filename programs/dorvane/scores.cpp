@@ -167,8 +167,11 @@ void PlaceM2(State& s, const rt::Value&) {
 }
 
 void RestoreMarkers(State& s, const rt::Value&) {
-    draw_marker(scalar(s.marker1x), scalar(s.marker1y), "ro", "r");
-    draw_marker(scalar(s.marker2x), scalar(s.marker2y), "go", "g");
+    // Before the first sample the markers hold no point: nothing to draw.
+    if (has_value(s.marker1x) && has_value(s.marker1y))
+        draw_marker(scalar(s.marker1x), scalar(s.marker1y), "ro", "r");
+    if (has_value(s.marker2x) && has_value(s.marker2y))
+        draw_marker(scalar(s.marker2x), scalar(s.marker2y), "go", "g");
 }
 
 // The markers were picked on the plot as drawn: its axis signs turn them back

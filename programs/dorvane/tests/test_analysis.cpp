@@ -160,6 +160,48 @@ TEST_F(DorvaneAnalysis, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) 
     EXPECT_EQ(labels[0], "  1");
 }
 
+TEST_F(DorvaneAnalysis, MarkersAreDrawnWhereTheyWerePickedAndAgainOnRequest) {
+    act("RestoreMarkers");  // no sample yet: no point to draw
+    EXPECT_EQ(axes_children(), 0u);
+    analyse();
+    act("ShowPCAAxis");
+    const std::size_t plot = lines_in_axes().size();
+    fe().queue_pick(0.02, -0.01);
+    act("PlaceM1");
+    fe().queue_pick(-0.03, 0.04);
+    act("PlaceM2");
+    fe().queue_pick_cancel();
+    act("PlaceM2");  // a cancelled pick keeps marker 2
+    EXPECT_EQ(state().marker2x(0), -0.03);
+    act("RestoreMarkers");
+    const auto lines = lines_in_axes();
+    ASSERT_EQ(lines.size(), plot + 8);
+    struct Expected {
+        double x, y;
+        rt::Color color;
+        rt::Marker marker;
+        double size;
+        rt::ColorSpec face;
+    };
+    const rt::Color red{1, 0, 0}, green{0, 1, 0}, black{0, 0, 0};
+    const Expected one_then_two[4] = {
+        {0.02, -0.01, red, rt::Marker::Circle, 6, rt::ColorSpec::of(red)},
+        {0.02, -0.01, black, rt::Marker::Plus, 8, rt::ColorSpec::none()},
+        {-0.03, 0.04, green, rt::Marker::Circle, 6, rt::ColorSpec::of(green)},
+        {-0.03, 0.04, black, rt::Marker::Plus, 8, rt::ColorSpec::none()},
+    };
+    for (std::size_t i = 0; i < 8; ++i) {
+        const Expected& e = one_then_two[i % 4];
+        const rt::LineObject& l = rt::graphics().line(lines[plot + i]);
+        EXPECT_EQ(l.x, std::vector<double>{e.x}) << i;
+        EXPECT_EQ(l.y, std::vector<double>{e.y}) << i;
+        EXPECT_EQ(l.color, e.color) << i;
+        EXPECT_EQ(l.marker, e.marker) << i;
+        EXPECT_EQ(l.marker_size, e.size) << i;
+        EXPECT_EQ(l.marker_face, e.face) << i;
+    }
+}
+
 // A marker picked on a plot drawn with a mirrored axis stands for the scores
 // of the point as plotted: the deformation is the one of the unmirrored point.
 TEST_F(DorvaneAnalysis, MarkerDeformationsUndoTheSignsOfThePlot) {
