@@ -1,6 +1,7 @@
 // The analysis, the views, the score plot and its markers, the eigenvalues.
 #include <cmath>
 #include "dorvane_fixture.hpp"
+#include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
 
@@ -158,6 +159,41 @@ TEST_F(DorvaneAnalysis, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) 
         if (rt::graphics().type(h) == rt::ObjectType::Text) labels.push_back(rt::graphics().text(h).lines.at(0));
     ASSERT_EQ(labels.size(), 6u);
     EXPECT_EQ(labels[0], "  1");
+}
+
+// The warp score rows the deformation actions hand to the display: component
+// p is column NumPCA - p; a component's row is rounded to five decimals, a
+// marker's is not.
+TEST_F(DorvaneAnalysis, DeformationsShowTheRowOfTheChosenComponents) {
+    analyse();
+    tick("DeFormat", 3);  // landmark vectors: every coordinate of the target is drawn
+    const dorvane::State& s = state();
+    const rt::Matrix& V = s.Vmatrix;  // 6 x 6, NumPCA 7
+    const auto expected_drawing = [&](const rt::Matrix& row) {
+        dorvane::show_deformation(state(), row, 3, 2, 1, 2, 1, 0);
+        return drawn_data();
+    };
+
+    type("ExagerationBox", "2.5");
+    type("ShowBox", "2");
+    act("ShowPCADeformationPS");
+    const auto component = drawn_data();
+    rt::Matrix row(1, 7);
+    for (rt::Index r = 0; r < 6; ++r) row(r) = std::round(250000 * V(r, 4)) / 100000;
+    row(6) = 2.5;
+    EXPECT_EQ(component, expected_drawing(row));
+
+    type("MarkerScaleBox", "2");
+    type("XBox", "1");
+    type("YBox", "3");
+    fe().queue_pick(0.0123456789, -0.0234567891);
+    act("PlaceM1");
+    tick("MarkerSuperList", 3);  // Procrustes
+    act("ShowMarker1PCA");
+    const auto marker = drawn_data();
+    for (rt::Index r = 0; r < 6; ++r) row(r) = 2 * (V(r, 5) * 0.0123456789 + V(r, 3) * -0.0234567891);
+    row(6) = 2;
+    EXPECT_EQ(marker, expected_drawing(row));
 }
 
 TEST_F(DorvaneAnalysis, MarkersAreDrawnWhereTheyWerePickedAndAgainOnRequest) {
