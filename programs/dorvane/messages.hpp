@@ -53,6 +53,9 @@ inline const std::string not_finite =
 inline const std::string reference_width =
     "The number of landmarks in the reference does not match the number of landmarks in the data, "
     "Reverting to consensus reference";
+inline const std::string reference_values =
+    "The reference file holds values that are not numbers or landmarks that all coincide, Reverting to consensus "
+    "reference";
 inline const std::string reference_rows =
     "The reference file had more than 1 specimen,  Reverting to consensus specimen";
 

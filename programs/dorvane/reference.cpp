@@ -29,10 +29,18 @@ void LoadReference(State& s, const rt::Value&) {
         s.referencetype = rt::scalar(0);
         return;
     }
+    // A form with values that are not numbers, or without size, has no
+    // standard form to superimpose on.
+    const rt::Matrix standard = core::refstandardize(y);
+    if (!all_finite(standard)) {
+        window::message(messages::reference_values, "Reference Error");
+        s.referencetype = rt::scalar(0);
+        return;
+    }
     const std::string stemp = rt::format("Successfully loaded reference file %s with %f landmarks", f->fn,
                                          static_cast<double>(ng - 1) / 2);
     s.referencetype = rt::scalar(1);
-    s.reference = core::refstandardize(y);
+    s.reference = standard;
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
     forget_components(s);

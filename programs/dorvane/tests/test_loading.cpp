@@ -113,6 +113,8 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     const std::pair<const char*, std::string> refusals[] = {
         {"ref_narrow.txt", dorvane::messages::reference_width},
         {"ref_two.txt", dorvane::messages::reference_rows},
+        {"ref_nan.txt", dorvane::messages::reference_values},
+        {"ref_point.txt", dorvane::messages::reference_values},
     };
     for (const auto& [file, message] : refusals) {
         state().referencetype = rt::scalar(1);
