@@ -105,6 +105,7 @@ List call_entry(const FunctionEntry& e, int nargout, const List& args) {
     if (nargout < 0) nargout = 0;
     if (e.nout >= 0 && nargout > e.nout) throw Error(too_many_outputs_text(e.name, e.nout));
     if (e.nin >= 0 && static_cast<int>(args.size()) > e.nin) throw Error(too_many_inputs_text(e.name, e.nin));
+    if (!e.entry) errors::unassigned(e.name);  // a table row without a routine behind it
 
     List packed;
     if (e.nin >= 0) {

@@ -42,8 +42,10 @@ std::optional<File> File::open(const std::filesystem::path& path, const std::str
         char chunk[65536];
         std::size_t n;
         while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) file.buf_.append(chunk, n);
+        const bool failed = std::ferror(f) != 0;  // a partial read is no read
         std::fclose(f);
         file.f_ = nullptr;
+        if (failed) return std::nullopt;
     }
     return file;
 }

@@ -201,6 +201,9 @@ TEST(TypedAdapter, ConvertsParametersAndResults) {
     EXPECT_THROW(rt::call_entry(e, 1, {1e30, 1, "x"}), rt::Error);  // out of range
     // More inputs declared than the routine takes is a registration mistake.
     EXPECT_THROW(rt::make_entry("bad", 2, 1, [](double x) { return x; }), std::logic_error);
+    // A row without a routine is the runtime's error, not a crash.
+    EXPECT_EQ(error_text([] { rt::call_entry(rt::FunctionEntry{"hollow", {}, 0, 0}, 0, {}); }),
+              "Undefined function or variable 'hollow'.");
 }
 
 TEST(Catalogue, FindsPicksAndFallsBack) {
