@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <random>
+#include <vector>
 #include "runtime/matrix.hpp"
 
 namespace rt {

@@ -76,6 +76,11 @@ TEST(Sprintf, FormatsByTheRuntimesRules) {
         {"%.*f", {2.0, 3.14159}, "3.14"},
         // not a conversion: printed as it stands
         {"%y %d", {3.0}, "%y 3"},
+        {"%", {1.0}, "%"},
+        {"50%-", {}, "50%-"},
+        {"%5.", {2.0}, "%5."},
+        {"%*", {}, "%*"},
+        {"%9999999d", {1.0}, "%9999999d"},
         // more flags and widths
         {"%-8.3f|", {-1.5}, "-1.500  |"},
         {"%-8.3f|", {inf}, "Inf     |"},
