@@ -192,7 +192,12 @@ void File::close() {
     if (!release()) throw Error("Cannot write to the file.");
 }
 
-std::filesystem::path pwd() { return std::filesystem::current_path(); }
+std::filesystem::path pwd() {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) throw Error("Cannot read the current folder.");  // e.g. removed while current
+    return here;
+}
 
 void cd(const std::filesystem::path& folder) {
     std::error_code ec;

@@ -121,6 +121,11 @@ TEST_F(Files, CurrentFolderAndJoinedPaths) {
     }
     EXPECT_TRUE(fs::exists(dir_ / "relative.txt"));
     EXPECT_THROW(rt::cd(dir_ / "absent"), rt::Error);
+    // A current folder that no longer exists is the runtime's error, not a crash.
+    fs::create_directories(dir_ / "gone");
+    rt::cd(dir_ / "gone");
+    fs::remove(dir_ / "gone");
+    EXPECT_THROW(rt::pwd(), rt::Error);
     rt::cd(before);
     // Folder and name are joined exactly; trailing blanks of a name are kept.
     EXPECT_EQ(rt::join_path("/data/", "wing .txt").string(), "/data/wing .txt");
