@@ -5,7 +5,10 @@
 
 #include <utility>
 #include "display/register_routines.hpp"
-#include "programs/dorvane/platform_routines.hpp"
+#include "core/register_routines.hpp"
+#include "display/register_routines.hpp"
+#include "runtime/graphics/register_routines.hpp"
+#include "runtime/name_routines.hpp"
 #include "programs/dorvane/switchyard.hpp"
 #include "runtime/console.hpp"
 #include "runtime/main_loop.hpp"
@@ -36,12 +39,14 @@ constexpr Row library_rows[] = {
     {"eigsort", 2, 2},
 };
 
-rt::FunctionEntry library_entry(const Row& r) {
-    if (rt::catalogue().find(r.name) != nullptr) return rt::catalogue().pick(r.name, r.nin, r.nout);
-    rt::FunctionEntry e = platform_routine(r.name);
-    e.nin = r.nin;
-    e.nout = r.nout;
-    return e;
+rt::FunctionEntry library_entry(const Row& r) { return rt::catalogue().pick(r.name, r.nin, r.nout); }
+
+// The routines of the libraries Dorvane links, into the catalogue.
+void register_library_routines() {
+    rt::register_graphics_routines(rt::catalogue());
+    rt::register_name_routines(rt::catalogue());
+    core::register_routines(rt::catalogue());
+    display::register_routines(rt::catalogue());
 }
 
 // The figure tools, in Dorvane's variants.
