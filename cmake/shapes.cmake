@@ -34,3 +34,26 @@ function(shapes_tests target)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHAPES_ECHO=0" TIMEOUT 600)
 endfunction()
+
+# shapes_playback_scripts(<prefix> PROGRAM <name> SCRIPTS <dir> DATA <dir>
+#                         [FIGURES_FROM_DATA]): one CTest test per <dir>/NAME.txt,
+# run through playback and compared byte for byte with <dir>/NAME.expected.
+function(shapes_playback_scripts prefix)
+  cmake_parse_arguments(ARG "FIGURES_FROM_DATA" "PROGRAM;SCRIPTS;DATA" "" ${ARGN})
+  file(GLOB scripts CONFIGURE_DEPENDS ${ARG_SCRIPTS}/*.txt)
+  foreach(script ${scripts})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME ${prefix}_${name}
+      COMMAND ${CMAKE_COMMAND}
+        -DPLAYBACK=$<TARGET_FILE:playback>
+        -DPROGRAM=${ARG_PROGRAM}
+        -DFIGURES_FROM_DATA=${ARG_FIGURES_FROM_DATA}
+        -DSCRIPT=${script}
+        -DEXPECTED=${ARG_SCRIPTS}/${name}.expected
+        -DDATA=${ARG_DATA}
+        -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}/playback_${name}
+        -P ${PROJECT_SOURCE_DIR}/cmake/run_playback.cmake)
+    set_tests_properties(${prefix}_${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHAPES_ECHO=0" TIMEOUT 120)
+  endforeach()
+endfunction()

@@ -1,10 +1,17 @@
-# Runs playback on SCRIPT in a fresh WORKDIR holding a copy of DATA (layout
-# files and data files), and compares its output with EXPECTED exactly.
+# Runs playback on SCRIPT for PROGRAM in a fresh WORKDIR holding a copy of
+# DATA, and compares what it prints with EXPECTED byte for byte. With
+# FIGURES_FROM_DATA the layout files are taken from the copy of DATA. The exit
+# status must be 0, or the number in SCRIPT.status; every PNG the script says
+# it rendered must exist.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 file(COPY ${DATA}/ DESTINATION ${WORKDIR})
+set(args --program ${PROGRAM})
+if(FIGURES_FROM_DATA)
+  list(APPEND args --figures ${WORKDIR})
+endif()
 execute_process(
-  COMMAND ${PLAYBACK} --program PlaybackTest --figures ${WORKDIR} ${SCRIPT}
+  COMMAND ${PLAYBACK} ${args} ${SCRIPT}
   WORKING_DIRECTORY ${WORKDIR}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
@@ -12,19 +19,17 @@ execute_process(
 file(WRITE ${WORKDIR}/actual.txt "${out}")
 file(READ ${EXPECTED} expected)
 if(NOT out STREQUAL expected)
-  message(FATAL_ERROR "playback output differs from ${EXPECTED}; see ${WORKDIR}/actual.txt\n"
-                      "diff: diff ${EXPECTED} ${WORKDIR}/actual.txt\nstderr: ${err}")
+  execute_process(COMMAND diff -u ${EXPECTED} ${WORKDIR}/actual.txt OUTPUT_VARIABLE difference)
+  message(FATAL_ERROR "playback output differs from ${EXPECTED}:\n${difference}\nstderr: ${err}")
 endif()
+set(want_status 0)
 if(EXISTS ${SCRIPT}.status)
   file(READ ${SCRIPT}.status want_status)
   string(STRIP "${want_status}" want_status)
-else()
-  set(want_status 0)
 endif()
 if(NOT status EQUAL want_status)
   message(FATAL_ERROR "playback exited with ${status}, expected ${want_status}\nstderr: ${err}")
 endif()
-# Every picture the script says it rendered is a PNG file.
 string(REGEX MATCHALL "rendered [^\n]+" rendered "${out}")
 foreach(line ${rendered})
   string(REPLACE "rendered " "" png "${line}")
