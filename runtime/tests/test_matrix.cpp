@@ -134,4 +134,31 @@ TEST(RandomStream, UniformDrawsStayStrictlyInsideTheUnitInterval) {
     EXPECT_EQ(r.randn(2, -4).size(), 0);
 }
 
+TEST(RandomStream, NormalDrawsAreBoxMullerOfTwoUniformDraws) {
+    // Our own arithmetic for log and cos agrees with the maths library to
+    // rounding, over the whole open interval.
+    rt::RandomStream r;
+    const double tolerance = sizeof(long double) > sizeof(double) ? 5e-16 : 4e-15;
+    for (int i = 1; i < 400; ++i) {
+        for (double u1 : {i / 400.0, std::ldexp(1.0, -i % 53 - 1), 1 - std::ldexp(1.0, -(i % 52) - 1)}) {
+            const double u2 = (i * 0.618033988749895) - std::floor(i * 0.618033988749895);
+            r.inject_uniform({u1, u2});
+            // The reference in extended precision: a double 2 pi u2 alone is
+            // off by more than our result.
+            const long double pi = 3.141592653589793238462643383279502884L;
+            const double want = static_cast<double>(std::sqrt(-2 * std::log(static_cast<long double>(u1))) *
+                                                    std::cos(2 * pi * static_cast<long double>(u2)));
+            EXPECT_NEAR(r.randn(), want, tolerance * std::max(1.0, std::abs(want))) << u1 << " " << u2;
+        }
+    }
+    // Quarter and half turns are exact.
+    r.inject_uniform({0.3, 0.5, 0.3, 0.25, 0.3, 0.75, 0.3, 1e-300});
+    const double half_turn = r.randn();
+    EXPECT_EQ(r.randn(), 0.0);
+    EXPECT_EQ(r.randn(), 0.0);
+    const double no_turn = r.randn();
+    EXPECT_EQ(half_turn, -no_turn);
+    EXPECT_NEAR(no_turn, std::sqrt(-2 * std::log(0.3)), 1e-15);
+}
+
 }  // namespace
