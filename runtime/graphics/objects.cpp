@@ -105,27 +105,13 @@ const GraphicsObject& GraphicsStore::typed(Handle h, ObjectType t) const {
 }
 
 const RootObject& GraphicsStore::root() const { return static_cast<const RootObject&>(*objects_[0]); }
-const FigureObject& GraphicsStore::figure(Handle h) const {
-    return static_cast<const FigureObject&>(typed(h, ObjectType::Figure));
-}
-const AxesObject& GraphicsStore::axes(Handle h) const {
-    return static_cast<const AxesObject&>(typed(h, ObjectType::Axes));
-}
-const LineObject& GraphicsStore::line(Handle h) const {
-    return static_cast<const LineObject&>(typed(h, ObjectType::Line));
-}
-const TextObject& GraphicsStore::text(Handle h) const {
-    return static_cast<const TextObject&>(typed(h, ObjectType::Text));
-}
-const PatchObject& GraphicsStore::patch(Handle h) const {
-    return static_cast<const PatchObject&>(typed(h, ObjectType::Patch));
-}
-const ControlObject& GraphicsStore::control(Handle h) const {
-    return static_cast<const ControlObject&>(typed(h, ObjectType::UiControl));
-}
-const MenuObject& GraphicsStore::menu(Handle h) const {
-    return static_cast<const MenuObject&>(typed(h, ObjectType::UiMenu));
-}
+const FigureObject& GraphicsStore::figure(Handle h) const { return as<FigureObject>(h); }
+const AxesObject& GraphicsStore::axes(Handle h) const { return as<AxesObject>(h); }
+const LineObject& GraphicsStore::line(Handle h) const { return as<LineObject>(h); }
+const TextObject& GraphicsStore::text(Handle h) const { return as<TextObject>(h); }
+const PatchObject& GraphicsStore::patch(Handle h) const { return as<PatchObject>(h); }
+const ControlObject& GraphicsStore::control(Handle h) const { return as<ControlObject>(h); }
+const MenuObject& GraphicsStore::menu(Handle h) const { return as<MenuObject>(h); }
 
 GraphicsObject& GraphicsStore::mutable_object(Handle h) { return const_cast<GraphicsObject&>(object(h)); }
 

@@ -182,6 +182,7 @@ public:
     const PatchObject& patch(Handle h) const;
     const ControlObject& control(Handle h) const;
     const MenuObject& menu(Handle h) const;
+    template <class T> const T& as(Handle h) const { return static_cast<const T&>(typed(h, T::kind)); }
 
     // Mutable access for the graphics layer itself; whoever changes an
     // object this way calls notify_changed afterwards.

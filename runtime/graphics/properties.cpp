@@ -247,6 +247,78 @@ void add(Table& t, Prop p) {
 
 template <class T>
 T& M(Handle h) { return G().mutable_as<T>(h); }
+template <class T>
+const T& C(Handle h) { return G().as<T>(h); }
+
+// Properties kept in one field of an object; name is the canonical name, also
+// the one a bad value is reported under.
+
+template <class T>
+Prop text_prop(std::string name, std::string T::*field) {
+    return {name, [field](Handle h) { return Value(C<T>(h).*field); },
+            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_text(v, name); }};
+}
+
+// A text stored in lower case that must be one of the words allowed.
+template <class T>
+Prop word_prop(std::string name, std::string T::*field, std::vector<std::string> allowed) {
+    return {name, [field](Handle h) { return Value(C<T>(h).*field); },
+            [name, field, allowed](Handle h, const Value& v) {
+                std::string s = lower(as_text(v, name));
+                if (std::find(allowed.begin(), allowed.end(), s) == allowed.end()) bad_value(name);
+                M<T>(h).*field = s;
+            }};
+}
+
+template <class T>
+Prop number_prop(std::string name, double T::*field) {
+    return {name, [field](Handle h) { return Value(C<T>(h).*field); },
+            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_number(v, name); }};
+}
+
+// Widths and sizes: finite and above zero.
+template <class T>
+Prop size_prop(std::string name, double T::*field) {
+    return {name, [field](Handle h) { return Value(C<T>(h).*field); },
+            [name, field](Handle h, const Value& v) {
+                double s = as_number(v, name);
+                if (!(s > 0) || !std::isfinite(s)) bad_value(name);
+                M<T>(h).*field = s;
+            }};
+}
+
+template <class T>
+Prop on_off_prop(std::string name, bool T::*field) {
+    return {name, [field](Handle h) { return on_off(C<T>(h).*field); },
+            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_on_off(v, name); }};
+}
+
+template <class T>
+Prop color_prop(std::string name, Color T::*field) {
+    return {name, [field](Handle h) { return color_value(C<T>(h).*field); },
+            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_color(v, name); }};
+}
+
+// A colour that may also be "none" or "auto".
+template <class T>
+Prop colorspec_prop(std::string name, ColorSpec T::*field) {
+    return {name, [field](Handle h) { return colorspec_value(C<T>(h).*field); },
+            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_colorspec(v, name, true); }};
+}
+
+template <class T, class E, std::size_t N>
+Prop enum_prop(std::string name, E T::*field, const EnumName<E> (&names)[N]) {
+    const EnumName<E>(*table)[N] = &names;
+    return {name, [field, table](Handle h) { return enum_value(C<T>(h).*field, *table); },
+            [name, field, table](Handle h, const Value& v) { M<T>(h).*field = as_enum(v, name, *table); }};
+}
+
+// "Position" in the object's own "Units"; kept in pixels.
+template <class T>
+Prop position_prop() {
+    return {"Position", [](Handle h) { return rect_value(h, C<T>(h).position, C<T>(h).units); },
+            [](Handle h, const Value& v) { M<T>(h).position = rect_from(h, v, C<T>(h).units, "Position"); }};
+}
 
 // Properties that read back what was set and change nothing else.
 void add_extra(Table& t, const std::string& name, Value initial) {
@@ -312,13 +384,8 @@ Table root_table() {
                 m << r.left, r.bottom, r.width, r.height;
                 return Value(m);
             }, {}});
-    add(t, {"Units", [](Handle) { return enum_value(G().root().units, unit_names); },
-            [](Handle, const Value& v) { M<RootObject>(0).units = as_enum(v, "Units", unit_names); }});
-    add(t, {"defaultUicontrolBackgroundColor",
-            [](Handle) { return color_value(G().root().default_uicontrol_background); },
-            [](Handle, const Value& v) {
-                M<RootObject>(0).default_uicontrol_background = as_color(v, "defaultUicontrolBackgroundColor");
-            }});
+    add(t, enum_prop("Units", &RootObject::units, unit_names));
+    add(t, color_prop("defaultUicontrolBackgroundColor", &RootObject::default_uicontrol_background));
     add(t, {"CallbackObject", [](Handle) { return gcbo() == 0 ? Value(Matrix(0, 0)) : Value(gcbo()); }, {}});
     add_extra(t, "ShowHiddenHandles", Value("off"));
     return t;
@@ -327,21 +394,13 @@ Table root_table() {
 Table figure_table() {
     Table t;
     add_common(t);
-    add(t, {"Name", [](Handle h) { return Value(G().figure(h).name); },
-            [](Handle h, const Value& v) { M<FigureObject>(h).name = as_text(v, "Name"); }});
+    add(t, text_prop("Name", &FigureObject::name));
     add(t, {"Number", [](Handle h) { return Value(G().figure(h).number); }, {}});
-    add(t, {"FileName", [](Handle h) { return Value(G().figure(h).layout_name); },
-            [](Handle h, const Value& v) { M<FigureObject>(h).layout_name = as_text(v, "FileName"); }});
-    add(t, {"Color", [](Handle h) { return color_value(G().figure(h).color); },
-            [](Handle h, const Value& v) { M<FigureObject>(h).color = as_color(v, "Color"); }});
-    add(t, {"Units", [](Handle h) { return enum_value(G().figure(h).units, unit_names); },
-            [](Handle h, const Value& v) { M<FigureObject>(h).units = as_enum(v, "Units", unit_names); }});
-    add(t, {"Position", [](Handle h) { return rect_value(h, G().figure(h).position, G().figure(h).units); },
-            [](Handle h, const Value& v) {
-                M<FigureObject>(h).position = rect_from(h, v, G().figure(h).units, "Position");
-            }});
-    add(t, {"Pointer", [](Handle h) { return enum_value(G().figure(h).pointer, pointers); },
-            [](Handle h, const Value& v) { M<FigureObject>(h).pointer = as_enum(v, "Pointer", pointers); }});
+    add(t, text_prop("FileName", &FigureObject::layout_name));
+    add(t, color_prop("Color", &FigureObject::color));
+    add(t, enum_prop("Units", &FigureObject::units, unit_names));
+    add(t, position_prop<FigureObject>());
+    add(t, enum_prop("Pointer", &FigureObject::pointer, pointers));
     add(t, {"PointerShapeCData", [](Handle h) { return Value(G().figure(h).pointer_cdata); },
             [](Handle h, const Value& v) {
                 if (!v.is_numeric() || v.matrix().rows() != 16 || v.matrix().cols() != 16)
@@ -371,10 +430,8 @@ Table figure_table() {
 Table axes_table() {
     Table t;
     add_common(t);
-    add(t, {"Units", [](Handle h) { return enum_value(G().axes(h).units, unit_names); },
-            [](Handle h, const Value& v) { M<AxesObject>(h).units = as_enum(v, "Units", unit_names); }});
-    add(t, {"Position", [](Handle h) { return rect_value(h, G().axes(h).position, G().axes(h).units); },
-            [](Handle h, const Value& v) { M<AxesObject>(h).position = rect_from(h, v, G().axes(h).units, "Position"); }});
+    add(t, enum_prop("Units", &AxesObject::units, unit_names));
+    add(t, position_prop<AxesObject>());
     add(t, {"NextPlot", [](Handle h) { return Value(G().axes(h).hold ? "add" : "replace"); },
             [](Handle h, const Value& v) {
                 std::string s = lower(as_text(v, "NextPlot"));
@@ -428,10 +485,8 @@ Table axes_table() {
                 if (s != "auto" && s != "manual") bad_value("DataAspectRatioMode");
                 M<AxesObject>(h).equal = s == "manual";
             }});
-    add(t, {"Color", [](Handle h) { return color_value(G().axes(h).color); },
-            [](Handle h, const Value& v) { M<AxesObject>(h).color = as_color(v, "Color"); }});
-    add(t, {"Box", [](Handle h) { return on_off(G().axes(h).box); },
-            [](Handle h, const Value& v) { M<AxesObject>(h).box = as_on_off(v, "Box"); }});
+    add(t, color_prop("Color", &AxesObject::color));
+    add(t, on_off_prop("Box", &AxesObject::box));
     add(t, {"Title", [](Handle h) { return Value(G().axes(h).title); }, {}});
     add(t, {"XLabel", [](Handle h) { return Value(G().axes(h).xlabel); }, {}});
     add(t, {"YLabel", [](Handle h) { return Value(G().axes(h).ylabel); }, {}});
@@ -484,28 +539,14 @@ Table line_table() {
     Table t;
     add_common(t);
     add_xy(t, false);
-    add(t, {"Color", [](Handle h) { return color_value(G().line(h).color); },
-            [](Handle h, const Value& v) { M<LineObject>(h).color = as_color(v, "Color"); }});
-    add(t, {"LineStyle", [](Handle h) { return enum_value(G().line(h).line_style, line_styles); },
-            [](Handle h, const Value& v) { M<LineObject>(h).line_style = as_enum(v, "LineStyle", line_styles); }});
-    add(t, {"LineWidth", [](Handle h) { return Value(G().line(h).line_width); },
-            [](Handle h, const Value& v) {
-                double w = as_number(v, "LineWidth");
-                if (!(w > 0) || !std::isfinite(w)) bad_value("LineWidth");
-                M<LineObject>(h).line_width = w;
-            }});
+    add(t, color_prop("Color", &LineObject::color));
+    add(t, enum_prop("LineStyle", &LineObject::line_style, line_styles));
+    add(t, size_prop("LineWidth", &LineObject::line_width));
     add(t, {"Marker", [](Handle h) { return Value(marker_name(G().line(h).marker)); },
             [](Handle h, const Value& v) { M<LineObject>(h).marker = as_marker(v, "Marker"); }});
-    add(t, {"MarkerSize", [](Handle h) { return Value(G().line(h).marker_size); },
-            [](Handle h, const Value& v) {
-                double s = as_number(v, "MarkerSize");
-                if (!(s > 0) || !std::isfinite(s)) bad_value("MarkerSize");
-                M<LineObject>(h).marker_size = s;
-            }});
-    add(t, {"MarkerEdgeColor", [](Handle h) { return colorspec_value(G().line(h).marker_edge); },
-            [](Handle h, const Value& v) { M<LineObject>(h).marker_edge = as_colorspec(v, "MarkerEdgeColor", true); }});
-    add(t, {"MarkerFaceColor", [](Handle h) { return colorspec_value(G().line(h).marker_face); },
-            [](Handle h, const Value& v) { M<LineObject>(h).marker_face = as_colorspec(v, "MarkerFaceColor", true); }});
+    add(t, size_prop("MarkerSize", &LineObject::marker_size));
+    add(t, colorspec_prop("MarkerEdgeColor", &LineObject::marker_edge));
+    add(t, colorspec_prop("MarkerFaceColor", &LineObject::marker_face));
     add_extra(t, "DisplayName", Value(""));
     add_extra(t, "EraseMode", Value("normal"));
     return t;
@@ -529,26 +570,12 @@ Table text_table() {
             }});
     add(t, {"String", [](Handle h) { return text_lines_value(G().text(h).lines, false); },
             [](Handle h, const Value& v) { M<TextObject>(h).lines = as_lines(v, "String", nullptr); }});
-    add(t, {"Color", [](Handle h) { return color_value(G().text(h).color); },
-            [](Handle h, const Value& v) { M<TextObject>(h).color = as_color(v, "Color"); }});
-    add(t, {"FontSize", [](Handle h) { return Value(G().text(h).font_size); },
-            [](Handle h, const Value& v) {
-                double s = as_number(v, "FontSize");
-                if (!(s > 0) || !std::isfinite(s)) bad_value("FontSize");
-                M<TextObject>(h).font_size = s;
-            }});
-    add(t, {"FontWeight", [](Handle h) { return Value(G().text(h).font_weight); },
-            [](Handle h, const Value& v) {
-                std::string s = lower(as_text(v, "FontWeight"));
-                if (s != "normal" && s != "bold" && s != "light" && s != "demi") bad_value("FontWeight");
-                M<TextObject>(h).font_weight = s;
-            }});
-    add(t, {"HorizontalAlignment", [](Handle h) { return enum_value(G().text(h).halign, haligns); },
-            [](Handle h, const Value& v) { M<TextObject>(h).halign = as_enum(v, "HorizontalAlignment", haligns); }});
-    add(t, {"VerticalAlignment", [](Handle h) { return enum_value(G().text(h).valign, valigns); },
-            [](Handle h, const Value& v) { M<TextObject>(h).valign = as_enum(v, "VerticalAlignment", valigns); }});
-    add(t, {"Rotation", [](Handle h) { return Value(G().text(h).rotation); },
-            [](Handle h, const Value& v) { M<TextObject>(h).rotation = as_number(v, "Rotation"); }});
+    add(t, color_prop("Color", &TextObject::color));
+    add(t, size_prop("FontSize", &TextObject::font_size));
+    add(t, word_prop("FontWeight", &TextObject::font_weight, {"normal", "bold", "light", "demi"}));
+    add(t, enum_prop("HorizontalAlignment", &TextObject::halign, haligns));
+    add(t, enum_prop("VerticalAlignment", &TextObject::valign, valigns));
+    add(t, number_prop("Rotation", &TextObject::rotation));
     add_extra(t, "FontName", Value("Helvetica"));
     add_extra(t, "Units", Value("data"));
     add_extra(t, "Interpreter", Value("tex"));
@@ -559,18 +586,10 @@ Table patch_table() {
     Table t;
     add_common(t);
     add_xy(t, true);
-    add(t, {"FaceColor", [](Handle h) { return colorspec_value(G().patch(h).face_color); },
-            [](Handle h, const Value& v) { M<PatchObject>(h).face_color = as_colorspec(v, "FaceColor", true); }});
-    add(t, {"EdgeColor", [](Handle h) { return colorspec_value(G().patch(h).edge_color); },
-            [](Handle h, const Value& v) { M<PatchObject>(h).edge_color = as_colorspec(v, "EdgeColor", true); }});
-    add(t, {"LineStyle", [](Handle h) { return enum_value(G().patch(h).line_style, line_styles); },
-            [](Handle h, const Value& v) { M<PatchObject>(h).line_style = as_enum(v, "LineStyle", line_styles); }});
-    add(t, {"LineWidth", [](Handle h) { return Value(G().patch(h).line_width); },
-            [](Handle h, const Value& v) {
-                double w = as_number(v, "LineWidth");
-                if (!(w > 0) || !std::isfinite(w)) bad_value("LineWidth");
-                M<PatchObject>(h).line_width = w;
-            }});
+    add(t, colorspec_prop("FaceColor", &PatchObject::face_color));
+    add(t, colorspec_prop("EdgeColor", &PatchObject::edge_color));
+    add(t, enum_prop("LineStyle", &PatchObject::line_style, line_styles));
+    add(t, size_prop("LineWidth", &PatchObject::line_width));
     return t;
 }
 
@@ -598,38 +617,17 @@ Table control_table() {
                 if (!std::isfinite(x)) bad_value("Value");
                 M<ControlObject>(h).value = x;
             }});
-    add(t, {"Min", [](Handle h) { return Value(G().control(h).min); },
-            [](Handle h, const Value& v) { M<ControlObject>(h).min = as_number(v, "Min"); }});
-    add(t, {"Max", [](Handle h) { return Value(G().control(h).max); },
-            [](Handle h, const Value& v) { M<ControlObject>(h).max = as_number(v, "Max"); }});
-    add(t, {"Enable", [](Handle h) { return Value(G().control(h).enable); },
-            [](Handle h, const Value& v) {
-                std::string s = lower(as_text(v, "Enable"));
-                if (s != "on" && s != "off" && s != "inactive") bad_value("Enable");
-                M<ControlObject>(h).enable = s;
-            }});
-    add(t, {"Callback", [](Handle h) { return Value(G().control(h).callback); },
-            [](Handle h, const Value& v) { M<ControlObject>(h).callback = as_text(v, "Callback"); }});
-    add(t, {"TooltipString", [](Handle h) { return Value(G().control(h).tooltip); },
-            [](Handle h, const Value& v) { M<ControlObject>(h).tooltip = as_text(v, "TooltipString"); }});
-    add(t, {"Units", [](Handle h) { return enum_value(G().control(h).units, unit_names); },
-            [](Handle h, const Value& v) { M<ControlObject>(h).units = as_enum(v, "Units", unit_names); }});
-    add(t, {"Position", [](Handle h) { return rect_value(h, G().control(h).position, G().control(h).units); },
-            [](Handle h, const Value& v) {
-                M<ControlObject>(h).position = rect_from(h, v, G().control(h).units, "Position");
-            }});
-    add(t, {"BackgroundColor", [](Handle h) { return color_value(G().control(h).background); },
-            [](Handle h, const Value& v) { M<ControlObject>(h).background = as_color(v, "BackgroundColor"); }});
-    add(t, {"ForegroundColor", [](Handle h) { return color_value(G().control(h).foreground); },
-            [](Handle h, const Value& v) { M<ControlObject>(h).foreground = as_color(v, "ForegroundColor"); }});
-    add(t, {"HorizontalAlignment", [](Handle h) { return enum_value(G().control(h).halign, haligns); },
-            [](Handle h, const Value& v) { M<ControlObject>(h).halign = as_enum(v, "HorizontalAlignment", haligns); }});
-    add(t, {"FontSize", [](Handle h) { return Value(G().control(h).font_size); },
-            [](Handle h, const Value& v) {
-                double s = as_number(v, "FontSize");
-                if (!(s > 0) || !std::isfinite(s)) bad_value("FontSize");
-                M<ControlObject>(h).font_size = s;
-            }});
+    add(t, number_prop("Min", &ControlObject::min));
+    add(t, number_prop("Max", &ControlObject::max));
+    add(t, word_prop("Enable", &ControlObject::enable, {"on", "off", "inactive"}));
+    add(t, text_prop("Callback", &ControlObject::callback));
+    add(t, text_prop("TooltipString", &ControlObject::tooltip));
+    add(t, enum_prop("Units", &ControlObject::units, unit_names));
+    add(t, position_prop<ControlObject>());
+    add(t, color_prop("BackgroundColor", &ControlObject::background));
+    add(t, color_prop("ForegroundColor", &ControlObject::foreground));
+    add(t, enum_prop("HorizontalAlignment", &ControlObject::halign, haligns));
+    add(t, size_prop("FontSize", &ControlObject::font_size));
     add(t, {"FontWeight", [](Handle h) { return Value(G().control(h).font_weight); },
             [](Handle h, const Value& v) { M<ControlObject>(h).font_weight = lower(as_text(v, "FontWeight")); }});
     add_extra(t, "ListboxTop", Value(1));
@@ -640,20 +638,15 @@ Table control_table() {
 Table menu_table() {
     Table t;
     add_common(t);
-    auto label_get = [](Handle h) { return Value(G().menu(h).label); };
-    auto label_set = [](Handle h, const Value& v) { M<MenuObject>(h).label = as_text(v, "Label"); };
-    add(t, {"Label", label_get, label_set});
-    add(t, {"Text", label_get, label_set});
-    add(t, {"Callback", [](Handle h) { return Value(G().menu(h).callback); },
-            [](Handle h, const Value& v) { M<MenuObject>(h).callback = as_text(v, "Callback"); }});
-    add(t, {"Checked", [](Handle h) { return on_off(G().menu(h).checked); },
-            [](Handle h, const Value& v) { M<MenuObject>(h).checked = as_on_off(v, "Checked"); }});
-    add(t, {"Enable", [](Handle h) { return on_off(G().menu(h).enabled); },
-            [](Handle h, const Value& v) { M<MenuObject>(h).enabled = as_on_off(v, "Enable"); }});
-    add(t, {"Separator", [](Handle h) { return on_off(G().menu(h).separator); },
-            [](Handle h, const Value& v) { M<MenuObject>(h).separator = as_on_off(v, "Separator"); }});
-    add(t, {"Accelerator", [](Handle h) { return Value(G().menu(h).accelerator); },
-            [](Handle h, const Value& v) { M<MenuObject>(h).accelerator = as_text(v, "Accelerator"); }});
+    Prop label = text_prop("Label", &MenuObject::label);
+    add(t, label);
+    label.name = "Text";  // another name for the same field; bad values still report 'Label'
+    add(t, label);
+    add(t, text_prop("Callback", &MenuObject::callback));
+    add(t, on_off_prop("Checked", &MenuObject::checked));
+    add(t, on_off_prop("Enable", &MenuObject::enabled));
+    add(t, on_off_prop("Separator", &MenuObject::separator));
+    add(t, text_prop("Accelerator", &MenuObject::accelerator));
     add(t, {"Position",
             [](Handle h) {
                 const auto& sib = G().object(G().object(h).parent).children;
