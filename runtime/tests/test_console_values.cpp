@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/value.hpp"
@@ -22,6 +26,27 @@ TEST(Console, EchoOnlyWhenEnabledTextsAndErrorsAlways) {
     c.echo("x = 3\n");
     EXPECT_EQ(c.take_captured(), "x = 3\n");
     EXPECT_EQ(c.take_captured(), "");
+}
+
+TEST(Console, EchoFollowsTheEnvironmentOnlyForOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "setenv is POSIX";
+#else
+    const char* saved = std::getenv("SHAPES_ECHO");
+    const std::string saved_text = saved != nullptr ? saved : "";
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"1", true}, {"0", false}, {"true", false}, {"", false}, {" 1", false}, {nullptr, false}};
+    for (const auto& [value, on] : cases) {
+        if (value != nullptr) setenv("SHAPES_ECHO", value, 1);
+        else unsetenv("SHAPES_ECHO");
+        rt::Console c;
+        c.start_capture();
+        c.echo("x\n");
+        EXPECT_EQ(c.take_captured(), on ? "x\n" : "") << (value ? value : "(unset)");
+    }
+    if (saved != nullptr) setenv("SHAPES_ECHO", saved_text.c_str(), 1);
+    else unsetenv("SHAPES_ECHO");
+#endif
 }
 
 TEST(Values, KindsAndAccessors) {
