@@ -1,5 +1,6 @@
 // The main loop with graphics of the desktop programs.
 #include <QApplication>
+#include <clocale>
 #include <memory>
 
 #include "gui/qt_frontend.hpp"
@@ -13,6 +14,9 @@ namespace rt {
 int mclMainhg(int argc, char** argv, const FevalFn& figure_module, int /*flag*/, const RegistrationRecord& record) {
     std::unique_ptr<QApplication> own_app;
     if (!QApplication::instance()) own_app = std::make_unique<QApplication>(argc, argv);
+    // Qt takes the user's locale for the C library too; numbers in result files
+    // and on tick labels are always written with a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
 
     gui::WindowManager windows;
