@@ -1,6 +1,9 @@
 // Speed of the runtime's linear algebra on the sizes the programs meet:
 // eig_sym of a 196 x 196 covariance matrix (98 landmarks), beside Eigen's own
 // solver on the same matrix, and inv of a 103 x 103 thin-plate-spline matrix.
+// The argument is the number of specimens: 300 gives a full-rank matrix, 40
+// one of rank 39 whose other eigenvalues are rounding noise (few specimens of
+// many landmarks, the common case).
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Eigenvalues>
@@ -12,9 +15,9 @@
 
 namespace {
 
-rt::Matrix covariance_196() {
+rt::Matrix covariance_196(int specimens) {
     rt::RandomStream rs;
-    const rt::Matrix data = rs.randn(300, 196);
+    const rt::Matrix data = rs.randn(specimens, 196);
     return rt::cov(data);
 }
 
@@ -38,19 +41,19 @@ rt::Matrix spline_matrix(int k) {
 }
 
 void BM_EigSym196(benchmark::State& state) {
-    const rt::Matrix a = covariance_196();
+    const rt::Matrix a = covariance_196(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(rt::eig_sym(a));
 }
-BENCHMARK(BM_EigSym196)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EigSym196)->Arg(300)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_EigenSelfAdjointSolver196(benchmark::State& state) {
-    const rt::Matrix a = covariance_196();
+    const rt::Matrix a = covariance_196(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Eigen::SelfAdjointEigenSolver<rt::Matrix> solver(a);
         benchmark::DoNotOptimize(solver.eigenvectors().data());
     }
 }
-BENCHMARK(BM_EigenSelfAdjointSolver196)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EigenSelfAdjointSolver196)->Arg(300)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_InvSpline103(benchmark::State& state) {
     const rt::Matrix l = spline_matrix(100);

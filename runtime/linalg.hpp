@@ -7,10 +7,13 @@ struct EigSym {
     Matrix vectors;  // unit eigenvectors as columns
     Matrix values;   // eigenvalues as a column, ascending
 };
-// Eigen decomposition of a symmetric matrix by cyclic Jacobi rotations.
-// Deterministic; eigenvalues ascending with exact ties kept in index order;
-// each eigenvector's entry of largest magnitude is positive (the first on ties);
-// a row and column that are exactly zero give an eigenvalue exactly 0.
+// Eigen decomposition of a symmetric matrix (upper triangle read): cyclic
+// Jacobi rotations, started beyond a few rows from Eigen's tridiagonal QR.
+// Deterministic; eigenvalues ascending, with exact ties in the order of the
+// row where each vector is largest; each eigenvector's entry of largest
+// magnitude is positive (the first among entries equal to 1e-12 relative);
+// a row and column that are exactly zero give an eigenvalue exactly 0 and
+// that unit vector; no entry is -0. NaN or Inf gives NaN throughout.
 EigSym eig_sym(const Matrix& a);
 
 // Inverse by LU with partial pivoting; a singular matrix gives Inf/NaN

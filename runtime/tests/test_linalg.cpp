@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/distributions.hpp"
 #include "runtime/error.hpp"
@@ -11,60 +13,146 @@ namespace {
 
 double max_abs(const rt::Matrix& m) { return m.size() ? m.cwiseAbs().maxCoeff() : 0.0; }
 
-// A symmetric matrix with row and column `zero` exactly zero.
-rt::Matrix symmetric_with_zero_line(int n, int zero) {
+// A symmetric matrix x' x with row and column `zero` exactly zero; x has
+// `rows` rows, so fewer than n give a rank-deficient matrix.
+rt::Matrix symmetric_with_zero_line(int n, int zero, int rows = 0) {
     rt::RandomStream rs;
-    rt::Matrix x = rs.rand(n + 3, n);
+    rt::Matrix x = rs.rand(rows > 0 ? rows : n + 3, n);
     rt::Matrix a = x.transpose() * x;
     a.row(zero).setZero();
     a.col(zero).setZero();
     return a;
 }
 
+// No entry of the vectors is a negative zero.
+void expect_no_negative_zero(const rt::EigSym& e) {
+    for (rt::Index k = 0; k < e.vectors.cols(); ++k)
+        for (rt::Index i = 0; i < e.vectors.rows(); ++i)
+            EXPECT_FALSE(e.vectors(i, k) == 0.0 && std::signbit(e.vectors(i, k))) << i << ", " << k;
+}
+
 TEST(EigSym, DecomposesAscendingWithUnitVectors) {
-    const rt::Matrix a = symmetric_with_zero_line(8, 3);
+    // Small (sweeps alone), large (QR, then sweeps), and of rank 30 with 90
+    // eigenvalues that are rounding noise; the zero line in the middle is set
+    // aside.
+    const struct {
+        int n, rows;
+    } cases[] = {{8, 11}, {120, 123}, {120, 30}};
+    for (const auto [n, rows] : cases) {
+        const rt::Matrix a = symmetric_with_zero_line(n, n / 2, rows);
+        const rt::EigSym e = rt::eig_sym(a);
+        ASSERT_EQ(e.values.rows(), n);
+        ASSERT_EQ(e.values.cols(), 1);
+        for (rt::Index k = 1; k < n; ++k) EXPECT_LE(e.values(k - 1), e.values(k));
+        const double scale = e.values(n - 1);
+        EXPECT_LT(max_abs(a * e.vectors - e.vectors * e.values.asDiagonal()) / scale, 1e-14) << n;
+        EXPECT_LT(max_abs(e.vectors.transpose() * e.vectors - rt::Matrix::Identity(n, n)), 4e-15) << n;
+        expect_no_negative_zero(e);
+        if (rows < n) {
+            EXPECT_LT(std::abs(e.values(0)) / scale, 1e-14) << n;
+            EXPECT_LT(std::abs(e.values(n - rows - 1)) / scale, 1e-14) << n;
+        }
+    }
+}
+
+TEST(EigSym, SmallEigenvaluesOfAGradedMatrixAreRelativelyAccurate) {
+    // a = d h d with h well conditioned and d falling from 1 to 2^-40 in a
+    // scattered order: the least eigenvalue is near 1e-24 of the largest.
+    // As d is a power of two, inv(a) = inv(d) inv(h) inv(d) comes out as
+    // accurately as inv(h), and its largest eigenvalue is 1 / the least of a.
+    const int n = 24;
+    rt::RandomStream rs;
+    const rt::Matrix x = rs.rand(n + 8, n);
+    const rt::Matrix h = x.transpose() * x;
+    rt::Matrix d = rt::Matrix::Zero(n, n);
+    rt::Matrix dinv = rt::Matrix::Zero(n, n);
+    for (int i = 0; i < n; ++i) {
+        const int e = -((i * 7) % n) * 40 / (n - 1);
+        d(i, i) = std::ldexp(1.0, e);
+        dinv(i, i) = std::ldexp(1.0, -e);
+    }
+    const rt::Matrix a = d * h * d;
+    const rt::Matrix ainv = dinv * rt::inv(h) * dinv;
     const rt::EigSym e = rt::eig_sym(a);
-    ASSERT_EQ(e.values.rows(), 8);
-    ASSERT_EQ(e.values.cols(), 1);
-    for (rt::Index k = 1; k < 8; ++k) EXPECT_LE(e.values(k - 1), e.values(k));
-    EXPECT_LT(max_abs(a * e.vectors - e.vectors * e.values.asDiagonal()), 1e-12);
-    EXPECT_LT(max_abs(e.vectors.transpose() * e.vectors - rt::Matrix::Identity(8, 8)), 1e-13);
+    const rt::EigSym einv = rt::eig_sym(ainv);
+    const double least = 1.0 / einv.values(n - 1);
+    EXPECT_LT(least, 1e-20 * e.values(n - 1));
+    EXPECT_NEAR(e.values(0) / least, 1.0, 1e-12);
+    // Its vector is the other's too, to the same accuracy.
+    EXPECT_LT(max_abs(e.vectors.col(0) - einv.vectors.col(n - 1)), 1e-12);
 }
 
 TEST(EigSym, ZeroRowGivesExactZeroAndUnitVector) {
-    const rt::Matrix a = symmetric_with_zero_line(6, 2);
-    const rt::EigSym e = rt::eig_sym(a);
-    // a is positive definite apart from the zero line, so 0 is the least eigenvalue.
-    EXPECT_EQ(e.values(0), 0.0);
-    for (rt::Index i = 0; i < 6; ++i) EXPECT_EQ(e.vectors(i, 0), i == 2 ? 1.0 : 0.0);
-    // The other vectors are exactly zero in that entry, a positive zero.
-    for (rt::Index k = 1; k < 6; ++k) {
-        EXPECT_EQ(e.vectors(2, k), 0.0);
-        EXPECT_FALSE(std::signbit(e.vectors(2, k)));
+    // Sweeps alone, and QR then sweeps.
+    for (const int n : {6, 40}) {
+        const rt::Matrix a = symmetric_with_zero_line(n, 2);
+        const rt::EigSym e = rt::eig_sym(a);
+        // a is positive definite apart from the zero line, so 0 is the least eigenvalue.
+        EXPECT_EQ(e.values(0), 0.0) << n;
+        for (rt::Index i = 0; i < n; ++i) EXPECT_EQ(e.vectors(i, 0), i == 2 ? 1.0 : 0.0) << n;
+        // The other vectors are exactly zero in that entry, a positive zero.
+        for (rt::Index k = 1; k < n; ++k) EXPECT_EQ(e.vectors(2, k), 0.0) << n;
+        expect_no_negative_zero(e);
+        // Only the upper triangle is read.
+        rt::Matrix lower_noise = a;
+        lower_noise(4, 1) += 1e-3;
+        EXPECT_EQ(rt::eig_sym(lower_noise).values, e.values) << n;
     }
-    // Only the upper triangle is read.
-    rt::Matrix lower_noise = a;
-    lower_noise(4, 1) += 1e-3;
-    EXPECT_EQ(rt::eig_sym(lower_noise).values, e.values);
+}
+
+// tridiag(-1, 2, -1) of order n: eigenvalues 2 - 2 cos(k pi / (n + 1)), and
+// vectors whose largest entries come in mirror pairs of equal size.
+rt::Matrix second_difference(int n) {
+    rt::Matrix t = rt::Matrix::Zero(n, n);
+    for (int i = 0; i < n; ++i) {
+        t(i, i) = 2;
+        if (i > 0) t(i, i - 1) = t(i - 1, i) = -1;
+    }
+    return t;
 }
 
 TEST(EigSym, SignsAndTiesAreFixed) {
-    // Diagonal with ties: values keep index order, vectors are unit basis vectors.
-    const rt::EigSym d = rt::eig_sym(rt::Matrix{{2, 0, 0}, {0, 1, 0}, {0, 0, 2}});
-    EXPECT_EQ(d.values, (rt::Matrix{{1}, {2}, {2}}));
-    EXPECT_EQ(d.vectors, (rt::Matrix{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}));
-    // Every vector's entry of largest magnitude is positive.
-    const rt::EigSym e = rt::eig_sym(rt::Matrix{{2, -1, 0}, {-1, 2, -1}, {0, -1, 2}});
-    for (rt::Index k = 0; k < 3; ++k) {
-        rt::Index big = 0;
-        for (rt::Index i = 1; i < 3; ++i)
-            if (std::abs(e.vectors(i, k)) > std::abs(e.vectors(big, k)) + 1e-12) big = i;
-        EXPECT_GT(e.vectors(big, k), 0) << "vector " << k;
+    // Diagonal with ties: values keep index order, vectors are unit basis
+    // vectors (a zero line among them gives its own 0).
+    for (const std::vector<double>& diagonal : std::vector<std::vector<double>>{
+             {2, 1, 2}, {2, 2, 1}, {-1, 0, -1}, {3, 2, 2, 1, 3, 0, 2, 1, 5, 4, 2, 1}}) {
+        const int n = static_cast<int>(diagonal.size());
+        rt::Matrix a = rt::Matrix::Zero(n, n);
+        for (int i = 0; i < n; ++i) a(i, i) = diagonal[i];
+        std::vector<int> order(n);
+        for (int i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int i, int j) { return diagonal[i] < diagonal[j]; });
+        const rt::EigSym d = rt::eig_sym(a);
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(d.values(k), diagonal[order[k]]) << a;
+            for (int i = 0; i < n; ++i) EXPECT_EQ(d.vectors(i, k), i == order[k] ? 1.0 : 0.0) << a;
+        }
+        expect_no_negative_zero(d);
     }
-    EXPECT_NEAR(e.values(0), 2 - std::sqrt(2.0), 1e-14);
-    EXPECT_NEAR(e.values(2), 2 + std::sqrt(2.0), 1e-14);
+    // Every vector's entry of largest magnitude is positive, the first one
+    // when two are equal up to rounding.
+    for (const int n : {3, 12}) {
+        const rt::EigSym e = rt::eig_sym(second_difference(n));
+        for (rt::Index k = 0; k < n; ++k) {
+            rt::Index big = 0;
+            for (rt::Index i = 1; i < n; ++i)
+                if (std::abs(e.vectors(i, k)) > std::abs(e.vectors(big, k)) + 1e-12) big = i;
+            EXPECT_GT(e.vectors(big, k), 0) << n << ", vector " << k;
+            EXPECT_NEAR(e.values(k), 2 - 2 * std::cos((k + 1) * M_PI / (n + 1)), 1e-14) << n;
+        }
+    }
+    // Blocks give exact zeros across them, positive zeros whichever sign
+    // each vector needed.
+    for (const double c : {-1.0, 1.0})
+        for (const double s : {-1.0, 1.0}) {
+            expect_no_negative_zero(rt::eig_sym(s * rt::Matrix{{3, 0, c}, {0, -2, 0}, {c, 0, 4}}));
+            rt::Matrix blocks = rt::Matrix::Zero(12, 12);
+            blocks.topLeftCorner(6, 6) = s * symmetric_with_zero_line(7, 0).bottomRightCorner(6, 6);
+            blocks.bottomRightCorner(6, 6) = c * second_difference(6);
+            expect_no_negative_zero(rt::eig_sym(blocks));
+        }
     // The same matrix gives the same bits each time.
-    const rt::Matrix a = symmetric_with_zero_line(10, 9);
+    const rt::Matrix a = symmetric_with_zero_line(30, 9);
     EXPECT_EQ(rt::eig_sym(a).vectors, rt::eig_sym(a).vectors);
 }
 
@@ -74,8 +162,21 @@ TEST(EigSym, EdgeInputs) {
     const rt::EigSym z = rt::eig_sym(rt::Matrix::Zero(3, 3));
     EXPECT_EQ(z.values, rt::Matrix::Zero(3, 1));
     EXPECT_EQ(z.vectors, rt::Matrix::Identity(3, 3));
-    const rt::Matrix bad{{1, std::nan("")}, {std::nan(""), 1}};
-    EXPECT_TRUE(std::isnan(rt::eig_sym(bad).values(0)));  // ends, no endless sweeps
+    // NaN or Inf in the upper triangle: NaN throughout, no endless sweeps.
+    for (const double bad : {std::nan(""), HUGE_VAL}) {
+        rt::Matrix a = rt::Matrix::Identity(12, 12);
+        a(3, 7) = bad;
+        const rt::EigSym e = rt::eig_sym(a);
+        EXPECT_TRUE(e.values.array().isNaN().all() && e.vectors.array().isNaN().all()) << bad;
+    }
+    // Magnitudes near either end of the range neither overflow nor vanish.
+    for (const int n : {3, 12})
+        for (const double scale : {1e300, 1e-300, 1e-310}) {
+            const rt::EigSym e = rt::eig_sym(scale * second_difference(n));
+            for (rt::Index k = 0; k < n; ++k)
+                EXPECT_NEAR(e.values(k) / scale, 2 - 2 * std::cos((k + 1) * M_PI / (n + 1)), 1e-12) << scale;
+            EXPECT_LT(max_abs(e.vectors.transpose() * e.vectors - rt::Matrix::Identity(n, n)), 1e-14) << scale;
+        }
 }
 
 TEST(Inverse, RegularSingularAndNonSquare) {
