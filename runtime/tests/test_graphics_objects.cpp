@@ -157,6 +157,62 @@ TEST_F(GraphicsObjects, PropertiesByNameAreCaseInsensitiveAndChecked) {
     EXPECT_EQ(rt::get(t, "String").text(), "7");
 }
 
+// One bad value for each kind of property: the error names the property (the
+// menu's "Text" is another name of "Label") and the old value stays.
+TEST_F(GraphicsObjects, BadValuesNameThePropertyAndChangeNothing) {
+    Handle f = rt::figure();
+    Handle ax = rt::gca();
+    rt::hold(true);
+    Handle l = rt::plot(0.0, 0.0);
+    Handle t = rt::text(0, 0, "x");
+    Handle p = rt::patch(row({0, 1, 0}), row({0, 0, 1}), Color{1, 0, 0});
+    Handle c = rt::uicontrol(f, rt::ControlStyle::Edit);
+    Handle m = rt::uimenu(f, "File");
+    const Value number(2.0), word("sideways");
+    struct Case {
+        Handle h;
+        const char* property;
+        Value bad;
+        const char* reported;
+    } cases[] = {
+        {0, "Units", word, "Units"},
+        {0, "defaultUicontrolBackgroundColor", word, "defaultUicontrolBackgroundColor"},
+        {f, "Name", number, "Name"},
+        {f, "Pointer", word, "Pointer"},
+        {f, "Position", row({0, 0, -1, 1}), "Position"},
+        {ax, "Box", word, "Box"},
+        {ax, "Color", rt::rgb(0, 0, 2), "Color"},
+        {l, "LineStyle", word, "LineStyle"},
+        {l, "LineWidth", Value(0.0), "LineWidth"},
+        {l, "MarkerEdgeColor", word, "MarkerEdgeColor"},
+        {t, "FontWeight", word, "FontWeight"},
+        {t, "Rotation", word, "Rotation"},
+        {t, "VerticalAlignment", word, "VerticalAlignment"},
+        {p, "FaceColor", number, "FaceColor"},
+        {p, "LineWidth", Value(std::numeric_limits<double>::infinity()), "LineWidth"},
+        {c, "Enable", word, "Enable"},
+        {c, "Max", word, "Max"},
+        {c, "FontSize", Value(-1.0), "FontSize"},
+        {c, "Units", word, "Units"},
+        {m, "Text", number, "Label"},
+        {m, "Checked", word, "Checked"},
+    };
+    for (const Case& k : cases) {
+        Value before = rt::get(k.h, k.property);
+        try {
+            rt::set(k.h, k.property, k.bad);
+            ADD_FAILURE() << k.property << " took a bad value";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.text(), std::string("Bad value for property '") + k.reported + "'.") << k.property;
+        }
+        EXPECT_EQ(rt::get(k.h, k.property), before) << k.property;
+    }
+    rt::set(m, "Text", Value("Edit"));
+    EXPECT_EQ(rt::get(m, "Label").text(), "Edit");
+    rt::set(c, "Enable", Value("Inactive"));
+    EXPECT_EQ(rt::get(c, "Enable").text(), "inactive");
+}
+
 TEST_F(GraphicsObjects, ChildrenListNewestFirst) {
     rt::hold(true);
     Handle a = rt::plot(0.0, 0.0);
