@@ -5,23 +5,14 @@
 #include <limits>
 #include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace {
 
 using rt::Matrix;
+using rt_test::row;
 
-class GraphicsAxes : public ::testing::Test {
-protected:
-    void SetUp() override { rt::graphics().reset(); }
-    void TearDown() override { rt::graphics().reset(); }
-};
-
-Matrix row(std::initializer_list<double> v) {
-    Matrix m(1, static_cast<Eigen::Index>(v.size()));
-    int i = 0;
-    for (double x : v) m(0, i++) = x;
-    return m;
-}
+class GraphicsAxes : public rt_test::FreshGraphics {};
 
 void expect_limits(const Matrix& got, double x0, double x1, double y0, double y1) {
     ASSERT_EQ(got.size(), 4);

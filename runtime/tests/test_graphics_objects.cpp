@@ -6,6 +6,7 @@
 #include <limits>
 #include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace {
 
@@ -15,19 +16,9 @@ using rt::LineStyle;
 using rt::Marker;
 using rt::Matrix;
 using rt::Value;
+using rt_test::row;
 
-class GraphicsObjects : public ::testing::Test {
-protected:
-    void SetUp() override { rt::graphics().reset(); }
-    void TearDown() override { rt::graphics().reset(); }
-};
-
-Matrix row(std::initializer_list<double> v) {
-    Matrix m(1, static_cast<Eigen::Index>(v.size()));
-    int i = 0;
-    for (double x : v) m(0, i++) = x;
-    return m;
-}
+class GraphicsObjects : public rt_test::FreshGraphics {};
 
 TEST_F(GraphicsObjects, HandlesRootZeroFiguresWholeOthersNot) {
     EXPECT_EQ(rt::get(0, "Type").text(), "root");

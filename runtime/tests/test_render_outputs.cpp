@@ -6,26 +6,20 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/error.hpp"
 #include "runtime/render/outputs.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace rr = rt::render;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using rt_test::read_file;
 
 fs::path temp_folder(const std::string& name) {
     const fs::path d = fs::temp_directory_path() / ("shapes_render_" + name + "_" + std::to_string(::getpid()));
@@ -37,25 +31,10 @@ fs::path temp_folder(const std::string& name) {
 // axes filling the canvas (limits [0 2 0 2] -> data (1, 1) at (200, 150)).
 struct SmallScene {
     const double one[1] = {1.0};
-    rr::Scene scene;
+    rr::Scene scene = rt_test::canvas_scene(400, 300);
     SmallScene() {
-        scene.width = 400;
-        scene.height = 300;
-        rr::AxesItem a;
-        a.box = {0, 0, 400, 300};
-        a.limits = {0, 2, 0, 2};
-        a.visible = false;
-        rr::LineItem l;
-        l.x = {one, 1};
-        l.y = {one, 1};
-        l.style = rr::LineStyle::None;
-        l.marker = rr::Marker::Square;
-        l.marker_size = 20;
-        l.color = {1, 0, 0};
-        l.edge = rr::Rgb{1, 0, 0};
-        l.face = rr::Rgb{1, 0, 0};
-        a.items.push_back(l);
-        scene.axes.push_back(a);
+        scene.axes[0].items.push_back(
+            rt_test::marker_at(one, one, rr::Marker::Square, {1, 0, 0}, rr::Rgb{1, 0, 0}, 20));
     }
 };
 

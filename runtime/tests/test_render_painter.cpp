@@ -10,6 +10,7 @@
 #include "runtime/render/axes_transform.hpp"
 #include "runtime/render/outputs.hpp"
 #include "runtime/render/painter.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace rr = rt::render;
 
@@ -35,35 +36,12 @@ bool touched(const rr::Image& img, double x, double y) {
     return c.r + c.g + c.b < 3 * 255 - 30;
 }
 
-// A white 200 x 200 canvas whose invisible axes fill it, limits [0 2 0 2]:
-// data (1, 1) is the canvas centre (100, 100), one data unit 100 pixels.
-rr::Scene blank_scene() {
-    rr::Scene s;
-    s.width = 200;
-    s.height = 200;
-    rr::AxesItem a;
-    a.box = {0, 0, 200, 200};
-    a.limits = {0, 2, 0, 2};
-    a.visible = false;
-    s.axes.push_back(a);
-    return s;
-}
+using rt_test::marker_at;
+
+// 200 x 200: data (1, 1) is the canvas centre (100, 100), one data unit 100 pixels.
+rr::Scene blank_scene() { return rt_test::canvas_scene(200, 200); }
 
 const double kOne[] = {1.0};
-
-rr::LineItem marker_at(const double* x, const double* y, rr::Marker m, rr::Rgb edge, rr::Paint face,
-                       double size_pt) {
-    rr::LineItem l;
-    l.x = {x, 1};
-    l.y = {y, 1};
-    l.style = rr::LineStyle::None;
-    l.marker = m;
-    l.marker_size = size_pt;
-    l.color = edge;
-    l.edge = edge;
-    l.face = face;
-    return l;
-}
 
 }  // namespace
 

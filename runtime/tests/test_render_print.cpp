@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
@@ -13,17 +11,13 @@
 #include "runtime/render/outputs.hpp"
 #include "runtime/render/print.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using rt_test::read_file;
 
 class RenderPrint : public ::testing::Test {
 protected:
