@@ -40,35 +40,35 @@ void normalise_rows(rt::Matrix& x) {
 }
 
 namespace {
-void check_reference(const rt::Matrix& ref, rt::Index k) {
+// Landmark by landmark, the sums of x . ref and x cross ref for row i of x:
+// the cosine and sine of the best turn onto ref, each times both sizes.
+struct TurnSums {
+    double dot = 0, cross = 0;
+};
+
+TurnSums turn_sums(const rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
     if (ref.size() < 2 * k) rt::errors::index_out_of_range();
+    const double* r = ref.data();
+    TurnSums s;
+    for (rt::Index j = 0; j < k; ++j) {
+        const double xj = x(i, 2 * j), yj = x(i, 2 * j + 1);
+        const double X = r[2 * j], Y = r[2 * j + 1];
+        s.dot += X * xj + Y * yj;
+        s.cross += xj * Y - yj * X;
+    }
+    return s;
 }
 }  // namespace
 
 void rotate_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
-    check_reference(ref, k);
-    const double* r = ref.data();
-    double ct = 0, st = 0;
-    for (rt::Index j = 0; j < k; ++j) {
-        const double xj = x(i, 2 * j), yj = x(i, 2 * j + 1);
-        const double X = r[2 * j], Y = r[2 * j + 1];
-        ct += X * xj + Y * yj;
-        st += xj * Y - yj * X;
-    }
-    const double theta = std::atan2(st, ct);
+    const TurnSums s = turn_sums(x, i, ref, k);
+    const double theta = std::atan2(s.cross, s.dot);
     turn_row(x, i, k, std::cos(theta), std::sin(theta));
 }
 
 void full_fit_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
-    check_reference(ref, k);
-    const double* r = ref.data();
-    double b1 = 0, b2 = 0;
-    for (rt::Index j = 0; j < k; ++j) {
-        const double xj = x(i, 2 * j), yj = x(i, 2 * j + 1);
-        const double X = r[2 * j], Y = r[2 * j + 1];
-        b1 += X * xj + Y * yj;
-        b2 += xj * Y - yj * X;
-    }
+    const TurnSums s = turn_sums(x, i, ref, k);
+    const double b1 = s.dot, b2 = s.cross;
     const double size = core::centsize(x.row(i))(0, 0);
     const double c = size * size;
     for (rt::Index j = 0; j < k; ++j) {
