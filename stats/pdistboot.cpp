@@ -59,18 +59,26 @@ double distance_between(const Distance& distance, const rt::Matrix& a, const rt:
     return distance(a, b)(0, 0);
 }
 
+struct MeanPair {
+    rt::Matrix mean1, mean2;
+};
+
+// The mean shapes of one resample of each of two groups, the first group drawn first.
+MeanPair resampled_means(const rt::Matrix& data1, const rt::Matrix& data2, const MeanShape& mean_shape) {
+    const rt::Matrix boot1 = resample(data1);
+    const rt::Matrix boot2 = resample(data2);
+    return {mean_shape(boot1), mean_shape(boot2)};
+}
+
 rt::Matrix two_group_bootstrap(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
                                double alpha, const MeanShape& mean_shape, const Distance& distance,
                                const std::function<void(const rt::Matrix&, const rt::Matrix&)>& show) {
     const rt::Index count = detail::replicate_count(nboots);
     rt::Matrix plist = rt::Matrix::Zero(1, count);
     for (rt::Index i = 0; i < count; ++i) {
-        const rt::Matrix boot1 = resample(data1);
-        const rt::Matrix boot2 = resample(data2);
-        const rt::Matrix bmean1 = mean_shape(boot1);
-        const rt::Matrix bmean2 = mean_shape(boot2);
-        plist(0, i) = distance_between(distance, bmean1, bmean2);
-        if (show) show(bmean1, bmean2);
+        const MeanPair b = resampled_means(data1, data2, mean_shape);
+        plist(0, i) = distance_between(distance, b.mean1, b.mean2);
+        if (show) show(b.mean1, b.mean2);
     }
     return detail::bootstrap_summary(plist, alpha);
 }
@@ -107,16 +115,11 @@ rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, cons
     rt::Matrix plist3 = rt::Matrix::Zero(1, count);
     rt::Matrix plist3d = rt::Matrix::Zero(1, count);
     for (rt::Index i = 0; i < count; ++i) {
-        const rt::Matrix boot1 = resample(data1);
-        const rt::Matrix boot2 = resample(data2);
-        const rt::Matrix boot3 = resample(data3);
-        const rt::Matrix boot4 = resample(data4);
-        const rt::Matrix bmean1 = consensus_form(boot1);
-        const rt::Matrix bmean2 = consensus_form(boot2);
-        const rt::Matrix bmean3 = consensus_form(boot3);
-        const rt::Matrix bmean4 = consensus_form(boot4);
-        plist(0, i) = pdisthds2(bmean1, bmean2)(0, 0);
-        plist3(0, i) = pdisthds2(bmean3, bmean4)(0, 0);
+        // Only the resamples draw from the random stream: groups 1 to 4 in turn.
+        const MeanPair b12 = resampled_means(data1, data2, &consensus_form);
+        const MeanPair b34 = resampled_means(data3, data4, &consensus_form);
+        plist(0, i) = pdisthds2(b12.mean1, b12.mean2)(0, 0);
+        plist3(0, i) = pdisthds2(b34.mean1, b34.mean2)(0, 0);
         plist3d(0, i) = plist(0, i) - plist3(0, i);
     }
     const rt::Matrix first = detail::bootstrap_summary(plist, alpha);
