@@ -5,6 +5,7 @@
 
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
+#include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
 #include "stats/fpdist.hpp"
 #include "stats/getconsensuspca.hpp"
@@ -12,27 +13,9 @@
 
 namespace {
 
+using core_test::row;
+using core_test::similar;
 using rt::Matrix;
-
-// A configuration row of k landmarks with its cs, from (x, y) pairs.
-Matrix row(std::initializer_list<double> values) {
-    Matrix r(1, static_cast<rt::Index>(values.size()));
-    rt::Index j = 0;
-    for (double v : values) r(0, j++) = v;
-    return r;
-}
-
-// Every landmark turned by theta, scaled by s and shifted by (dx, dy); cs kept.
-Matrix transformed(const Matrix& r, double theta, double s, double dx, double dy) {
-    Matrix t = r;
-    const rt::Index k = (r.cols() - 1) / 2;
-    for (rt::Index j = 0; j < k; ++j) {
-        const double x = r(0, 2 * j), y = r(0, 2 * j + 1);
-        t(0, 2 * j) = s * (x * std::cos(theta) - y * std::sin(theta)) + dx;
-        t(0, 2 * j + 1) = s * (x * std::sin(theta) + y * std::cos(theta)) + dy;
-    }
-    return t;
-}
 
 // Five specimens of six landmarks: one shape with small individual departures,
 // each at its own position, size and orientation.
@@ -47,7 +30,7 @@ Matrix sample() {
         r(0, 6) += departures[i][1];
         r(0, 9) += departures[i][2];
         r(0, 12) = 10 + i;  // cs
-        x.row(i) = transformed(r, 0.3 * i - 0.4, 1 + 0.25 * i, i - 2.0, 0.5 * i);
+        x.row(i) = similar(r, 0.3 * i - 0.4, 1 + 0.25 * i, i - 2.0, 0.5 * i);
     }
     return x;
 }
@@ -144,7 +127,7 @@ TEST(ConsensusPca, ResultDoesNotDependOnPlacementSizeOrSmallTurnOfTheSample) {
     const Matrix x = sample();
     Matrix moved(x.rows(), x.cols());
     for (rt::Index i = 0; i < x.rows(); ++i)
-        moved.row(i) = transformed(x.row(i), 0.15, 3.5, -7, 11);
+        moved.row(i) = similar(x.row(i), 0.15, 3.5, -7, 11);
     for (bool full : {false, true}) {
         SCOPED_TRACE(full ? "getconsensuspcafull" : "getconsensuspca");
         const auto a = full ? stats::getconsensuspcafull(x) : stats::getconsensuspca(x);

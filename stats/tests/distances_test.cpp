@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/geometry.hpp"
+#include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
 #include "stats/fpdist.hpp"
 #include "stats/helmert.hpp"
@@ -12,14 +13,8 @@
 
 namespace {
 
+using core_test::row;
 using rt::Matrix;
-
-Matrix row(std::initializer_list<double> values) {
-    Matrix r(1, static_cast<rt::Index>(values.size()));
-    rt::Index j = 0;
-    for (double v : values) r(0, j++) = v;
-    return r;
-}
 
 TEST(Helmert, KnownMatricesAndOrthonormalRows) {
     const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), r6 = std::sqrt(6.0);

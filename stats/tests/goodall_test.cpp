@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
 #include "stats/fpdist.hpp"
@@ -14,18 +15,8 @@
 
 namespace {
 
+using core_test::rows;
 using rt::Matrix;
-
-Matrix rows(std::initializer_list<std::initializer_list<double>> values) {
-    Matrix m(static_cast<rt::Index>(values.size()), static_cast<rt::Index>(values.begin()->size()));
-    rt::Index i = 0;
-    for (const auto& r : values) {
-        rt::Index j = 0;
-        for (double v : r) m(i, j++) = v;
-        ++i;
-    }
-    return m;
-}
 
 // Two small samples of four landmarks that differ in the position of landmark 3.
 Matrix group1() {
