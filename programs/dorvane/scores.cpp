@@ -57,6 +57,16 @@ std::optional<rt::Pick> pick() { return rt::frontend().ginput(); }
 
 double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
 
+// Keeps a picked point in (x, y) and draws the marker there; a cancelled pick
+// changes nothing.
+void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face) {
+    const auto p = pick();
+    if (!p) return;
+    x = rt::scalar(p->x);
+    y = rt::scalar(p->y);
+    draw_marker(p->x, p->y, circle, face);
+}
+
 // The deformation at the point (a, b) of the score plot, a and b in the
 // units of the components plotted (signs of the plot already taken off).
 void marker_deformation(State& s, double a, double b) {
@@ -150,21 +160,8 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
 }
 
-void PlaceM1(State& s, const rt::Value&) {
-    const auto p = pick();
-    if (!p) return;
-    s.marker1x = rt::scalar(p->x);
-    s.marker1y = rt::scalar(p->y);
-    draw_marker(p->x, p->y, "ro", "r");
-}
-
-void PlaceM2(State& s, const rt::Value&) {
-    const auto p = pick();
-    if (!p) return;
-    s.marker2x = rt::scalar(p->x);
-    s.marker2y = rt::scalar(p->y);
-    draw_marker(p->x, p->y, "go", "g");
-}
+void PlaceM1(State& s, const rt::Value&) { place_marker(s.marker1x, s.marker1y, "ro", "r"); }
+void PlaceM2(State& s, const rt::Value&) { place_marker(s.marker2x, s.marker2y, "go", "g"); }
 
 void RestoreMarkers(State& s, const rt::Value&) {
     // Before the first sample the markers hold no point: nothing to draw.
