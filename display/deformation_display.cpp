@@ -161,45 +161,51 @@ struct Drawing {
         return rt::plot(0.0, 0.0, "w.");
     }
 
+    // Arrows (u, v) at the grid nodes, the reference landmarks over them.
+    void arrows(const rt::Matrix& u, const rt::Matrix& v) const {
+        rt::quiver(g.xw, g.yw, u, v);
+        rt::hold(true);
+        echo_handle(reference_points());
+    }
+
+    // Filled contours of z over the grid, the reference landmarks over them.
+    void filled_contours(const rt::Matrix& z) const {
+        rt::contourf(g.xw, g.yw, z);
+        rt::hold(true);
+        echo_handle(reference_points());
+    }
+
+    // Landmark vectors to end_form alone, on a plot started by a white point.
+    void vectors_alone(const rt::Matrix& end_form) const {
+        echo_handle(white_point());
+        rt::hold(true);
+        landmark_vectors(end_form, s.linespec);
+        showshape(reference, s.symboltype);
+    }
+
     void kind(double plottype) const {
         const rt::Matrix zeros = rt::Matrix::Zero(g.xv.rows(), g.xv.cols());
         if (plottype == 1) {
             grid(g.xp, g.yp);
             reference_points();
         } else if (plottype == 2) {
-            rt::quiver(g.xw, g.yw, g.xv, g.yv);
-            rt::hold(true);
-            echo_handle(reference_points());
+            arrows(g.xv, g.yv);
         } else if (plottype == 3) {
-            echo_handle(white_point());
-            rt::hold(true);
-            landmark_vectors(bigrefdef, s.linespec);
-            showshape(reference, s.symboltype);
+            vectors_alone(bigrefdef);
         } else if (plottype == 4) {
             grid(g.xp, g.yp);
             landmark_vectors(bigrefdef, vector_linespec(s.linespec));
             reference_points();
         } else if (plottype == 5) {
-            echo_handle(white_point());
-            rt::hold(true);
-            landmark_vectors(bigrefdef2, s.linespec);
-            showshape(reference, s.symboltype);
+            vectors_alone(bigrefdef2);
         } else if (plottype == 6) {
-            rt::quiver(g.xw, g.yw, g.xv, zeros);
-            rt::hold(true);
-            echo_handle(reference_points());
+            arrows(g.xv, zeros);
         } else if (plottype == 7) {
-            rt::quiver(g.xw, g.yw, zeros, g.yv);
-            rt::hold(true);
-            echo_handle(reference_points());
+            arrows(zeros, g.yv);
         } else if (plottype == 8) {
-            rt::contourf(g.xw, g.yw, g.xv.cwiseAbs());
-            rt::hold(true);
-            echo_handle(reference_points());
+            filled_contours(g.xv.cwiseAbs());
         } else if (plottype == 9) {
-            rt::contourf(g.xw, g.yw, g.yv.cwiseAbs());
-            rt::hold(true);
-            echo_handle(reference_points());
+            filled_contours(g.yv.cwiseAbs());
         }
     }
 
