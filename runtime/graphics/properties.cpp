@@ -250,67 +250,73 @@ T& M(Handle h) { return G().mutable_as<T>(h); }
 template <class T>
 const T& C(Handle h) { return G().as<T>(h); }
 
-// Properties kept in one field of an object; name is the canonical name, also
-// the one a bad value is reported under.
+// A property kept in one field of an object: to_value(field) reads it,
+// from(value, name) checks and converts what is set. name is the canonical
+// name, also the one a bad value is reported under.
+template <class T, class F, class ToValue, class FromValue>
+Prop field_prop(std::string name, F T::*field, ToValue to_value, FromValue from) {
+    return {name, [field, to_value](Handle h) { return to_value(C<T>(h).*field); },
+            [name, field, from](Handle h, const Value& v) { M<T>(h).*field = from(v, name); }};
+}
+
+Value text_value(const std::string& s) { return Value(s); }
+Value number_value(double x) { return Value(x); }
+
+// Widths and sizes: finite and above zero.
+double as_size(const Value& v, std::string_view prop) {
+    double s = as_number(v, prop);
+    if (!(s > 0) || !std::isfinite(s)) bad_value(prop);
+    return s;
+}
 
 template <class T>
 Prop text_prop(std::string name, std::string T::*field) {
-    return {name, [field](Handle h) { return Value(C<T>(h).*field); },
-            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_text(v, name); }};
+    return field_prop(std::move(name), field, text_value, as_text);
 }
 
 // A text stored in lower case that must be one of the words allowed.
 template <class T>
 Prop word_prop(std::string name, std::string T::*field, std::vector<std::string> allowed) {
-    return {name, [field](Handle h) { return Value(C<T>(h).*field); },
-            [name, field, allowed](Handle h, const Value& v) {
-                std::string s = lower(as_text(v, name));
-                if (std::find(allowed.begin(), allowed.end(), s) == allowed.end()) bad_value(name);
-                M<T>(h).*field = s;
-            }};
+    return field_prop(std::move(name), field, text_value, [allowed](const Value& v, std::string_view prop) {
+        std::string s = lower(as_text(v, prop));
+        if (std::find(allowed.begin(), allowed.end(), s) == allowed.end()) bad_value(prop);
+        return s;
+    });
 }
 
 template <class T>
 Prop number_prop(std::string name, double T::*field) {
-    return {name, [field](Handle h) { return Value(C<T>(h).*field); },
-            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_number(v, name); }};
+    return field_prop(std::move(name), field, number_value, as_number);
 }
 
-// Widths and sizes: finite and above zero.
 template <class T>
 Prop size_prop(std::string name, double T::*field) {
-    return {name, [field](Handle h) { return Value(C<T>(h).*field); },
-            [name, field](Handle h, const Value& v) {
-                double s = as_number(v, name);
-                if (!(s > 0) || !std::isfinite(s)) bad_value(name);
-                M<T>(h).*field = s;
-            }};
+    return field_prop(std::move(name), field, number_value, as_size);
 }
 
 template <class T>
 Prop on_off_prop(std::string name, bool T::*field) {
-    return {name, [field](Handle h) { return on_off(C<T>(h).*field); },
-            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_on_off(v, name); }};
+    return field_prop(std::move(name), field, on_off, as_on_off);
 }
 
 template <class T>
 Prop color_prop(std::string name, Color T::*field) {
-    return {name, [field](Handle h) { return color_value(C<T>(h).*field); },
-            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_color(v, name); }};
+    return field_prop(std::move(name), field, color_value, as_color);
 }
 
 // A colour that may also be "none" or "auto".
 template <class T>
 Prop colorspec_prop(std::string name, ColorSpec T::*field) {
-    return {name, [field](Handle h) { return colorspec_value(C<T>(h).*field); },
-            [name, field](Handle h, const Value& v) { M<T>(h).*field = as_colorspec(v, name, true); }};
+    return field_prop(std::move(name), field, colorspec_value,
+                      [](const Value& v, std::string_view prop) { return as_colorspec(v, prop, true); });
 }
 
 template <class T, class E, std::size_t N>
 Prop enum_prop(std::string name, E T::*field, const EnumName<E> (&names)[N]) {
     const EnumName<E>(*table)[N] = &names;
-    return {name, [field, table](Handle h) { return enum_value(C<T>(h).*field, *table); },
-            [name, field, table](Handle h, const Value& v) { M<T>(h).*field = as_enum(v, name, *table); }};
+    return field_prop(
+        std::move(name), field, [table](E e) { return enum_value(e, *table); },
+        [table](const Value& v, std::string_view prop) { return as_enum(v, prop, *table); });
 }
 
 // "Position" in the object's own "Units"; kept in pixels.
