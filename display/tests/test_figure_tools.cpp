@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -51,7 +52,7 @@ protected:
         DisplayTest::SetUp();
         previous_folder_ = rt::pwd();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("figtools_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("figtools_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         // A window of 100 x 30 characters.

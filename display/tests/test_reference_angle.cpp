@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,7 +30,7 @@ protected:
         DisplayTest::SetUp();
         previous_folder_ = rt::pwd();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("refangle_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ("refangle_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);

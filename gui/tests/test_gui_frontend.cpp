@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "gui/dialog_filter.hpp"
 #include "gui/figure_canvas.hpp"
@@ -119,7 +121,9 @@ TEST_F(GuiProbe, PrintToTheClipboardGivesPngAndSvg) {
 // and answers with the bare name and the folder ending with its separator;
 // Cancel answers nothing.
 TEST_F(GuiProbe, FileDialogsAnswerNameAndFolderOrNothing) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shapes_gui_dialog";
+    // A folder of this process alone: test runs of several builds may overlap.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("shapes_gui_dialog_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     { std::ofstream(folder / "sample.txt") << "1 2 3\n"; }
     const std::filesystem::path before = std::filesystem::current_path();

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh Dorvane with its window open, headless: the scripted front end
 // answers the dialogs, the console is captured.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,7 @@ public:
         rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
         fe().set_base_folder(SHAPES_TEST_DATA);
         work_ = std::filesystem::temp_directory_path() /
-                ("dorvane_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("dorvane_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(work_);
         std::filesystem::create_directories(work_);
         rt::cd(work_);
