@@ -193,4 +193,18 @@ TEST(Getconsensus, CoincidentSpecimenEndsWithNaNNotALoop) {
     EXPECT_TRUE(std::isnan(c.y(0, 0)));
 }
 
+// Centring landmarks that all sit at 0.1 can leave a rounding residue; the size
+// is measured about the centred row's own centroid, so the row still has no
+// shape and comes out NaN rather than as a unit-size shape made of noise.
+TEST(Getpsup, CoincidentLandmarksGiveNaNWhateverTheRoundingResidue) {
+    const rt::Matrix ref = row({0, 0, 1, 0, 0, 1, 1});
+    for (double at : {1.0, 0.1, 0.7}) {  // three 0.1s or 0.7s do not average back exactly
+        SCOPED_TRACE(at);
+        const rt::Matrix x = row({at, at, at, at, at, at, 3});
+        const rt::Matrix y = core::getpsup(x, ref);
+        for (rt::Index j = 0; j < 6; ++j) EXPECT_TRUE(std::isnan(y(0, j)));
+        EXPECT_EQ(y(0, 6), 3);
+    }
+}
+
 }  // namespace
