@@ -8,7 +8,7 @@
 #include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/figures.hpp"
 #include "runtime/graphics/objects.hpp"
-#include "runtime/graphics/plot_spec.hpp"
+#include "runtime/graphics/plot_format.hpp"
 #include "runtime/graphics/properties.hpp"
 
 namespace rt {
@@ -157,7 +157,7 @@ Handles plot(const Matrix& x, const Matrix& y, std::string_view spec, const Prop
 }
 
 Handles plot(Handle axes_handle, const Matrix& x, const Matrix& y, std::string_view spec, const PropertyList& props) {
-    PlotSpec s = parse_plot_spec(spec);  // refuse a bad specification before clearing anything
+    PlotSpec s = parse_plot_spec(spec);  // refuse a bad plot specification before clearing anything
     G().axes(axes_handle);
     new_plot(axes_handle);
     return draw_lines(axes_handle, x, y, &s, props);

@@ -10,7 +10,7 @@
 #include "runtime/graphics/axis_limits.hpp"
 #include "runtime/graphics/figures.hpp"
 #include "runtime/graphics/objects.hpp"
-#include "runtime/graphics/plot_spec.hpp"
+#include "runtime/graphics/plot_format.hpp"
 
 namespace rt {
 

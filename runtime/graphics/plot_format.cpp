@@ -1,4 +1,4 @@
-#include "runtime/graphics/plot_spec.hpp"
+#include "runtime/graphics/plot_format.hpp"
 
 #include <string>
 #include "runtime/error.hpp"
