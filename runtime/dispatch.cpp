@@ -82,6 +82,10 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
     } catch (const std::exception& e) {
         console().error(e.what());
         result = DispatchResult::Failed;
+    } catch (...) {
+        // Nothing may escape into the event loop, and the pointer must come back.
+        console().error("Unknown error.");
+        result = DispatchResult::Failed;
     }
     restore_pointers();
     frontend().flush();

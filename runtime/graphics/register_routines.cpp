@@ -89,9 +89,11 @@ void register_graphics_routines(Catalogue& c) {
     c.add(make_entry("openfig", 2, 1, [](const std::string& name, std::optional<std::string> policy) {
         return openfig(name, policy.value_or("reuse"));
     }));
-    c.add(make_entry("cla", -1, 1, [](const List&) {
-        cla();
-        return gca();
+    c.add(make_entry("cla", -1, 1, [](const List& a) {
+        // cla(ax) clears the axes given, cla alone the current ones.
+        Handle ax = !a.empty() && a[0].is_numeric() ? Handle(a[0].scalar()) : gca();
+        cla(ax);
+        return ax;
     }));
     c.add(make_entry("title", -2, 1, [](const std::string& t, const List& rest) { return title(t, pairs(rest, 0)); }));
     c.add(make_entry("xlabel", -2, 1, [](const std::string& t, const List& rest) { return xlabel(t, pairs(rest, 0)); }));

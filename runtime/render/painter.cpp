@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "runtime/render/axes_transform.hpp"
@@ -362,9 +362,11 @@ std::string tick_label(double value, double step) {
         const double sm = std::floor(std::log10(step));
         digits = static_cast<int>(std::clamp(std::max(mag - sm + 2, mag + 1), 1.0, 15.0));
     }
+    // to_chars writes as "%.*g" does in the C locale, whatever locale the
+    // process runs in.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    return std::string(buf, r.ptr);
 }
 
 bool marker_is_closed(Marker m) {

@@ -45,6 +45,12 @@ protected:
                                  throw rt::Error("stopped half way");
                              },
                              0, 0, rt::no_locals()});
+        functions.push_back({"busy_odd",
+                             [](int, const List&) -> List {
+                                 rt::set(rt::gcbf(), "Pointer", Value("watch"));
+                                 throw 42;  // not an exception class at all
+                             },
+                             0, 0, rt::no_locals()});
         functions.push_back({"nested",
                              [this](int, const List&) -> List {
                                  // Another click while this action runs (as during a dialog).
@@ -114,6 +120,11 @@ TEST_F(Dispatch, ErrorsGoToTheConsoleAndBusyPointersAreRestored) {
 
     EXPECT_EQ(rt::run_callback_text("busy", rt::find_tag("LoadButton")), rt::DispatchResult::Failed);
     EXPECT_EQ(rt::get(fig, "Pointer").text(), "arrow");
+
+    EXPECT_EQ(rt::run_callback_text("busy_odd", rt::find_tag("LoadButton")), rt::DispatchResult::Failed);
+    EXPECT_EQ(rt::get(fig, "Pointer").text(), "arrow");
+    EXPECT_FALSE(rt::action_running());
+    EXPECT_NE(rt::console().take_captured(), "");
 
     EXPECT_EQ(rt::run_callback_text("no_such_function(1)", fig), rt::DispatchResult::Failed);
     EXPECT_NE(rt::console().take_captured(), "");

@@ -33,6 +33,16 @@ TEST_F(GraphicsByName, ToolboxRoutinesOfTheRecordsWork) {
     EXPECT_EQ(a[0].scalar(), rt::gca());
     EXPECT_TRUE(rt::graphics().axes(rt::gca()).children.empty());
     EXPECT_TRUE(rt::ishold());
+    // cla(ax) clears the axes given, not the current ones.
+    const rt::Handle first = rt::gca();
+    rt::plot(0.0, 0.0, "k.");
+    const rt::Handle second = rt::create_axes(rt::gcf());
+    rt::plot(1.0, 1.0, "r.");
+    List b = rt::feval_any("cla", 1, {Value(first)});
+    EXPECT_EQ(b[0].scalar(), first);
+    EXPECT_TRUE(rt::graphics().axes(first).children.empty());
+    EXPECT_EQ(rt::graphics().axes(second).children.size(), 1u);
+    rt::axes(first);
 
     rt::Matrix X(2, 2), Y(2, 2), Z(2, 2);
     X << 0, 0, 1, 1;

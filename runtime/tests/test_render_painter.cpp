@@ -300,6 +300,7 @@ TEST(RenderPainter, TickLabelsAreShortAndNeverNegativeZero) {
         {0.30000000000000004, 0.1, "0.3"}, {-1e-17, 0.5, "0"},  {2.5, 0.5, "2.5"},
         {1000, 200, "1000"},               {0.05, 0.05, "0.05"}, {-0.6, 0.2, "-0.6"},
         {12.25, 0.25, "12.25"},            {-0.0, 1, "0"},
+        {1e6, 2e5, "1000000"},              {1.5e-5, 5e-6, "1.5e-05"},
     };
     for (const Case& c : cases) EXPECT_EQ(rr::tick_label(c.value, c.step), c.text) << c.value;
 }
