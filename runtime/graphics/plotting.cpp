@@ -150,6 +150,21 @@ void check_same_size(const Matrix& a, const Matrix& b, const char* what) {
     if (a.rows() != b.rows() || a.cols() != b.cols()) throw Error(std::string(what));
 }
 
+bool same_size(const Matrix& a, const Matrix& b) { return a.rows() == b.rows() && a.cols() == b.cols(); }
+
+// A vector x with one value per column of a field and a vector y with one
+// per row stand for the grid they span; full grids are taken as they are.
+std::pair<Matrix, Matrix> grid_for(const Matrix& x, const Matrix& y, const Matrix& field) {
+    if ((!same_size(x, field) || !same_size(y, field)) && vector_like(x) && vector_like(y) &&
+        x.size() == field.cols() && y.size() == field.rows()) {
+        Matrix X(field.rows(), field.cols()), Y(field.rows(), field.cols());
+        for (Index i = 0; i < field.rows(); ++i)
+            for (Index j = 0; j < field.cols(); ++j) X(i, j) = x.data()[j], Y(i, j) = y.data()[i];
+        return {X, Y};
+    }
+    return {x, y};
+}
+
 }  // namespace
 
 Handles plot(const Matrix& x, const Matrix& y, std::string_view spec, const PropertyList& props) {
@@ -307,7 +322,8 @@ void axis(Handle a, const Matrix& limits) {
     G().notify_changed(a, "XLim");
 }
 
-Handles quiver(const Matrix& X, const Matrix& Y, const Matrix& U, const Matrix& V, const PropertyList& props) {
+Handles quiver(const Matrix& x, const Matrix& y, const Matrix& U, const Matrix& V, const PropertyList& props) {
+    const auto [X, Y] = grid_for(x, y, U);
     const char* msg = "X, Y, U and V must be the same size.";
     check_same_size(X, Y, msg);
     check_same_size(X, U, msg);
@@ -380,7 +396,8 @@ Color contour_color(std::size_t level, std::size_t count) {
     return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f};
 }
 
-Handles contourf(const Matrix& X, const Matrix& Y, const Matrix& Z) {
+Handles contourf(const Matrix& x, const Matrix& y, const Matrix& Z) {
+    const auto [X, Y] = grid_for(x, y, Z);
     const char* msg = "X, Y and Z must be the same size.";
     check_same_size(X, Y, msg);
     check_same_size(X, Z, msg);

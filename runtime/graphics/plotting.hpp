@@ -64,13 +64,15 @@ void axis(Handle axes, const Matrix& limits);
 // quiver(X, Y, U, V): an arrow at every (X, Y) along (U, V), scaled so the
 // longest arrow is 0.9 of the grid spacing, heads a third of the arrow.
 // Built from two line objects (shafts, heads) with NaN between arrows;
-// returns their handles. X, Y, U, V must have one size.
+// returns their handles. X, Y, U, V have one size, or X and Y are vectors
+// with one value per column and per row of U and V.
 Handles quiver(const Matrix& X, const Matrix& Y, const Matrix& U, const Matrix& V,
                const PropertyList& props = {});
 
 // contourf(X, Y, Z): filled contours of Z over the grid (X, Y), about 10
 // levels between the least and the greatest value, a fixed colour map; one
-// patch per level (a constant field is one patch of one colour).
+// patch per level (a constant field is one patch of one colour). X and Y
+// may be vectors with one value per column and per row of Z.
 // Returns the patches' handles, lowest level first.
 Handles contourf(const Matrix& X, const Matrix& Y, const Matrix& Z);
 // The levels contourf uses for values from lo to hi, and the colour of level i.

@@ -302,6 +302,28 @@ TEST_F(GraphicsObjects, QuiverScalesTheLongestArrowToNineTenthsOfTheSpacing) {
     EXPECT_NEAR(heads.x[1], shafts.x[1], 1e-15);
     EXPECT_NEAR(heads.x[1] - heads.x[0], longest / 3, 1e-12);
     EXPECT_THROW(rt::quiver(X, Y, U, Matrix::Zero(2, 3)), rt::Error);
+
+    // Vectors spanning the grid (x per column, y per row) draw the arrows of
+    // the full grid they stand for.
+    Matrix xs(1, 2), ys(2, 1), Xm(2, 2), Ym(2, 2);
+    xs << 0, 1;
+    ys << 0, 1;
+    Xm << 0, 1, 0, 1;
+    Ym << 0, 0, 1, 1;
+    rt::Handles hm = rt::quiver(Xm, Ym, U, V);
+    const std::vector<double> full_x = rt::graphics().line(hm[0]).x, full_y = rt::graphics().line(hm[0]).y;
+    const std::vector<double> full_heads = rt::graphics().line(hm[1]).x;
+    rt::Handles hv = rt::quiver(xs, ys, U, V);
+    ASSERT_EQ(hv.size(), 2u);
+    auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])))) return false;
+        return true;
+    };
+    EXPECT_TRUE(same(rt::graphics().line(hv[0]).x, full_x));
+    EXPECT_TRUE(same(rt::graphics().line(hv[0]).y, full_y));
+    EXPECT_TRUE(same(rt::graphics().line(hv[1]).x, full_heads));
 }
 
 TEST_F(GraphicsObjects, ContourfFillsLevelsAndAConstantFieldIsOneColour) {
@@ -318,6 +340,18 @@ TEST_F(GraphicsObjects, ContourfFillsLevelsAndAConstantFieldIsOneColour) {
     for (const auto& f : rt::graphics().patch(levels.back()).faces)
         for (std::size_t k = 0; k < f.x.size(); ++k) EXPECT_GE(f.x[k] + f.y[k], 3.6 - 1e-12);
     EXPECT_NE(rt::graphics().patch(levels.front()).face_color, rt::graphics().patch(levels.back()).face_color);
+
+    // Vectors spanning the grid give the same patches.
+    Matrix xs(1, 3), ys(3, 1);
+    xs << 0, 1, 2;
+    ys << 0, 1, 2;
+    std::vector<std::size_t> faces;
+    for (rt::Handle h : levels) faces.push_back(rt::graphics().patch(h).faces.size());
+    rt::Handles from_vectors = rt::contourf(xs, ys, Z.transpose());
+    ASSERT_EQ(from_vectors.size(), faces.size());
+    for (std::size_t k = 0; k < faces.size(); ++k)
+        EXPECT_EQ(rt::graphics().patch(from_vectors[k]).faces.size(), faces[k]) << k;
+    EXPECT_THROW(rt::contourf(Matrix::Zero(1, 2), ys, Z), rt::Error);
 
     rt::Handles flat = rt::contourf(X, Y, Matrix::Constant(3, 3, 0.25));
     ASSERT_EQ(flat.size(), 1u);
