@@ -331,24 +331,26 @@ Handles quiver(const Matrix& x, const Matrix& y, const Matrix& U, const Matrix& 
     Handle a = gca();
     new_plot(a);
     const Index n = X.size();
-    // Scale so the longest arrow is 0.9 of the grid spacing, the spacing
-    // estimated from the extent of the points and their count per direction.
-    double m_count, n_count;
-    if (vector_like(X)) m_count = n_count = std::sqrt(static_cast<double>(n));
-    else m_count = static_cast<double>(X.rows()), n_count = static_cast<double>(X.cols());
-    auto extent = [](const Matrix& m) {
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        for (Index i = 0; i < m.size(); ++i)
-            if (std::isfinite(m.data()[i])) lo = std::min(lo, m.data()[i]), hi = std::max(hi, m.data()[i]);
-        return hi > lo ? hi - lo : 0.0;
+    // Scale so the longest arrow is 0.9 of the grid spacing: the shortest
+    // distance between neighbouring nodes (along a column or a row of the
+    // grid), which for a regular grid is its smaller step, whichever way the
+    // grid's matrices are laid out.
+    double spacing = std::numeric_limits<double>::infinity();
+    auto neighbour = [&](Index a, Index b) {
+        double d = std::hypot(X.data()[b] - X.data()[a], Y.data()[b] - Y.data()[a]);
+        if (d > 0 && d < spacing) spacing = d;  // NaN never compares
     };
-    double delx = n > 0 ? extent(X) / n_count : 0, dely = n > 0 ? extent(Y) / m_count : 0;
-    double del = delx * delx + dely * dely;
+    for (Index j = 0; j < X.cols(); ++j)
+        for (Index i = 0; i < X.rows(); ++i) {
+            const Index at = j * X.rows() + i;
+            if (i + 1 < X.rows()) neighbour(at, at + 1);
+            if (j + 1 < X.cols()) neighbour(at, at + X.rows());
+        }
     double maxlen = 0;
-    if (del > 0)
+    if (std::isfinite(spacing))
         for (Index i = 0; i < n; ++i) {
-            double len = std::sqrt((U.data()[i] * U.data()[i] + V.data()[i] * V.data()[i]) / del);
-            if (len > maxlen) maxlen = len;  // NaN never compares greater
+            double len = std::hypot(U.data()[i], V.data()[i]) / spacing;
+            if (len > maxlen && std::isfinite(len)) maxlen = len;  // NaN never compares greater
         }
     double scale = maxlen > 0 ? 0.9 / maxlen : 0.9;
     const double alpha = 1.0 / 3.0, beta = 1.0 / 3.0;  // head length and half-width, per arrow length

@@ -291,8 +291,8 @@ TEST_F(GraphicsObjects, QuiverScalesTheLongestArrowToNineTenthsOfTheSpacing) {
     ASSERT_EQ(h.size(), 2u);
     const rt::LineObject& shafts = rt::graphics().line(h[0]);
     ASSERT_EQ(shafts.x.size(), 12u);  // three values per arrow, NaN between
-    // Spacing: extents 1 over 2 points per direction, so sqrt(0.5^2 + 0.5^2).
-    double spacing = std::sqrt(0.5);
+    // Neighbouring nodes are 1 apart: the longest arrow is 0.9 long.
+    double spacing = 1;
     double longest = shafts.x[1] - shafts.x[0];
     EXPECT_NEAR(longest, 0.9 * spacing, 1e-12);
     EXPECT_TRUE(std::isnan(shafts.x[2]));
@@ -302,6 +302,25 @@ TEST_F(GraphicsObjects, QuiverScalesTheLongestArrowToNineTenthsOfTheSpacing) {
     EXPECT_NEAR(heads.x[1], shafts.x[1], 1e-15);
     EXPECT_NEAR(heads.x[1] - heads.x[0], longest / 3, 1e-12);
     EXPECT_THROW(rt::quiver(X, Y, U, Matrix::Zero(2, 3)), rt::Error);
+
+    // A grid with steps 0.5 along x and 2 along y (in either layout of its
+    // matrices): the smaller step is the spacing.
+    for (bool transposed : {false, true}) {
+        Matrix Xr(3, 2), Yr(3, 2), Ur = Matrix::Zero(3, 2), Vr = Matrix::Zero(3, 2);
+        Xr << 0, 0, 0.5, 0.5, 1, 1;
+        Yr << 0, 2, 0, 2, 0, 2;
+        Ur(1, 1) = 3, Vr(2, 0) = 4;  // the longer arrow is (0, 4)
+        if (transposed) Xr.transposeInPlace(), Yr.transposeInPlace(), Ur.transposeInPlace(), Vr.transposeInPlace();
+        const rt::LineObject& s2 = rt::graphics().line(rt::quiver(Xr, Yr, Ur, Vr)[0]);
+        double len = 0;
+        for (std::size_t k = 0; k + 1 < s2.x.size(); k += 3)
+            len = std::max(len, std::hypot(s2.x[k + 1] - s2.x[k], s2.y[k + 1] - s2.y[k]));
+        EXPECT_NEAR(len, 0.9 * 0.5, 1e-12) << transposed;
+    }
+    // One arrow has no spacing to measure: it keeps 0.9 of its own length.
+    const rt::LineObject& one = rt::graphics().line(rt::quiver(Matrix::Zero(1, 1), Matrix::Zero(1, 1),
+                                                               Matrix::Constant(1, 1, 2.0), Matrix::Zero(1, 1))[0]);
+    EXPECT_NEAR(one.x[1] - one.x[0], 1.8, 1e-12);
 
     // Vectors spanning the grid (x per column, y per row) draw the arrows of
     // the full grid they stand for.
