@@ -118,21 +118,9 @@ std::optional<double> File::read_number() {
         pos_ = j + (word_at(j, "infinity") ? 8 : 3);
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
-    std::size_t digits = 0;
-    while (j < buf_.size() && std::isdigit(static_cast<unsigned char>(buf_[j]))) ++j, ++digits;
-    if (j < buf_.size() && buf_[j] == '.') {
-        ++j;
-        while (j < buf_.size() && std::isdigit(static_cast<unsigned char>(buf_[j]))) ++j, ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    if (j < buf_.size() && (buf_[j] == 'e' || buf_[j] == 'E')) {
-        std::size_t k = j + 1;
-        if (k < buf_.size() && (buf_[k] == '+' || buf_[k] == '-')) ++k;
-        if (k < buf_.size() && std::isdigit(static_cast<unsigned char>(buf_[k]))) {
-            while (k < buf_.size() && std::isdigit(static_cast<unsigned char>(buf_[k]))) ++k;
-            j = k;
-        }
-    }
+    const std::size_t n = decimal_length(std::string_view(buf_).substr(j));
+    if (n == 0) return std::nullopt;
+    j += n;
     const std::string tok = buf_.substr(pos_, j - pos_);
     pos_ = j;
     return decimal_to_double(tok);

@@ -321,26 +321,34 @@ std::optional<double> parse_number(std::string_view tok) {
     for (std::size_t k = i; k < tok.size(); ++k) rest += static_cast<char>(std::tolower(static_cast<unsigned char>(tok[k])));
     if (rest == "inf") return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (rest == "nan") return std::numeric_limits<double>::quiet_NaN();
-    std::size_t j = i;
-    std::size_t mantissa_digits = 0;
-    while (j < tok.size() && std::isdigit(static_cast<unsigned char>(tok[j]))) ++j, ++mantissa_digits;
-    if (j < tok.size() && tok[j] == '.') {
-        ++j;
-        while (j < tok.size() && std::isdigit(static_cast<unsigned char>(tok[j]))) ++j, ++mantissa_digits;
-    }
-    if (mantissa_digits == 0) return std::nullopt;
-    if (j < tok.size() && (tok[j] == 'e' || tok[j] == 'E')) {
-        ++j;
-        if (j < tok.size() && (tok[j] == '+' || tok[j] == '-')) ++j;
-        std::size_t exp_digits = 0;
-        while (j < tok.size() && std::isdigit(static_cast<unsigned char>(tok[j]))) ++j, ++exp_digits;
-        if (exp_digits == 0) return std::nullopt;
-    }
-    if (j != tok.size()) return std::nullopt;
+    const std::size_t n = decimal_length(tok.substr(i));
+    if (n == 0 || i + n != tok.size()) return std::nullopt;
     return decimal_to_double(tok);
 }
 
 }  // namespace
+
+std::size_t decimal_length(std::string_view text) {
+    auto digits_from = [&](std::size_t j) {
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        return j;
+    };
+    std::size_t j = digits_from(0);
+    std::size_t mantissa_digits = j;
+    if (j < text.size() && text[j] == '.') {
+        const std::size_t after = digits_from(j + 1);
+        mantissa_digits += after - (j + 1);
+        j = after;
+    }
+    if (mantissa_digits == 0) return 0;
+    if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
+        std::size_t k = j + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        const std::size_t end = digits_from(k);
+        if (end > k) j = end;
+    }
+    return j;
+}
 
 double decimal_to_double(std::string_view token) {
     std::string s(token);

@@ -37,6 +37,12 @@ Matrix str2num(std::string_view text);
 // A line of nothing but separators gives an empty row.
 std::optional<std::vector<double>> parse_number_line(std::string_view line);
 
+// The length of the unsigned decimal number at the start of text: digits with
+// an optional fraction, then an exponent only when it has digits; 0 when
+// there are no digits before the exponent. The one grammar of numbers in
+// number text files, edit boxes and TPS files.
+std::size_t decimal_length(std::string_view text);
+
 // The value of a number token already checked to be decimal ([sign] digits
 // [. digits] [e [sign] digits]), read with "." as the decimal point whatever
 // the process locale; out-of-range values give +-Inf or 0 as strtod does.
