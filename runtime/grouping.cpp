@@ -151,9 +151,13 @@ MultiGroupIndex mgrp2idx(const Value& group, Index rows, const std::string& sepa
     out.index.resize(rows, 1);
     for (Index r = 0; r < rows; ++r) {
         std::vector<double> key;
-        for (const GroupIndex& g : vars) key.push_back(g.index(r, 0));
-        const auto it = combination_number.find(key);
-        out.index(r, 0) = it == combination_number.end() ? nan_value : it->second;
+        bool missing = false;
+        for (const GroupIndex& g : vars) {
+            key.push_back(g.index(r, 0));
+            missing = missing || std::isnan(g.index(r, 0));
+        }
+        // NaN never reaches the map's ordering: it would compare equal to every key.
+        out.index(r, 0) = missing ? nan_value : combination_number.at(key);
     }
     return out;
 }

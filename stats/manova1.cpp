@@ -1,6 +1,7 @@
 #include "stats/manova1.hpp"
 
 #include <cmath>
+#include <limits>
 #include <Eigen/Cholesky>
 
 #include "runtime/distributions.hpp"
@@ -20,6 +21,19 @@ bool row_has_nan(const Matrix& x, Index r) {
     for (Index c = 0; c < x.cols(); ++c)
         if (std::isnan(x(r, c))) return true;
     return false;
+}
+
+// A rank-deficient W can factor with pivots of rounding size instead of
+// failing; its canonical vectors would then be noise.
+bool pivots_clear_of_rounding(const Eigen::LLT<Matrix>& chol, const Matrix& w) {
+    const Index m = w.rows();
+    if (m == 0) return true;
+    const double floor =
+        static_cast<double>(m) * std::numeric_limits<double>::epsilon() * w.diagonal().cwiseAbs().maxCoeff();
+    const Matrix& l = chol.matrixLLT();
+    for (Index i = 0; i < m; ++i)
+        if (l(i, i) * l(i, i) <= floor) return false;
+    return true;
 }
 
 }  // namespace
@@ -87,7 +101,7 @@ Manova manova1(const Matrix& x_in, const Matrix& group_in, double alpha) {
     st.dfT = static_cast<double>(n - 1);
 
     const Eigen::LLT<Matrix> chol(st.W);
-    if (chol.info() != Eigen::Success || !st.W.allFinite())
+    if (n - g < m || chol.info() != Eigen::Success || !st.W.allFinite() || !pivots_clear_of_rounding(chol, st.W))
         throw rt::Error("The within-group sum of squares and cross products matrix is singular.");
     const auto L = chol.matrixL();  // W = L L', R = L'
 

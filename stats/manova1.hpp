@@ -38,7 +38,8 @@ struct Manova {
 // (m - s)(g - 1 - s) degrees of freedom, p = 1 - chi2cdf.
 // Throws "Dimensions of X and GROUP must match." when GROUP is not a vector
 // with one value per row of X, "The within-group sum of squares and cross
-// products matrix is singular." when W is not positive definite.
+// products matrix is singular." when W is not positive definite: n - g < m,
+// or a Cholesky pivot no larger than rounding error.
 Manova manova1(const rt::Matrix& x, const rt::Matrix& group, double alpha = 0.05);
 
 }  // namespace stats

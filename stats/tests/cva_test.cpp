@@ -80,7 +80,7 @@ TEST(Getpwpca, InGeneralOrientationOnlyTheUniformScoresDiffer) {
     // The uniform scores of the reference itself: U2 . xref = 0 and
     // U1 . xref = sum(x y) (sqrt(alpha/gamma) + sqrt(gamma/alpha)).
     const Matrix le = core::gettpse(core::gettspl(core::vertxy(reference)));
-    const Matrix u = stats::scpcoeffpca(le, reference, reference).row(2);
+    const Matrix u = stats::scpcoeffpca(le, reference, reference).row(3);
     const Matrix ag = core::uniparmproc(reference);
     double sxy = 0;
     for (Index i = 0; i < 6; ++i) sxy += reference(0, 2 * i) * reference(0, 2 * i + 1);

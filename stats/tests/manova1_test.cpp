@@ -83,6 +83,8 @@ TEST(Manova1, Refusals) {
     EXPECT_EQ(error_text(hand_x.topRows(3), row({1, 2, 2})), singular);
     // No spread within the groups.
     EXPECT_EQ(error_text(rows({{1, 2}, {1, 2}, {1, 2}, {3, 3}, {3, 3}, {3, 3}}), hand_groups), singular);
+    // Collinear variables: W is singular, though rounding may leave a tiny pivot.
+    EXPECT_EQ(error_text(rows({{0, 0}, {1, 0.3}, {2, 0.6}, {5, 1.5}, {6, 1.8}, {7, 2.1}}), hand_groups), singular);
     // A variable that is constant within every group.
     EXPECT_EQ(error_text(rows({{0, 1}, {1, 1}, {0, 1}, {4, 2}, {5, 2}, {4, 2}}), hand_groups), singular);
 }
