@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
@@ -126,17 +127,22 @@ MultiGroupIndex mgrp2idx(const Value& group, Index rows, const std::string& sepa
             throw Error("Every grouping variable must have one value for each row.");
     }
 
+    // The group numbers of row r in every variable; nullopt when one is
+    // missing (NaN must never reach the map's ordering: it would compare
+    // equal to every key).
+    auto key_of = [&vars](Index r) -> std::optional<std::vector<double>> {
+        std::vector<double> key;
+        for (const GroupIndex& g : vars) {
+            if (std::isnan(g.index(r, 0))) return std::nullopt;
+            key.push_back(g.index(r, 0));
+        }
+        return key;
+    };
+
     // The distinct combinations of group numbers, in ascending order.
     std::map<std::vector<double>, double> combination_number;
-    for (Index r = 0; r < rows; ++r) {
-        std::vector<double> key;
-        bool missing = false;
-        for (const GroupIndex& g : vars) {
-            key.push_back(g.index(r, 0));
-            missing = missing || std::isnan(g.index(r, 0));
-        }
-        if (!missing) combination_number.emplace(std::move(key), 0.0);
-    }
+    for (Index r = 0; r < rows; ++r)
+        if (auto key = key_of(r)) combination_number.emplace(std::move(*key), 0.0);
     double next = 1;
     for (auto& [key, number] : combination_number) {
         number = next++;
@@ -150,14 +156,8 @@ MultiGroupIndex mgrp2idx(const Value& group, Index rows, const std::string& sepa
     }
     out.index.resize(rows, 1);
     for (Index r = 0; r < rows; ++r) {
-        std::vector<double> key;
-        bool missing = false;
-        for (const GroupIndex& g : vars) {
-            key.push_back(g.index(r, 0));
-            missing = missing || std::isnan(g.index(r, 0));
-        }
-        // NaN never reaches the map's ordering: it would compare equal to every key.
-        out.index(r, 0) = missing ? nan_value : combination_number.at(key);
+        const auto key = key_of(r);
+        out.index(r, 0) = key ? combination_number.at(*key) : nan_value;
     }
     return out;
 }

@@ -20,16 +20,9 @@ namespace {
 using rt::List;
 using rt::Matrix;
 using rt::Value;
+using rt_test::column;
 using rt_test::row;
-
-Matrix column(std::initializer_list<double> v) { return row(v).transpose(); }
-
-Matrix matrix(std::initializer_list<std::initializer_list<double>> v) {
-    Matrix m(static_cast<rt::Index>(v.size()), static_cast<rt::Index>(v.begin()->size()));
-    rt::Index i = 0;
-    for (const auto& r : v) m.row(i++) = row(r);
-    return m;
-}
+using rt_test::rows;
 
 const double inf = HUGE_VAL;
 
@@ -118,7 +111,7 @@ TEST_F(StatisticsByName, EveryRoutineWithItsCounts) {
 }
 
 TEST_F(StatisticsByName, DistributionFunctionsWorkElementByElement) {
-    const Matrix x = matrix({{1, 2}, {3, 4}});
+    const Matrix x = rows({{1, 2}, {3, 4}});
     const Matrix p = call("chi2cdf", 1, {Value(x), Value(2)})[0].matrix();
     ASSERT_EQ(p.rows(), 2);
     ASSERT_EQ(p.cols(), 2);
@@ -151,7 +144,7 @@ TEST_F(StatisticsByName, Variance) {
     EXPECT_NEAR(rt::var(row({1, 2, 3, 4}))(0, 0), 5.0 / 3, 1e-15);
     EXPECT_NEAR(rt::var(column({1, 2, 3, 4}), 1)(0, 0), 1.25, 1e-15);
     EXPECT_EQ(rt::var(rt::scalar(5))(0, 0), 0.0);
-    const Matrix x = matrix({{1, 2}, {3, 6}, {5, 10}});
+    const Matrix x = rows({{1, 2}, {3, 6}, {5, 10}});
     EXPECT_EQ(rt::var(x), row({4, 16}));
     EXPECT_EQ(call("var", 1, {Value(x), Value(Matrix(0, 0)), Value(2)})[0].matrix(), column({0.5, 4.5, 12.5}));
     EXPECT_EQ(call("var", 1, {Value(row({1, 3})), Value(0), Value(1)})[0].matrix(), row({0, 0}));
@@ -159,17 +152,17 @@ TEST_F(StatisticsByName, Variance) {
 }
 
 TEST_F(StatisticsByName, PairwiseDistancesAndTheirSquareForm) {
-    const Matrix x = matrix({{0, 0}, {3, 4}, {6, 8}});
+    const Matrix x = rows({{0, 0}, {3, 4}, {6, 8}});
     EXPECT_EQ(rt::pdist(x), row({5, 10, 5}));
-    const Matrix square = matrix({{0, 5, 10}, {5, 0, 5}, {10, 5, 0}});
+    const Matrix square = rows({{0, 5, 10}, {5, 0, 5}, {10, 5, 0}});
     EXPECT_EQ(rt::squareform(row({5, 10, 5})), square);
     EXPECT_EQ(rt::squareform(column({5, 10, 5})), square);
     EXPECT_EQ(rt::squareform(square), row({5, 10, 5}));
     EXPECT_EQ(rt::squareform(Matrix(0, 0)), Matrix::Zero(1, 1));
-    EXPECT_EQ(rt::squareform(rt::scalar(4)), matrix({{0, 4}, {4, 0}}));
+    EXPECT_EQ(rt::squareform(rt::scalar(4)), rows({{0, 4}, {4, 0}}));
     EXPECT_EQ(rt::squareform(Matrix::Zero(1, 1), "tovector").size(), 0);
     EXPECT_THROW(rt::squareform(row({1, 2})), rt::Error);
-    EXPECT_THROW(rt::squareform(matrix({{1, 2}, {2, 0}})), rt::Error);
+    EXPECT_THROW(rt::squareform(rows({{1, 2}, {2, 0}})), rt::Error);
     EXPECT_EQ(rt::pdist(row({1, 2})).size(), 0);
 
     // Standardised: each column divided by its scale; Mahalanobis with the
@@ -178,7 +171,7 @@ TEST_F(StatisticsByName, PairwiseDistancesAndTheirSquareForm) {
     const Matrix s = rt::pdist(x, "seuclidean");  // standard deviations 3 and 4
     EXPECT_NEAR(s(0, 1), std::sqrt(8.0), 1e-14);
     EXPECT_NEAR(rt::pdist(x, "mahalanobis", Matrix::Identity(2, 2))(0, 2), 5, 1e-14);
-    const Matrix y = matrix({{0, 0}, {1, 0}, {0, 2}, {1, 1}});
+    const Matrix y = rows({{0, 0}, {1, 0}, {0, 2}, {1, 1}});
     const Matrix c = rt::cov(y);
     const Matrix md = rt::pdist(y, "mahalanobis");
     const Eigen::Vector2d d = (y.row(0) - y.row(2)).transpose();
@@ -217,7 +210,7 @@ TEST_F(StatisticsByName, GroupNumbersFromCodesAndTexts) {
     List viaLocal = rt::feval("uniquep", 3, {Value(List{Value("z"), Value("a"), Value("z")})});
     EXPECT_EQ(viaLocal[2].matrix(), column({1, 2, 1}));
 
-    EXPECT_THROW(rt::grp2idx(matrix({{1, 2}, {3, 4}})), rt::Error);
+    EXPECT_THROW(rt::grp2idx(rows({{1, 2}, {3, 4}})), rt::Error);
 }
 
 TEST_F(StatisticsByName, GroupsOfSeveralVariables) {
@@ -239,11 +232,11 @@ TEST_F(StatisticsByName, GroupsOfSeveralVariables) {
 }
 
 TEST_F(StatisticsByName, GroupMeansStandardErrorsAndCounts) {
-    const Matrix x = matrix({{1, 2}, {5, 6}, {3, 4}, {7, 9}, {100, 100}});
+    const Matrix x = rows({{1, 2}, {5, 6}, {3, 4}, {7, 9}, {100, 100}});
     const rt::GroupStatistics s = rt::grpstats(x, Value(row({1, 2, 1, 2, NAN})));
-    EXPECT_EQ(s.means, matrix({{2, 3}, {6, 7.5}}));
-    EXPECT_TRUE(s.sem.isApprox(matrix({{1, 1}, {1, 1.5}}), 1e-15));
-    EXPECT_EQ(s.counts, matrix({{2, 2}, {2, 2}}));
+    EXPECT_EQ(s.means, rows({{2, 3}, {6, 7.5}}));
+    EXPECT_TRUE(s.sem.isApprox(rows({{1, 1}, {1, 1.5}}), 1e-15));
+    EXPECT_EQ(s.counts, rows({{2, 2}, {2, 2}}));
     EXPECT_EQ(s.names, (std::vector<std::string>{"1", "2"}));
     // A row vector is one column; one member has no spread.
     const rt::GroupStatistics r = rt::grpstats(row({1, 3, 8}), Value(row({1, 1, 2})));

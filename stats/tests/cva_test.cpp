@@ -30,13 +30,12 @@
 
 namespace {
 
+using core_test::column;
 using core_test::near;
 using core_test::row;
 using core_test::rows;
 using rt::Index;
 using rt::Matrix;
-
-Matrix column(std::initializer_list<double> v) { return row(v).transpose(); }
 
 // ---- unknowns' warp scores ----------------------------------------------------
 
