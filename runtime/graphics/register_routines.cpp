@@ -1,7 +1,5 @@
 #include "runtime/graphics/register_routines.hpp"
 
-#include <map>
-#include <memory>
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/graphics/errorbar.hpp"
