@@ -1,6 +1,7 @@
 // Reading number text files: a landmark data file of 100,000 specimens of 50
-// landmarks (about 80 MB) as the programs save it ("%g " per value, rows
-// ended by " \n "), read with dload's reader; the figure is MB/s of text.
+// landmarks (about 100 MB) as the programs save it ("%g " per value, rows
+// ended by " \n "), read with dload's reader; the figure is MB/s of text per
+// second of processor time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ void BM_ReadNumberTextFile(benchmark::State& state) {
     state.counters["MB/s"] = benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()),
                                                 benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReadNumberTextFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadNumberTextFile)->Unit(benchmark::kMillisecond);
 
 // The edit boxes' conversion of a typed list of numbers.
 void BM_Str2num(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // The numbers typed into edit boxes: str2num never evaluates, never fails;
 // what it returns is a list of numbers of one shape, or empty.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (again.size() != m.size()) std::abort();
         for (rt::Index i = 0; i < m.size(); ++i)
             if (again(i) != m(i) && !(again(i) != again(i) && m(i) != m(i))) std::abort();
+    }
+    // The scanner's quick road for short decimals agrees with from_chars.
+    const rt::ScannedNumber n = rt::scan_number(text);
+    if (n.length > 0 && size > 0 && (data[0] == '.' || (data[0] >= '0' && data[0] <= '9'))) {
+        double want = 0;
+        const auto r = std::from_chars(text.data(), text.data() + size, want);
+        if (r.ec == std::errc() && (static_cast<std::size_t>(r.ptr - text.data()) != n.length || want != n.value))
+            std::abort();
     }
     return 0;
 }

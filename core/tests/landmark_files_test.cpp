@@ -132,7 +132,7 @@ TEST(NumberFile, ReadsFilesLargerThanItsBufferExactly) {
     const int n_rows = 60000, n_cols = 7;
     for (int r = 0; r < n_rows; ++r) {
         for (int c = 0; c < n_cols; ++c) {
-            const double v = (r * 7 + c) * 0.001953125 - 3.5;  // exact in binary and in "%g"
+            const double v = ((r * 7 + c) % 40000) * 0.125 - 3.5;  // exact in binary and in "%.10g"
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.10g", v);
             text += buf;
