@@ -158,12 +158,16 @@ TEST_F(GuiProbe, EscapeInAMessageBoxDoesNotCancelThePick) {
     EXPECT_NEAR(p->x, 5, 0.1);
 }
 
+// A question box is modal to its window, with the question icon.
 TEST_F(GuiProbe, QuestionDialogAnswersWithTheButtonText) {
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                for (QAbstractButton* button : b->buttons())
-                    if (button->text() == "No") button->click();
+    QTimer::singleShot(0, [this] {
+        for (QMessageBox* b : open_boxes()) {
+            EXPECT_EQ(b->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(b->icon(), QMessageBox::Question);
+            EXPECT_EQ(b->parentWidget(), window);
+            for (QAbstractButton* button : b->buttons())
+                if (button->text() == "No") button->click();
+        }
     });
     EXPECT_EQ(rt::frontend().questdlg("Replace the file?", "Save", {"Yes", "No"}, "Yes"), "No");
 }
