@@ -42,7 +42,11 @@ rt::FileChoice split_choice(const std::string& path) {
 
 namespace {
 
+// Dialogs belong to the window the user acted in (which a program may have
+// left for another current figure, a results window say), else to the
+// current figure's.
 QWidget* dialog_parent(WindowManager& windows) {
+    if (FigureWindow* w = windows.window(rt::gcbf())) return w;
     if (FigureWindow* w = windows.window(rt::current_figure())) return w;
     return QApplication::activeWindow();
 }

@@ -94,12 +94,15 @@ void user_click(QWidget* window, QWidget* target) {
 
 }  // namespace
 
-// Message and error boxes are modal to their window with the icon of their
-// kind; the action that shows them goes on to its end, and the window takes
-// no click until every box is answered.
+// Message and error boxes are modal to the window the user acted in (even
+// when the action made another figure current) with the icon of their kind;
+// the action that shows them goes on to its end, and the window takes no
+// click until every box is answered.
 TEST_F(GuiProbe, MessageBoxesHoldTheWindowNotTheAction) {
-    on_probe = [this](const std::string& what) {
+    rt::Handle results = 0;
+    on_probe = [this, &results](const std::string& what) {
         if (what != "Run") return;
+        results = rt::figure();
         rt::frontend().msgbox("Nothing has been calculated.", "Save");
         rt::frontend().errordlg("The file could not be read.", "Load error");
         calls.push_back("after the boxes");
@@ -134,6 +137,7 @@ TEST_F(GuiProbe, MessageBoxesHoldTheWindowNotTheAction) {
     on_probe = nullptr;
     user_click(window, run);
     EXPECT_EQ(calls.size(), 3u);
+    rt::close(results);
 }
 
 // Escape during a pick answers an open message box first; the pick goes on.
