@@ -87,6 +87,17 @@ TEST_F(StatsByName, ConsensusGivesBothOutputsAndDistancesTheirRows) {
     EXPECT_EQ(rt::call_entry(entry("helmert"), 1, {rt::Value(1.0)})[0].matrix(), Matrix::Ones(1, 1));
 }
 
+TEST(StatsByNameShown, SbrBootstrapHandsEveryReplicatesMeansToTheProgram) {
+    int shown = 0;
+    rt::Catalogue catalogue;
+    stats::register_routines(catalogue, [&](const Matrix&, const Matrix&) { ++shown; });
+    const Matrix data{{0, 0, 1, 0, 0, 1, 1}, {0, 0, 1, 0, 0.1, 1, 1}};
+    const rt::List y = rt::call_entry(*catalogue.find("sbrdistbootshow"), 1,
+                                      {rt::Value(data), rt::Value(data), rt::Value(40.0), rt::Value(0.05)});
+    EXPECT_EQ(y.at(0).matrix().cols(), 5);
+    EXPECT_EQ(shown, 40);
+}
+
 TEST_F(StatsByName, ImaginaryDistanceGivesItsMagnitudeWithAWarning) {
     // Each pair: a form and a turned, enlarged copy. Rounding leaves 1 - beta^2
     // slightly negative for at least one of them.
