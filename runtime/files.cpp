@@ -1,6 +1,7 @@
 #include "runtime/files.hpp"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -39,6 +40,14 @@ std::optional<File> File::open(const std::filesystem::path& path, const std::str
     File file(f, text);
     if (reading) {
         file.reading_ = true;
+        // One read into a buffer of the file's size; chunks after it only
+        // when the file has grown meanwhile (or its size is not known).
+        std::error_code size_ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, size_ec);
+        if (!size_ec && size <= file.buf_.max_size()) {
+            file.buf_.resize(static_cast<std::size_t>(size));
+            file.buf_.resize(std::fread(file.buf_.data(), 1, file.buf_.size(), f));
+        }
         char chunk[65536];
         std::size_t n;
         while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) file.buf_.append(chunk, n);

@@ -1,6 +1,7 @@
 #include "runtime/text.hpp"
 
 #include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -351,6 +352,12 @@ std::size_t decimal_length(std::string_view text) {
 }
 
 double decimal_to_double(std::string_view token) {
+    // from_chars rounds as strtod does and ignores the locale; a sign "+" and
+    // values beyond the range of a double take strtod's way.
+    double v = 0;
+    const char* end = token.data() + token.size();
+    const std::from_chars_result r = std::from_chars(token.data(), end, v);
+    if (r.ec == std::errc() && r.ptr == end) return v;
     std::string s(token);
     if (const char* dp = locale_decimal_point()) {
         const std::size_t at = s.find('.');
