@@ -1,7 +1,9 @@
 #include "tps/tps_reader.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <utility>
 #include "core/geometry.hpp"
 #include "runtime/files.hpp"
@@ -49,10 +51,17 @@ private:
 
 enum class Next { header, scale, end };
 
+constexpr std::uintmax_t kReserveLimit = std::uintmax_t{1} << 27;
+
 class Reader {
 public:
-    Reader(rt::File& file, std::string name, Scaling scaling)
-        : file_(file), name_(std::move(name)), scaling_(scaling) {}
+    // byte_count bounds the number of values (each takes two bytes at least):
+    // room reserved for them once, and never touched beyond what is read,
+    // spares the copies of a growing buffer.
+    Reader(rt::File& file, std::string name, Scaling scaling, std::uintmax_t byte_count)
+        : file_(file), name_(std::move(name)), scaling_(scaling) {
+        values_.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(byte_count / 2 + 1, kReserveLimit)));
+    }
 
     TpsSample read() {
         if (search(true, false) != Next::header)
@@ -142,7 +151,9 @@ private:
 std::optional<TpsSample> read_tps(const std::filesystem::path& path, Scaling scaling) {
     std::optional<rt::File> file = rt::File::open(path, "r");
     if (!file) return std::nullopt;
-    Reader reader(*file, path.filename().string(), scaling);
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    Reader reader(*file, path.filename().string(), scaling, ec ? 0 : bytes);
     TpsSample s = reader.read();
     file->close();
     return s;
