@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include "programs/common/program.hpp"
+#include "programs/common/tests/program_test.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
 #include "runtime/graphics/graphics.hpp"
@@ -91,11 +92,5 @@ public:
     std::unique_ptr<kit::Program<ProbeState>> program_;
 };
 
-inline std::string file_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace kittest

@@ -1,0 +1,89 @@
+#pragma once
+// A fresh program of the suite with its window open, headless, as the main
+// loop starts it: the layouts of figures/, the scripted front end answering
+// the dialogs (files named relative to the test's data folder), the console
+// captured, and a work folder of the test's own as the current folder.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include "runtime/calls.hpp"
+#include "runtime/console.hpp"
+#include "runtime/files.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/layout/openfig.hpp"
+#include "runtime/scripted_frontend.hpp"
+
+namespace kittest {
+
+inline std::string file_bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// P is a program class on the kit (kit::Program<State>).
+template <class P>
+class ProgramTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        previous_folder_ = std::filesystem::current_path();
+        rt::graphics().reset();
+        rt::set_figures_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "figures");
+        rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
+        fe().set_base_folder(SHAPES_TEST_DATA);
+        work_ = std::filesystem::temp_directory_path() /
+                ("program_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(work_);
+        std::filesystem::create_directories(work_);
+        rt::cd(work_);
+        rt::console().start_capture();
+        program_ = std::make_unique<P>();
+        rt::install_record(&program_->record());
+        rt::run_initializers(program_->record());
+        program_->figure_module()(0, {});
+        rt::console().take_captured();
+    }
+    void TearDown() override {
+        rt::install_record(nullptr);
+        rt::console().stop_capture();
+        rt::graphics().reset();
+        rt::cd(previous_folder_);
+        std::error_code ec;
+        std::filesystem::remove_all(work_, ec);
+    }
+
+    static rt::ScriptedFrontEnd& fe() { return rt::scripted_frontend(); }
+    auto& state() { return program_->state; }
+    void act(const std::string& action, const rt::Value& fpass = rt::Value()) { program_->act(action, fpass); }
+    // An action that asks for a file first.
+    void act_with_file(const std::string& action, const std::string& file) {
+        fe().queue_file(file);
+        act(action);
+    }
+
+    static std::string text(const char* tag) { return rt::get_text(rt::find_tag(tag), "String"); }
+    static void type(const char* tag, const std::string& s) { rt::set(rt::find_tag(tag), "String", rt::Value(s)); }
+    static void tick(const char* tag, double v) { rt::set(rt::find_tag(tag), "Value", rt::Value(v)); }
+    static double value(const char* tag) { return rt::get_number(rt::find_tag(tag), "Value"); }
+    static bool enabled(const char* tag) { return rt::get_text(rt::find_tag(tag), "Enable") == "on"; }
+    static std::string checked(const char* tag) { return rt::get_text(rt::find_tag(tag), "Checked"); }
+    static std::string label(const char* tag) { return rt::get_text(rt::find_tag(tag), "Label"); }
+    static std::string console() { return rt::console().take_captured(); }
+
+    // The last dialog shown, and how many were shown.
+    static const rt::ShownDialog& last_dialog() { return fe().shown().back(); }
+    static std::size_t dialogs() { return fe().shown().size(); }
+    static std::size_t axes_children() { return rt::graphics().object(rt::gca()).children.size(); }
+
+    std::filesystem::path work_, previous_folder_;
+    std::unique_ptr<P> program_;
+};
+
+}  // namespace kittest
