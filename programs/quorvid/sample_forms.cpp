@@ -5,7 +5,6 @@
 #include "core/procrustes.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "runtime/error.hpp"
-#include "runtime/text.hpp"
 #include "stats/getconsensuspca.hpp"
 
 namespace quorvid {
@@ -46,8 +45,8 @@ rt::Matrix selected_rows(const rt::Matrix& data, const rt::Matrix& sdata, const 
     const rt::Index m = sdata.rows();
     const double n = choice.nmean;
     if (!(n >= 1 && n <= static_cast<double>(m) && n == std::floor(n)))
-        throw rt::Error("The number of specimens for the mean (" + rt::num2str(n) +
-                        ") must be a whole number from 1 to " + std::to_string(m) + ".");
+        throw rt::Error("The number of specimens for the mean must be a whole number from 1 to " +
+                        std::to_string(m) + ".");
     const auto count = static_cast<rt::Index>(n);
     return choice.meantype == mean_smallest ? rt::Matrix(sdata.topRows(count)) : rt::Matrix(sdata.bottomRows(count));
 }

@@ -19,7 +19,10 @@ rt::Matrix unit_size_rows(const rt::Matrix& x);
 
 // Which form the views and saves take: 0 the mean of all specimens, 1 of the
 // nmean smallest, 2 of the nmean largest, 3 the user form.
-enum MeanType { mean_all = 0, mean_smallest = 1, mean_largest = 2, mean_user = 3 };
+inline constexpr int mean_all = 0;
+inline constexpr int mean_smallest = 1;
+inline constexpr int mean_largest = 2;
+inline constexpr int mean_user = 3;
 
 // The consensus routine behind a reference form.
 enum class ConsensusKind {

@@ -74,7 +74,7 @@ TEST_F(Forms, SelectionsOutsideTheSample) {
         selected_rows(data, sdata, {mean_largest, 5, nullptr});
         ADD_FAILURE();
     } catch (const rt::Error& e) {
-        EXPECT_EQ(e.text(), "The number of specimens for the mean (5) must be a whole number from 1 to 4.");
+        EXPECT_EQ(e.text(), "The number of specimens for the mean must be a whole number from 1 to 4.");
     }
     EXPECT_THROW(mean_form(data, sdata, {mean_user, 0, nullptr}), rt::Error);
 }
