@@ -1,19 +1,24 @@
-// TPS files of 10,000 specimens of 100 landmarks: the read alone, and the read
+// TPS files of 10,000 specimens of 100 landmarks: the read alone, the read
 // followed by a Procrustes view (consensus, reference form, fit, drawing every
-// landmark of every specimen and the reference form).
+// landmark of every specimen and the reference form), and Quorvid's load and
+// Procrustes view as a user runs them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <random>
 #include "display/showshape.hpp"
+#include "programs/quorvid/program.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
 #include "core/procrustes.hpp"
 #include "runtime/console.hpp"
 #include "runtime/graphics/graphics.hpp"
+#include "runtime/layout/openfig.hpp"
+#include "runtime/scripted_frontend.hpp"
 #include "stats/getconsensuspca.hpp"
 #include "tps/tps_reader.hpp"
 
@@ -82,5 +87,35 @@ void BM_ReadTpsAndProcrustesView(benchmark::State& st) {
     rt::console().stop_capture();
 }
 BENCHMARK(BM_ReadTpsAndProcrustesView)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same as a user meets it: Quorvid headless, LoadTPSScale (which draws
+// the registered sample) and ShowProcrustes.
+void BM_QuorvidLoadAndShowProcrustes(benchmark::State& st) {
+    const auto& file = tps_file();
+    rt::set_figures_folder(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures");
+    rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
+    rt::console().start_capture();
+    for (auto _ : st) {
+        st.PauseTiming();
+        rt::graphics().reset();
+        auto program = std::make_unique<quorvid::Program>();
+        rt::install_record(&program->record());
+        program->figure_module()(0, {});
+        rt::scripted_frontend().queue_file(file.string());
+        st.ResumeTiming();
+
+        program->act("LoadTPSScale");
+        program->act("ShowProcrustes");
+        benchmark::DoNotOptimize(program->state.data.data());
+
+        st.PauseTiming();
+        rt::install_record(nullptr);
+        rt::console().take_captured();
+        st.ResumeTiming();
+    }
+    rt::graphics().reset();
+    rt::console().stop_capture();
+}
+BENCHMARK(BM_QuorvidLoadAndShowProcrustes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
