@@ -15,6 +15,7 @@
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
 #include "programs/quorvid/window_state.hpp"
+#include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "stats/getconsensuspca.hpp"
@@ -42,7 +43,9 @@ std::optional<Loaded> read_tps(bool scaled) {
     std::optional<tps::TpsLoad> load;
     try {
         load = scaled ? tps::gettpsfilescale(false) : tps::gettpsfile2(false);
-    } catch (const tps::Refusal& e) {
+    } catch (const rt::Error& e) {
+        // The reader's refusal, which names the file and the record, or a
+        // file it could not read at all.
         kit::message(rt::format(messages::tps_refused, e.text()));
         return std::nullopt;
     }

@@ -21,7 +21,7 @@ inline constexpr const char* data_dimensions =
 inline constexpr const char* too_few_landmarks = "The file loaded has fewer than 3 landmarks, Please try another file";
 inline constexpr const char* too_few_with_ruler =
     "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file";
-// With the reader's refusal, which names the file and the record.
+// With the reader's refusal, which names the file and the record, or its error.
 inline constexpr const char* tps_refused = "%s, Please try another file";
 inline constexpr const char* no_ruler_file = "Please load a TPS or Raw X1Y1 file with a ruler before rescaling";
 // With the number of landmarks of the file, ruler included.
