@@ -88,7 +88,7 @@ const kit::ProgramSpec<State>& spec() {
                  "SavePro2",   "SaveRF",         "SaveBCRef",      "SaveSBRRef",  "SaveBCCSRef", "SaveGLSRef",
                  "SaveGLSRef2", "SaveBCLabelled", "SaveImage",     "BaseBox1",    "BaseBox2",    "VertButton",
                  "NumberButton", "RulerBox",     "RulerStart",     "RulerStop",   "RescaleButton", "axes1"},
-        .libraries = {&stats::register_routines, &tps::register_routines},
+        .libraries = {[](rt::Catalogue& c) { stats::register_routines(c); }, &tps::register_routines},
     };
     return s;
 }

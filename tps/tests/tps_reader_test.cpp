@@ -99,7 +99,13 @@ TEST_F(TpsReader, Refusals) {
 
 TEST_F(TpsReader, FileThatCannotBeOpened) {
     EXPECT_FALSE(tps::read_tps(dir_.path() / "missing.tps", Scaling::none).has_value());
-    EXPECT_THROW(tps::read_tps(dir_.path(), Scaling::none), rt::Error);
+    // A folder is not a missing file: the refusal names it.
+    try {
+        (void)tps::read_tps(dir_.path(), Scaling::none);
+        FAIL() << "a folder was read";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("it is a folder, not a file."), std::string::npos);
+    }
     // A device without end is refused at its first NUL byte.
     EXPECT_THROW(tps::read_tps("/dev/zero", Scaling::none), tps::Refusal);
 }

@@ -1,10 +1,10 @@
 #pragma once
-// A fresh Dorvane with its window open, headless (kittest::ProgramTest).
-#include "programs/common/tests/program_test.hpp"
+// A fresh Dorvane with its window open, headless: the scripted front end
+// answers the dialogs, the console is captured.
+#include "programs/common/testing/program_test.hpp"
 #include "programs/dorvane/program.hpp"
-#include "programs/dorvane/switchyard.hpp"
 
-class DorvaneTest : public kittest::ProgramTest<dorvane::Program> {
+class DorvaneTest : public kit::testing::ProgramTest<dorvane::Program> {
 public:
     void analyse() {
         act_with_file("LoadData", "sample.txt");
@@ -12,4 +12,3 @@ public:
     }
 };
 
-using kittest::file_bytes;

@@ -1,13 +1,11 @@
 #pragma once
-// A fresh Quorvid with its window open, headless (kittest::ProgramTest), and
+// A fresh Quorvid with its window open, headless (kit::testing::ProgramTest), and
 // what its tests read of it.
 #include <string>
-#include "programs/common/tests/program_test.hpp"
+#include "programs/common/testing/program_test.hpp"
 #include "programs/quorvid/program.hpp"
 
-using kittest::file_bytes;
-
-class QuorvidTest : public kittest::ProgramTest<quorvid::Program> {
+class QuorvidTest : public kit::testing::ProgramTest<quorvid::Program> {
 public:
     // A save into the work folder: the file's bytes.
     std::string saved(const std::string& action, const std::string& name) {

@@ -4,11 +4,11 @@
 // beside the test executable.
 #include "quorvid_fixture.hpp"
 
-#include "programs/common/tests/window_test.hpp"
+#include "programs/common/testing/window_test.hpp"
 
 namespace {
 
-using QuorvidWindow = kittest::WindowTest<QuorvidTest>;
+using QuorvidWindow = kit::testing::WindowTest<QuorvidTest>;
 
 TEST_F(QuorvidWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
     const auto n = expect_every_tag_in_the_window();

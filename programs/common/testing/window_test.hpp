@@ -1,6 +1,7 @@
 #pragma once
 // A program's test fixture with its window shown by the Qt front end
-// (offscreen): the checks every program's window passes.
+// (offscreen): the checks every program's window passes. Include it from a
+// program's tests/ only (it needs Qt and gui/).
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -11,7 +12,7 @@
 #include "gui/window_manager.hpp"
 #include "runtime/graphics/graphics.hpp"
 
-namespace kittest {
+namespace kit::testing {
 
 // One application for the whole test run, never destroyed: Qt must not be
 // torn down among the other static objects at exit.
@@ -107,4 +108,4 @@ protected:
     std::unique_ptr<gui::WindowManager> windows_;
 };
 
-}  // namespace kittest
+}  // namespace kit::testing
