@@ -25,6 +25,7 @@ void show_user_form(State& s) {
     s.meantype = mean_user;
     show_meantype(mean_user);
     rt::cla();
+    core::detail::echo_unnamed(rt::scalar(rt::gca()));
     s.USERFORM = pcaalign(s.USERFORM);
     display::showshape(s.USERFORM, "ko");
 }
@@ -39,6 +40,8 @@ void ClearData(State& s, const rt::Value&) {
     s.ruler_pending = false;
     rt::cla();
     s.userformactive = rt::scalar(0);
+    echo_handles("RefSmall");
+    echo_handles("RefLarge");
     choose_mean(s, mean_all, rt::scalar(0));
     kit::set_text("FileBox", std::string(messages::no_data) + "\n \n ");
     switch_views_and_saves(false);
@@ -47,13 +50,19 @@ void ClearData(State& s, const rt::Value&) {
 
 void EnableSave(State& s, const rt::Value&) {
     switch_views_and_saves(true);
+    echo_handles("ShowRF");
+    echo_handles("SaveRF");
     s.sdata = sortsize(s.data);
     choose_mean(s, mean_all, rt::scalar(0));
     s.outformat = 1;
     show_outformat(1);
 }
 
-void AllMean(State& s, const rt::Value&) { choose_mean(s, mean_all, rt::scalar(0)); }
+void AllMean(State& s, const rt::Value&) {
+    echo_handles("RefSmall");
+    echo_handles("RefLarge");
+    choose_mean(s, mean_all, rt::scalar(0));
+}
 
 void RefSmall(State& s, const rt::Value&) {
     const rt::Matrix n = kit::numbers_of("RefNumber");

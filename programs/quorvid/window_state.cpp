@@ -1,10 +1,12 @@
 #include "programs/quorvid/window_state.hpp"
 
 #include <cmath>
+#include "core/console_echo.hpp"
 #include "display/landmark_numbers.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/messages.hpp"
+#include "runtime/console.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -37,6 +39,14 @@ void show_outformat(double outformat) {
 
 void switch_views_and_saves(bool on) {
     for (const char* tag : kViewsAndSaves) kit::set_enable(tag, on);
+}
+
+void echo_handles(const char* tag) {
+    if (!rt::console().echo_enabled()) return;
+    const rt::Handles found = rt::findobj_tag(tag);
+    rt::Matrix h(static_cast<rt::Index>(found.size()), 1);
+    for (std::size_t i = 0; i < found.size(); ++i) h(static_cast<rt::Index>(i), 0) = found[i];
+    core::detail::echo_unnamed(h);
 }
 
 void show_file(const char* title, const std::string& name, double specimens, double landmarks) {

@@ -17,6 +17,8 @@ void show_meantype(double meantype);
 void show_outformat(double outformat);
 // The view and save controls on or off, ShowRF and SaveRF among them.
 void switch_views_and_saves(bool on);
+// The handles of the objects tagged `tag` on the console's debug channel.
+void echo_handles(const char* tag);
 // FileBox after a load: the title line, the file name and the two counts.
 void show_file(const char* title, const std::string& name, double specimens, double landmarks);
 

@@ -4,6 +4,8 @@
 
 #include "core/tests/test_support.hpp"
 #include "programs/quorvid/registrations.hpp"
+#include "runtime/console.hpp"
+#include "runtime/text.hpp"
 
 namespace {
 
@@ -135,6 +137,24 @@ TEST_F(Settings, ClearDataForgetsTheSampleAndTheChoice) {
     for (const char* tag : {"ShowBC", "ShowRF", "SaveRF", "SaveGLSRef2", "ProShow", "SaveImage"})
         EXPECT_TRUE(enabled(tag)) << tag;
     EXPECT_EQ(state().sdata.size(), 0);
+}
+
+// The intermediate values go to the debug channel only when echoes are on.
+TEST_F(Settings, EchoesOnlyWhenSwitchedOn) {
+    act_with_file("LoadTPS", "plain.tps");
+    type("RefNumber", "3");
+    const auto handle = [](const char* tag) { return rt::disp(rt::Value(rt::find_tag(tag))); };
+    rt::Console& c = rt::console();
+    c.set_echo_enabled(true);
+    act("RefSmall");
+    EXPECT_EQ(console(), "nmean =\n\n3\n\n");
+    act("AllMean");
+    EXPECT_EQ(console(), handle("RefSmall") + handle("RefLarge"));
+    act("EnableSave");
+    EXPECT_EQ(console(), handle("ShowRF") + handle("SaveRF"));
+    c.set_echo_enabled(false);
+    for (const char* action : {"RefSmall", "AllMean", "EnableSave", "ClearData"}) act(action);
+    EXPECT_EQ(console(), "");
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ TEST_F(ViewsAndSaves, MeanOfTheLargestAndSmallest) {
     rt::Matrix smallest(2, 9);
     smallest << d.row(3), d.row(0);
     EXPECT_TRUE(near(last_points(4), points_of(rt::column_mean(smallest)), 1e-15));
+    // All four largest are the whole sample.
+    type("RefNumber", "4");
+    act("RefLarge");
+    act("ShowBC");
+    EXPECT_TRUE(near(last_points(4), points_of(rt::column_mean(state().sdata)), 1e-15));
     // A count outside the sample ends the view with a message on the console.
     type("RefNumber", "5");
     act("RefLarge");
