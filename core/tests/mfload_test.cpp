@@ -14,19 +14,9 @@ namespace {
 
 class Mfload : public ::testing::Test {
 protected:
-    void SetUp() override {
-        start_ = std::filesystem::current_path();
-        auto fe = std::make_unique<rt::ScriptedFrontEnd>();
-        fe_ = fe.get();
-        previous_ = rt::set_frontend(std::move(fe));
-    }
-    void TearDown() override {
-        std::filesystem::current_path(start_);
-        rt::set_frontend(std::move(previous_));
-    }
-    std::filesystem::path start_;
-    rt::ScriptedFrontEnd* fe_ = nullptr;
-    std::unique_ptr<rt::FrontEnd> previous_;
+    core_test::ScriptedScope scope_;
+    rt::ScriptedFrontEnd* fe_ = &scope_.frontend();
+    const std::filesystem::path start_ = scope_.start();
 };
 
 TEST_F(Mfload, ReadsTheChosenFileAndMovesToItsFolder) {
