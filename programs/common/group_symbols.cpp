@@ -1,0 +1,75 @@
+#include "programs/common/group_symbols.hpp"
+
+#include <cmath>
+#include "programs/common/guards.hpp"
+#include "programs/common/echo.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace kit {
+
+const rt::Matrix& bw_code_table() {
+    static const rt::Matrix table{
+        {0.08, 0.08, 0.08, 2, 8, 1},  {0, 0, 0, 3, 8, 1},           {0, 0, 0, 13, 8, 1},
+        {0, 0, 0, 6, 8, 1},           {0, 0, 0, 5, 8, 1},           {0, 0, 0, 9, 8, 0},
+        {0, 0, 0, 8, 8, 1},           {0, 0, 0, 7, 8, 0},           {0, 0, 0, 2, 8, 0},
+        {0.67, 0.67, 0.67, 11, 8, 1}, {0.74, 0.74, 0.74, 12, 8, 1}, {0.8, 0.8, 0.8, 1, 8, 1},
+    };
+    return table;
+}
+
+bool acceptable_code_values(const rt::Matrix& t) {
+    if (!all_finite(t) || t.cols() < 6) return false;
+    for (rt::Index i = 0; i < t.rows(); ++i) {
+        for (int c = 0; c < 3; ++c)
+            if (t(i, c) < 0 || t(i, c) > 1) return false;
+        if (t(i, 3) != std::floor(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13) return false;
+        if (!(t(i, 4) > 0)) return false;
+    }
+    return true;
+}
+
+rt::PropertyList code_properties(const rt::Matrix& c, double grow) {
+    const rt::Index marker = rt::checked_index(rt::at(c, 4), 13);
+    const rt::Matrix colour = c.leftCols(3);
+    return {{"MarkerSize", rt::Value(rt::at(c, 5) + grow)},
+            {"Marker", rt::Value(std::string(1, symbollist[marker - 1]))},
+            {"Color", rt::Value(colour)},
+            {"MarkerFaceColor", rt::at(c, 6) != 0 ? rt::Value(colour) : rt::Value("None")}};
+}
+
+void draw_symbol_key(const rt::Matrix* codearray, const std::vector<std::string>& specs) {
+    rt::cla();
+    if (codearray) {
+        for (rt::Index i = 1; i <= codearray->rows(); ++i) {
+            const rt::Matrix c = codearray->row(i - 1);
+            const rt::Index marker = rt::checked_index(c(3), 13);
+            rt::plot(0.1, static_cast<double>(i), "",
+                     {{"MarkerSize", rt::Value(c(4))},
+                      {"Marker", rt::Value(std::string(1, symbollist[marker - 1]))},
+                      {"Color", rt::Value(rt::Matrix(c.leftCols(3)))},
+                      {"MarkerFaceColor", rt::Value("None")}});
+            rt::hold(true);
+            rt::text(0.5, static_cast<double>(i), rt::num2str(static_cast<double>(i)));
+        }
+    } else {
+        for (std::size_t i = 1; i <= specs.size(); ++i) {
+            const std::string& spec = specs[i - 1];
+            echo(rt::Value(spec));
+            rt::plot(0.1, static_cast<double>(i), spec);
+            rt::hold(true);
+            rt::text(0.5, static_cast<double>(i), rt::num2str(static_cast<double>(i)));
+        }
+    }
+    rt::axis("equal");
+    rt::Matrix lim = rt::axis();
+    lim(0) -= 1;
+    lim(1) += 1;
+    lim(2) -= 1;
+    lim(3) += 1;
+    rt::axis(lim);
+    rt::axis("equal");
+    rt::hold(false);
+}
+
+}  // namespace kit

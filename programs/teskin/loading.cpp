@@ -1,0 +1,89 @@
+// LoadData and ClearData: the sample comes in, the state goes out.
+#include "programs/common/display_settings.hpp"
+#include "programs/common/guards.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/guards.hpp"
+#include "programs/teskin/messages.hpp"
+#include "programs/teskin/symbols.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace teskin::actions {
+
+namespace {
+
+// A sample the analysis can take: configuration rows of 2k+1 columns with at
+// least 3 landmarks, at least 2 specimens, every value a number.
+bool acceptable_sample(const rt::Matrix& y) {
+    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < 2) {
+        kit::message(messages::data_dimensions);
+        return false;
+    }
+    if (!kit::all_finite(y)) {
+        kit::message(messages::data_values);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void LoadData(State& s, const rt::Value&) {
+    const auto f = kit::choose_and_read();
+    if (!f || !acceptable_sample(f->y)) return;
+
+    s.DATA = f->y;
+    s.FNAME1 = f->fn;
+    const double m = static_cast<double>(s.DATA.rows());
+    const double n = static_cast<double>(s.DATA.cols());
+    kit::set_text("FileBox", rt::format("File: %s \n %3.0f Specimens \n %3.0f Landmarks", s.FNAME1, m, (n - 1) / 2));
+
+    s.ColorList = default_symbols();
+    kit::reset_display_settings(s);
+    s.defangle = rt::scalar(10);
+    s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
+    s.referencetype = rt::scalar(0);
+    kit::set_enable("LoadGroup", true);
+    kit::set_enable("NoLoadGroup", true);
+    kit::set_enable("LoadReference", true);
+
+    // A group code table in force stays; any other choice becomes the
+    // default symbols, and no choice stays none.
+    if (kit::has_value(s.altcode) && !(s.altcode.size() == 1 && s.altcode(0) == 1)) s.altcode = rt::scalar(0);
+    kit::set_label("BWButton", kit::is_true(s.altcode) ? "Return to Default Symbols" : "Use BW Symbols");
+
+    // Nothing computed for another sample stays. Unknown specimens stay
+    // loaded: the next analysis scores them again.
+    forget_results(s);
+    s.GLIST.resize(0, 0);
+    s.reference.resize(0, 0);
+    kit::set_text("GroupBox", "No File Loaded");
+    rt::cla();
+}
+
+void ClearData(State& s, const rt::Value&) {
+    rt::cla();
+    s.DATA.resize(0, 0);
+    s.CVAScores.resize(0, 0);
+    s.pwscores.resize(0, 0);
+    s.UDATA.resize(0, 0);
+    s.UCVASCORES.resize(0, 0);
+    s.UPWSCORES.resize(0, 0);
+    s.UNKNOWNACTIVE = rt::scalar(0);
+    s.UGLIST.resize(0, 0);
+    s.GLIST.resize(0, 0);
+    s.Vmatrix.resize(0, 0);
+    s.Dmatrix.resize(0, 0);
+    s.NumCVA.resize(0, 0);
+    s.reference.resize(0, 0);
+    // The eigenvalues shown belonged to the axes just forgotten.
+    kit::set_text("XBoxExp", "");
+    kit::set_text("YBoxExp", "");
+    kit::set_text("VarianceBox", "");
+    kit::set_text("FileBox", "No File Loaded");
+    kit::set_text("GroupBox", "No File Loaded");
+}
+
+}  // namespace teskin::actions

@@ -1,0 +1,144 @@
+// Group symbols: the default symbol list, a group code table loaded from a
+// file or the built-in black-and-white table, and the key of the symbols in
+// force.
+#include "programs/teskin/symbols.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include "display/showshape.hpp"
+#include "programs/common/echo.hpp"
+#include "programs/common/group_symbols.hpp"
+#include "programs/common/guards.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/messages.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace teskin {
+
+const std::vector<std::string>& default_symbols() {
+    static const std::vector<std::string> list = {"ko", "bx", "rp", "ms", "c+", "g*", "y>",
+                                                  "k>", "bo", "rs", "mp", "co", "g^"};
+    return list;
+}
+
+rt::Index symbols_in_force(const State& s) {
+    if (kit::is_true(s.altcode)) return s.codearray.rows();
+    return static_cast<rt::Index>(default_symbols().size());
+}
+
+rt::Matrix group_list_column(const rt::Matrix& y) { return y.rows() == 1 ? rt::Matrix(y.transpose()) : y; }
+
+bool codes_within(const rt::Matrix& list, rt::Index symbols) {
+    for (rt::Index i = 0; i < list.size(); ++i) {
+        const double g = list(i);
+        if (!std::isfinite(g) || g != std::floor(g) || g < 1 || g > static_cast<double>(symbols)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+const std::string& default_symbol(const State& s, double g) {
+    const std::vector<std::string>& list = s.ColorList.empty() ? default_symbols() : s.ColorList;
+    return list[static_cast<std::size_t>(rt::checked_index(g, static_cast<rt::Index>(list.size())) - 1)];
+}
+
+}  // namespace
+
+void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn) {
+    if (kit::is_true(s.altcode)) {
+        const rt::Matrix code = s.codearray.row(rt::checked_index(g, s.codearray.rows()) - 1);
+        if (turn)
+            display::showshapec(row, code);
+        else
+            display::showshapec(row, code, 0.0);
+        return;
+    }
+    if (turn)
+        display::showshape_rot(row, default_symbol(s, g));
+    else
+        display::showshape(row, default_symbol(s, g));
+}
+
+void plot_group_point(const State& s, double x, double y, double g, bool centroid) {
+    if (kit::is_true(s.altcode)) {
+        const rt::Matrix code = s.codearray.row(rt::checked_index(g, s.codearray.rows()) - 1);
+        rt::plot(x, y, "", kit::code_properties(code, centroid ? 3 : 0));
+        return;
+    }
+    if (centroid)
+        rt::plot(x, y, default_symbol(s, g), {{"MarkerSize", rt::Value(12.0)}});
+    else
+        rt::plot(x, y, default_symbol(s, g));
+}
+
+namespace {
+
+// The largest group number of the group lists in force (known and unknown).
+double largest_group(const State& s) {
+    double g = 0;
+    if (kit::has_value(s.GLIST)) g = std::max(g, s.GLIST.maxCoeff());
+    if (kit::has_value(s.UGLIST)) g = std::max(g, s.UGLIST.maxCoeff());
+    return g;
+}
+
+// The symbols switched to have one for every group of the group lists in
+// force; else the message says so and the symbols in force stay.
+bool covers_groups(const State& s, rt::Index symbols, const char* message) {
+    if (largest_group(s) <= static_cast<double>(symbols)) return true;
+    kit::message(rt::format(message, static_cast<double>(symbols)));
+    return false;
+}
+
+}  // namespace
+
+namespace actions {
+
+void CodeLoad(State& s, const rt::Value&) {
+    const auto f = kit::choose_and_read();
+    if (!f) return;
+    const rt::Matrix& temp = f->y;
+    if (temp.cols() != 6 || temp.rows() < 1) {
+        kit::message(messages::code_dimensions);
+        return;
+    }
+    if (!kit::acceptable_code_values(temp)) {
+        kit::message(messages::code_values);
+        return;
+    }
+    if (largest_group(s) > static_cast<double>(temp.rows())) {
+        kit::message(messages::code_rows);
+        return;
+    }
+    // Switched on only once the table has passed.
+    s.altcode = rt::scalar(1);
+    s.codearray = temp;
+    kit::set_label("BWButton", "Return to Default Symbols");
+}
+
+void SetBWCode(State& s, const rt::Value&) {
+    // No choice made yet counts as the default symbols in force.
+    if (!kit::is_true(s.altcode)) {
+        if (!covers_groups(s, kit::bw_code_table().rows(), messages::bw_groups)) return;
+        s.altcode = rt::scalar(1);
+        s.codearray = kit::bw_code_table();
+        kit::echo(rt::Value(s.codearray));
+        kit::set_label("BWButton", "Return to Default Symbols");
+    } else {
+        if (!covers_groups(s, static_cast<rt::Index>(default_symbols().size()), messages::default_groups)) return;
+        s.altcode = rt::scalar(0);
+        kit::set_label("BWButton", "Use BW Symbols");
+    }
+}
+
+void ShowSymbolCodes(State& s, const rt::Value&) {
+    // Before the first load the list is not set yet: the key shows the defaults.
+    kit::draw_symbol_key(kit::is_true(s.altcode) ? &s.codearray : nullptr,
+                         s.ColorList.empty() ? default_symbols() : s.ColorList);
+}
+
+}  // namespace actions
+}  // namespace teskin
