@@ -6,6 +6,7 @@
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/guards.hpp"
 #include "programs/teskin/messages.hpp"
+#include "programs/teskin/results_window.hpp"
 #include "programs/teskin/symbols.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -60,6 +61,7 @@ void LoadData(State& s, const rt::Value&) {
     s.GLIST.resize(0, 0);
     s.reference.resize(0, 0);
     kit::set_text("GroupBox", "No File Loaded");
+    clear_results();
     rt::cla();
 }
 

@@ -27,6 +27,10 @@ void show_results(const std::string& text) {
     if (const rt::Handle h = results_control()) rt::set(h, "String", rt::Value(text));
 }
 
+void clear_results() {
+    if (const rt::Handle h = rt::find_tag("AuxResults")) rt::set(h, "String", rt::Value(""));
+}
+
 void close_results_window() {
     if (const rt::Handle window = rt::find_tag("AuxBox")) rt::close(window);
     use_main_window();

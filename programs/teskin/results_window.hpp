@@ -17,6 +17,9 @@ void use_main_window();
 rt::Handle results_control();
 void show_results(const std::string& text);
 
+// Empties the results window's text when the window is open.
+void clear_results();
+
 // Closes the results window when it is open.
 void close_results_window();
 
