@@ -17,10 +17,8 @@ rt::Handles children_of(rt::Handle h) {
     return out;
 }
 
-bool teskin_or_quorvid(Program p) { return p == Program::Teskin || p == Program::Quorvid; }
-
-// A child counts as a line when its "Type" begins with "l" (Teskin's and
-// Quorvid's tools also accept "L").
+// A child counts as a line when its "Type" begins with "l" (and, where the
+// policy says so, "L").
 bool is_line(rt::Handle child, bool upper_too) {
     const std::string type = rt::get_text(child, "Type");
     return !type.empty() && (type[0] == 'l' || (upper_too && type[0] == 'L'));
@@ -39,9 +37,9 @@ void for_each_line(rt::Handle h, bool upper_too, F&& f) {
 
 }  // namespace
 
-void setsymbolfill(rt::Handle h, double isfilled, Program p) {
-    const bool strict = teskin_or_quorvid(p);
-    for_each_line(h, strict, [&](rt::Handle child) {
+void setsymbolfill(rt::Handle h, double isfilled, const FigureToolPolicy& policy) {
+    const bool strict = policy.fill_only_at_one;
+    for_each_line(h, policy.marker_tools_take_upper_case_type, [&](rt::Handle child) {
         if (!strict) {
             if (isfilled == 0) rt::set(child, "MarkerFaceColor", "none");
             else rt::set(child, "MarkerFaceColor", rt::get(child, "Color"));
@@ -54,8 +52,8 @@ void setsymbolfill(rt::Handle h, double isfilled, Program p) {
     });
 }
 
-void incrementsymbolsize(rt::Handle h, double increment, Program p) {
-    for_each_line(h, teskin_or_quorvid(p), [&](rt::Handle child) {
+void incrementsymbolsize(rt::Handle h, double increment, const FigureToolPolicy& policy) {
+    for_each_line(h, policy.marker_tools_take_upper_case_type, [&](rt::Handle child) {
         const double size = rt::get_number(child, "MarkerSize") + increment;
         if (size > 0) rt::set(child, "MarkerSize", size);
     });
@@ -69,10 +67,10 @@ void incrementlinethickness(rt::Handle h, double weight) {
     });
 }
 
-void setlinethickness(rt::Handle h, double vlinewidth, Program p) {
-    const bool quorvid = p == Program::Quorvid;
-    for_each_line(h, quorvid, [&](rt::Handle child) {
-        if (quorvid && !draws_line(child)) return;
+void setlinethickness(rt::Handle h, double vlinewidth, const FigureToolPolicy& policy) {
+    const bool skip = policy.width_tool_skips_marker_lines;
+    for_each_line(h, skip, [&](rt::Handle child) {
+        if (skip && !draws_line(child)) return;
         rt::set(child, "LineWidth", vlinewidth);
     });
 }

@@ -41,6 +41,17 @@ RegistrationRecord make_record(const std::vector<FunctionEntry>& functions, cons
     return r;
 }
 
+OwnedRecord::OwnedRecord(std::vector<FunctionEntry> functions, std::vector<ModuleEntry> module_hooks)
+    : functions_(std::move(functions)), modules_(runtime_library_modules()) {
+    for (std::size_t i = 0; i < functions_.size(); ++i) {
+        ModuleEntry m = i < module_hooks.size() ? std::move(module_hooks[i]) : ModuleEntry{};
+        if (!m.initialize) m.initialize = [] {};
+        if (!m.terminate) m.terminate = [] {};
+        modules_.push_back(std::move(m));
+    }
+    record_ = make_record(functions_, modules_);
+}
+
 void check_record(const RegistrationRecord& r) {
     auto fail = [](const std::string& what) { throw std::logic_error("registration record: " + what); };
     if (r.leading != 1) fail("the leading word is not 1");

@@ -86,6 +86,26 @@ std::vector<ModuleEntry> runtime_library_modules();
 // A record over a program's tables (the vectors must outlive the record).
 RegistrationRecord make_record(const std::vector<FunctionEntry>& functions, const std::vector<ModuleEntry>& modules);
 
+// A record that owns its function and module tables: the functions in the
+// order given; the runtime libraries' two modules, then one module per
+// function, in the same order, with the hooks given for it (module_hooks[i]
+// belongs to functions[i]; a function without hooks gets hooks that do
+// nothing). The local tables the entries point at stay the caller's.
+class OwnedRecord {
+public:
+    explicit OwnedRecord(std::vector<FunctionEntry> functions, std::vector<ModuleEntry> module_hooks = {});
+    OwnedRecord(const OwnedRecord&) = delete;
+    OwnedRecord& operator=(const OwnedRecord&) = delete;
+
+    const RegistrationRecord& record() const { return record_; }
+    const std::vector<FunctionEntry>& functions() const { return functions_; }
+
+private:
+    std::vector<FunctionEntry> functions_;
+    std::vector<ModuleEntry> modules_;
+    RegistrationRecord record_;
+};
+
 // Checks a record's fixed words and counts, and that every function has a
 // local table; throws std::logic_error naming the first problem.
 void check_record(const RegistrationRecord& record);

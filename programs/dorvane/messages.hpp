@@ -38,12 +38,6 @@ inline const char* const default_groups = "The group list in force has more grou
 // With the number of group symbols in force and the number of specimens.
 inline const char* const group_list = "The file loaded is not a Group List for this sample: it needs one whole group "
                                       "number from 1 to %i for each of the %i specimens, Please try another file";
-// With the file name.
-inline const char* const cannot_open = "The file %s could not be opened, Please try another file";
-// With the reader's complaint, which names the file and the line.
-inline const char* const cannot_read = "The file could not be read (%s), Please try another file";
-// With the path of the file.
-inline const char* const cannot_write = "The file %s could not be opened for writing";
 // With the largest valid component number.
 inline const char* const component_range = "Please enter a component number from 1 to %i";
 inline const std::string not_finite =

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "core/eigen_test.hpp"
+#include "programs/common/guards.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
@@ -48,11 +49,6 @@ int distinct_eigenvalues(const rt::Matrix& Dmatrix, double NumPCA, double m) {
     return pairs;
 }
 
-int component_number(const rt::Matrix& typed, double NumPCA) {
-    if (typed.size() != 1) return 0;
-    const double p = typed(0);
-    if (!std::isfinite(p) || p != std::floor(p) || p < 1 || p > NumPCA - 1) return 0;
-    return static_cast<int>(p);
-}
+int component_number(const rt::Matrix& typed, double NumPCA) { return kit::whole_number_from(typed, 1, NumPCA - 1); }
 
 }  // namespace dorvane

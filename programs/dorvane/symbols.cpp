@@ -4,9 +4,9 @@
 #include <cmath>
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
-#include "programs/dorvane/load_file.hpp"
+#include "programs/common/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/console.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -47,7 +47,7 @@ namespace {
 
 // Colours from 0 to 1, marker numbers from 1 to 13, sizes above 0.
 bool acceptable_codes(const rt::Matrix& t) {
-    if (!all_finite(t)) return false;
+    if (!kit::all_finite(t)) return false;
     for (rt::Index i = 0; i < t.rows(); ++i) {
         for (int c = 0; c < 3; ++c)
             if (t(i, c) < 0 || t(i, c) > 1) return false;
@@ -60,26 +60,26 @@ bool acceptable_codes(const rt::Matrix& t) {
 }  // namespace
 
 void CodeLoad(State& s, const rt::Value&) {
-    const auto f = choose_and_read();
+    const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix& temp = f->y;
     if (temp.cols() != 6 || temp.rows() < 1) {
-        window::message(messages::code_dimensions);
+        kit::message(messages::code_dimensions);
         return;
     }
     if (!acceptable_codes(temp)) {
-        window::message(messages::code_values);
+        kit::message(messages::code_values);
         return;
     }
     // Every group of the group list in force needs its row.
     if (has_value(s.GLIST) && s.GLIST.maxCoeff() > static_cast<double>(temp.rows())) {
-        window::message(messages::code_rows);
+        kit::message(messages::code_rows);
         return;
     }
     // Switched on only once the table has passed.
     s.altcode = rt::scalar(1);
     s.codearray = temp;
-    window::set_label("BWButton", "Return to Default Symbols");
+    kit::set_label("BWButton", "Return to Default Symbols");
 }
 
 namespace {
@@ -88,7 +88,7 @@ namespace {
 // force; else the message says so and the symbols in force stay.
 bool covers_groups(const State& s, std::size_t symbols, const char* message) {
     if (!has_value(s.GLIST) || s.GLIST.maxCoeff() <= static_cast<double>(symbols)) return true;
-    window::message(rt::format(message, static_cast<double>(symbols)));
+    kit::message(rt::format(message, static_cast<double>(symbols)));
     return false;
 }
 
@@ -100,12 +100,12 @@ void SetBWCode(State& s, const rt::Value&) {
         s.altcode = rt::scalar(1);
         s.codearray = bw_code_table();
         rt::console().echo(rt::disp(rt::Value(s.codearray)));
-        window::set_label("BWButton", "Return to Default Symbols");
+        kit::set_label("BWButton", "Return to Default Symbols");
     } else {
         // A loaded group code table may have more rows than there are default symbols.
         if (!covers_groups(s, default_symbols().size(), messages::default_groups)) return;
         s.altcode = rt::scalar(0);
-        window::set_label("BWButton", "Use BW Symbols");
+        kit::set_label("BWButton", "Use BW Symbols");
     }
 }
 

@@ -6,7 +6,7 @@
 #include "display/styling_tools.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
@@ -21,9 +21,9 @@ struct Baseline {
 };
 
 Baseline read_baseline() {
-    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox1"))));
-    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
-    return {window::landmark_of("BaseBox1"), window::landmark_of("BaseBox2")};
+    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox1"))));
+    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
+    return {kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
 }
 
 // Every row in row order with its group's symbols; the default symbols are

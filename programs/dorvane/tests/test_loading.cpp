@@ -1,5 +1,6 @@
 // Loading a sample, a group list and a reference form; clearing the state.
 #include "dorvane_fixture.hpp"
+#include "programs/common/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
 
@@ -28,7 +29,7 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
         {"even.txt", dorvane::messages::data_dimensions},
         {"one.txt", dorvane::messages::data_dimensions},
         {"ref_narrow.txt", dorvane::messages::data_dimensions},  // 4 landmarks and one specimen
-        {"missing.txt", rt::format(dorvane::messages::cannot_open, "missing.txt")},
+        {"missing.txt", rt::format(kit::LoadTexts{}.cannot_open, "missing.txt")},
     };
     for (const Case& c : cases) {
         act_with_file("LoadData", c.file);

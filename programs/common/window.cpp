@@ -1,4 +1,4 @@
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 
 #include <limits>
 #include "runtime/frontend.hpp"
@@ -6,7 +6,7 @@
 #include "runtime/text.hpp"
 #include "runtime/value.hpp"
 
-namespace dorvane::window {
+namespace kit {
 
 rt::Handle find(const char* tag) { return rt::find_tag(tag); }
 
@@ -56,4 +56,4 @@ BusyPointer::~BusyPointer() {
     if (rt::ishandle(figure_)) rt::set(figure_, "Pointer", rt::Value("arrow"));
 }
 
-}  // namespace dorvane::window
+}  // namespace kit
