@@ -4,6 +4,7 @@
 #include <cmath>
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
+#include "programs/common/group_symbols.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
@@ -17,16 +18,6 @@ const std::vector<std::string>& default_symbols() {
     static const std::vector<std::string> list = {"ko", "bx", "rp", "ms", "c+", "g*", "y>",
                                                   "k>", "bo", "rs", "mh", "cd", "g^"};
     return list;
-}
-
-const rt::Matrix& bw_code_table() {
-    static const rt::Matrix table{
-        {0.08, 0.08, 0.08, 2, 8, 1}, {0, 0, 0, 3, 8, 1},  {0, 0, 0, 13, 8, 1},
-        {0, 0, 0, 6, 8, 1},          {0, 0, 0, 5, 8, 1},  {0, 0, 0, 9, 8, 0},
-        {0, 0, 0, 8, 8, 1},          {0, 0, 0, 7, 8, 0},  {0, 0, 0, 2, 8, 0},
-        {0.67, 0.67, 0.67, 11, 8, 1}, {0.74, 0.74, 0.74, 12, 8, 1}, {0.8, 0.8, 0.8, 1, 8, 1},
-    };
-    return table;
 }
 
 void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn) {
@@ -43,22 +34,6 @@ void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn)
         display::showshape(row, spec);
 }
 
-namespace {
-
-// Colours from 0 to 1, marker numbers from 1 to 13, sizes above 0.
-bool acceptable_codes(const rt::Matrix& t) {
-    if (!kit::all_finite(t)) return false;
-    for (rt::Index i = 0; i < t.rows(); ++i) {
-        for (int c = 0; c < 3; ++c)
-            if (t(i, c) < 0 || t(i, c) > 1) return false;
-        if (t(i, 3) != std::floor(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13) return false;
-        if (!(t(i, 4) > 0)) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void CodeLoad(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read();
     if (!f) return;
@@ -67,7 +42,7 @@ void CodeLoad(State& s, const rt::Value&) {
         kit::message(messages::code_dimensions);
         return;
     }
-    if (!acceptable_codes(temp)) {
+    if (!kit::acceptable_code_values(temp)) {
         kit::message(messages::code_values);
         return;
     }
@@ -96,9 +71,9 @@ bool covers_groups(const State& s, std::size_t symbols, const char* message) {
 
 void SetBWCode(State& s, const rt::Value&) {
     if (s.altcode.size() == 1 && s.altcode(0) == 0) {
-        if (!covers_groups(s, static_cast<std::size_t>(bw_code_table().rows()), messages::bw_groups)) return;
+        if (!covers_groups(s, static_cast<std::size_t>(kit::bw_code_table().rows()), messages::bw_groups)) return;
         s.altcode = rt::scalar(1);
-        s.codearray = bw_code_table();
+        s.codearray = kit::bw_code_table();
         rt::console().echo(rt::disp(rt::Value(s.codearray)));
         kit::set_label("BWButton", "Return to Default Symbols");
     } else {
@@ -110,39 +85,9 @@ void SetBWCode(State& s, const rt::Value&) {
 }
 
 void ShowSymbolCodes(State& s, const rt::Value&) {
-    rt::cla();
-    if (is_true(s.altcode)) {
-        for (rt::Index i = 1; i <= s.codearray.rows(); ++i) {
-            const rt::Matrix c = s.codearray.row(i - 1);
-            const rt::Index marker = rt::checked_index(c(3), 13);
-            rt::plot(0.1, static_cast<double>(i), "",
-                     {{"MarkerSize", rt::Value(c(4))},
-                      {"Marker", rt::Value(std::string(1, symbollist[marker - 1]))},
-                      {"Color", rt::Value(rt::Matrix(c.leftCols(3)))},
-                      {"MarkerFaceColor", rt::Value("None")}});
-            rt::hold(true);
-            rt::text(0.5, static_cast<double>(i), rt::num2str(static_cast<double>(i)));
-        }
-    } else {
-        // Before the first load the list is not set yet; the key shows the defaults.
-        const std::vector<std::string>& list = s.ColorList.empty() ? default_symbols() : s.ColorList;
-        for (std::size_t i = 1; i <= 13; ++i) {
-            const std::string& spec = list.at(i - 1);
-            rt::console().echo(rt::disp(rt::Value(spec)));
-            rt::plot(0.1, static_cast<double>(i), spec);
-            rt::hold(true);
-            rt::text(0.5, static_cast<double>(i), rt::num2str(static_cast<double>(i)));
-        }
-    }
-    rt::axis("equal");
-    rt::Matrix lim = rt::axis();
-    lim(0) -= 1;
-    lim(1) += 1;
-    lim(2) -= 1;
-    lim(3) += 1;
-    rt::axis(lim);
-    rt::axis("equal");
-    rt::hold(false);
+    // Before the first load the list is not set yet; the key shows the defaults.
+    kit::draw_symbol_key(is_true(s.altcode) ? &s.codearray : nullptr,
+                         s.ColorList.empty() ? default_symbols() : s.ColorList);
 }
 
 }  // namespace dorvane::actions

@@ -2,6 +2,7 @@
 #include "programs/common/display_settings.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/guards.hpp"
@@ -13,27 +14,9 @@
 
 namespace teskin::actions {
 
-namespace {
-
-// A sample the analysis can take: configuration rows of 2k+1 columns with at
-// least 3 landmarks, at least 2 specimens, every value a number.
-bool acceptable_sample(const rt::Matrix& y) {
-    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < 2) {
-        kit::message(messages::data_dimensions);
-        return false;
-    }
-    if (!kit::all_finite(y)) {
-        kit::message(messages::data_values);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void LoadData(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read();
-    if (!f || !acceptable_sample(f->y)) return;
+    if (!f || !kit::acceptable_sample(f->y)) return;
 
     s.DATA = f->y;
     s.FNAME1 = f->fn;

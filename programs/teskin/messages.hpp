@@ -31,14 +31,10 @@ inline const std::string unknowns_not_scored =
     "No unknown specimens have been scored at this point.  Please load the unknown specimens and their group "
     "list before proceeding";
 inline const std::string results_window_closed = "The results window is not open: there is no text to save";
-inline const std::string data_dimensions =
-    "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number of columns, "
-    "at least 3 landmarks and 2 specimens), Please try another file";
 inline const std::string unknown_dimensions =
     "The file loaded does not have the correct dimensions to be a file of unknown specimens (the number of "
     "columns of the sample, or an odd number of columns and at least 3 landmarks before a sample is loaded), "
     "Please try another file";
-inline const std::string data_values = "The file loaded holds values that are not numbers, Please try another file";
 inline const std::string reference_values =
     "The reference file holds values that are not numbers or landmarks that all coincide, Reverting to "
     "consensus reference";

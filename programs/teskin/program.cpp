@@ -1,5 +1,6 @@
 // Teskin's description for the kit: the function table in its order, the two
-// figure modules with their local callbacks and every tag the actions touch.
+// figure modules with their local callbacks (the main window's are the 39
+// placeholders it shares with Dorvane) and every tag the actions touch.
 #include "programs/teskin/program.hpp"
 
 #include "programs/teskin/results_window.hpp"
@@ -11,22 +12,6 @@
 #include "stats/cva/register_routines.hpp"
 
 namespace teskin {
-
-const std::vector<std::string>& callback_names() {
-    static const std::vector<std::string> names = {
-        "axes1_ButtondownFcn",   "pushbutton4_Callback",  "pushbutton5_Callback",  "ScaleBox_Callback",
-        "ExclusionBox_Callback", "FiveBox_Callback",      "alphabox_Callback",     "pushbutton1_Callback",
-        "pushbutton2_Callback",  "pushbutton3_Callback",  "edit2_Callback",        "edit3_Callback",
-        "edit4_Callback",        "edit5_Callback",        "pushbutton6_Callback",  "pushbutton7_Callback",
-        "edit6_Callback",        "pushbutton8_Callback",  "edit7_Callback",        "pushbutton9_Callback",
-        "VarianceBox_Callback",  "listbox1_Callback",     "pushbutton10_Callback", "pushbutton11_Callback",
-        "pushbutton12_Callback", "pushbutton13_Callback", "pushbutton14_Callback", "pushbutton15_Callback",
-        "BaseBox1_Callback",     "BaseBox2_Callback",     "pushbutton16_Callback", "pushbutton17_Callback",
-        "RangeBox_Callback",     "PCALabel_Callback",     "pushbutton21_Callback", "pushbutton22_Callback",
-        "pushbutton23_Callback", "edit12_Callback",       "listbox2_Callback",
-    };
-    return names;
-}
 
 namespace {
 
@@ -49,7 +34,7 @@ const display::FigureToolPolicy& figure_tools() {
 const kit::ProgramSpec<State>& spec() {
     static const kit::ProgramSpec<State> s{
         .name = "Teskin",
-        .figure = {.ref_angle_setup = true, .callbacks = callback_names(), .after_open = open_results_window_and_clear},
+        .figure = {.ref_angle_setup = true, .callbacks = kit::shared_placeholder_callbacks(), .after_open = open_results_window_and_clear},
         .switchyard = switchyard(),
         .functions = {"AuxBox", "setsymbolfill", "AuxBoxsw", "incrementsymbolsize", "incrementlinethickness",
                       "CopyBigImage", "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor",

@@ -23,7 +23,4 @@ const display::FigureToolPolicy& figure_tools();
 // The program of this process.
 Program& program();
 
-// The 39 local callbacks of the figure module, in the order of its local table.
-const std::vector<std::string>& callback_names();
-
 }  // namespace teskin

@@ -5,6 +5,7 @@
 #include "display/styling_tools.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/canonical_variates.hpp"
@@ -47,7 +48,7 @@ bool acceptable_unknowns(const State& s, const rt::Matrix& y) {
         return false;
     }
     if (!kit::all_finite(y)) {
-        kit::message(messages::data_values);
+        kit::message(kit::sample_values_text);
         return false;
     }
     return true;

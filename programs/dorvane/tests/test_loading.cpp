@@ -1,5 +1,7 @@
 // Loading a sample, a group list and a reference form; clearing the state.
 #include "dorvane_fixture.hpp"
+
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
@@ -26,9 +28,9 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
         std::string message;
     };
     const Case cases[] = {
-        {"even.txt", dorvane::messages::data_dimensions},
-        {"one.txt", dorvane::messages::data_dimensions},
-        {"ref_narrow.txt", dorvane::messages::data_dimensions},  // 4 landmarks and one specimen
+        {"even.txt", kit::sample_dimensions_text},
+        {"one.txt", kit::sample_dimensions_text},
+        {"ref_narrow.txt", kit::sample_dimensions_text},  // 4 landmarks and one specimen
         {"missing.txt", rt::format(kit::LoadTexts{}.cannot_open, "missing.txt")},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // The display settings menus and the group symbols.
 #include "dorvane_fixture.hpp"
+
+#include "programs/common/group_symbols.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/messages.hpp"
 
@@ -92,7 +94,7 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     act("SetBWCode");
     EXPECT_EQ(state().altcode(0), 0);
     act("SetBWCode");
-    EXPECT_TRUE(state().codearray.isApprox(dorvane::actions::bw_code_table(), 0));
+    EXPECT_TRUE(state().codearray.isApprox(kit::bw_code_table(), 0));
     // A table chosen before a new sample stays in force.
     act_with_file("LoadData", "sample.txt");
     EXPECT_EQ(state().altcode(0), 1);

@@ -38,7 +38,7 @@ TEST_F(TeskinProgram, RecordListsSeventyEightFunctionsInTheirOrder) {
     ASSERT_EQ(r.functions[0].locals->count, 39);
     for (int i = 0; i < 39; ++i) {
         const rt::FunctionEntry& cb = r.functions[0].locals->entries[i];
-        EXPECT_EQ(cb.name, teskin::callback_names()[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(cb.name, kit::shared_placeholder_callbacks()[static_cast<std::size_t>(i)]);
         EXPECT_EQ(cb.nin, -4);
         EXPECT_EQ(cb.nout, -1);
     }
