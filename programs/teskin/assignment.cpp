@@ -5,6 +5,7 @@
 #include "programs/common/guards.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/guards.hpp"
+#include "programs/teskin/messages.hpp"
 #include "programs/teskin/result_texts.hpp"
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/text_files.hpp"
@@ -31,7 +32,7 @@ stats::NearestMeans assign(const State& s, bool with_unknowns) {
 }  // namespace
 
 void RunAssignmentTest(State& s, const rt::Value&) {
-    if (!has_significant_axis(s)) return;
+    if (!has_significant_axis(s, messages::no_significant_axis)) return;
     const rt::Matrix known = known_scores(s);
     const rt::Matrix drange = stats::rangeCVADist(known, s.GLIST);
     kit::echo(rt::Value(drange));
@@ -44,26 +45,26 @@ void RunAssignmentTest(State& s, const rt::Value&) {
 }
 
 void ShowGrouping(State& s, const rt::Value&) {
-    if (!has_significant_axis(s)) return;
+    if (!has_significant_axis(s, messages::no_significant_axis)) return;
     const bool unknowns = kit::is_true(s.UNKNOWNACTIVE);
     const stats::NearestMeans r = assign(s, unknowns);
     show_results(grouping_table(r.symgroup, r.zmatrix, unknowns ? &r.zmunknown : nullptr));
 }
 
 void WriteGrouping(State& s, const rt::Value&) {
-    if (!has_significant_axis(s)) return;
+    if (!has_significant_axis(s, messages::no_significant_axis)) return;
     const stats::NearestMeans r = assign(s, false);
     append_to_chosen_file("File Name for CVA based Group membership (Append)",
                           rt::format("\n%s \n\n", grouping_table(r.symgroup, r.zmatrix)));
 }
 
 void SaveGroupListCVA(State& s, const rt::Value&) {
-    if (!has_significant_axis(s)) return;
+    if (!has_significant_axis(s, messages::no_significant_axis)) return;
     append_to_chosen_file("File Name for Grouping Membership List", membership_list(assign(s, false).y));
 }
 
 void SaveGroupListUNCVA(State& s, const rt::Value&) {
-    if (!has_significant_axis(s) || !unknowns_scored(s)) return;
+    if (!has_significant_axis(s, messages::no_significant_axis) || !unknowns_scored(s)) return;
     const stats::NearestMeans r = assign(s, true);
     kit::echo(rt::Value(r.yunknown));
     kit::echo(rt::Value(r.zmunknown));

@@ -15,10 +15,10 @@ bool analysis_done(const State& s) {
     return false;
 }
 
-bool has_significant_axis(const State& s) {
+bool has_significant_axis(const State& s, const std::string& otherwise) {
     if (!analysis_done(s)) return false;
     if (kit::has_value(s.NumCVA) && s.NumCVA(0) >= 1) return true;
-    kit::message(messages::no_significant_axis);
+    kit::message(otherwise);
     return false;
 }
 

@@ -2,6 +2,7 @@
 // Checks an action makes before it draws, asks for a file or writes: each
 // says what is wrong in a message box and returns false (or 0); and the
 // forgetting of results that no longer belong to the data in force.
+#include <string>
 #include "programs/teskin/state.hpp"
 
 namespace teskin {
@@ -11,8 +12,9 @@ bool sample_loaded(const State& s);
 // The canonical variates have been calculated.
 bool analysis_done(const State& s);
 // The analysis found at least one significant canonical axis (needed to
-// assign specimens to groups).
-bool has_significant_axis(const State& s);
+// assign specimens to groups and for the scree plots); otherwise the message
+// says what cannot be done.
+bool has_significant_axis(const State& s, const std::string& otherwise);
 // Unknown specimens are loaded and scored on the axes in force.
 bool unknowns_scored(const State& s);
 

@@ -15,6 +15,8 @@ inline const std::string code_dimensions =
 inline const char* const fell_through = "Fell through Loop!";
 
 // Refusals and checks of our own.
+inline const std::string no_significant_scree =
+    "There is no significant canonical variate: there is no eigenvalue to plot";
 inline const std::string no_data =
     "No landmark data have been loaded at this point.  Please load a data file before proceeding";
 inline const std::string not_calculated =

@@ -55,7 +55,7 @@ void step_axis(const State& s, const char* box, const char* eigenvalue_box, int 
 // The eigenvalues of the significant axes, largest first; nullopt (with a
 // message) when there is none.
 std::optional<rt::Matrix> significant_eigenvalues(const State& s) {
-    if (!has_significant_axis(s)) return std::nullopt;
+    if (!has_significant_axis(s, messages::no_significant_scree)) return std::nullopt;
     const rt::Index n = static_cast<rt::Index>(scalar(s.NumCVA));
     rt::Matrix escore(1, n);
     for (rt::Index t = 1; t <= n; ++t) escore(0, t - 1) = rt::at(s.Dmatrix, t);
