@@ -1,79 +1,69 @@
 // Teskin headless: LoadGroupList on 2,000 specimens of 30 landmarks in 10
-// groups (superimposition, warp scores, canonical variates and the drawing
-// of every landmark).
+// groups (superimposition, warp scores, canonical variates and the drawing of
+// every landmark); and the assignment test (Monte-Carlo distance ranges and
+// nearest-mean assignment) on 10 groups of 200 specimens.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <numbers>
-#include <random>
+#include "bench/program_bench.hpp"
 #include "programs/teskin/program.hpp"
-#include "runtime/calls.hpp"
-#include "runtime/console.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace {
 
-struct GroupedSample {
+struct Analysed {
     std::filesystem::path data, groups;
 };
 
-// m specimens of k landmarks in g groups: a round form whose groups differ a
-// little, each landmark moved a little, each specimen scaled, turned and moved.
-GroupedSample grouped_sample(int m, int k, int g) {
-    const auto folder = std::filesystem::temp_directory_path();
-    GroupedSample files{folder / "teskin_bench_sample.txt", folder / "teskin_bench_groups.txt"};
-    std::mt19937_64 engine(42);
-    std::normal_distribution<double> noise(0.0, 0.02);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::ofstream out(files.data), groups(files.groups);
-    out.precision(6);
-    for (int i = 0; i < m; ++i) {
-        const int group = i % g;
-        const double scale = 40 + 40 * u(engine), turn = u(engine) - 0.5, dx = 200 * u(engine), dy = 200 * u(engine);
-        for (int j = 0; j < k; ++j) {
-            const double a = 2 * std::numbers::pi * j / k;
-            const double x = std::cos(a) * (1 + 0.03 * group * std::cos(2 * a)) + noise(engine);
-            const double y = std::sin(a) + noise(engine);
-            out << scale * (std::cos(turn) * x - std::sin(turn) * y) + dx << ' '
-                << scale * (std::sin(turn) * x + std::cos(turn) * y) + dy << ' ';
-        }
-        out << scale << '\n';
-        groups << group + 1 << '\n';
-    }
-    return files;
+Analysed grouped_sample() {
+    const auto data = bench::round_sample_file("teskin_bench_sample.txt", 2000, 30, 10, "teskin_bench_groups.txt");
+    return {data, data.parent_path() / "teskin_bench_groups.txt"};
+}
+
+std::unique_ptr<teskin::Program> loaded(bench::HeadlessRuns& runs, const Analysed& files) {
+    auto program = runs.start<teskin::Program>();
+    rt::scripted_frontend().queue_file(files.data.string());
+    program->act("LoadData");
+    rt::scripted_frontend().queue_file(files.groups.string());
+    return program;
 }
 
 void BM_TeskinLoadGroupList(benchmark::State& st) {
-    const GroupedSample files = grouped_sample(2000, 30, 10);
-    rt::set_figures_folder(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures");
-    rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
-    rt::console().start_capture();
+    const Analysed files = grouped_sample();
+    bench::HeadlessRuns runs;
     for (auto _ : st) {
         st.PauseTiming();
-        rt::graphics().reset();
-        auto program = std::make_unique<teskin::Program>();
-        rt::install_record(&program->record());
-        program->figure_module()(0, {});
-        rt::scripted_frontend().queue_file(files.data.string());
-        program->act("LoadData");
-        rt::scripted_frontend().queue_file(files.groups.string());
+        auto program = loaded(runs, files);
         st.ResumeTiming();
 
         program->act("LoadGroupList");
         benchmark::DoNotOptimize(program->state.CVAScores.data());
 
         st.PauseTiming();
-        rt::install_record(nullptr);
-        rt::console().take_captured();
+        runs.finish();
         st.ResumeTiming();
     }
-    rt::console().stop_capture();
 }
 BENCHMARK(BM_TeskinLoadGroupList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TeskinAssignmentTest(benchmark::State& st) {
+    const Analysed files = grouped_sample();
+    bench::HeadlessRuns runs;
+    const auto result = std::filesystem::temp_directory_path() / "teskin_bench_assignment.txt";
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto program = loaded(runs, files);
+        program->act("LoadGroupList");
+        std::filesystem::remove(result);
+        rt::scripted_frontend().queue_file(result.string());
+        st.ResumeTiming();
+
+        program->act("RunAssignmentTest");
+
+        st.PauseTiming();
+        runs.finish();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TeskinAssignmentTest)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

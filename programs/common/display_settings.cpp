@@ -72,6 +72,8 @@ rt::Matrix choose_line_width(const rt::Value& fpass) {
     return width;
 }
 
+void enable(const char* tag) { set_enable(tag, true); }
+
 void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
           const std::string& lineformat, const rt::Matrix& linewidth) {
     check_number(density_items, density);

@@ -5,6 +5,7 @@
 // over a program's state, which holds the settings as the globals
 // vplotdensity, vaheads, vrefsymbol, vlineformat1 and vlinewidth.
 #include <string>
+#include <vector>
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
 
@@ -22,6 +23,9 @@ std::string choose_line_format(const rt::Value& fpass);
 // fpass in tenths; returns the width, which every line of the current axes
 // takes at once.
 rt::Matrix choose_line_width(const rt::Value& fpass);
+
+// Switches a control on.
+void enable(const char* tag);
 
 // The check marks of every settings menu for these values.
 void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
@@ -64,6 +68,20 @@ void reset_display_settings(State& s) {
     s.vrefsymbol = "ko";
     s.vaheads = rt::scalar(1);
     settings::show(s.vplotdensity, s.vaheads, s.vrefsymbol, s.vlineformat1, s.vlinewidth);
+}
+
+// What loading a sample resets in the programs that draw deformations: the
+// default group symbols, the display settings with their check marks, the
+// display turn (10 degrees), both markers at (0, 0), the reference back to
+// the consensus form, and the controls that work on a sample switched on.
+template <class State>
+void reset_for_new_sample(State& s, const std::vector<std::string>& symbols) {
+    s.ColorList = symbols;
+    reset_display_settings(s);
+    s.defangle = rt::scalar(10);
+    s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
+    s.referencetype = rt::scalar(0);
+    for (const char* tag : {"LoadGroup", "NoLoadGroup", "LoadReference"}) settings::enable(tag);
 }
 
 }  // namespace kit

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include "programs/common/guards.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
 #include "programs/common/echo.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -27,6 +29,47 @@ bool acceptable_code_values(const rt::Matrix& t) {
         if (!(t(i, 4) > 0)) return false;
     }
     return true;
+}
+
+std::optional<rt::Matrix> choose_code_table(double largest_group) {
+    const auto f = choose_and_read();
+    if (!f) return std::nullopt;
+    const rt::Matrix& t = f->y;
+    if (t.cols() != 6 || t.rows() < 1) {
+        message(code_dimensions_text);
+        return std::nullopt;
+    }
+    if (!acceptable_code_values(t)) {
+        message(code_values_text);
+        return std::nullopt;
+    }
+    if (largest_group > static_cast<double>(t.rows())) {
+        message(code_rows_text);
+        return std::nullopt;
+    }
+    return t;
+}
+
+bool symbols_cover(double largest_group, rt::Index symbols, const char* text) {
+    if (largest_group <= static_cast<double>(symbols)) return true;
+    message(rt::format(text, static_cast<double>(symbols)));
+    return false;
+}
+
+void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group, rt::Index default_symbols,
+                       const char* bw_message, const char* default_message) {
+    if (altcode.size() == 1 && altcode(0) == 0) {
+        if (!symbols_cover(largest_group, bw_code_table().rows(), bw_message)) return;
+        altcode = rt::scalar(1);
+        codearray = bw_code_table();
+        echo(rt::Value(codearray));
+        set_label("BWButton", "Return to Default Symbols");
+    } else {
+        // A loaded group code table may have more rows than there are default symbols.
+        if (!symbols_cover(largest_group, default_symbols, default_message)) return;
+        altcode = rt::scalar(0);
+        set_label("BWButton", "Use BW Symbols");
+    }
 }
 
 rt::PropertyList code_properties(const rt::Matrix& c, double grow) {

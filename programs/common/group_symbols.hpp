@@ -3,6 +3,7 @@
 // marker characters a group code row indexes, the built-in black-and-white
 // table, the check of a loaded group code table, the look of a point drawn
 // with a code row, and the key of the symbols in force.
+#include <optional>
 #include <string>
 #include <vector>
 #include "runtime/graphics/types.hpp"
@@ -19,6 +20,31 @@ const rt::Matrix& bw_code_table();
 // Every value a number, colours from 0 to 1, whole marker numbers from 1 to
 // 13, sizes above 0 (the width is checked apart).
 bool acceptable_code_values(const rt::Matrix& table);
+
+inline const std::string code_dimensions_text =
+    "The file loaded does not have the correct dimensions to be a Group Code File, Please try another file";
+inline const std::string code_values_text =
+    "The file loaded has values out of range for a Group Code File (colours from 0 to 1, marker numbers from 1 "
+    "to 13, sizes above 0), Please try another file";
+inline const std::string code_rows_text =
+    "The file loaded has fewer rows than there are groups in the group list, Please try another file";
+
+// A group code table the user chooses (CodeLoad): six numbers a line, values
+// in range, a row for every group number up to `largest_group`. nullopt after
+// Cancel or a refusal, which a message box explains.
+std::optional<rt::Matrix> choose_code_table(double largest_group);
+
+// Symbols switched to tell apart every group number up to `largest_group`;
+// otherwise the message (a format with the number of symbols) and false.
+bool symbols_cover(double largest_group, rt::Index symbols, const char* message);
+
+// SetBWCode: from the default symbols chosen (altcode 0) to the black-and-white
+// table; otherwise (a table in force, or no choice made yet) to the defaults.
+// A switch happens only when the symbols switched to cover every group number
+// up to largest_group; otherwise the message and nothing changes. BWButton's
+// label then says what the next switch does.
+void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group, rt::Index default_symbols,
+                       const char* bw_message, const char* default_message);
 
 // The properties of a point drawn with group code row c, `grow` added to its
 // size; its face filled with its colour when the row's fill flag is nonzero.

@@ -16,14 +16,6 @@ inline const std::string reference_not_calculated =
 inline const std::string no_data =
     "No landmark data have been loaded at this point.  Please load a data file before proceeding";
 
-inline const std::string code_dimensions =
-    "The file loaded does not have the correct dimensions to be a Group Code File, Please try another "
-    "file";
-inline const std::string code_values =
-    "The file loaded has values out of range for a Group Code File (colours from 0 to 1, marker "
-    "numbers from 1 to 13, sizes above 0), Please try another file";
-inline const std::string code_rows =
-    "The file loaded has fewer rows than there are groups in the group list, Please try another file";
 // With the number of black-and-white symbols.
 inline const char* const bw_groups = "The group list in force has more groups than the %i black-and-white symbols, "
                                      "Please keep the default symbols or load a group code table";

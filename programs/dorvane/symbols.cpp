@@ -4,6 +4,7 @@
 #include <cmath>
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
+#include "programs/common/echo.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
@@ -34,54 +35,26 @@ void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn)
         display::showshape(row, spec);
 }
 
-void CodeLoad(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read();
-    if (!f) return;
-    const rt::Matrix& temp = f->y;
-    if (temp.cols() != 6 || temp.rows() < 1) {
-        kit::message(messages::code_dimensions);
-        return;
-    }
-    if (!kit::acceptable_code_values(temp)) {
-        kit::message(messages::code_values);
-        return;
-    }
-    // Every group of the group list in force needs its row.
-    if (has_value(s.GLIST) && s.GLIST.maxCoeff() > static_cast<double>(temp.rows())) {
-        kit::message(messages::code_rows);
-        return;
-    }
-    // Switched on only once the table has passed.
-    s.altcode = rt::scalar(1);
-    s.codearray = temp;
-    kit::set_label("BWButton", "Return to Default Symbols");
-}
-
 namespace {
 
-// The symbols switched to have one for every group of the group list in
-// force; else the message says so and the symbols in force stay.
-bool covers_groups(const State& s, std::size_t symbols, const char* message) {
-    if (!has_value(s.GLIST) || s.GLIST.maxCoeff() <= static_cast<double>(symbols)) return true;
-    kit::message(rt::format(message, static_cast<double>(symbols)));
-    return false;
-}
+// The largest group number of the group list in force.
+double largest_group(const State& s) { return has_value(s.GLIST) ? s.GLIST.maxCoeff() : 0; }
 
 }  // namespace
 
+void CodeLoad(State& s, const rt::Value&) {
+    // Every group of the group list in force needs its row.
+    const auto table = kit::choose_code_table(largest_group(s));
+    if (!table) return;
+    // Switched on only once the table has passed.
+    s.altcode = rt::scalar(1);
+    s.codearray = *table;
+    kit::set_label("BWButton", "Return to Default Symbols");
+}
+
 void SetBWCode(State& s, const rt::Value&) {
-    if (s.altcode.size() == 1 && s.altcode(0) == 0) {
-        if (!covers_groups(s, static_cast<std::size_t>(kit::bw_code_table().rows()), messages::bw_groups)) return;
-        s.altcode = rt::scalar(1);
-        s.codearray = kit::bw_code_table();
-        rt::console().echo(rt::disp(rt::Value(s.codearray)));
-        kit::set_label("BWButton", "Return to Default Symbols");
-    } else {
-        // A loaded group code table may have more rows than there are default symbols.
-        if (!covers_groups(s, default_symbols().size(), messages::default_groups)) return;
-        s.altcode = rt::scalar(0);
-        kit::set_label("BWButton", "Use BW Symbols");
-    }
+    kit::switch_bw_symbols(s.altcode, s.codearray, largest_group(s), static_cast<rt::Index>(default_symbols().size()),
+                           messages::bw_groups, messages::default_groups);
 }
 
 void ShowSymbolCodes(State& s, const rt::Value&) {

@@ -35,6 +35,10 @@ int axis_in_box(const State& s, const char* tag) {
     return a;
 }
 
+void forget_shown_eigenvalues() {
+    for (const char* tag : {"XBoxExp", "YBoxExp", "VarianceBox"}) kit::set_text(tag, "");
+}
+
 void forget_results(State& s) {
     s.pwscores.resize(0, 0);
     s.Vmatrix.resize(0, 0);
@@ -48,9 +52,7 @@ void forget_results(State& s) {
     s.UCVASCORES.resize(0, 0);
     s.NUCVASCORES.resize(0, 0);
     s.UNKNOWNACTIVE = rt::scalar(0);
-    kit::set_text("XBoxExp", "");
-    kit::set_text("YBoxExp", "");
-    kit::set_text("VarianceBox", "");
+    forget_shown_eigenvalues();
 }
 
 }  // namespace teskin

@@ -22,6 +22,9 @@ bool unknowns_scored(const State& s);
 // whole number from 1 to the number of axes; else 0.
 int axis_in_box(const State& s, const char* tag);
 
+// Empties the boxes that show the eigenvalues of the axes.
+void forget_shown_eigenvalues();
+
 // Empties the results of the analysis and the unknowns' scores, with the
 // eigenvalues shown for them.
 void forget_results(State& s);

@@ -20,18 +20,9 @@ void LoadData(State& s, const rt::Value&) {
 
     s.DATA = f->y;
     s.FNAME1 = f->fn;
-    const double m = static_cast<double>(s.DATA.rows());
-    const double n = static_cast<double>(s.DATA.cols());
-    kit::set_text("FileBox", rt::format("File: %s \n %3.0f Specimens \n %3.0f Landmarks", s.FNAME1, m, (n - 1) / 2));
+    kit::set_text("FileBox", kit::sample_text(s.FNAME1, s.DATA));
 
-    s.ColorList = default_symbols();
-    kit::reset_display_settings(s);
-    s.defangle = rt::scalar(10);
-    s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
-    s.referencetype = rt::scalar(0);
-    kit::set_enable("LoadGroup", true);
-    kit::set_enable("NoLoadGroup", true);
-    kit::set_enable("LoadReference", true);
+    kit::reset_for_new_sample(s, default_symbols());
 
     // A group code table in force stays; any other choice becomes the
     // default symbols, and no choice stays none.
@@ -63,10 +54,7 @@ void ClearData(State& s, const rt::Value&) {
     s.Dmatrix.resize(0, 0);
     s.NumCVA.resize(0, 0);
     s.reference.resize(0, 0);
-    // The eigenvalues shown belonged to the axes just forgotten.
-    kit::set_text("XBoxExp", "");
-    kit::set_text("YBoxExp", "");
-    kit::set_text("VarianceBox", "");
+    forget_shown_eigenvalues();
     kit::set_text("FileBox", "No File Loaded");
     kit::set_text("GroupBox", "No File Loaded");
 }

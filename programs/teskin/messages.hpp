@@ -10,13 +10,11 @@ inline const std::string reference_width =
     "Reverting to consensus reference";
 inline const std::string reference_rows =
     "The reference file had more than 1 specimen,  Reverting to consensus specimen";
-inline const std::string code_dimensions =
-    "The file loaded does not have the correct dimensions to be a Group Code File, Please try another file";
 inline const char* const fell_through = "Fell through Loop!";
+// With the numbers of specimens and of group list entries.
+inline const char* const list_length = "Error: The data has %i entries, the group list has %i";
 
 // Refusals and checks of our own.
-inline const std::string no_significant_scree =
-    "There is no significant canonical variate: there is no eigenvalue to plot";
 inline const std::string no_data =
     "No landmark data have been loaded at this point.  Please load a data file before proceeding";
 inline const std::string not_calculated =
@@ -26,6 +24,8 @@ inline const std::string reference_not_calculated =
     "The reference has not been calculated at this point.  Please load a group list before proceeding";
 inline const std::string no_significant_axis =
     "There is no significant canonical variate: the specimens cannot be assigned to groups";
+inline const std::string no_significant_scree =
+    "There is no significant canonical variate: there is no eigenvalue to plot";
 inline const std::string no_unknown_data =
     "No unknown specimens have been loaded at this point.  Please load a file of unknown specimens before "
     "proceeding";
@@ -40,11 +40,6 @@ inline const std::string unknown_dimensions =
 inline const std::string reference_values =
     "The reference file holds values that are not numbers or landmarks that all coincide, Reverting to "
     "consensus reference";
-inline const std::string code_values =
-    "The file loaded has values out of range for a Group Code File (colours from 0 to 1, marker numbers from 1 "
-    "to 13, sizes above 0), Please try another file";
-inline const std::string code_rows =
-    "The file loaded has fewer rows than there are groups in the group lists, Please try another file";
 // With the number of black-and-white symbols.
 inline const char* const bw_groups =
     "The group lists in force have more groups than the %i black-and-white symbols, Please keep the default "
@@ -59,8 +54,6 @@ inline const char* const group_list =
 inline const char* const unknown_group_list =
     "The file loaded is not a Group List for the unknown specimens: it needs one whole group number from 1 to %i "
     "for each of the %i unknown specimens, Please try another file";
-// With the numbers of specimens and of group list entries.
-inline const char* const list_length = "Error: The data has %i entries, the group list has %i";
 inline const std::string one_group =
     "The group list holds a single group: canonical variates need at least two groups, Please try another file";
 // With the numbers of groups, warp scores, specimens needed and specimens loaded.

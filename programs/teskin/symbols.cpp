@@ -9,7 +9,6 @@
 #include "programs/common/echo.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/guards.hpp"
-#include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/messages.hpp"
@@ -85,53 +84,22 @@ double largest_group(const State& s) {
     return g;
 }
 
-// The symbols switched to have one for every group of the group lists in
-// force; else the message says so and the symbols in force stay.
-bool covers_groups(const State& s, rt::Index symbols, const char* message) {
-    if (largest_group(s) <= static_cast<double>(symbols)) return true;
-    kit::message(rt::format(message, static_cast<double>(symbols)));
-    return false;
-}
-
 }  // namespace
 
 namespace actions {
 
 void CodeLoad(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read();
-    if (!f) return;
-    const rt::Matrix& temp = f->y;
-    if (temp.cols() != 6 || temp.rows() < 1) {
-        kit::message(messages::code_dimensions);
-        return;
-    }
-    if (!kit::acceptable_code_values(temp)) {
-        kit::message(messages::code_values);
-        return;
-    }
-    if (largest_group(s) > static_cast<double>(temp.rows())) {
-        kit::message(messages::code_rows);
-        return;
-    }
+    const auto table = kit::choose_code_table(largest_group(s));
+    if (!table) return;
     // Switched on only once the table has passed.
     s.altcode = rt::scalar(1);
-    s.codearray = temp;
+    s.codearray = *table;
     kit::set_label("BWButton", "Return to Default Symbols");
 }
 
 void SetBWCode(State& s, const rt::Value&) {
-    // No choice made yet counts as the default symbols in force.
-    if (!kit::is_true(s.altcode)) {
-        if (!covers_groups(s, kit::bw_code_table().rows(), messages::bw_groups)) return;
-        s.altcode = rt::scalar(1);
-        s.codearray = kit::bw_code_table();
-        kit::echo(rt::Value(s.codearray));
-        kit::set_label("BWButton", "Return to Default Symbols");
-    } else {
-        if (!covers_groups(s, static_cast<rt::Index>(default_symbols().size()), messages::default_groups)) return;
-        s.altcode = rt::scalar(0);
-        kit::set_label("BWButton", "Use BW Symbols");
-    }
+    kit::switch_bw_symbols(s.altcode, s.codearray, largest_group(s), static_cast<rt::Index>(default_symbols().size()),
+                           messages::bw_groups, messages::default_groups);
 }
 
 void ShowSymbolCodes(State& s, const rt::Value&) {

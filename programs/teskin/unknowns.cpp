@@ -78,10 +78,7 @@ void LoadUData(State& s, const rt::Value&) {
     // The group list and the scores belonged to the unknowns loaded before.
     s.UGLIST.resize(0, 0);
     forget_unknown_scores(s);
-    const std::string unknown = rt::format("Unknown File: %s \n %3.0f Specimens \n %3.0f Landmarks", s.FNAME1,
-                                           static_cast<double>(s.UDATA.rows()),
-                                           static_cast<double>(s.UDATA.cols() - 1) / 2);
-    kit::set_text("FileBox", rt::strcat({unknown, kit::text_of("FileBox")}));
+    kit::set_text("FileBox", rt::strcat({kit::sample_text(s.FNAME1, s.UDATA, "Unknown File"), kit::text_of("FileBox")}));
 }
 
 void LoadUGroup(State& s, const rt::Value&) {

@@ -70,8 +70,8 @@ using DorvaneSymbols = DorvaneTest;
 TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     act_with_file("LoadData", "sample.txt");
     const std::pair<const char*, std::string> refusals[] = {
-        {"codes_five.txt", dorvane::messages::code_dimensions},
-        {"codes_marker.txt", dorvane::messages::code_values},
+        {"codes_five.txt", kit::code_dimensions_text},
+        {"codes_marker.txt", kit::code_values_text},
     };
     for (const auto& [file, message] : refusals) {
         act_with_file("CodeLoad", file);
@@ -102,7 +102,7 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     // A table without a row for every group of the list in force is refused.
     act_with_file("LoadGroupList", "groups.txt");
     act_with_file("CodeLoad", "codes_two.txt");
-    EXPECT_EQ(last_dialog().text, dorvane::messages::code_rows);
+    EXPECT_EQ(last_dialog().text, kit::code_rows_text);
     EXPECT_EQ(state().codearray.rows(), 12);
 }
 

@@ -7,24 +7,15 @@
 #include <QApplication>
 #include <QWidget>
 #include "gui/figure_window.hpp"
+#include "programs/common/testing/qt_application.hpp"
 #include "gui/window_manager.hpp"
 
 namespace {
 
-// One application for the whole test run, never destroyed: Qt must not be
-// torn down among the other static objects at exit.
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "dorvane_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class DorvaneWindow : public DorvaneTest {
 protected:
     void SetUp() override {
-        application();
+        kit::testing::qt_application();
         DorvaneTest::SetUp();
         windows_ = std::make_unique<gui::WindowManager>();
         QApplication::processEvents();

@@ -118,14 +118,7 @@ TEST_F(TeskinProgram, WindowsHoldEveryTagOnceAndEveryActionHasAControl) {
     for (const std::string& tag : teskin::spec().tags) EXPECT_EQ(rt::findobj_tag(tag).size(), 1u) << tag;
     EXPECT_EQ(rt::get_number(rt::find_tag("RotateRequest"), "Value"), 0);
     EXPECT_EQ(rt::get_number(rt::find_tag("NumberButton"), "Value"), 0);
-    std::string callbacks;
-    for (const rt::Handle h : rt::findobj({})) {
-        const rt::ObjectType t = rt::graphics().type(h);
-        if (t != rt::ObjectType::UiControl && t != rt::ObjectType::UiMenu) continue;
-        const std::string cb = rt::get_text(h, "Callback");
-        EXPECT_EQ(cb.find("_Callback"), std::string::npos) << rt::graphics().object(h).tag;
-        callbacks += cb + "\n";
-    }
+    const std::string callbacks = control_callbacks();
     for (const teskin::ActionEntry& a : teskin::action_table())
         EXPECT_NE(callbacks.find("Teskinsw('" + std::string(a.name) + "'"), std::string::npos) << a.name;
     for (const char* tool : {"setsymbolfill(", "incrementsymbolsize(", "incrementlinethickness(", "setsymbolbw(",
