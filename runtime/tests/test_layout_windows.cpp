@@ -109,6 +109,7 @@ TEST_F(LayoutWindows, BrokenFilesAreRefusedNamingTheProblem) {
         const char* needle;
     } cases[] = {
         {"not json", "{ figure: ", "not valid JSON"},
+        {"number beyond a double", R"({"figure": {"size": [9999e99999999, 10]}})", "not valid JSON"},
         {"no figure", R"({"axes": []})", "no \"figure\""},
         {"unknown style", R"({"figure": {}, "panel": {"groups": [{"title": "G", "rows": [[{"style": "slider"}]]}]}})",
          "unknown style"},
