@@ -1,6 +1,5 @@
 #include "programs/common/group_symbols.hpp"
 
-#include <cmath>
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
@@ -20,15 +19,14 @@ const rt::Matrix& bw_code_table() {
     return table;
 }
 
-bool acceptable_code_values(const rt::Matrix& t) {
-    if (!all_finite(t) || t.cols() < 6) return false;
-    for (rt::Index i = 0; i < t.rows(); ++i) {
-        for (int c = 0; c < 3; ++c)
-            if (t(i, c) < 0 || t(i, c) > 1) return false;
-        if (t(i, 3) != std::floor(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13) return false;
-        if (!(t(i, 4) > 0)) return false;
-    }
-    return true;
+SymbolsInForce symbols_in_force(const rt::Matrix& altcode, const rt::Matrix& codearray, rt::Index default_symbols) {
+    if (!is_true(altcode))
+        return {default_symbols, "there are " + std::to_string(default_symbols) + " default symbols"};
+    const rt::Index rows = codearray.rows();
+    const rt::Matrix& bw = bw_code_table();
+    if (codearray.rows() == bw.rows() && codearray.cols() == bw.cols() && codearray == bw)
+        return {rows, "there are " + std::to_string(rows) + " black-and-white symbols"};
+    return {rows, "the group code table in force has " + std::to_string(rows) + (rows == 1 ? " row" : " rows")};
 }
 
 std::optional<rt::Matrix> choose_code_table(double largest_group) {
@@ -39,12 +37,12 @@ std::optional<rt::Matrix> choose_code_table(double largest_group) {
         message(code_dimensions_text);
         return std::nullopt;
     }
-    if (!acceptable_code_values(t)) {
-        message(code_values_text);
+    if (const std::optional<std::string> fault = group_code_fault(t)) {
+        message(rt::format(code_values_text, *fault));
         return std::nullopt;
     }
     if (largest_group > static_cast<double>(t.rows())) {
-        message(code_rows_text);
+        message(rt::format(code_rows_text, static_cast<double>(t.rows()), largest_group));
         return std::nullopt;
     }
     return t;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "programs/common/load_rules.hpp"
 #include "runtime/graphics/types.hpp"
 #include "runtime/matrix.hpp"
 
@@ -17,17 +18,18 @@ inline constexpr const char* symbollist = ".ox+*sdv^<>ph";
 // The 12 black-and-white group code rows.
 const rt::Matrix& bw_code_table();
 
-// Every value a number, colours from 0 to 1, whole marker numbers from 1 to
-// 13, sizes above 0 (the width is checked apart).
-bool acceptable_code_values(const rt::Matrix& table);
-
 inline const std::string code_dimensions_text =
     "The file loaded does not have the correct dimensions to be a Group Code File, Please try another file";
-inline const std::string code_values_text =
-    "The file loaded has values out of range for a Group Code File (colours from 0 to 1, marker numbers from 1 "
-    "to 13, sizes above 0), Please try another file";
-inline const std::string code_rows_text =
-    "The file loaded has fewer rows than there are groups in the group list, Please try another file";
+// With the value that breaks a rule (group_code_fault).
+inline const char* const code_values_text =
+    "The file loaded has a value out of range for a Group Code File: %s, Please try another file";
+// With the rows of the table and the largest group of the group lists.
+inline const char* const code_rows_text =
+    "The file loaded has %i rows, fewer than the %i groups of the group list in force, Please try another file";
+
+// The symbols in force (altcode nonzero: the rows of codearray), named as a
+// refusal of a group list names them.
+SymbolsInForce symbols_in_force(const rt::Matrix& altcode, const rt::Matrix& codearray, rt::Index default_symbols);
 
 // A group code table the user chooses (CodeLoad): six numbers a line, values
 // in range, a row for every group number up to `largest_group`. nullopt after

@@ -1,6 +1,6 @@
 #include "programs/common/sample_checks.hpp"
 
-#include "programs/common/guards.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/text.hpp"
 
@@ -11,16 +11,10 @@ std::string sample_text(const std::string& fn, const rt::Matrix& y, const std::s
                       static_cast<double>(y.cols() - 1) / 2);
 }
 
-bool acceptable_sample(const rt::Matrix& y) {
-    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < 2) {
-        message(sample_dimensions_text);
-        return false;
-    }
-    if (!all_finite(y)) {
-        message(sample_values_text);
-        return false;
-    }
-    return true;
+bool acceptable_sample(const rt::Matrix& y, rt::Index least_specimens) {
+    const std::optional<std::string> fault = landmark_data_fault(y, least_specimens);
+    if (fault) message(rt::format(landmark_data_text, *fault));
+    return !fault;
 }
 
 }  // namespace kit

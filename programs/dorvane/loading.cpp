@@ -27,6 +27,7 @@ void LoadData(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read();
     if (!f || !kit::acceptable_sample(f->y)) return;
 
+    kit::clear_picture();
     s.DATA = f->y;
     kit::set_text("FileBox", kit::sample_text(f->fn, s.DATA));
 

@@ -22,9 +22,8 @@ inline const char* const bw_groups = "The group list in force has more groups th
 // With the number of default symbols.
 inline const char* const default_groups = "The group list in force has more groups than the %i default symbols, "
                                           "Please keep the group code table";
-// With the number of group symbols in force and the number of specimens.
-inline const char* const group_list = "The file loaded is not a Group List for this sample: it needs one whole group "
-                                      "number from 1 to %i for each of the %i specimens, Please try another file";
+// With the rule the file breaks (kit::group_list_fault).
+inline const char* const group_list = "The file loaded is not a Group List for this sample: %s, Please try another file";
 // With the largest valid component number.
 inline const char* const component_range = "Please enter a component number from 1 to %i";
 inline const std::string not_finite =

@@ -1,7 +1,6 @@
 // Group symbols: the default symbol list, a group code table loaded from a
 // file or the built-in black-and-white table, and the key of the symbols in
 // force.
-#include <cmath>
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/echo.hpp"

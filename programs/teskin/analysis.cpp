@@ -61,9 +61,8 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
         kit::message(rt::format(messages::list_length, static_cast<double>(n), static_cast<double>(g.size())));
         return false;
     }
-    const rt::Index symbols = symbols_in_force(s);
-    if (!codes_within(g, symbols)) {
-        kit::message(rt::format(messages::group_list, static_cast<double>(symbols), static_cast<double>(n)));
+    if (const std::optional<std::string> fault = kit::group_list_fault(g, n, symbols_in_force(s))) {
+        kit::message(rt::format(messages::group_list, *fault));
         return false;
     }
     const std::set<double> groups(g.data(), g.data() + g.size());

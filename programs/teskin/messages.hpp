@@ -47,13 +47,10 @@ inline const char* const bw_groups =
 // With the number of default symbols.
 inline const char* const default_groups =
     "The group lists in force have more groups than the %i default symbols, Please keep the group code table";
-// With the number of group symbols in force and the number of specimens.
-inline const char* const group_list =
-    "The file loaded is not a Group List for this sample: it needs one whole group number from 1 to %i for each "
-    "of the %i specimens, Please try another file";
+// With the rule the file breaks (kit::group_list_fault).
+inline const char* const group_list = "The file loaded is not a Group List for this sample: %s, Please try another file";
 inline const char* const unknown_group_list =
-    "The file loaded is not a Group List for the unknown specimens: it needs one whole group number from 1 to %i "
-    "for each of the %i unknown specimens, Please try another file";
+    "The file loaded is not a Group List for the unknown specimens: %s, Please try another file";
 inline const std::string one_group =
     "The group list holds a single group: canonical variates need at least two groups, Please try another file";
 // With the numbers of groups, warp scores, specimens needed and specimens loaded.

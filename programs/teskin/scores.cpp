@@ -52,13 +52,13 @@ void step_axis(const State& s, const char* box, const char* eigenvalue_box, int 
     kit::set_text(eigenvalue_box, rt::num2str(rt::at(s.Dmatrix, static_cast<rt::Index>(t))));
 }
 
-// The eigenvalues of the significant axes, largest first; nullopt (with a
-// message) when there is none.
+// The eigenvalues of the significant axes, the last significant axis first
+// and axis 1 (the largest) last; nullopt (with a message) when there is none.
 std::optional<rt::Matrix> significant_eigenvalues(const State& s) {
     if (!has_significant_axis(s, messages::no_significant_scree)) return std::nullopt;
     const rt::Index n = static_cast<rt::Index>(scalar(s.NumCVA));
     rt::Matrix escore(1, n);
-    for (rt::Index t = 1; t <= n; ++t) escore(0, t - 1) = rt::at(s.Dmatrix, t);
+    for (rt::Index t = 1; t <= n; ++t) escore(0, t - 1) = rt::at(s.Dmatrix, n - t + 1);
     return escore;
 }
 

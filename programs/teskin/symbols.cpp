@@ -4,7 +4,6 @@
 #include "programs/teskin/symbols.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include "display/showshape.hpp"
 #include "programs/common/echo.hpp"
 #include "programs/common/group_symbols.hpp"
@@ -23,20 +22,11 @@ const std::vector<std::string>& default_symbols() {
     return list;
 }
 
-rt::Index symbols_in_force(const State& s) {
-    if (kit::is_true(s.altcode)) return s.codearray.rows();
-    return static_cast<rt::Index>(default_symbols().size());
+kit::SymbolsInForce symbols_in_force(const State& s) {
+    return kit::symbols_in_force(s.altcode, s.codearray, static_cast<rt::Index>(default_symbols().size()));
 }
 
 rt::Matrix group_list_column(const rt::Matrix& y) { return y.rows() == 1 ? rt::Matrix(y.transpose()) : y; }
-
-bool codes_within(const rt::Matrix& list, rt::Index symbols) {
-    for (rt::Index i = 0; i < list.size(); ++i) {
-        const double g = list(i);
-        if (!std::isfinite(g) || g != std::floor(g) || g < 1 || g > static_cast<double>(symbols)) return false;
-    }
-    return true;
-}
 
 namespace {
 

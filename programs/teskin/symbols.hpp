@@ -3,6 +3,7 @@
 // table (loaded, or the black-and-white one) while altcode is nonzero.
 #include <string>
 #include <vector>
+#include "programs/common/load_rules.hpp"
 #include "programs/teskin/state.hpp"
 
 namespace teskin {
@@ -10,15 +11,13 @@ namespace teskin {
 // The 13 default group symbols.
 const std::vector<std::string>& default_symbols();
 
-// How many groups the symbols in force tell apart.
-rt::Index symbols_in_force(const State& s);
+// The symbols in force: how many groups they tell apart, and their name in a
+// refusal.
+kit::SymbolsInForce symbols_in_force(const State& s);
 
 // A group list as read from its file, as a column: a list written on one
 // line is the same list.
 rt::Matrix group_list_column(const rt::Matrix& y);
-
-// Every code of the list a whole number from 1 to `symbols`.
-bool codes_within(const rt::Matrix& list, rt::Index symbols);
 
 // Draws one configuration row with the symbol of group g: row g of the code
 // table (turned by the reference angle, or not at all when `turn` is false)

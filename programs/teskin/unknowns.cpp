@@ -47,11 +47,7 @@ bool acceptable_unknowns(const State& s, const rt::Matrix& y) {
         kit::message(messages::unknown_dimensions);
         return false;
     }
-    if (!kit::all_finite(y)) {
-        kit::message(kit::sample_values_text);
-        return false;
-    }
-    return true;
+    return kit::acceptable_sample(y, 1);
 }
 
 }  // namespace
@@ -90,10 +86,8 @@ void LoadUGroup(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix uglist = group_list_column(f->y);
-    const rt::Index symbols = symbols_in_force(s);
-    if (uglist.rows() != s.UDATA.rows() || uglist.cols() != 1 || !codes_within(uglist, symbols)) {
-        kit::message(rt::format(messages::unknown_group_list, static_cast<double>(symbols),
-                                static_cast<double>(s.UDATA.rows())));
+    if (const std::optional<std::string> fault = kit::group_list_fault(uglist, s.UDATA.rows(), symbols_in_force(s))) {
+        kit::message(rt::format(messages::unknown_group_list, *fault));
         return;
     }
 

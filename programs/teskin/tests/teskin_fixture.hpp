@@ -3,8 +3,6 @@
 #include "programs/common/testing/program_test.hpp"
 #include "programs/teskin/program.hpp"
 
-using kit::testing::file_bytes;
-
 class TeskinTest : public kit::testing::ProgramTest<teskin::Program> {
 public:
     // The sample of tests/data and its group list: 15 specimens of 4

@@ -6,6 +6,7 @@
 #include "core/geometry.hpp"
 #include "display/showpw5.hpp"
 #include "programs/teskin/canonical_variates.hpp"
+#include "programs/teskin/messages.hpp"
 #include "stats/cva/growvec3.hpp"
 
 namespace {
@@ -163,6 +164,54 @@ TEST_F(TeskinDrawing, MarkerDeformationsWeightTheAxesOfTheScorePlot) {
     settings.symboltype = "ko";
     display::showpw5(s.reference, pw, 20, 1, 0, 1, 2, settings);
     EXPECT_EQ(line_data(), drawn);
+}
+
+// The steppers and the scree plots on the eigenvalues [2.5 0.8 0.1] of three
+// significant axes, set over a real analysis.
+TEST_F(TeskinDrawing, SteppersShowTheEigenvalueOfTheAxisAndScreePlotsShowEverySignificantAxis) {
+    analyse();
+    state().Dmatrix = rt::Matrix{{2.5}, {0.8}, {0.1}};
+    state().NumCVA = rt::scalar(3);
+    struct Step {
+        const char* action;
+        const char* box;
+        const char* eigenvalue_box;
+        const char* before;
+        const char* after;
+        const char* eigenvalue;
+    };
+    const Step steps[] = {
+        {"UpXAxis", "XBox", "XBoxExp", "1", "2", "0.8"},    {"DownXAxis", "XBox", "XBoxExp", "2", "1", "2.5"},
+        {"UpYAxis", "YBox", "YBoxExp", "2", "3", "0.1"},    {"DownYAxis", "YBox", "YBoxExp", "3", "2", "0.8"},
+        {"UpDisplay", "ShowBox", "VarianceBox", "3", "3", "0.1"},  // kept on the last axis
+        {"DownDisplay", "ShowBox", "VarianceBox", "1", "1", "2.5"},  // and on the first
+    };
+    for (const Step& c : steps) {
+        type(c.box, c.before);
+        act(c.action);
+        EXPECT_EQ(text(c.box), c.after) << c.action;
+        EXPECT_EQ(text(c.eigenvalue_box), c.eigenvalue) << c.action;
+    }
+
+    const auto scree_values = [] {
+        const auto& children = rt::graphics().object(rt::find_tag("axes1")).children;
+        EXPECT_EQ(children.size(), 1u);
+        return rt::get(children.front(), "YData").matrix();
+    };
+    act("ScreePlot");
+    EXPECT_TRUE(scree_values().isApprox(rt::Matrix{{0.1, 0.8, 2.5}}, 1e-15));
+    EXPECT_EQ(rt::get_text(rt::get(rt::find_tag("axes1"), "Title").scalar(), "String"), "Scree Plot-Raw Eigenvalues");
+    act("ScreePercentages");
+    EXPECT_TRUE(scree_values().isApprox(rt::Matrix{{100 * 0.1 / 3.4, 100 * 0.8 / 3.4, 100 * 2.5 / 3.4}}, 1e-12));
+
+    state().NumCVA = rt::scalar(1);
+    act("ScreePlot");
+    EXPECT_TRUE(scree_values().isApprox(rt::Matrix{{2.5}}, 1e-15));
+    const std::size_t shown = dialogs();
+    state().NumCVA = rt::scalar(0);
+    act("ScreePercentages");
+    ASSERT_EQ(dialogs(), shown + 1);
+    EXPECT_EQ(last_dialog().text, teskin::messages::no_significant_scree);
 }
 
 }  // namespace
