@@ -1,5 +1,6 @@
 #include "programs/dorvane/guards.hpp"
 
+#include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
@@ -18,6 +19,18 @@ int component_in_box(const State& s, const char* tag) {
     const int p = component_number(kit::numbers_of(tag), numpca);
     if (p == 0) kit::message(rt::format(messages::component_range, numpca - 1));
     return p;
+}
+
+bool registers_on_baseline(double suptype) { return suptype == 0 || suptype == 1; }
+
+std::optional<kit::Baseline> baseline_of_reference(const State& s) {
+    return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.reference.cols() - 1) / 2);
+}
+
+bool scores_drawable(const rt::Matrix& row, double scale) {
+    if (kit::all_finite(row)) return true;
+    kit::message(rt::format(messages::scale_too_large, rt::num2str(scale)));
+    return false;
 }
 
 }  // namespace dorvane

@@ -10,20 +10,6 @@ namespace dorvane::actions {
 
 namespace {
 
-// A sample the analysis can take: configuration rows of 2k+1 columns with at
-// least 3 landmarks, at least 2 specimens, every value a number.
-bool acceptable_sample(const rt::Matrix& y) {
-    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < 2) {
-        kit::message(messages::data_dimensions);
-        return false;
-    }
-    if (!kit::all_finite(y)) {
-        kit::message(messages::data_values);
-        return false;
-    }
-    return true;
-}
-
 // A new sample makes every earlier result stale.
 void forget_results(State& s) {
     forget_components(s);
@@ -36,8 +22,8 @@ void forget_results(State& s) {
 }  // namespace
 
 void LoadData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read();
-    if (!f || !acceptable_sample(f->y)) return;
+    const auto f = kit::choose_and_read_sample();
+    if (!f) return;
 
     s.DATA = f->y;
     const double m = static_cast<double>(s.DATA.rows());

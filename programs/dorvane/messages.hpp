@@ -24,11 +24,6 @@ inline const std::string code_values =
     "numbers from 1 to 13, sizes above 0), Please try another file";
 inline const std::string code_rows =
     "The file loaded has fewer rows than there are groups in the group list, Please try another file";
-inline const std::string data_dimensions =
-    "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number "
-    "of columns, at least 3 landmarks and 2 specimens), Please try another file";
-inline const std::string data_values =
-    "The file loaded holds values that are not numbers, Please try another file";
 // With the number of black-and-white symbols.
 inline const char* const bw_groups = "The group list in force has more groups than the %i black-and-white symbols, "
                                      "Please keep the default symbols or load a group code table";
@@ -43,13 +38,27 @@ inline const char* const component_range = "Please enter a component number from
 inline const std::string not_finite =
     "The principal components cannot be calculated: the superimposed specimens hold values that are "
     "not numbers";
+// With the two landmarks.
+inline const char* const reference_twins =
+    "The principal components cannot be calculated: landmarks %i and %i of the reference form lie at one point, "
+    "where the thin-plate spline needs distinct landmarks";
+inline const std::string no_variation =
+    "The sample has no shape variation: its specimens all have the same shape once superimposed, so there are no "
+    "principal components to show";
+// With the number of specimens and of landmarks (kit::memory_allows).
+inline const char* const analysis_size = "The analysis of %i specimens of %i landmarks";
+// With the value in the box.
+inline const char* const exageration_value = "Please enter a finite number as the scale of the deformation, not %s";
+inline const char* const marker_scale_value =
+    "Please enter a finite number as the scale of the markers' deformation, not %s";
+// With the value in the box.
+inline const char* const scale_too_large = "The scale %s is too large for the deformation to be computed";
 
 inline const std::string reference_width =
     "The number of landmarks in the reference does not match the number of landmarks in the data, "
     "Reverting to consensus reference";
-inline const std::string reference_values =
-    "The reference file holds values that are not numbers or landmarks that all coincide, Reverting to consensus "
-    "reference";
+// With what is wrong with the form (kit::reference_fault).
+inline const char* const reference_values = "The reference file cannot be used: %s, Reverting to consensus reference";
 inline const std::string reference_rows =
     "The reference file had more than 1 specimen,  Reverting to consensus specimen";
 

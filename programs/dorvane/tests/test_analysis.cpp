@@ -269,9 +269,30 @@ TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
         EXPECT_NO_THROW(act(action, rt::Value(0.0))) << action;
         EXPECT_GT(axes_children(), 0u) << action;
     }
-    for (const char* action : {"ShowPCADeformationBC", "ShowPCADeformationSBR", "ShowBC", "ShowSBR"})
-        EXPECT_THROW(act(action), rt::Error) << action;
-    EXPECT_THROW(act("ShowMeans", rt::Value(1.0)), rt::Error);
+    // The boxes are checked before the picture is cleared; the message says
+    // which landmark numbers are allowed.
+    const auto drawn = axes_children();
+    const std::string refusal = "Please enter a landmark number from 1 to 5 in each baseline box";
+    for (const char* action : {"ShowPCADeformationBC", "ShowPCADeformationSBR", "ShowBC", "ShowSBR"}) {
+        fe().clear_shown();
+        EXPECT_NO_THROW(act(action)) << action;
+        ASSERT_EQ(dialogs(), 1u) << action;
+        EXPECT_EQ(last_dialog().text, refusal) << action;
+        EXPECT_EQ(axes_children(), drawn) << action;
+    }
+    fe().clear_shown();
+    act("ShowMeans", rt::Value(1.0));
+    EXPECT_EQ(last_dialog().text, refusal);
+    EXPECT_EQ(axes_children(), drawn);
+
+    // One landmark in both boxes draws nothing and says so.
+    type("BaseBox1", "2");
+    type("BaseBox2", "2");
+    fe().clear_shown();
+    act("ShowBC");
+    EXPECT_EQ(last_dialog().text,
+              "The baseline boxes both hold landmark 2, Please enter two different landmark numbers from 1 to 5");
+    EXPECT_EQ(axes_children(), drawn);
 }
 
 TEST_F(DorvaneAnalysis, EigenvalueTestReportsInAMessageBox) {

@@ -26,9 +26,11 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
         std::string message;
     };
     const Case cases[] = {
-        {"even.txt", dorvane::messages::data_dimensions},
-        {"one.txt", dorvane::messages::data_dimensions},
-        {"ref_narrow.txt", dorvane::messages::data_dimensions},  // 4 landmarks and one specimen
+        {"even.txt", kit::LoadTexts{}.sample_dimensions},
+        {"one.txt", kit::LoadTexts{}.sample_dimensions},
+        {"ref_narrow.txt", kit::LoadTexts{}.sample_dimensions},  // 4 landmarks and one specimen
+        {"degenerate.txt", rt::format(kit::LoadTexts{}.sample_size,
+                                      "specimen 3 has all its landmarks at one point, so its centroid size is 0")},
         {"missing.txt", rt::format(kit::LoadTexts{}.cannot_open, "missing.txt")},
     };
     for (const Case& c : cases) {
@@ -114,8 +116,13 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     const std::pair<const char*, std::string> refusals[] = {
         {"ref_narrow.txt", dorvane::messages::reference_width},
         {"ref_two.txt", dorvane::messages::reference_rows},
-        {"ref_nan.txt", dorvane::messages::reference_values},
-        {"ref_point.txt", dorvane::messages::reference_values},
+        {"ref_nan.txt", rt::format(dorvane::messages::reference_values,
+                                   "the reference form holds NaN, which is not a finite number")},
+        {"ref_point.txt", rt::format(dorvane::messages::reference_values,
+                                     "the reference form has all its landmarks at one point, so its centroid size is 0")},
+        {"ref_twin.txt", rt::format(dorvane::messages::reference_values,
+                                    "landmarks 1 and 3 of the reference form lie at one point, where the thin-plate "
+                                    "spline needs distinct landmarks")},
     };
     for (const auto& [file, message] : refusals) {
         state().referencetype = rt::scalar(1);
