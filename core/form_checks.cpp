@@ -79,4 +79,14 @@ std::optional<std::pair<rt::Index, rt::Index>> coincident_landmarks(const rt::Ma
     return found;
 }
 
+bool one_shape(const rt::Matrix& x, double tolerance) {
+    const rt::Index coordinates = 2 * (x.cols() / 2);
+    for (rt::Index c = 0; c < coordinates; ++c) {
+        const double mean = x.col(c).mean();
+        for (rt::Index i = 0; i < x.rows(); ++i)
+            if (!(std::abs(x(i, c) - mean) <= tolerance)) return false;
+    }
+    return true;
+}
+
 }  // namespace core

@@ -39,4 +39,10 @@ std::string size_fault_text(SizeFault fault, const std::string& subject);
 // point of its own, or when a coordinate is not finite.
 std::optional<std::pair<rt::Index, rt::Index>> coincident_landmarks(const rt::Matrix& row);
 
+// Superimposed configuration rows (cs column last, ignored) that all have one
+// shape: every coordinate within `tolerance` of its mean over the rows. The
+// superimposition of identical shapes leaves differences of rounding only, so
+// the tolerance is absolute, for rows scaled to a centroid size of about 1.
+bool one_shape(const rt::Matrix& superimposed, double tolerance = 1e-9);
+
 }  // namespace core

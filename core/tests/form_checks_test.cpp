@@ -74,3 +74,15 @@ TEST(FormChecks, CoincidentLandmarksLowestNumberFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormChecks, OneShapeAllowsRoundingOnly) {
+    EXPECT_TRUE(core::one_shape(rows({{0, 0, 1, 0, 0, 1, 1}, {0, 1e-12, 1, 0, -1e-12, 1, 2}})));
+    EXPECT_FALSE(core::one_shape(rows({{0, 0, 1, 0, 0, 1, 1}, {0, 0, 1, 0, 0, 1.001, 1}})));
+    EXPECT_FALSE(core::one_shape(rows({{0, 0, 1, 0, 0, 1, 1}, {0, 0, 1, 0, nan, 1, 1}})));
+    // The cs column takes no part.
+    EXPECT_TRUE(core::one_shape(rows({{0, 0, 1, 0, 0, 1, 1}, {0, 0, 1, 0, 0, 1, 5}})));
+}
+
+}  // namespace

@@ -7,33 +7,17 @@
 
 namespace kit {
 
-// The texts of the refusals, each a format with one %s or none.
+// The texts of the refusals, each a format with one %s.
 struct LoadTexts {
     // With the file name.
     const char* cannot_open = "The file %s could not be opened, Please try another file";
     // With the reader's complaint, which names the file and the line.
     const char* cannot_read = "The file could not be read (%s), Please try another file";
-    // A landmark data file of the wrong shape.
-    const char* sample_dimensions =
-        "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number of columns, "
-        "at least 3 landmarks and 2 specimens), Please try another file";
-    // A landmark data file holding NaN or Inf.
-    const char* sample_values = "The file loaded holds values that are not numbers, Please try another file";
-    // With what is wrong with the first specimen that has no size
-    // (kit::sample_fault).
-    const char* sample_size = "The file loaded cannot be analysed: %s, Please try another file";
 };
 
 // The file the user chooses, read as a number text file. nullopt after Cancel
 // (nothing said) or when the file cannot be opened or read (a message box
 // says so); the caller then changes nothing.
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts = {});
-
-// As choose_and_read, for a landmark data file that is to become the sample:
-// configuration rows of 2k+1 columns with at least 3 landmarks and 2
-// specimens, every value a number and every specimen with a centroid size
-// above 0 that is a number. Otherwise a message box says what is wrong and
-// the result is nullopt.
-std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts = {});
 
 }  // namespace kit

@@ -10,12 +10,12 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/console.hpp"
 #include "runtime/graphics/graphics.hpp"
-#include "runtime/linalg.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {
@@ -39,21 +39,24 @@ bool memory_suffices(const State& s) {
 // referencetype 0 (or not set yet): the consensus form of the sample.
 bool uses_loaded_reference(const State& s) { return has_value(s.referencetype) && s.referencetype(0) != 0; }
 
-// How many groups the symbols in force can tell apart.
-rt::Index symbols_in_force(const State& s) {
-    if (is_true(s.altcode)) return s.codearray.rows();
-    return 13;
+// The symbols that tell the groups apart, named as a refusal names them.
+kit::SymbolsInForce symbols_in_force(const State& s) {
+    if (!is_true(s.altcode)) {
+        const rt::Index n = static_cast<rt::Index>(default_symbols().size());
+        return {n, "there are " + std::to_string(n) + " default symbols"};
+    }
+    const rt::Index rows = s.codearray.rows();
+    const rt::Matrix& bw = bw_code_table();
+    if (s.codearray.rows() == bw.rows() && s.codearray.cols() == bw.cols() && s.codearray == bw)
+        return {rows, "there are " + std::to_string(rows) + " black-and-white symbols"};
+    return {rows, "the group code table in force has " + std::to_string(rows) + (rows == 1 ? " row" : " rows")};
 }
 
 // One whole group number from 1 to the number of symbols for each specimen.
 bool acceptable_group_list(const State& s, const rt::Matrix& g) {
-    const rt::Index nsym = symbols_in_force(s);
-    bool ok = g.rows() == s.DATA.rows() && g.cols() == 1;
-    for (rt::Index i = 0; ok && i < g.size(); ++i)
-        ok = std::isfinite(g(i)) && g(i) == std::floor(g(i)) && g(i) >= 1 && g(i) <= static_cast<double>(nsym);
-    if (!ok)
-        kit::message(rt::format(messages::group_list, static_cast<double>(nsym), static_cast<double>(s.DATA.rows())));
-    return ok;
+    const std::optional<std::string> fault = kit::group_list_fault(g, s.DATA.rows(), symbols_in_force(s));
+    if (fault) kit::message(rt::format(messages::group_list, *fault));
+    return !fault;
 }
 
 // Principal components of the warp scores of the superimposed sample, and the
@@ -65,6 +68,12 @@ void compute_components(State& s) {
                                 static_cast<double>(twins->second)));
         return;
     }
+    // Identical specimens: every eigenvalue 0 but for rounding, and each share
+    // 0 / 0 or noise.
+    if (core::one_shape(s.DATA)) {
+        kit::message(messages::no_variation);
+        return;
+    }
     s.pwscores = core::getpw_arbit(s.reference, s.DATA);
     if (!kit::all_finite(s.pwscores)) {
         s.pwscores.resize(0, 0);
@@ -72,11 +81,6 @@ void compute_components(State& s) {
         return;
     }
     const Components c = principal_components(s.pwscores);
-    // Identical specimens: every eigenvalue 0, and each share 0 / 0.
-    if (rt::trace(c.Dmatrix) == 0) {
-        kit::message(messages::no_variation);
-        return;
-    }
     s.Vmatrix = c.Vmatrix;
     s.Dmatrix = c.Dmatrix;
     s.PCAScores = c.PCAScores;

@@ -29,7 +29,7 @@ std::optional<kit::Baseline> baseline_of_reference(const State& s) {
 
 bool scores_drawable(const rt::Matrix& row, double scale) {
     if (kit::all_finite(row)) return true;
-    kit::message(rt::format(messages::scale_too_large, rt::num2str(scale)));
+    kit::message(rt::format(messages::scale_too_large, rt::format("%g", scale)));
     return false;
 }
 

@@ -1,6 +1,7 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/graphics/graphics.hpp"
@@ -9,6 +10,15 @@
 namespace dorvane::actions {
 
 namespace {
+
+// A sample the analysis can take: configuration rows of 2k+1 columns with at
+// least 3 landmarks, at least 2 specimens, every value a number and every
+// specimen with a centroid size.
+bool acceptable_sample(const rt::Matrix& y) {
+    const std::optional<std::string> fault = kit::landmark_data_fault(y, 2);
+    if (fault) kit::message(rt::format(messages::landmark_data, *fault));
+    return !fault;
+}
 
 // A new sample makes every earlier result stale.
 void forget_results(State& s) {
@@ -22,9 +32,10 @@ void forget_results(State& s) {
 }  // namespace
 
 void LoadData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read_sample();
-    if (!f) return;
+    const auto f = kit::choose_and_read();
+    if (!f || !acceptable_sample(f->y)) return;
 
+    kit::clear_picture();
     s.DATA = f->y;
     const double m = static_cast<double>(s.DATA.rows());
     const double n = static_cast<double>(s.DATA.cols());

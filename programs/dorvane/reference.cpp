@@ -3,8 +3,8 @@
 #include "core/geometry.hpp"
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
-#include "programs/common/form_faults.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/console.hpp"
@@ -30,7 +30,7 @@ void LoadReference(State& s, const rt::Value&) {
         s.referencetype = rt::scalar(0);
         return;
     }
-    if (const auto fault = kit::reference_fault(y)) {
+    if (const auto fault = kit::reference_form_fault(y)) {
         kit::message(rt::format(messages::reference_values, *fault), "Reference Error");
         s.referencetype = rt::scalar(0);
         return;

@@ -1,9 +1,12 @@
 // The helpers every program's actions use: the window by tags, loads, result
 // files and the checks before an action goes on.
 #include <cmath>
+#include <limits>
 #include "kit_fixture.hpp"
+#include "runtime/tests/test_support.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/error.hpp"
@@ -46,6 +49,31 @@ TEST_F(WindowHelpers, BusyPointerComesBackOnEveryPath) {
     EXPECT_EQ(rt::get_text(fig, "Pointer"), "arrow");
 }
 
+// The window an action came from is emptied, whichever window is current;
+// the current figure and axes stay, and no window gains axes.
+TEST_F(WindowHelpers, ClearPictureEmptiesTheWindowOfTheAction) {
+    start();
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    rt::plot(rt::Matrix{{1.0}, {2.0}}, rt::Matrix{{1.0}, {2.0}}, "ro");
+    rt::title("Old sample");
+    const rt::Handle aux = rt::openfig("KitAux", "reuse");  // a window without axes, now current
+    {
+        const rt::CallbackScope scope(rt::find_tag("LoadButton"));
+        kit::clear_picture();
+    }
+    EXPECT_TRUE(rt::graphics().object(ax).children.empty());
+    EXPECT_EQ(rt::current_figure(), aux);
+    EXPECT_TRUE(rt::findobj(aux, {{"Type", rt::Value("axes")}}).empty());
+
+    // Without a control: the current window.
+    rt::axes(ax);
+    rt::plot(1.0, 1.0, "k.");
+    kit::clear_picture();
+    EXPECT_TRUE(rt::graphics().object(ax).children.empty());
+    EXPECT_EQ(rt::gca(), ax);
+}
+
 using Loads = KitTest;
 
 TEST_F(Loads, RefusalsSayWhatFailedAndCancelSaysNothing) {
@@ -63,6 +91,13 @@ TEST_F(Loads, RefusalsSayWhatFailedAndCancelSaysNothing) {
     const std::string refusal = fe().shown().back().text;
     EXPECT_EQ(refusal.rfind("The file could not be read (", 0), 0u) << refusal;
     EXPECT_NE(refusal.find("words.txt"), std::string::npos) << refusal;
+
+    // A folder chosen as the file: named, and said to be a folder.
+    std::filesystem::create_directories(work_ / "a folder");
+    fe().queue_file((work_ / "a folder").string());
+    EXPECT_FALSE(kit::choose_and_read());
+    EXPECT_EQ(fe().shown().back().text, "The file could not be read (Cannot read \"" + (work_ / "a folder").string() +
+                                            "\": it is a folder, not a file.), Please try another file");
 
     fe().queue_file("numbers.txt");
     const auto f = kit::choose_and_read({.cannot_open = "never %s"});
@@ -120,6 +155,124 @@ TEST_F(ResultFiles, SaveChecksFirstAndNamesTheFileItCannotOpen) {
     const std::size_t shown = fe().shown().size();
     kit::save(rt::Matrix{{1}}, "", "Save it", write);
     EXPECT_EQ(fe().shown().size(), shown + 1);  // the dialog, nothing after it
+}
+
+// A disk that fills up mid-save: the old file stays and a message box names
+// it; an error of the writer that is no write failure still passes on.
+TEST_F(ResultFiles, ASaveThatCannotBeCompletedKeepsTheOldFileAndSaysSo) {
+    start();
+    const auto path = work_ / "scores.txt";
+    std::ofstream(path) << "the old scores\n";
+    const auto many_rows = [](rt::File& f) { kit::write_rows(f, rt::Matrix::Constant(2000, 10, 1.25), " \n"); };
+    {
+        rt_test::FileSizeLimit full(4096);
+        fe().queue_file(path.string());
+        kit::save(rt::Matrix{{1}}, "", "Save it", many_rows);
+    }
+    ASSERT_EQ(fe().shown().back().kind, "msgbox");
+    EXPECT_EQ(fe().shown().back().text, rt::format(kit::SaveOptions{}.cannot_finish, path.string()));
+    EXPECT_EQ(file_bytes(path), "the old scores\n");
+    EXPECT_EQ(rt_test::other_files(work_, {"scores.txt"}), std::vector<std::string>{});
+
+    fe().queue_file(path.string());
+    EXPECT_THROW(kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::File&) { rt::errors::index_out_of_range(); }),
+                 rt::Error);
+    EXPECT_EQ(file_bytes(path), "the old scores\n");
+}
+
+// Each check names the first rule broken, with the numbers that break it.
+TEST(LoadRules, LandmarkDataFilesNameTheRuleTheyBreak) {
+    const double nan = std::nan("");
+    struct Case {
+        rt::Matrix y;
+        const char* fault;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {rt::Matrix::Zero(3, 4),
+         "it has an even number of columns (4), where x and y of each landmark and then the centroid size make an odd "
+         "number"},
+        {rt::Matrix::Zero(3, 5), "it has 2 landmarks, fewer than 3"},
+        {rt::Matrix::Zero(3, 3), "it has 1 landmark, fewer than 3"},
+        {rt::Matrix::Zero(1, 7), "it has 1 specimen, fewer than 2"},
+        {rt::Matrix{{1, 2, 3, 4, 5, 6, 1}, {1, 2, nan, 4, 5, 6, 1}}, "specimen 2 holds NaN, which is not a number"},
+        // Specimens without a centroid size cannot be superimposed.
+        {rt::Matrix{{0, 0, 1, 0, 0, 1, 1}, {2, 2, 2, 2, 2, 2, 1}},
+         "specimen 2 has all its landmarks at one point, so its centroid size is 0"},
+        {rt::Matrix{{0, 0, 1, 0, 0, 1, 1}, {1e-300, 0, 2e-300, 0, 0, 3e-300, 1}},
+         "the landmarks of specimen 2 lie too close together for its centroid size to be computed (it comes out as "
+         "0)"},
+        {rt::Matrix{{1e300, 0, -1e300, 0, 0, 1e300, 1}, {0, 0, 1, 0, 0, 1, 1}},
+         "the coordinates of specimen 1 are too large for its centroid size to be computed (it exceeds the largest "
+         "number)"},
+        {rt::Matrix{{0, 0, 1, 0, 0, 1, 1}, {1e-150, 0, 2e-150, 0, 0, 3e-150, 1}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = kit::landmark_data_fault(c.y, 2);
+        if (c.fault) {
+            EXPECT_EQ(fault.value_or("(accepted)"), c.fault) << c.y;
+        } else {
+            EXPECT_FALSE(fault) << *fault;
+        }
+    }
+    EXPECT_FALSE(kit::landmark_data_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, 1}}, 1));
+}
+
+TEST(LoadRules, ReferenceFormsNeedASizeAndDistinctLandmarks) {
+    EXPECT_FALSE(kit::reference_form_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, 1}}));
+    EXPECT_EQ(kit::reference_form_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, -std::numeric_limits<double>::infinity()}}),
+              "the reference form holds -Inf, which is not a number");
+    EXPECT_EQ(kit::reference_form_fault(rt::Matrix{{1, 1, 1, 1, 1, 1, 1}}),
+              "the reference form has all its landmarks at one point, so its centroid size is 0");
+    EXPECT_EQ(kit::reference_form_fault(rt::Matrix{{0, 0, 1, 0, 1, 0, 0, 1, 1}}),
+              "landmarks 2 and 3 of the reference form lie at one point, where the thin-plate spline needs distinct "
+              "landmarks");
+}
+
+TEST(LoadRules, GroupListsNameTheRuleAndTheSymbolsInForce) {
+    const kit::SymbolsInForce table{3, "the group code table in force has 3 rows"};
+    struct Case {
+        rt::Matrix g;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {rt::Matrix{{1}, {2}}, "it has 2 group numbers for the 3 specimens"},
+        {rt::Matrix{{1, 1}, {2, 2}, {3, 3}}, "it has 2 columns, where a group list has one group number a line"},
+        {rt::Matrix{{1}, {2.5}, {3}}, "entry 2 (2.5) is not a whole group number of 1 or more"},
+        {rt::Matrix{{0}, {1}, {1}}, "entry 1 (0) is not a whole group number of 1 or more"},
+        {rt::Matrix{{1}, {2}, {4}},
+         "entry 3 is group 4, but the group code table in force has 3 rows, for groups 1 to 3"},
+        {rt::Matrix{{1}, {2}, {3}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = kit::group_list_fault(c.g, 3, table);
+        if (c.fault) {
+            EXPECT_EQ(fault.value_or("(accepted)"), c.fault) << c.g;
+        } else {
+            EXPECT_FALSE(fault) << *fault;
+        }
+    }
+}
+
+TEST(LoadRules, GroupCodeTablesNameTheValueOutOfRange) {
+    const rt::Matrix good{{1, 0, 0, 2, 7, 1}, {0, 0, 1, 6, 7, 0}};
+    EXPECT_FALSE(kit::group_code_fault(good));
+    struct Case {
+        rt::Index row, col;
+        double value;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {1, 1, 1.5, "row 2 has green 1.5, where colours run from 0 to 1"},
+        {0, 3, 14, "row 1 has marker number 14, where markers run from 1 to 13"},
+        {0, 3, 2.5, "row 1 has marker number 2.5, where markers run from 1 to 13"},
+        {1, 4, 0, "row 2 has marker size 0, where sizes are above 0"},
+        {1, 5, std::nan(""), "row 2 has fill flag NaN, which is not a number"},
+    };
+    for (const Case& c : cases) {
+        rt::Matrix t = good;
+        t(c.row, c.col) = c.value;
+        EXPECT_EQ(kit::group_code_fault(t).value_or("(accepted)"), c.fault);
+    }
 }
 
 TEST(Guards, WholeNumbersInRange) {

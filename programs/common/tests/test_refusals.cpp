@@ -1,14 +1,10 @@
 // What the kit refuses before an action changes anything, and how it says so:
-// samples and reference forms that cannot be analysed, work too big for the
-// machine, baselines and scales that draw nothing; and the report of an
-// action that runs out of memory all the same.
-#include <limits>
+// work too big for the machine, baselines and scales that draw nothing; and
+// the report of an action that runs out of memory all the same.
 #include <new>
 #include "kit_fixture.hpp"
 #include "programs/common/baseline_boxes.hpp"
-#include "programs/common/form_faults.hpp"
 #include "programs/common/guards.hpp"
-#include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/calls.hpp"
@@ -19,61 +15,6 @@ namespace kittest {
 namespace {
 
 using Refusals = KitTest;
-
-TEST_F(Refusals, SamplesWhoseSpecimensHaveNoSizeAreRefusedNamingTheSpecimen) {
-    start();
-    struct Case {
-        const char* third_line;
-        const char* fault;
-    };
-    const Case cases[] = {
-        {"2 2 2 2 2 2 1", "specimen 3 has all its landmarks at one point, so its centroid size is 0"},
-        {"1e-300 0 2e-300 0 0 3e-300 1",
-         "the landmarks of specimen 3 lie too close together for its centroid size to be computed (it comes out "
-         "as 0)"},
-        {"1e300 0 -1e300 0 0 1e300 1",
-         "the coordinates of specimen 3 are too large for its centroid size to be computed (it exceeds the "
-         "largest number)"},
-    };
-    for (const Case& c : cases) {
-        const auto file = work_ / "sample.txt";
-        std::ofstream(file) << "0 0 1 0 0 1 1\n0 0 2 0 0 2 2\n" << c.third_line << "\n";
-        fe().queue_file(file.string());
-        EXPECT_FALSE(kit::choose_and_read_sample());
-        EXPECT_EQ(fe().shown().back().text, rt::format(kit::LoadTexts{}.sample_size, c.fault));
-    }
-    // The shape and the values are asked first, with their own texts.
-    std::ofstream(work_ / "even.txt") << "2 2 2 2 2 2\n0 0 1 0 0 1\n";
-    std::ofstream(work_ / "nan.txt") << "2 2 2 2 2 2 1\n0 0 1 0 0 NaN 1\n";
-    fe().queue_file((work_ / "even.txt").string());
-    EXPECT_FALSE(kit::choose_and_read_sample());
-    EXPECT_EQ(fe().shown().back().text, std::string(kit::LoadTexts{}.sample_dimensions));
-    fe().queue_file((work_ / "nan.txt").string());
-    EXPECT_FALSE(kit::choose_and_read_sample());
-    EXPECT_EQ(fe().shown().back().text, std::string(kit::LoadTexts{}.sample_values));
-
-    std::ofstream(work_ / "good.txt") << "0 0 1 0 0 1 1\n1e-150 0 2e-150 0 0 3e-150 1\n";
-    fe().queue_file((work_ / "good.txt").string());
-    EXPECT_TRUE(kit::choose_and_read_sample());
-}
-
-TEST_F(Refusals, FaultsOfSamplesAndReferenceFormsInWords) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(kit::sample_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, 1}, {0, 0, 3, 0, 0, 1, 2}}));
-    EXPECT_EQ(kit::sample_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, 1}, {0, 0, 3, 0, 0, 1, nan}}),
-              "specimen 2 holds NaN, which is not a finite number");
-    EXPECT_EQ(kit::sample_fault(rt::Matrix{{4, 4, 4, 4, 4, 4, 1}, {0, 0, 3, 0, 0, 1, 2}}),
-              "specimen 1 has all its landmarks at one point, so its centroid size is 0");
-
-    EXPECT_FALSE(kit::reference_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, 1}}));
-    EXPECT_EQ(kit::reference_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, -std::numeric_limits<double>::infinity()}}),
-              "the reference form holds -Inf, which is not a finite number");
-    EXPECT_EQ(kit::reference_fault(rt::Matrix{{1, 1, 1, 1, 1, 1, 1}}),
-              "the reference form has all its landmarks at one point, so its centroid size is 0");
-    EXPECT_EQ(kit::reference_fault(rt::Matrix{{0, 0, 1, 0, 1, 0, 0, 1, 1}}),
-              "landmarks 2 and 3 of the reference form lie at one point, where the thin-plate spline needs "
-              "distinct landmarks");
-}
 
 TEST_F(Refusals, WorkBeyondTheMachinesMemoryIsRefusedStatingTheNeed) {
     start();
