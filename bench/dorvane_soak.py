@@ -6,10 +6,11 @@ memory after the first tenth of the run grows by more than the allowed share.
 
     bench/dorvane_soak.py BUILD_DIR [ACTIONS] [ALLOWED_GROWTH]
 
-BUILD_DIR holds playback/playback (build/dev, build/ci); ACTIONS defaults to
+BUILD_DIR holds bin/playback (build/dev, build/ci); ACTIONS defaults to
 10000, ALLOWED_GROWTH to 0.05 (5 %).
 """
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -39,6 +40,7 @@ call Dorvanesw('LoadGroupList')
 call Dorvanesw('ShowMeans', 1)
 file ref.txt
 call Dorvanesw('LoadReference')
+call Dorvanesw('NoGroupList')
 file warp.txt
 call Dorvanesw('SaveWarp')
 file degenerate.txt
@@ -71,7 +73,7 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    playback = os.path.join(sys.argv[1], "playback", "playback")
+    playback = os.path.abspath(os.path.join(sys.argv[1], "bin", "playback"))
     actions = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     allowed = float(sys.argv[3]) if len(sys.argv) > 3 else 0.05
     per_round = sum(1 for line in ROUND.splitlines() if line.startswith("call "))
@@ -90,11 +92,19 @@ def main():
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         done = [0]
         errors = [0]
+        rounds_seen = []  # the distinct outputs of a round, after the first round
+        current = []
 
         def count():
             for line in p.stdout:
+                current.append(line)
                 if line.startswith("> call "):
                     done[0] += 1
+                    if line.startswith("> call Dorvanesw('ClearData')"):
+                        text = "".join(current)
+                        current.clear()
+                        if done[0] > per_round and text not in rounds_seen:
+                            rounds_seen.append(text)
                 elif line.startswith("error:") or line.startswith("playback:"):
                     errors[0] += 1
 
@@ -112,8 +122,11 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     total = per_round * rounds
-    print(f"actions: {total} in one playback run ({rounds} rounds of {per_round}), {seconds:.1f} s, "
-          f"exit status {p.returncode}, {errors[0]} error lines")
+    cpu = resource.getrusage(resource.RUSAGE_CHILDREN)
+    print(f"actions: {total} in one playback run ({rounds} rounds of {per_round}), {seconds:.1f} s "
+          f"({cpu.ru_utime:.1f} s user, {cpu.ru_stime:.1f} s system; the rest waits for saves to reach the disk), "
+          f"exit status {p.returncode}, {errors[0]} error lines, {len(rounds_seen)} distinct round output(s) "
+          f"after the first")
     print("actions done  RSS (MB)")
     marks = [total * i // 10 for i in range(11)]
     shown = set()
@@ -131,7 +144,8 @@ def main():
     growth = (peak - first) / first
     print(f"after the first tenth: {first / 1024:.1f} MB, peak {peak / 1024:.1f} MB, last {last / 1024:.1f} MB, "
           f"growth {100 * growth:.1f} %")
-    return 0 if p.returncode == 0 and growth <= allowed else 1
+    ok = p.returncode == 0 and errors[0] == 0 and len(rounds_seen) == 1 and growth <= allowed
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":
