@@ -18,13 +18,8 @@ double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
 
 void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
-    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
-    kit::Baseline b{kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
-    if (registers_on_baseline(suptype)) {
-        const auto typed = baseline_of_reference(s);
-        if (!typed) return;
-        b = *typed;
-    }
+    const auto b = deformation_baseline(s, suptype);
+    if (!b) return;
     const auto exageration = kit::finite_number_in("ExagerationBox", messages::exageration_value);
     if (!exageration) return;
     const int pcatarget = component_in_box(s, "ShowBox");
@@ -42,7 +37,7 @@ void component_deformation(State& s, double suptype) {
     row(0, nvar) = rt::round(factor * 1) / 100000;
     if (!scores_drawable(row, *exageration)) return;
 
-    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b.b1, b.b2, rangeexpansion, gridtrim));
+    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b->b1, b->b2, rangeexpansion, gridtrim));
 }
 
 }  // namespace

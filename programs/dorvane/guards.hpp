@@ -14,13 +14,11 @@ bool analysis_done(const State& s);
 // number from 1 to NumPCA - 1; else 0.
 int component_in_box(const State& s, const char* tag);
 
-// True for the superimposition types that register on the baseline boxes'
-// landmarks: 0 (BC) and 1 (SBR).
-bool registers_on_baseline(double suptype);
-
-// The baseline boxes' landmarks, checked against the landmarks of the
-// reference form.
-std::optional<kit::Baseline> baseline_of_reference(const State& s);
+// The baseline boxes' landmarks for a deformation fitted by superimposition
+// type `suptype`: for 0 (BC) and 1 (SBR), which register on them, checked
+// against the landmarks of the reference form (a message box and nullopt
+// when they do not fit); for the others, as typed.
+std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype);
 
 // A warp score row built from a scale: every value finite, else a message box
 // says the scale is too large.

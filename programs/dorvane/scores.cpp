@@ -72,13 +72,8 @@ void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* 
 // units of the components plotted (signs of the plot already taken off).
 void marker_deformation(State& s, double a, double b) {
     const double suptype = kit::value_of("MarkerSuperList") - 1;
-    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
-    kit::Baseline base{kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
-    if (registers_on_baseline(suptype)) {
-        const auto typed = baseline_of_reference(s);
-        if (!typed) return;
-        base = *typed;
-    }
+    const auto base = deformation_baseline(s, suptype);
+    if (!base) return;
     const auto scale = kit::finite_number_in("MarkerScaleBox", messages::marker_scale_value);
     if (!scale) return;
     const double exageration = *scale;
@@ -100,7 +95,7 @@ void marker_deformation(State& s, double a, double b) {
     row(0, nvar) = exageration * 1;
     if (!scores_drawable(row, exageration)) return;
 
-    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, base.b1, base.b2, rangeexpansion, gridtrim));
+    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, base->b1, base->b2, rangeexpansion, gridtrim));
 }
 
 // Steps the component number in `box` by `step`, kept within 1 to NumPCA - 1,
