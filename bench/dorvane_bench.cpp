@@ -1,5 +1,6 @@
-// Dorvane headless: LoadData and NoGroupList on 1,000 specimens of 50
-// landmarks, the drawing of every landmark included.
+// Dorvane headless: LoadData and NoGroupList, the drawing of every landmark
+// included, on landmark data (1,000 specimens of 50 landmarks, 10,000 of 100)
+// and on outlines (68 specimens of 500 points, 100 of 1,000).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include "programs/dorvane/program.hpp"
 #include "programs/dorvane/switchyard.hpp"
 #include "runtime/calls.hpp"
@@ -21,7 +23,8 @@ namespace {
 // A sample file of m specimens of k landmarks: a round form, each landmark
 // moved a little, each specimen scaled, turned and moved.
 std::filesystem::path sample_file(int m, int k) {
-    const auto path = std::filesystem::temp_directory_path() / "dorvane_bench_sample.txt";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("dorvane_bench_" + std::to_string(m) + "x" + std::to_string(k) + ".txt");
     std::mt19937_64 engine(42);
     std::normal_distribution<double> noise(0.0, 0.02);
     std::uniform_real_distribution<double> u(0.0, 1.0);
@@ -42,7 +45,7 @@ std::filesystem::path sample_file(int m, int k) {
 }
 
 void BM_LoadDataAndNoGroupList(benchmark::State& st) {
-    const auto file = sample_file(1000, 50);
+    const auto file = sample_file(static_cast<int>(st.range(0)), static_cast<int>(st.range(1)));
     rt::set_figures_folder(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures");
     rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
     rt::console().start_capture();
@@ -65,7 +68,15 @@ void BM_LoadDataAndNoGroupList(benchmark::State& st) {
         st.ResumeTiming();
     }
     rt::console().stop_capture();
+    std::filesystem::remove(file);
 }
-BENCHMARK(BM_LoadDataAndNoGroupList)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Arguments: specimens, landmarks.
+BENCHMARK(BM_LoadDataAndNoGroupList)
+    ->Args({1000, 50})
+    ->Args({10000, 100})
+    ->Args({68, 500})
+    ->Args({100, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
