@@ -5,8 +5,8 @@
 #include <numeric>
 #include <string>
 #include <vector>
-#include "core/console_echo.hpp"
 #include "core/geometry.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 
@@ -148,7 +148,7 @@ rt::Matrix reversepw6u(const rt::Matrix& reference, const rt::Matrix& weight) {
     const rt::Matrix refxy = vertxy(reference);
     const rt::Index rn = reference.cols();
     const rt::Index k = (rn - 1) / 2;
-    detail::echo_named("pwarps", rt::scalar(static_cast<double>(rn - 1) / 2));
+    rt::echo_named("pwarps", [&] { return static_cast<double>(rn - 1) / 2; });
     const double a0x = rt::at(weight, k + 1, 1), a1x = rt::at(weight, k + 2, 1), a2x = rt::at(weight, k + 3, 1);
     const double a0y = rt::at(weight, k + 1, 2), a1y = rt::at(weight, k + 2, 2), a2y = rt::at(weight, k + 3, 2);
     const rt::Matrix wx = weight.block(0, 0, k, 1);

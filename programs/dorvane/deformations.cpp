@@ -5,7 +5,7 @@
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {
@@ -18,7 +18,7 @@ void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
     const double b1 = window::landmark_of("BaseBox1");
     const double b2 = window::landmark_of("BaseBox2");
-    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
+    rt::echo_value([&] { return window::find("BaseBox2"); });
     const double exageration = window::number_of("ExagerationBox");
     const int pcatarget = component_in_box(s, "ShowBox");
     if (pcatarget == 0) return;

@@ -8,7 +8,7 @@
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -73,7 +73,7 @@ void marker_deformation(State& s, double a, double b) {
     const double suptype = window::value_of("MarkerSuperList") - 1;
     const double b1 = window::landmark_of("BaseBox1");
     const double b2 = window::landmark_of("BaseBox2");
-    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
+    rt::echo_value([&] { return window::find("BaseBox2"); });
     const double exageration = window::number_of("MarkerScaleBox");
     const int p1 = component_in_box(s, "XBox");
     if (p1 == 0) return;

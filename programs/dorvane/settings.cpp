@@ -6,7 +6,7 @@
 #include "display/styling_tools.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -83,7 +83,7 @@ void SetLineFormat1(State& s, const rt::Value& fpass) {
     const std::string v = fpass.text();
     check_text(format_items, line_format_item_value(v));
     s.vlineformat1 = v;
-    rt::console().echo(rt::disp(rt::Value(s.vlineformat1)));
+    rt::echo_value([&] { return s.vlineformat1; });
 }
 
 void SetLineWidth(State& s, const rt::Value& fpass) {

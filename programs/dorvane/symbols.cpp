@@ -7,7 +7,7 @@
 #include "programs/dorvane/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -99,7 +99,7 @@ void SetBWCode(State& s, const rt::Value&) {
         if (!covers_groups(s, static_cast<std::size_t>(bw_code_table().rows()), messages::bw_groups)) return;
         s.altcode = rt::scalar(1);
         s.codearray = bw_code_table();
-        rt::console().echo(rt::disp(rt::Value(s.codearray)));
+        rt::echo_value([&] { return s.codearray; });
         window::set_label("BWButton", "Return to Default Symbols");
     } else {
         // A loaded group code table may have more rows than there are default symbols.
@@ -128,7 +128,7 @@ void ShowSymbolCodes(State& s, const rt::Value&) {
         const std::vector<std::string>& list = s.ColorList.empty() ? default_symbols() : s.ColorList;
         for (std::size_t i = 1; i <= 13; ++i) {
             const std::string& spec = list.at(i - 1);
-            rt::console().echo(rt::disp(rt::Value(spec)));
+            rt::echo_value([&] { return spec; });
             rt::plot(0.1, static_cast<double>(i), spec);
             rt::hold(true);
             rt::text(0.5, static_cast<double>(i), rt::num2str(static_cast<double>(i)));

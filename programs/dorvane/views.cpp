@@ -7,7 +7,7 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -21,8 +21,8 @@ struct Baseline {
 };
 
 Baseline read_baseline() {
-    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox1"))));
-    rt::console().echo(rt::disp(rt::Value(window::find("BaseBox2"))));
+    rt::echo_value([&] { return window::find("BaseBox1"); });
+    rt::echo_value([&] { return window::find("BaseBox2"); });
     return {window::landmark_of("BaseBox1"), window::landmark_of("BaseBox2")};
 }
 
@@ -70,10 +70,10 @@ void ShowMeans(State& s, const rt::Value& fpass) {
             rt::at(ngmember, rt::checked_index(rt::at(s.GLIST, i), ngmember.size())) += 1;
         } catch (const rt::Error&) {
             rt::console().write("Error caught in GLIST loop\n");
-            rt::console().echo(rt::disp(rt::Value(static_cast<double>(i))));
-            rt::console().echo(rt::disp(rt::Value(static_cast<double>(m))));
-            rt::console().echo(rt::disp(rt::Value(rt::at(s.GLIST, i))));
-            rt::console().echo(rt::disp(rt::Value(rt::Matrix{{1.0, static_cast<double>(ngmember.size())}})));
+            rt::echo_value([&] { return static_cast<double>(i); });
+            rt::echo_value([&] { return static_cast<double>(m); });
+            rt::echo_value([&] { return rt::at(s.GLIST, i); });
+            rt::echo_value([&] { return rt::Matrix{{1.0, static_cast<double>(ngmember.size())}}; });
         }
     }
 
