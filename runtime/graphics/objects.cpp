@@ -58,53 +58,278 @@ const char* type_name(ObjectType t) {
     return "";
 }
 
-GraphicsStore::GraphicsStore() { reset(); }
+// The looks of compact lines, each kept once.
+struct GraphicsStore::Looks {
+    struct Hash {
+        std::size_t operator()(const LineLook& l) const {
+            std::size_t h = 0;
+            auto mix = [&h](double v) { h = h * 1000003u ^ std::hash<double>{}(v); };
+            auto mix_spec = [&](const ColorSpec& c) {
+                mix(static_cast<double>(c.kind));
+                mix(c.rgb.r), mix(c.rgb.g), mix(c.rgb.b);
+            };
+            mix(l.color.r), mix(l.color.g), mix(l.color.b);
+            mix(static_cast<double>(l.line_style)), mix(l.line_width);
+            mix(static_cast<double>(l.marker)), mix(l.marker_size);
+            mix_spec(l.marker_edge), mix_spec(l.marker_face);
+            return h;
+        }
+    };
+    std::vector<LineLook> all;
+    std::unordered_map<LineLook, std::uint32_t, Hash> ids;
+
+    std::uint32_t id_of(const LineLook& l) {
+        auto [it, added] = ids.try_emplace(l, static_cast<std::uint32_t>(all.size()));
+        if (added) all.push_back(l);
+        return it->second;
+    }
+};
+
+// Objects of 2^16 consecutive ids. A full object lives in `full`; a compact
+// line has a null `full` and its point, axes, look and flags in the columns.
+struct GraphicsStore::Chunk {
+    static constexpr std::size_t bits = 16;
+    static constexpr std::size_t size = std::size_t{1} << bits;
+    static constexpr std::uint8_t compact = 1, shown = 2;
+    std::unique_ptr<GraphicsObject> full[size];
+    double x[size];
+    double y[size];
+    std::uint32_t axes[size];  // the id of the axes that hold a compact line
+    std::uint32_t look[size];
+    std::uint8_t flags[size];
+    std::size_t first_id = 0;
+    std::size_t live = 0;
+};
+
+namespace {
+
+Handle handle_of_id(std::size_t id) { return static_cast<double>(id) + handle_fraction; }
+
+const Handles no_children;
+const std::string no_tag;
+
+}  // namespace
+
+GraphicsStore::GraphicsStore() : looks_(std::make_unique<Looks>()) { reset(); }
+GraphicsStore::~GraphicsStore() = default;
 
 void GraphicsStore::reset() {
     // Tell the listeners about every figure going away (figures close).
-    if (!objects_.empty())
+    if (!chunks_.empty())
         for (Handle f : figures()) destroy(f);
-    objects_.clear();
+    chunks_.clear();
+    next_id_ = 0;
+    looks_ = std::make_unique<Looks>();
     figure_ids_.clear();
     tags_.clear();
+    const std::size_t id = new_id();
+    Slot s = slot_of(id);
     auto root = std::make_unique<RootObject>();
     root->handle = root_handle;
     root->type = ObjectType::Root;
-    objects_.push_back(std::move(root));
+    s.chunk->full[s.index] = std::move(root);
+    ++s.chunk->live;
 }
 
-GraphicsObject* GraphicsStore::find(Handle h) const {
-    if (!std::isfinite(h) || h < 0) return nullptr;
-    if (h == 0) return objects_[0].get();
-    double whole = std::floor(h);
-    if (whole == h) {
-        if (whole > 2147483647.0) return nullptr;
-        auto it = figure_ids_.find(static_cast<int>(whole));
-        return it == figure_ids_.end() ? nullptr : objects_[it->second].get();
+std::size_t GraphicsStore::new_id() {
+    const std::size_t id = next_id_++;
+    const std::size_t c = id >> Chunk::bits;
+    if (c >= chunks_.size()) chunks_.resize(c + 1);
+    if (!chunks_[c]) {
+        chunks_[c] = std::make_unique<Chunk>();
+        chunks_[c]->first_id = c << Chunk::bits;
     }
-    if (h - whole != handle_fraction || whole >= static_cast<double>(objects_.size())) return nullptr;
-    GraphicsObject* o = objects_[static_cast<std::size_t>(whole)].get();
-    return (o && o->handle == h) ? o : nullptr;
+    return id;
 }
 
-bool GraphicsStore::valid(Handle h) const { return find(h) != nullptr; }
+GraphicsStore::Slot GraphicsStore::slot_of(std::size_t id) const {
+    const std::size_t c = id >> Chunk::bits;
+    if (c >= chunks_.size() || !chunks_[c]) return {};
+    return {chunks_[c].get(), id & (Chunk::size - 1)};
+}
+
+GraphicsStore::Slot GraphicsStore::locate(Handle h) const {
+    if (!std::isfinite(h) || h < 0) return {};
+    double whole = std::floor(h);
+    std::size_t id;
+    if (whole == h) {
+        if (h == 0) {
+            id = 0;
+        } else {
+            if (whole > 2147483647.0) return {};
+            auto it = figure_ids_.find(static_cast<int>(whole));
+            if (it == figure_ids_.end()) return {};
+            id = it->second;
+        }
+    } else {
+        if (h - whole != handle_fraction || whole >= static_cast<double>(next_id_)) return {};
+        id = static_cast<std::size_t>(whole);
+    }
+    const Slot s = slot_of(id);
+    if (!s) return {};
+    if (s.chunk->flags[s.index] & Chunk::compact) return s;
+    const GraphicsObject* o = s.chunk->full[s.index].get();
+    return (o && o->handle == h) ? s : Slot{};
+}
+
+GraphicsStore::Slot GraphicsStore::require(Handle h) const {
+    const Slot s = locate(h);
+    if (!s) throw Error("Invalid handle.");
+    return s;
+}
+
+GraphicsObject& GraphicsStore::full(Slot s) const {
+    Chunk& c = *s.chunk;
+    const std::size_t i = s.index;
+    if (c.flags[i] & Chunk::compact) {
+        auto l = std::make_unique<LineObject>();
+        l->handle = handle_of_id(c.first_id + i);
+        l->type = ObjectType::Line;
+        l->parent = handle_of_id(c.axes[i]);
+        l->visible = (c.flags[i] & Chunk::shown) != 0;
+        static_cast<LineLook&>(*l) = looks_->all[c.look[i]];
+        l->x.assign(1, c.x[i]);
+        l->y.assign(1, c.y[i]);
+        c.flags[i] = 0;
+        c.full[i] = std::move(l);
+    }
+    return *c.full[i];
+}
+
+bool GraphicsStore::valid(Handle h) const { return static_cast<bool>(locate(h)); }
 
 const GraphicsObject& GraphicsStore::object(Handle h) const {
-    GraphicsObject* o = find(h);
-    if (!o) throw Error("Invalid handle.");
-    return *o;
+    return full(require(h));
 }
 
-ObjectType GraphicsStore::type(Handle h) const { return object(h).type; }
+ObjectType GraphicsStore::type(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return ObjectType::Line;
+    return s.chunk->full[s.index]->type;
+}
+
+Handle GraphicsStore::parent(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return handle_of_id(s.chunk->axes[s.index]);
+    return s.chunk->full[s.index]->parent;
+}
+
+bool GraphicsStore::visible(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return (s.chunk->flags[s.index] & Chunk::shown) != 0;
+    return s.chunk->full[s.index]->visible;
+}
+
+void GraphicsStore::set_visible(Handle h, bool on) {
+    const Slot s = require(h);
+    std::uint8_t& f = s.chunk->flags[s.index];
+    if (f & Chunk::compact)
+        f = static_cast<std::uint8_t>(on ? (f | Chunk::shown) : (f & ~Chunk::shown));
+    else
+        s.chunk->full[s.index]->visible = on;
+}
+
+const std::string& GraphicsStore::tag(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return no_tag;
+    return s.chunk->full[s.index]->tag;
+}
+
+const Handles& GraphicsStore::children(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return no_children;
+    return s.chunk->full[s.index]->children;
+}
+
+bool GraphicsStore::has_extras(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return false;
+    return s.chunk->full[s.index]->extras != nullptr;
+}
+
+namespace {
+[[noreturn]] void not_a_line(ObjectType t) {
+    throw Error(std::string("The object is a ") + type_name(t) + ", not a line.");
+}
+}  // namespace
+
+std::optional<GraphicsStore::LineView> GraphicsStore::line_view(Handle h) const {
+    const Slot s = require(h);
+    const Chunk& c = *s.chunk;
+    const std::size_t i = s.index;
+    if (c.flags[i] & Chunk::compact)
+        return LineView{{&c.x[i], 1}, {&c.y[i], 1}, &looks_->all[c.look[i]], (c.flags[i] & Chunk::shown) != 0};
+    const GraphicsObject& o = *c.full[i];
+    if (o.type != ObjectType::Line) return std::nullopt;
+    const auto& l = static_cast<const LineObject&>(o);
+    return LineView{l.x, l.y, &l, l.visible};
+}
+
+LineLook GraphicsStore::line_look(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return looks_->all[s.chunk->look[s.index]];
+    const GraphicsObject& o = *s.chunk->full[s.index];
+    if (o.type != ObjectType::Line) not_a_line(o.type);
+    return static_cast<const LineObject&>(o);
+}
+
+std::span<const double> GraphicsStore::line_x(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return {&s.chunk->x[s.index], 1};
+    const GraphicsObject& o = *s.chunk->full[s.index];
+    if (o.type != ObjectType::Line) not_a_line(o.type);
+    return static_cast<const LineObject&>(o).x;
+}
+
+std::span<const double> GraphicsStore::line_y(Handle h) const {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) return {&s.chunk->y[s.index], 1};
+    const GraphicsObject& o = *s.chunk->full[s.index];
+    if (o.type != ObjectType::Line) not_a_line(o.type);
+    return static_cast<const LineObject&>(o).y;
+}
+
+void GraphicsStore::set_line_look(Handle h, const LineLook& look) {
+    const Slot s = require(h);
+    if (s.chunk->flags[s.index] & Chunk::compact) {
+        s.chunk->look[s.index] = looks_->id_of(look);
+        return;
+    }
+    GraphicsObject& o = *s.chunk->full[s.index];
+    if (o.type != ObjectType::Line) not_a_line(o.type);
+    static_cast<LineLook&>(static_cast<LineObject&>(o)) = look;
+}
+
+void GraphicsStore::set_line_x(Handle h, std::vector<double> x) {
+    const Slot s = require(h);
+    if ((s.chunk->flags[s.index] & Chunk::compact) && x.size() == 1) {
+        s.chunk->x[s.index] = x[0];
+        return;
+    }
+    GraphicsObject& o = full(s);
+    if (o.type != ObjectType::Line) not_a_line(o.type);
+    static_cast<LineObject&>(o).x = std::move(x);
+}
+
+void GraphicsStore::set_line_y(Handle h, std::vector<double> y) {
+    const Slot s = require(h);
+    if ((s.chunk->flags[s.index] & Chunk::compact) && y.size() == 1) {
+        s.chunk->y[s.index] = y[0];
+        return;
+    }
+    GraphicsObject& o = full(s);
+    if (o.type != ObjectType::Line) not_a_line(o.type);
+    static_cast<LineObject&>(o).y = std::move(y);
+}
 
 const GraphicsObject& GraphicsStore::typed(Handle h, ObjectType t) const {
-    const GraphicsObject& o = object(h);
-    if (o.type != t)
-        throw Error(std::string("The object is a ") + type_name(o.type) + ", not a " + type_name(t) + ".");
-    return o;
+    const ObjectType actual = type(h);
+    if (actual != t)
+        throw Error(std::string("The object is a ") + type_name(actual) + ", not a " + type_name(t) + ".");
+    return object(h);
 }
 
-const RootObject& GraphicsStore::root() const { return static_cast<const RootObject&>(*objects_[0]); }
+const RootObject& GraphicsStore::root() const { return static_cast<const RootObject&>(*chunks_[0]->full[0]); }
 const FigureObject& GraphicsStore::figure(Handle h) const { return as<FigureObject>(h); }
 const AxesObject& GraphicsStore::axes(Handle h) const { return as<AxesObject>(h); }
 const LineObject& GraphicsStore::line(Handle h) const { return as<LineObject>(h); }
@@ -128,12 +353,12 @@ Handles GraphicsStore::figures() const {
 }
 
 Handle GraphicsStore::figure_of(Handle h) const {
-    const GraphicsObject* o = &object(h);
-    while (o->type != ObjectType::Figure) {
-        if (o->type == ObjectType::Root) return 0;
-        o = &object(o->parent);
+    for (;;) {
+        const ObjectType t = type(h);
+        if (t == ObjectType::Figure) return h;
+        if (t == ObjectType::Root) return 0;
+        h = parent(h);
     }
-    return o->handle;
 }
 
 GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
@@ -143,7 +368,7 @@ GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
     auto obj = make_object(t);
     obj->type = t;
     obj->parent = parent;
-    std::size_t id = objects_.size();
+    const std::size_t id = new_id();
     if (t == ObjectType::Figure) {
         int n = 1;
         while (figure_ids_.count(n)) ++n;
@@ -151,19 +376,88 @@ GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
         static_cast<FigureObject&>(*obj).number = n;
         obj->handle = n;
     } else {
-        obj->handle = static_cast<double>(id) + handle_fraction;
+        obj->handle = handle_of_id(id);
     }
     GraphicsObject& ref = *obj;
-    objects_.push_back(std::move(obj));
+    const Slot s = slot_of(id);
+    s.chunk->full[s.index] = std::move(obj);
+    ++s.chunk->live;
     p.children.push_back(ref.handle);
     // By index: a listener may add another while it is told.
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(ref.handle);
     return ref;
 }
 
+Handle GraphicsStore::create_point(Handle axes, double x, double y, const LineLook& look) {
+    GraphicsObject& p = mutable_object(axes);
+    if (p.type != ObjectType::Axes)
+        throw Error(std::string("A line cannot be a child of a ") + type_name(p.type) + ".");
+    const std::size_t axes_id = static_cast<std::size_t>(std::floor(axes));
+    const std::size_t id = new_id();
+    const Slot s = slot_of(id);
+    Chunk& c = *s.chunk;
+    c.x[s.index] = x;
+    c.y[s.index] = y;
+    c.axes[s.index] = static_cast<std::uint32_t>(axes_id);
+    c.look[s.index] = looks_->id_of(look);
+    c.flags[s.index] = Chunk::compact | Chunk::shown;
+    ++c.live;
+    const Handle h = handle_of_id(id);
+    p.children.push_back(h);
+    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(h);
+    return h;
+}
+
+void GraphicsStore::reserve_children(Handle h, std::size_t more) {
+    Handles& kids = mutable_object(h).children;
+    kids.reserve(kids.size() + more);
+}
+
+void GraphicsStore::restyle_lines(const Handles& lines, const std::function<void(LineLook&)>& change,
+                                  std::string_view property) {
+    // Compact lines that share a look are changed once: the new look of each
+    // old one is remembered.
+    std::unordered_map<std::uint32_t, std::uint32_t> changed;
+    for (Handle h : lines) {
+        const Slot s = require(h);
+        Chunk& c = *s.chunk;
+        if (c.flags[s.index] & Chunk::compact) {
+            const std::uint32_t old = c.look[s.index];
+            auto it = changed.find(old);
+            if (it == changed.end()) {
+                LineLook l = looks_->all[old];
+                change(l);
+                it = changed.emplace(old, looks_->id_of(l)).first;
+            }
+            c.look[s.index] = it->second;
+        } else {
+            GraphicsObject& o = *c.full[s.index];
+            if (o.type != ObjectType::Line) not_a_line(o.type);
+            change(static_cast<LineObject&>(o));
+        }
+        notify_changed(h, property);
+    }
+}
+
+void GraphicsStore::forget(Slot s) {
+    Chunk& c = *s.chunk;
+    c.full[s.index].reset();
+    c.flags[s.index] = 0;
+    if (--c.live > 0) return;
+    // A chunk that will take no new objects and holds none is given back.
+    const std::size_t k = c.first_id >> Chunk::bits;
+    if (c.first_id + Chunk::size <= next_id_) chunks_[k].reset();
+}
+
 void GraphicsStore::erase_tree(Handle h) {
-    GraphicsObject* o = find(h);
-    if (!o) return;
+    const Slot s = locate(h);
+    if (!s) return;
+    if (s.chunk->flags[s.index] & Chunk::compact) {
+        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_deleted(h);
+        forget(s);
+        return;
+    }
+    GraphicsObject* o = s.chunk->full[s.index].get();
     for (Handle c : o->children) erase_tree(c);
     if (o->type == ObjectType::Axes) {
         auto& ax = static_cast<AxesObject&>(*o);
@@ -176,33 +470,32 @@ void GraphicsStore::erase_tree(Handle h) {
         if (it != tags_.end()) {
             auto& ids = it->second;
             ids.erase(std::remove_if(ids.begin(), ids.end(),
-                                     [&](std::size_t id) { return objects_[id].get() == o; }),
+                                     [&](std::size_t id) {
+                                         const Slot t = slot_of(id);
+                                         return t.chunk == s.chunk && t.index == s.index;
+                                     }),
                       ids.end());
             if (ids.empty()) tags_.erase(it);
         }
     }
     if (o->type == ObjectType::Figure) {
-        int n = static_cast<FigureObject&>(*o).number;
-        std::size_t id = figure_ids_.at(n);
-        figure_ids_.erase(n);
-        auto& root = static_cast<RootObject&>(*objects_[0]);
+        figure_ids_.erase(static_cast<FigureObject&>(*o).number);
+        auto& root = static_cast<RootObject&>(*chunks_[0]->full[0]);
         if (root.current_figure == h) root.current_figure = 0;
-        objects_[id].reset();
-    } else {
-        objects_[static_cast<std::size_t>(std::floor(h))].reset();
     }
+    forget(s);
 }
 
 void GraphicsStore::destroy(Handle h) {
-    GraphicsObject& o = mutable_object(h);
-    if (o.type == ObjectType::Root) throw Error("The root object cannot be deleted.");
-    Handle parent = o.parent;
-    GraphicsObject& p = mutable_object(parent);
+    const ObjectType t = type(h);
+    if (t == ObjectType::Root) throw Error("The root object cannot be deleted.");
+    Handle parent_handle = parent(h);
+    GraphicsObject& p = mutable_object(parent_handle);
     bool is_label = false;
     if (p.type == ObjectType::Axes) {
         auto& ax = static_cast<AxesObject&>(p);
-        for (Handle* t : {&ax.title, &ax.xlabel, &ax.ylabel})
-            if (*t == h) *t = 0, is_label = true;
+        for (Handle* l : {&ax.title, &ax.xlabel, &ax.ylabel})
+            if (*l == h) *l = 0, is_label = true;
     }
     if (!is_label) {
         // From the back: the objects deleted one by one are mostly the newest.
@@ -225,7 +518,7 @@ void GraphicsStore::destroy(Handle h) {
         auto& root = static_cast<RootObject&>(p);
         if (root.current_figure == 0 && !figure_ids_.empty()) root.current_figure = figures().back();
     }
-    notify_changed(parent, "Children");
+    notify_changed(parent_handle, "Children");
 }
 
 void GraphicsStore::destroy(const Handles& hs) {
@@ -238,23 +531,24 @@ void GraphicsStore::destroy(const Handles& hs) {
     std::unordered_map<Handle, std::vector<Handle>> by_parent;
     std::vector<Handle> others;
     for (Handle h : hs) {
-        const GraphicsObject& o = object(h);  // throws for an invalid handle
-        bool leaf = o.type == ObjectType::Line || o.type == ObjectType::Text || o.type == ObjectType::Patch;
-        if (leaf && type(o.parent) == ObjectType::Axes) by_parent[o.parent].push_back(h);
+        const ObjectType t = type(h);  // throws for an invalid handle
+        const Handle p = parent(h);
+        bool leaf = t == ObjectType::Line || t == ObjectType::Text || t == ObjectType::Patch;
+        if (leaf && type(p) == ObjectType::Axes) by_parent[p].push_back(h);
         else others.push_back(h);
     }
-    for (auto& [parent, kids] : by_parent) {
+    for (auto& [parent_handle, kids] : by_parent) {
         std::unordered_set<Handle> gone;
         for (Handle h : kids)
             if (valid(h) && gone.insert(h).second) {
-                auto& ax = static_cast<AxesObject&>(mutable_object(parent));
+                auto& ax = static_cast<AxesObject&>(mutable_object(parent_handle));
                 for (Handle* t : {&ax.title, &ax.xlabel, &ax.ylabel})
                     if (*t == h) *t = 0;
                 erase_tree(h);
             }
-        auto& list = mutable_object(parent).children;
+        auto& list = mutable_object(parent_handle).children;
         list.erase(std::remove_if(list.begin(), list.end(), [&](Handle c) { return gone.count(c) != 0; }), list.end());
-        notify_changed(parent, "Children");
+        notify_changed(parent_handle, "Children");
     }
     for (Handle h : others)
         if (valid(h)) destroy(h);
@@ -273,8 +567,10 @@ Handles GraphicsStore::with_tag(std::string_view tag) const {
     Handles out;
     auto it = tags_.find(std::string(tag));
     if (it == tags_.end()) return out;
-    for (std::size_t id : it->second)
-        if (objects_[id]) out.push_back(objects_[id]->handle);
+    for (std::size_t id : it->second) {
+        const Slot s = slot_of(id);
+        if (s && s.chunk->full[s.index]) out.push_back(s.chunk->full[s.index]->handle);
+    }
     return out;
 }
 
