@@ -1,8 +1,9 @@
 #include "programs/dorvane/principal_components.hpp"
 
 #include <cmath>
+#include <utility>
 #include "core/eigen_test.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 #include "runtime/text.hpp"
@@ -12,15 +13,15 @@ namespace dorvane {
 Components principal_components(const rt::Matrix& pwscores) {
     const rt::Index nvar = pwscores.cols() - 1;
     if (nvar < 1) rt::errors::index_out_of_range();
-    const rt::Matrix shape = pwscores.leftCols(nvar);
-    const rt::Matrix covmat = rt::cov(shape);
-    const rt::EigSym e = rt::eig_sym(covmat);
+    const auto shape = pwscores.leftCols(nvar);
+    rt::EigSym e = rt::eig_cov(shape);
 
     Components c;
-    c.Vmatrix = e.vectors;
+    c.Vmatrix = std::move(e.vectors);
     c.Dmatrix = rt::Matrix::Zero(nvar, nvar);
     for (rt::Index j = 0; j < nvar; ++j) c.Dmatrix(j, j) = e.values(j);
-    c.PCAScores = rt::mtimes(shape, c.Vmatrix);
+    c.PCAScores.resize(shape.rows(), nvar);
+    c.PCAScores.noalias() = shape * c.Vmatrix;
     const double s = rt::trace(c.Dmatrix);
     c.percentexp = rt::Matrix(1, nvar);
     for (rt::Index j = 0; j < nvar; ++j) c.percentexp(0, j) = c.Dmatrix(j, j) / s;
@@ -41,7 +42,7 @@ int distinct_eigenvalues(const rt::Matrix& Dmatrix, double NumPCA, double m) {
     for (int j = 1; j <= n - 2; ++j) {
         const double chich = core::checkpcaRoot(rt::at(Dmatrix, n - j, n - j),
                                                 rt::at(Dmatrix, n - j - 1, n - j - 1), m - 1);
-        rt::console().echo(rt::disp(rt::Value(chich)));
+        rt::echo_value([&] { return chich; });
         if (!(chich > 5.99)) break;
         ++pairs;
     }
