@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "runtime/error.hpp"
+#include "runtime/memory.hpp"
 
 namespace core {
 
@@ -136,7 +137,8 @@ rt::Matrix prepared_transpose(const rt::Matrix& x) {
     const rt::Index m = x.cols();
     if (n == 0) rt::errors::index_out_of_range();
     check_width(m);
-    rt::Matrix t = x.transpose();
+    rt::Matrix t = rt::large_matrix(m, n);
+    t = x.transpose();
     for (rt::Index i = 0; i < n; ++i) prepare(t.col(i).data(), m);
     return t;
 }

@@ -7,6 +7,7 @@
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
+#include "runtime/memory.hpp"
 
 namespace core {
 
@@ -145,7 +146,7 @@ rt::Matrix getpw_arbit(const rt::Matrix& xref, const rt::Matrix& x) {
     // The uniform axes depend on the reference alone: formed once, the same
     // values the per-specimen routine forms.
     const rt::Matrix xu = uniform_axes(xref, n, 0, true);
-    rt::Matrix y(m, n - 4);
+    rt::Matrix y = rt::large_matrix(m, n - 4);
     // A block of specimens at a time: the partial-warp scores of the block
     // as two matrix products (x and y coordinates times the eigenvectors),
     // the uniform scores specimen by specimen in coordinate order.

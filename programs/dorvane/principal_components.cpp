@@ -6,6 +6,7 @@
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane {
@@ -20,7 +21,7 @@ Components principal_components(const rt::Matrix& pwscores) {
     c.Vmatrix = std::move(e.vectors);
     c.Dmatrix = rt::Matrix::Zero(nvar, nvar);
     for (rt::Index j = 0; j < nvar; ++j) c.Dmatrix(j, j) = e.values(j);
-    c.PCAScores.resize(shape.rows(), nvar);
+    c.PCAScores = rt::large_matrix(shape.rows(), nvar);
     c.PCAScores.noalias() = shape * c.Vmatrix;
     const double s = rt::trace(c.Dmatrix);
     c.percentexp = rt::Matrix(1, nvar);

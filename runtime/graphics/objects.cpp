@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <unordered_set>
 #include "runtime/error.hpp"
+#include "runtime/memory.hpp"
 
 namespace rt {
 
@@ -85,20 +88,51 @@ struct GraphicsStore::Looks {
     }
 };
 
-// Objects of 2^16 consecutive ids. A full object lives in `full`; a compact
-// line has a null `full` and its point, axes, look and flags in the columns.
+// Objects of 2^18 consecutive ids, in columns of one block that is filled
+// as ids are handed out (pages are first touched as they fill). A full
+// object lives in `full`; a compact line has a null `full` and its point,
+// axes, look and flags in the other columns.
 struct GraphicsStore::Chunk {
-    static constexpr std::size_t bits = 16;
+    static constexpr std::size_t bits = 18;
     static constexpr std::size_t size = std::size_t{1} << bits;
     static constexpr std::uint8_t compact = 1, shown = 2;
-    std::unique_ptr<GraphicsObject> full[size];
-    double x[size];
-    double y[size];
-    std::uint32_t axes[size];  // the id of the axes that hold a compact line
-    std::uint32_t look[size];
-    std::uint8_t flags[size];
-    std::size_t first_id = 0;
-    std::size_t live = 0;
+    static constexpr std::size_t bytes_per_id = 2 * sizeof(double) + sizeof(GraphicsObject*) + 2 * sizeof(std::uint32_t) + 1;
+
+    GraphicsObject** full;     // owned
+    double* x;
+    double* y;
+    std::uint32_t* axes;       // the id of the axes that hold a compact line
+    std::uint32_t* look;
+    std::uint8_t* flags;
+    std::size_t first_id;
+    std::size_t used = 0;      // ids of the chunk handed out so far
+    std::size_t live = 0;      // objects of the chunk not yet deleted
+
+    // The first chunk holds the windows and their controls; later ones,
+    // which only large drawings reach, ask for huge pages.
+    Chunk(std::size_t first, bool large) : first_id(first) {
+        constexpr std::size_t align = std::size_t{2} << 20;
+        const std::size_t bytes = size * bytes_per_id;
+        block_ = std::aligned_alloc(align, (bytes + align - 1) / align * align);
+        if (!block_) throw std::bad_alloc();
+        if (large) prefer_huge_pages(block_, bytes);
+        char* p = static_cast<char*>(block_);
+        full = reinterpret_cast<GraphicsObject**>(p);
+        x = reinterpret_cast<double*>(p + size * sizeof(GraphicsObject*));
+        y = x + size;
+        axes = reinterpret_cast<std::uint32_t*>(y + size);
+        look = axes + size;
+        flags = reinterpret_cast<std::uint8_t*>(look + size);
+    }
+    ~Chunk() {
+        for (std::size_t i = 0; i < used; ++i) delete full[i];
+        std::free(block_);
+    }
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+
+private:
+    void* block_;
 };
 
 namespace {
@@ -127,7 +161,7 @@ void GraphicsStore::reset() {
     auto root = std::make_unique<RootObject>();
     root->handle = root_handle;
     root->type = ObjectType::Root;
-    s.chunk->full[s.index] = std::move(root);
+    s.chunk->full[s.index] = root.release();
     ++s.chunk->live;
 }
 
@@ -135,10 +169,12 @@ std::size_t GraphicsStore::new_id() {
     const std::size_t id = next_id_++;
     const std::size_t c = id >> Chunk::bits;
     if (c >= chunks_.size()) chunks_.resize(c + 1);
-    if (!chunks_[c]) {
-        chunks_[c] = std::make_unique<Chunk>();
-        chunks_[c]->first_id = c << Chunk::bits;
-    }
+    if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>(c << Chunk::bits, c > 0);
+    Chunk& chunk = *chunks_[c];
+    const std::size_t i = id & (Chunk::size - 1);
+    chunk.full[i] = nullptr;
+    chunk.flags[i] = 0;
+    chunk.used = i + 1;
     return id;
 }
 
@@ -168,7 +204,7 @@ GraphicsStore::Slot GraphicsStore::locate(Handle h) const {
     const Slot s = slot_of(id);
     if (!s) return {};
     if (s.chunk->flags[s.index] & Chunk::compact) return s;
-    const GraphicsObject* o = s.chunk->full[s.index].get();
+    const GraphicsObject* o = s.chunk->full[s.index];
     return (o && o->handle == h) ? s : Slot{};
 }
 
@@ -191,7 +227,7 @@ GraphicsObject& GraphicsStore::full(Slot s) const {
         l->x.assign(1, c.x[i]);
         l->y.assign(1, c.y[i]);
         c.flags[i] = 0;
-        c.full[i] = std::move(l);
+        c.full[i] = l.release();
     }
     return *c.full[i];
 }
@@ -380,7 +416,7 @@ GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
     }
     GraphicsObject& ref = *obj;
     const Slot s = slot_of(id);
-    s.chunk->full[s.index] = std::move(obj);
+    s.chunk->full[s.index] = obj.release();
     ++s.chunk->live;
     p.children.push_back(ref.handle);
     // By index: a listener may add another while it is told.
@@ -410,7 +446,9 @@ Handle GraphicsStore::create_point(Handle axes, double x, double y, const LineLo
 
 void GraphicsStore::reserve_children(Handle h, std::size_t more) {
     Handles& kids = mutable_object(h).children;
+    if (kids.size() + more <= kids.capacity()) return;
     kids.reserve(kids.size() + more);
+    prefer_huge_pages(kids.data() + kids.size(), more * sizeof(Handle));
 }
 
 void GraphicsStore::restyle_lines(const Handles& lines, const std::function<void(LineLook&)>& change,
@@ -441,7 +479,8 @@ void GraphicsStore::restyle_lines(const Handles& lines, const std::function<void
 
 void GraphicsStore::forget(Slot s) {
     Chunk& c = *s.chunk;
-    c.full[s.index].reset();
+    delete c.full[s.index];
+    c.full[s.index] = nullptr;
     c.flags[s.index] = 0;
     if (--c.live > 0) return;
     // A chunk that will take no new objects and holds none is given back.
@@ -457,7 +496,7 @@ void GraphicsStore::erase_tree(Handle h) {
         forget(s);
         return;
     }
-    GraphicsObject* o = s.chunk->full[s.index].get();
+    GraphicsObject* o = s.chunk->full[s.index];
     for (Handle c : o->children) erase_tree(c);
     if (o->type == ObjectType::Axes) {
         auto& ax = static_cast<AxesObject&>(*o);
