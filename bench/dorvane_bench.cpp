@@ -77,6 +77,6 @@ BENCHMARK(BM_LoadDataAndNoGroupList)
     ->Args({68, 500})
     ->Args({100, 1000})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 
 }  // namespace

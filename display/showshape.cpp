@@ -21,6 +21,10 @@ constexpr std::string_view kSymbolList = ".ox+*sdv^<>ph";
 // handle of every point is echoed.
 void plot_landmarks(const rt::Matrix& row, rt::PointPlotter& points) {
     const rt::Index k = (row.cols() - 1) / 2;
+    if (k > 0 && !rt::console().echo_enabled()) {
+        points.plot_pairs(row.data(), static_cast<std::size_t>(k));
+        return;
+    }
     for (rt::Index j = 0; j < k; ++j) {
         const rt::Handle h = points.plot(row(0, 2 * j), row(0, 2 * j + 1));
         rt::console().echo([&] { return "ans = " + rt::num2str(h) + "\n"; });

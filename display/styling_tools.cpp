@@ -12,19 +12,6 @@ namespace {
 
 bool teskin_or_quorvid(Program p) { return p == Program::Teskin || p == Program::Quorvid; }
 
-// The children of h that are lines (the only type whose name begins with
-// "l", or "L" as Teskin's and Quorvid's tools also accept), in the order
-// "Children" lists them. An invalid handle throws.
-rt::Handles lines_of(rt::Handle h) {
-    const rt::GraphicsStore& g = rt::graphics();
-    const rt::Handles& kids = g.children(h);
-    rt::Handles out;
-    out.reserve(kids.size());
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (g.type(*it) == rt::ObjectType::Line) out.push_back(*it);
-    return out;
-}
-
 bool draws_line(const rt::LineLook& l) { return l.line_style != rt::LineStyle::None; }
 
 // One property of the look, checked as rt::set checks it.
@@ -33,8 +20,7 @@ void put(rt::LineLook& l, const char* property, const rt::Value& v) { rt::apply_
 // The change applied to every line child of h at once: lines that look
 // alike are changed together.
 void restyle(rt::Handle h, const char* property, const std::function<void(rt::LineLook&)>& change) {
-    const rt::Handles lines = lines_of(h);
-    if (!lines.empty()) rt::graphics().restyle_lines(lines, change, property);
+    rt::graphics().restyle_line_children(h, change, property);
 }
 
 }  // namespace
@@ -43,7 +29,7 @@ void setsymbolfill(rt::Handle h, double isfilled, Program p) {
     // A line's "Color" is never "none", so the strict tools differ only in
     // leaving other values than 0 and 1 alone.
     if (teskin_or_quorvid(p) && isfilled != 0 && isfilled != 1) {
-        lines_of(h);  // an invalid handle is still refused
+        rt::graphics().children(h);  // an invalid handle is still refused
         return;
     }
     restyle(h, "MarkerFaceColor", [&](rt::LineLook& l) {

@@ -444,6 +444,28 @@ Handle GraphicsStore::create_point(Handle axes, double x, double y, const LineLo
     return h;
 }
 
+void GraphicsStore::create_points(Handle axes, const double* xy, std::size_t count, const LineLook& look) {
+    GraphicsObject& p = mutable_object(axes);
+    if (p.type != ObjectType::Axes)
+        throw Error(std::string("A line cannot be a child of a ") + type_name(p.type) + ".");
+    const auto axes_id = static_cast<std::uint32_t>(std::floor(axes));
+    const std::uint32_t look_id = looks_->id_of(look);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t id = new_id();
+        const Slot s = slot_of(id);
+        Chunk& c = *s.chunk;
+        c.x[s.index] = xy[2 * k];
+        c.y[s.index] = xy[2 * k + 1];
+        c.axes[s.index] = axes_id;
+        c.look[s.index] = look_id;
+        c.flags[s.index] = Chunk::compact | Chunk::shown;
+        ++c.live;
+        const Handle h = handle_of_id(id);
+        p.children.push_back(h);
+        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(h);
+    }
+}
+
 void GraphicsStore::reserve_children(Handle h, std::size_t more) {
     Handles& kids = mutable_object(h).children;
     if (kids.size() + more <= kids.capacity()) return;
@@ -451,30 +473,56 @@ void GraphicsStore::reserve_children(Handle h, std::size_t more) {
     prefer_huge_pages(kids.data() + kids.size(), more * sizeof(Handle));
 }
 
+// The new look of each old one among compact lines, so that lines that look
+// alike are changed once.
+struct GraphicsStore::LookChanges {
+    template <class NewLook>
+    std::uint32_t operator()(std::uint32_t old, NewLook&& make) {
+        if (old == last_old_) return last_new_;
+        auto it = changed_.find(old);
+        if (it == changed_.end()) it = changed_.emplace(old, make(old)).first;
+        last_old_ = old;
+        last_new_ = it->second;
+        return last_new_;
+    }
+
+private:
+    std::unordered_map<std::uint32_t, std::uint32_t> changed_;
+    std::uint32_t last_old_ = UINT32_MAX, last_new_ = 0;
+};
+
+bool GraphicsStore::restyle(Slot s, const std::function<void(LineLook&)>& change, LookChanges& changes) {
+    Chunk& c = *s.chunk;
+    if (c.flags[s.index] & Chunk::compact) {
+        c.look[s.index] = changes(c.look[s.index], [&](std::uint32_t old) {
+            LineLook l = looks_->all[old];
+            change(l);
+            return looks_->id_of(l);
+        });
+        return true;
+    }
+    GraphicsObject& o = *c.full[s.index];
+    if (o.type != ObjectType::Line) return false;
+    change(static_cast<LineObject&>(o));
+    return true;
+}
+
 void GraphicsStore::restyle_lines(const Handles& lines, const std::function<void(LineLook&)>& change,
                                   std::string_view property) {
-    // Compact lines that share a look are changed once: the new look of each
-    // old one is remembered.
-    std::unordered_map<std::uint32_t, std::uint32_t> changed;
+    LookChanges changes;
     for (Handle h : lines) {
         const Slot s = require(h);
-        Chunk& c = *s.chunk;
-        if (c.flags[s.index] & Chunk::compact) {
-            const std::uint32_t old = c.look[s.index];
-            auto it = changed.find(old);
-            if (it == changed.end()) {
-                LineLook l = looks_->all[old];
-                change(l);
-                it = changed.emplace(old, looks_->id_of(l)).first;
-            }
-            c.look[s.index] = it->second;
-        } else {
-            GraphicsObject& o = *c.full[s.index];
-            if (o.type != ObjectType::Line) not_a_line(o.type);
-            change(static_cast<LineObject&>(o));
-        }
+        if (!restyle(s, change, changes)) not_a_line(s.chunk->full[s.index]->type);
         notify_changed(h, property);
     }
+}
+
+void GraphicsStore::restyle_line_children(Handle h, const std::function<void(LineLook&)>& change,
+                                          std::string_view property) {
+    LookChanges changes;
+    const Handles& kids = children(h);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (restyle(require(*it), change, changes)) notify_changed(*it, property);
 }
 
 void GraphicsStore::forget(Slot s) {

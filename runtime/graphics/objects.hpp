@@ -243,6 +243,8 @@ public:
     // A compact line of the one point (x, y) as the last child of the axes,
     // as create(ObjectType::Line, axes) with that data and look would make it.
     Handle create_point(Handle axes, double x, double y, const LineLook& look);
+    // As many such lines of one look, their points at xy as x1 y1 x2 y2 ...
+    void create_points(Handle axes, const double* xy, std::size_t count, const LineLook& look);
     // Room for so many more children of h, so that a large drawing does not
     // grow the list step by step.
     void reserve_children(Handle h, std::size_t more);
@@ -251,6 +253,9 @@ public:
     // handle must be a line.
     void restyle_lines(const Handles& lines, const std::function<void(LineLook&)>& change,
                        std::string_view property);
+    // The same for every child of h that is a line, in the order "Children"
+    // lists them (newest first); other children are left as they are.
+    void restyle_line_children(Handle h, const std::function<void(LineLook&)>& change, std::string_view property);
     // Deletes h with all its descendants (the root cannot be deleted).
     void destroy(Handle h);
     // Deletes several objects (and their descendants) at once: linear in the
@@ -294,6 +299,9 @@ private:
     void forget(Slot s);                  // the object's place is empty again
     const GraphicsObject& typed(Handle h, ObjectType t) const;
     void erase_tree(Handle h);
+    // Changes the look of the line at s; false when it is not a line.
+    struct LookChanges;
+    bool restyle(Slot s, const std::function<void(LineLook&)>& change, LookChanges& changes);
 
     // Objects by id in chunks of a fixed size, so that the store grows
     // without moving what it holds; a chunk whose objects are all gone is

@@ -200,19 +200,35 @@ Handle plot(double x, double y, std::string_view spec, const PropertyList& props
 
 PointPlotter::PointPlotter(std::string_view spec, const PropertyList& props) : spec_(spec), props_(props) {}
 
-Handle PointPlotter::plot(double x, double y) {
-    if (!ready_) {
-        // As rt::plot, a bad specification throws before anything is drawn.
-        apply_spec(look_, parse_plot_spec(spec_));
-        look_only_ = true;
-        try {
-            for (const auto& [name, value] : props_)
-                if (!apply_look_property(look_, name, value)) look_only_ = false;
-        } catch (const Error&) {
-            look_only_ = false;  // rt::plot reports it, after drawing the line
-        }
-        ready_ = true;
+void PointPlotter::prepare() {
+    if (ready_) return;
+    // As rt::plot, a bad specification throws before anything is drawn.
+    apply_spec(look_, parse_plot_spec(spec_));
+    look_only_ = true;
+    try {
+        for (const auto& [name, value] : props_)
+            if (!apply_look_property(look_, name, value)) look_only_ = false;
+    } catch (const Error&) {
+        look_only_ = false;  // rt::plot reports it, after drawing the line
     }
+    ready_ = true;
+}
+
+void PointPlotter::plot_pairs(const double* xy, std::size_t count) {
+    if (count == 0) return;
+    prepare();
+    const Handle a = gca();
+    // Axes that are not held start afresh at every point: only the last stays.
+    if (!look_only_ || !G().axes(a).hold) {
+        for (std::size_t k = 0; k < count; ++k) plot(xy[2 * k], xy[2 * k + 1]);
+        return;
+    }
+    G().create_points(a, xy, count, look_);
+    G().notify_changed(a, "Children");
+}
+
+Handle PointPlotter::plot(double x, double y) {
+    prepare();
     if (!look_only_) return rt::plot(x, y, spec_, props_);
     const Handle a = gca();
     new_plot(a);

@@ -34,10 +34,14 @@ class PointPlotter {
 public:
     PointPlotter(std::string_view spec, const PropertyList& props);
     Handle plot(double x, double y);
+    // count points whose x and y alternate at xy (x1 y1 x2 y2 ...), as count
+    // calls of plot() draw them, the axes' change reported once.
+    void plot_pairs(const double* xy, std::size_t count);
     // Room for so many more points in the current axes.
     void reserve(std::size_t count);
 
 private:
+    void prepare();
     std::string spec_;
     PropertyList props_;
     bool ready_ = false;
