@@ -13,7 +13,11 @@ namespace core {
 
 namespace {
 
-bool less_nan_last(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+// Ascending with NaN after every number (a function object, so that the
+// selections below compare inline).
+struct LessNanLast {
+    bool operator()(double a, double b) const { return !std::isnan(a) && (std::isnan(b) || a < b); }
+};
 
 // The runtime's median of the n values at v, which it reorders: the middle
 // value, or the mean of the two middle values; NaN counts as the largest.
@@ -21,9 +25,9 @@ bool less_nan_last(double a, double b) { return !std::isnan(a) && (std::isnan(b)
 double median_of(double* v, std::size_t n) {
     if (n == 0) return std::numeric_limits<double>::quiet_NaN();
     double* mid = v + n / 2;
-    std::nth_element(v, mid, v + n, less_nan_last);
+    std::nth_element(v, mid, v + n, LessNanLast{});
     if (n % 2 == 1) return *mid;
-    const double below = *std::max_element(v, mid, less_nan_last);
+    const double below = *std::max_element(v, mid, LessNanLast{});
     return (below + *mid) / 2;
 }
 
@@ -55,17 +59,24 @@ struct Entry {
     std::uint32_t pair;
 };
 
-bool key_less(const Entry& a, const Entry& b) { return less_nan_last(a.key, b.key); }
+struct KeyLess {
+    bool operator()(const Entry& a, const Entry& b) const { return LessNanLast{}(a.key, b.key); }
+};
 
 // The median of the values of the n entries at e (reordered), value(pair)
-// giving an entry's value, which must not decrease as its key grows.
+// giving an entry's value, which must not decrease as its key grows. With no
+// NaN key (the common case) the keys compare as plain numbers.
 template <class Value>
-double median_by_key(Entry* e, std::size_t n, Value value) {
+double median_by_key(Entry* e, std::size_t n, bool nan_keys, Value value) {
     if (n == 0) return std::numeric_limits<double>::quiet_NaN();
     Entry* mid = e + n / 2;
-    std::nth_element(e, mid, e + n, key_less);
+    const auto plain = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+    if (nan_keys)
+        std::nth_element(e, mid, e + n, KeyLess{});
+    else
+        std::nth_element(e, mid, e + n, plain);
     if (n % 2 == 1) return value(mid->pair);
-    const Entry* below = std::max_element(e, mid, key_less);
+    const Entry* below = std::max_element(e, mid, KeyLess{});
     return (value(below->pair) + value(mid->pair)) / 2;
 }
 
@@ -143,13 +154,17 @@ RftraFit rftra_fit(const rt::Matrix& data, const rt::Matrix& target) {
         }
     }
 
+    const auto any_nan = [](const std::vector<Entry>& v) {
+        return std::any_of(v.begin(), v.end(), [](const Entry& e) { return std::isnan(e.key); });
+    };
+    const bool nan_scales = any_nan(scales), nan_angles = any_nan(angles);
     RftraFit f;
     std::vector<double> landmark_values(k);
     for (rt::Index i = 0; i < k; ++i)
-        landmark_values[i] = median_by_key(&scales[static_cast<std::size_t>(i) * width], width, scale_of);
+        landmark_values[i] = median_by_key(&scales[static_cast<std::size_t>(i) * width], width, nan_scales, scale_of);
     f.scale = median_of(landmark_values.data(), landmark_values.size());
     for (rt::Index i = 0; i < k; ++i)
-        landmark_values[i] = median_by_key(&angles[static_cast<std::size_t>(i) * width], width, angle_of);
+        landmark_values[i] = median_by_key(&angles[static_cast<std::size_t>(i) * width], width, nan_angles, angle_of);
     f.rotangle = median_of(landmark_values.data(), landmark_values.size());
 
     f.t3 = f.scale * std::cos(f.rotangle);

@@ -96,17 +96,20 @@ rt::Matrix gettpse(const rt::Matrix& L) {
         }
     }
     // Exchange sort to descending order; equal values are never swapped with
-    // each other directly, but may pass each other through a third.
+    // each other directly, but may pass each other through a third. The sort
+    // runs on the values and the column numbers; the columns move once.
+    std::vector<rt::Index> column(static_cast<std::size_t>(k));
+    std::iota(column.begin(), column.end(), rt::Index{0});
     for (rt::Index i = 0; i + 1 < k; ++i) {
         for (rt::Index j = i + 1; j < k; ++j) {
             if (d[j] > d[i]) {
                 std::swap(d[i], d[j]);
-                v.col(i).swap(v.col(j));
+                std::swap(column[i], column[j]);
             }
         }
     }
     rt::Matrix y = rt::Matrix::Zero(k, 2 * k);
-    y.leftCols(k) = v;
+    for (rt::Index i = 0; i < k; ++i) y.col(i) = v.col(column[i]);
     for (rt::Index i = 0; i < k; ++i) y(i, k + i) = d[i];
     return y;
 }
