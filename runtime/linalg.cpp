@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/memory.hpp"
 
 namespace rt {
 
@@ -100,7 +101,7 @@ void jacobi_sweeps(Matrix& a, Matrix& v, const std::vector<double>& noise) {
 // vector is largest (the first among entries within 1e-12 relative, so that
 // rounding cannot flip the sign of a vector with entries of equal size); each
 // vector turned so that entry is positive; no entry is -0.
-EigSym ordered_pairs(const std::vector<double>& values, const Matrix& vectors) {
+EigSym ordered_pairs(const std::vector<double>& values, Matrix vectors) {
     const Index n = vectors.rows();
     const Index count = static_cast<Index>(values.size());
     struct Pair {
@@ -120,14 +121,33 @@ EigSym ordered_pairs(const std::vector<double>& values, const Matrix& vectors) {
     std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
         return x.value < y.value || (x.value == y.value && x.big < y.big);
     });
-    EigSym out{Matrix(n, count), Matrix(count, 1)};
+    EigSym out{Matrix(), Matrix(count, 1)};
+    // Each vector signed where it stands, then the columns put in order in
+    // place, cycle by cycle.
+    std::vector<Index> source(static_cast<std::size_t>(count));
     for (Index k = 0; k < count; ++k) {
         const Pair& pair = pairs[static_cast<std::size_t>(k)];
         // + 0.0 keeps every zero a positive zero.
         out.values(k, 0) = pair.value + 0.0;
+        source[static_cast<std::size_t>(k)] = pair.column;
         const double sign = vectors(pair.big, pair.column) < 0 ? -1.0 : 1.0;
-        for (Index i = 0; i < n; ++i) out.vectors(i, k) = sign * vectors(i, pair.column) + 0.0;
+        for (Index i = 0; i < n; ++i) vectors(i, pair.column) = sign * vectors(i, pair.column) + 0.0;
     }
+    Eigen::VectorXd held(n);
+    std::vector<bool> placed(static_cast<std::size_t>(count), false);
+    for (Index start = 0; start < count; ++start) {
+        if (placed[static_cast<std::size_t>(start)] || source[static_cast<std::size_t>(start)] == start) continue;
+        held = vectors.col(start);
+        Index k = start;
+        while (source[static_cast<std::size_t>(k)] != start) {
+            vectors.col(k) = vectors.col(source[static_cast<std::size_t>(k)]);
+            placed[static_cast<std::size_t>(k)] = true;
+            k = source[static_cast<std::size_t>(k)];
+        }
+        vectors.col(k) = held;
+        placed[static_cast<std::size_t>(k)] = true;
+    }
+    out.vectors = std::move(vectors);
     return out;
 }
 
@@ -172,18 +192,20 @@ void refine_all(Matrix& a, Matrix& v, std::vector<double>& noise) {
 }
 
 // A large matrix: the QR vectors are accurate to the rounding unit of the
-// largest eigenvalue over the gap to the next one, so a rotation between
-// eigenvalues apart by more than a millionth of the largest moves nothing
-// beyond that; only runs of closer eigenvalues (ties, and the eigenvalues
-// that are rounding noise of a matrix of low rank) are refined, each run by
-// sweeps on its own block of v' a v. The columns are brought to unit length.
-// Returns the eigenvalues, the run's diagonal or the QR value.
+// largest eigenvalue over the gap to the next one, as accurate as the matrix
+// itself (known only to its rounding) determines them, so a rotation between
+// eigenvalues that are apart moves nothing the matrix fixes. Only runs of
+// eigenvalues equal up to that rounding (ties, and the eigenvalues that are
+// rounding noise of a matrix of low rank) are refined, each run by sweeps on
+// its own block of v' a v, so that they come out as the sweeps give them. The
+// columns are brought to unit length. Returns the eigenvalues: the run's
+// diagonal, or the QR value.
 std::vector<double> refine_clusters(const Matrix& a, Matrix& v, const Eigen::VectorXd& qr_values) {
     const Index m = a.rows();
     for (Index k = 0; k < m; ++k) v.col(k).normalize();
     std::vector<double> values(qr_values.data(), qr_values.data() + m);
     const double scale = std::max(std::abs(qr_values(0)), std::abs(qr_values(m - 1)));
-    const double gap = 1e-6 * scale;
+    const double gap = 64 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() * scale;
     for (Index first = 0; first < m;) {
         Index last = first;
         while (last + 1 < m && qr_values(last + 1) - qr_values(last) <= gap) ++last;
@@ -208,8 +230,7 @@ std::vector<double> refine_clusters(const Matrix& a, Matrix& v, const Eigen::Vec
 EigSym eig_sym(const Matrix& input) {
     if (input.rows() != input.cols()) errors::not_square();
     const Index n = input.rows();
-    EigSym out{Matrix::Identity(n, n), Matrix::Zero(n, 1)};
-    if (n == 0) return out;
+    if (n == 0) return {Matrix(0, 0), Matrix(0, 1)};
 
     // Only the upper triangle is read, so a matrix that is symmetric only up
     // to rounding is decomposed as one exactly symmetric.
@@ -217,11 +238,7 @@ EigSym eig_sym(const Matrix& input) {
     bool finite = true;
     for (Index j = 0; j < n; ++j)
         for (Index i = 0; i <= j; ++i) finite = finite && std::isfinite(input(i, j));
-    if (!finite) {
-        out.vectors.setConstant(nan_value);
-        out.values.setConstant(nan_value);
-        return out;
-    }
+    if (!finite) return {Matrix::Constant(n, n, nan_value), Matrix::Constant(n, 1, nan_value)};
 
     // A row and column that are exactly zero are set aside: eigenvalue 0,
     // a unit vector, and an exact zero in that entry of every other vector.
@@ -251,7 +268,7 @@ EigSym eig_sym(const Matrix& input) {
     // job. Small matrices are left to the sweeps alone, which are as fast
     // there and exact wherever their rotations are (and so is a matrix on
     // which the QR iteration fails to converge).
-    Matrix v = Matrix::Identity(m, m);
+    Matrix v;
     std::vector<double> values;
     bool swept = true;
     if (m > 8) {
@@ -266,16 +283,18 @@ EigSym eig_sym(const Matrix& input) {
                 values = refine_clusters(a, v, solver.eigenvalues());
                 swept = false;
             }
-        } else {
-            jacobi_sweeps(a, v, std::vector<double>(m, 0.0));
         }
-    } else {
-        jacobi_sweeps(a, v, std::vector<double>(m, 0.0));
+    }
+    if (v.size() == 0 && m > 0) {
+        v = Matrix::Identity(m, m);
+        jacobi_sweeps(a, v, std::vector<double>(static_cast<std::size_t>(m), 0.0));
     }
     if (swept) {
         values.resize(static_cast<std::size_t>(m));
         for (Index k = 0; k < m; ++k) values[static_cast<std::size_t>(k)] = a(k, k);
     }
+    for (double& value : values) value = std::ldexp(value, exponent);
+    if (m == n) return ordered_pairs(values, std::move(v));
 
     // The set-aside lines as unit vectors with eigenvalue 0, the others
     // spread back to their rows.
@@ -289,10 +308,10 @@ EigSym eig_sym(const Matrix& input) {
             all_vectors(i, column++) = 1.0;
     }
     for (Index k = 0; k < m; ++k, ++column) {
-        all_values[static_cast<std::size_t>(column)] = std::ldexp(values[static_cast<std::size_t>(k)], exponent);
+        all_values[static_cast<std::size_t>(column)] = values[static_cast<std::size_t>(k)];
         for (Index i = 0; i < m; ++i) all_vectors(live[i], column) = v(i, k);
     }
-    return ordered_pairs(all_values, all_vectors);
+    return ordered_pairs(all_values, std::move(all_vectors));
 }
 
 EigSym eig_cov(const Eigen::Ref<const Matrix>& x) {
@@ -324,18 +343,19 @@ EigSym eig_cov(const Eigen::Ref<const Matrix>& x) {
         u.col(j) = small.vectors.col(kept[j]);
         values[static_cast<std::size_t>(p - r + j)] = small.values(kept[j]);
     }
-    Matrix vectors(p, p);
+    Matrix vectors = large_matrix(p, p);
     vectors.rightCols(r).noalias() = xc.transpose() * u;
     for (Index j = 0; j < r; ++j) vectors.col(p - r + j) /= std::sqrt(static_cast<double>(n - 1) * values[static_cast<std::size_t>(p - r + j)]);
     // The null space: the columns that complete the kept vectors to an
     // orthonormal basis in a Householder QR factorisation of them.
     if (r < p) {
         const Eigen::HouseholderQR<Matrix> qr(vectors.rightCols(r));
-        Matrix q = Matrix::Identity(p, p);
-        q.applyOnTheLeft(qr.householderQ());
-        vectors.leftCols(p - r) = q.rightCols(p - r);
+        auto null = vectors.leftCols(p - r);
+        null.setZero();
+        null.bottomRows(p - r).setIdentity();
+        null.applyOnTheLeft(qr.householderQ());
     }
-    return ordered_pairs(values, vectors);
+    return ordered_pairs(values, std::move(vectors));
 }
 
 Matrix inv(const Matrix& a) {
