@@ -133,7 +133,8 @@ EigSym ordered_pairs(const std::vector<double>& values, Matrix vectors) {
         const double sign = vectors(pair.big, pair.column) < 0 ? -1.0 : 1.0;
         for (Index i = 0; i < n; ++i) vectors(i, pair.column) = sign * vectors(i, pair.column) + 0.0;
     }
-    Eigen::VectorXd held(n);
+    std::vector<double> held_values(static_cast<std::size_t>(n));
+    Eigen::Map<Eigen::VectorXd> held(held_values.data(), n);
     std::vector<bool> placed(static_cast<std::size_t>(count), false);
     for (Index start = 0; start < count; ++start) {
         if (placed[static_cast<std::size_t>(start)] || source[static_cast<std::size_t>(start)] == start) continue;
