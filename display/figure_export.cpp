@@ -20,9 +20,7 @@ namespace {
 
 const char* const kEpsTitle = "Enter File Name for EPS file (end with .EPS)";
 
-bool classic_layout(Program p) {
-    return p == Program::Dorvane || p == Program::Teskin || p == Program::Pallumet;
-}
+bool character_box_layout(const FigureToolPolicy& policy) { return policy.export_layout == ExportLayout::CharacterBox; }
 
 rt::Matrix row_of(const rt::Rect& r) { return rt::Matrix{{r.left, r.bottom, r.width, r.height}}; }
 
@@ -60,7 +58,7 @@ private:
 };
 
 // The axes filling the window: [12 3 W-5 H-4] in characters.
-void classic_box(rt::Handle fig, rt::Handle ax) {
+void place_in_character_box(rt::Handle fig, rt::Handle ax) {
     rt::set(fig, "Units", "characters");
     const rt::Matrix p = rt::get(fig, "Position").matrix();
     const rt::Matrix box = row_of(export_box_characters(rt::at(p, 3), rt::at(p, 4)));
@@ -92,13 +90,13 @@ rt::Matrix widened_export_limits(const rt::Matrix& t) {
                        rt::at(t, 3) - 0.03 * dy, rt::at(t, 4) + 0.03 * dy}};
 }
 
-void CopyBigImage(Program p) {
+void CopyBigImage(const FigureToolPolicy& p) {
     const rt::Handle fig = rt::gcf();
     const rt::Handle ax = rt::gca();
-    if (classic_layout(p)) {
+    if (character_box_layout(p)) {
         const rt::Matrix limits = widened_export_limits(rt::axis(ax));
         LayoutGuard guard(fig, ax, true, true);
-        classic_box(fig, ax);
+        place_in_character_box(fig, ax);
         rt::axis(ax, limits);
         rt::axis(ax, "equal");
         rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"});
@@ -110,16 +108,16 @@ void CopyBigImage(Program p) {
     }
 }
 
-void CopyImageEPS(Program p) {
+void CopyImageEPS(const FigureToolPolicy& p) {
     const rt::Handle fig = rt::gcf();
     const rt::Handle ax = rt::gca();
     // The file is asked for first, so the window does not sit in the export
     // layout while the dialog is open; what the export leaves behind (the
-    // view fitted anew, and in the classic layout the window's units in
+    // view fitted anew, and in the character-box layout the window's units in
     // characters) is the same after Cancel.
     const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", kEpsTitle);
     if (!choice) {
-        if (classic_layout(p)) rt::set(fig, "Units", "characters");
+        if (character_box_layout(p)) rt::set(fig, "Units", "characters");
         fit_view(ax);
         return;
     }
@@ -127,7 +125,7 @@ void CopyImageEPS(Program p) {
     bool written = false;
     {
         LayoutGuard guard(fig, ax, false, false);
-        if (classic_layout(p)) classic_box(fig, ax);
+        if (character_box_layout(p)) place_in_character_box(fig, ax);
         else window_box(fig, ax, rt::Matrix{{10, 10, -60, -50}});
         fit_view(ax);
         written = rt::print_figure(fig, std::vector<std::string>{"-noui", "-depsc", path});

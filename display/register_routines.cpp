@@ -41,7 +41,20 @@ const std::vector<std::string> kDisplayParams = {
 
 }  // namespace
 
-rt::FunctionEntry figure_tool_entry(const std::string& name, Program p) {
+const std::vector<std::string>& figure_tool_names() {
+    static const std::vector<std::string> names = {
+        "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "setlinethickness", "setsymbolbw",
+        "CopyBigImage",  "CopyImageEPS",        "spiffyfish",             "boringcursor"};
+    return names;
+}
+
+bool is_figure_tool(const std::string& name) {
+    for (const std::string& tool : figure_tool_names())
+        if (tool == name) return true;
+    return false;
+}
+
+rt::FunctionEntry figure_tool_entry(const std::string& name, const FigureToolPolicy& p) {
     if (name == "setsymbolfill")
         return rt::make_entry(name, 2, 0, [p](double h, double isfilled) { setsymbolfill(h, isfilled, p); });
     if (name == "incrementsymbolsize")
@@ -104,9 +117,7 @@ void register_routines(rt::Catalogue& catalogue) {
             return {r.theta, r.reference};
         }));
     catalogue.add(rt::make_entry("RefAngleSetup", 1, 1, [](const rt::Value& x) { return RefAngleSetup(x); }));
-    for (const char* tool : {"setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "setlinethickness",
-                             "setsymbolbw", "CopyBigImage", "CopyImageEPS", "spiffyfish", "boringcursor"})
-        catalogue.add(figure_tool_entry(tool, Program::Dorvane));
+    for (const std::string& tool : figure_tool_names()) catalogue.add(figure_tool_entry(tool, FigureToolPolicy{}));
 }
 
 }  // namespace display

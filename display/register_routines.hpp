@@ -3,28 +3,34 @@
 //
 // register_routines adds to the catalogue every display routine under its
 // own name (showshape, showshape_rot, showshapec, aheadw, showpw5, showform5,
-// rotationhandler, RefAngleSetup) and the figure tools in the form most
-// programs share (that of Dorvane, Pallumet and Selvast).
+// rotationhandler, RefAngleSetup) and the figure tools in the variant most
+// programs share (the default FigureToolPolicy).
 //
 // Tools that differ between programs (setsymbolfill, incrementsymbolsize,
 // setlinethickness, CopyBigImage, CopyImageEPS) are bound per program: a
 // program's function table takes
-//     display::figure_tool_entry("setsymbolfill", display::Program::Teskin)
-// for each figure tool it lists. Every figure tool name is accepted there
-// (setsymbolfill, incrementsymbolsize, incrementlinethickness,
-// setlinethickness, setsymbolbw, CopyBigImage, CopyImageEPS, spiffyfish,
-// boringcursor), so a table can bind all of them the same way.
+//     display::figure_tool_entry("setsymbolfill", policy)
+// for each figure tool it lists, with the program's FigureToolPolicy. Every
+// figure tool name is accepted there (figure_tool_names()), so a table can
+// bind all of them the same way.
 #include <string>
+#include <vector>
 
-#include "display/program.hpp"
+#include "display/figure_tool_policy.hpp"
 #include "runtime/calls.hpp"
 
 namespace display {
 
 void register_routines(rt::Catalogue& catalogue);
 
-// The program's own variant of a figure tool, with the counts of the
+// setsymbolfill, incrementsymbolsize, incrementlinethickness,
+// setlinethickness, setsymbolbw, CopyBigImage, CopyImageEPS, spiffyfish,
+// boringcursor.
+const std::vector<std::string>& figure_tool_names();
+bool is_figure_tool(const std::string& name);
+
+// A figure tool in the variant the policy describes, with the counts of the
 // function tables; throws std::logic_error for a name that is no figure tool.
-rt::FunctionEntry figure_tool_entry(const std::string& name, Program p);
+rt::FunctionEntry figure_tool_entry(const std::string& name, const FigureToolPolicy& policy);
 
 }  // namespace display

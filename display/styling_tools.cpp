@@ -10,8 +10,6 @@ namespace display {
 
 namespace {
 
-bool teskin_or_quorvid(Program p) { return p == Program::Teskin || p == Program::Quorvid; }
-
 bool draws_line(const rt::LineLook& l) { return l.line_style != rt::LineStyle::None; }
 
 // One property of the look, checked as rt::set checks it.
@@ -25,10 +23,10 @@ void restyle(rt::Handle h, const char* property, const std::function<void(rt::Li
 
 }  // namespace
 
-void setsymbolfill(rt::Handle h, double isfilled, Program p) {
+void setsymbolfill(rt::Handle h, double isfilled, const FigureToolPolicy& policy) {
     // A line's "Color" is never "none", so the strict tools differ only in
     // leaving other values than 0 and 1 alone.
-    if (teskin_or_quorvid(p) && isfilled != 0 && isfilled != 1) {
+    if (policy.fill_only_at_one && isfilled != 0 && isfilled != 1) {
         rt::graphics().children(h);  // an invalid handle is still refused
         return;
     }
@@ -37,7 +35,7 @@ void setsymbolfill(rt::Handle h, double isfilled, Program p) {
     });
 }
 
-void incrementsymbolsize(rt::Handle h, double increment, Program) {
+void incrementsymbolsize(rt::Handle h, double increment, const FigureToolPolicy&) {
     restyle(h, "MarkerSize", [&](rt::LineLook& l) {
         const double size = l.marker_size + increment;
         if (size > 0) put(l, "MarkerSize", rt::Value(size));
@@ -52,10 +50,10 @@ void incrementlinethickness(rt::Handle h, double weight) {
     });
 }
 
-void setlinethickness(rt::Handle h, double vlinewidth, Program p) {
-    const bool quorvid = p == Program::Quorvid;
+void setlinethickness(rt::Handle h, double vlinewidth, const FigureToolPolicy& policy) {
+    const bool skip = policy.width_tool_skips_marker_lines;
     restyle(h, "LineWidth", [&](rt::LineLook& l) {
-        if (quorvid && !draws_line(l)) return;
+        if (skip && !draws_line(l)) return;
         put(l, "LineWidth", rt::Value(vlinewidth));
     });
 }

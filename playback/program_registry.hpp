@@ -1,7 +1,7 @@
 #pragma once
-// The programs playback can run, collected at build time from the program
-// libraries listed in the CMake property SHAPES_PROGRAM_LIBRARIES (see
-// runtime/main_loop.hpp, rt::ProgramInfo).
+// The programs playback can run, collected at build time from the programs
+// that joined the build with shapes_program (cmake/shapes.cmake; the CMake
+// property SHAPES_PROGRAMS; rt::ProgramInfo in runtime/main_loop.hpp).
 #include <string>
 #include <vector>
 #include "runtime/main_loop.hpp"

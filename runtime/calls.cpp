@@ -1,6 +1,8 @@
 #include "runtime/calls.hpp"
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "runtime/console.hpp"
 
@@ -39,6 +41,17 @@ RegistrationRecord make_record(const std::vector<FunctionEntry>& functions, cons
     r.module_count = static_cast<std::int32_t>(modules.size());
     r.modules = modules.empty() ? nullptr : modules.data();
     return r;
+}
+
+OwnedRecord::OwnedRecord(std::vector<FunctionEntry> functions, std::vector<ModuleEntry> module_hooks)
+    : functions_(std::move(functions)), modules_(runtime_library_modules()) {
+    for (std::size_t i = 0; i < functions_.size(); ++i) {
+        ModuleEntry m = i < module_hooks.size() ? std::move(module_hooks[i]) : ModuleEntry{};
+        if (!m.initialize) m.initialize = [] {};
+        if (!m.terminate) m.terminate = [] {};
+        modules_.push_back(std::move(m));
+    }
+    record_ = make_record(functions_, modules_);
 }
 
 void check_record(const RegistrationRecord& r) {
@@ -205,6 +218,28 @@ std::vector<std::string> Catalogue::names() const {
 Catalogue& catalogue() {
     static Catalogue c;
     return c;
+}
+
+namespace {
+
+struct KeptLocals {
+    std::vector<FunctionEntry> entries;
+    LocalTable table;
+};
+
+}  // namespace
+
+FunctionEntry with_locals(FunctionEntry owner, std::vector<FunctionEntry> locals) {
+    static std::map<std::string, std::unique_ptr<KeptLocals>> kept;
+    auto& slot = kept[owner.name];
+    if (!slot) {
+        slot = std::make_unique<KeptLocals>();
+        for (FunctionEntry& e : locals) e.locals = nullptr;  // locals run in their owner's table
+        slot->entries = std::move(locals);
+        slot->table = LocalTable{static_cast<int>(slot->entries.size()), slot->entries.data()};
+    }
+    owner.locals = &slot->table;
+    return owner;
 }
 
 namespace detail {

@@ -3,8 +3,8 @@
 // a row vector is a 1 x n matrix, a scalar a 1 x 1 matrix.
 //
 // Sums, means and medians of these helpers run in index order with plain
-// loops (no vectorised reductions), so documented exact values come out
-// exactly; the covariance is a matrix product through Eigen.
+// loops (no vectorised reductions), so values that depend on the order of the
+// sums come out exactly; the covariance is a matrix product through Eigen.
 #include <Eigen/Dense>
 #include <cstddef>
 
@@ -39,6 +39,9 @@ Matrix sum(const Matrix& x);
 Matrix cov(const Eigen::Ref<const Matrix>& x);
 // Standard deviation, divisor n - 1; vector -> 1 x 1, matrix -> per column.
 Matrix std_dev(const Matrix& x);
+// Variance, divisor n - 1 (w = 0) or n (w = 1); vector -> 1 x 1, matrix ->
+// per column; a single value has variance 0.
+Matrix var(const Matrix& x, double w = 0);
 // Median; vector -> 1 x 1, matrix -> per column; NaN sorts after every number.
 Matrix median(const Matrix& x);
 // Correlation coefficients of the columns (rows observations).

@@ -14,19 +14,9 @@ namespace {
 
 class Mfload : public ::testing::Test {
 protected:
-    void SetUp() override {
-        start_ = std::filesystem::current_path();
-        auto fe = std::make_unique<rt::ScriptedFrontEnd>();
-        fe_ = fe.get();
-        previous_ = rt::set_frontend(std::move(fe));
-    }
-    void TearDown() override {
-        std::filesystem::current_path(start_);
-        rt::set_frontend(std::move(previous_));
-    }
-    std::filesystem::path start_;
-    rt::ScriptedFrontEnd* fe_ = nullptr;
-    std::unique_ptr<rt::FrontEnd> previous_;
+    core_test::ScriptedScope scope_;
+    rt::ScriptedFrontEnd* fe_ = &scope_.frontend();
+    const std::filesystem::path start_ = scope_.start();
 };
 
 TEST_F(Mfload, ReadsTheChosenFileAndMovesToItsFolder) {
@@ -66,6 +56,21 @@ TEST_F(Mfload, UnreadableFileEndsBeforeTheFolderChanges) {
     TempFolder dir;
     fe_->queue_file(dir.write("bad.txt", "1 2\n3\n").string());
     EXPECT_THROW(core::mfload(), rt::Error);
+    EXPECT_EQ(std::filesystem::current_path(), start_);
+}
+
+// A folder chosen as the file: the error names it and says what it is.
+TEST_F(Mfload, AChosenFolderIsNamedInTheError) {
+    TempFolder dir;
+    const auto folder = dir.path() / "wings";
+    std::filesystem::create_directory(folder);
+    fe_->queue_file(folder.string());
+    try {
+        core::mfload();
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read \"" + folder.string() + "\": it is a folder, not a file.");
+    }
     EXPECT_EQ(std::filesystem::current_path(), start_);
 }
 

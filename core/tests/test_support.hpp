@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include "runtime/frontend.hpp"
 #include "runtime/matrix.hpp"
+#include "runtime/scripted_frontend.hpp"
 
 namespace core_test {
 
@@ -17,6 +20,8 @@ inline rt::Matrix row(std::initializer_list<double> v) {
     for (double d : v) m(0, i++) = d;
     return m;
 }
+
+inline rt::Matrix column(std::initializer_list<double> v) { return row(v).transpose(); }
 
 inline rt::Matrix rows(std::initializer_list<std::initializer_list<double>> v) {
     rt::Matrix m(static_cast<rt::Index>(v.size()), static_cast<rt::Index>(v.begin()->size()));
@@ -82,6 +87,31 @@ private:
         return c;
     }
     std::filesystem::path path_;
+};
+
+// A scripted front end installed for the scope's lifetime; the current folder
+// and the previous front end are restored at its end.
+class ScriptedScope {
+public:
+    ScriptedScope() : start_(std::filesystem::current_path()) {
+        auto fe = std::make_unique<rt::ScriptedFrontEnd>();
+        fe_ = fe.get();
+        previous_ = rt::set_frontend(std::move(fe));
+    }
+    ~ScriptedScope() {
+        std::filesystem::current_path(start_);
+        rt::set_frontend(std::move(previous_));
+    }
+    ScriptedScope(const ScriptedScope&) = delete;
+    ScriptedScope& operator=(const ScriptedScope&) = delete;
+    rt::ScriptedFrontEnd& frontend() { return *fe_; }
+    // The current folder when the scope began.
+    const std::filesystem::path& start() const { return start_; }
+
+private:
+    std::filesystem::path start_;
+    rt::ScriptedFrontEnd* fe_ = nullptr;
+    std::unique_ptr<rt::FrontEnd> previous_;
 };
 
 }  // namespace core_test

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(FigureTools, ClipboardCopyFillsTheWindowThenRestoresIt) {
     PositionLog log(ax_);
-    CopyBigImage(Program::Dorvane);
+    CopyBigImage();
     ASSERT_GE(log.boxes.size(), 2u);
     EXPECT_EQ(in_characters(log.boxes.front()), (rt::Rect{12, 3, 95, 26}));
     expect_window_restored();
@@ -90,9 +90,9 @@ TEST_F(FigureTools, ClipboardCopyFillsTheWindowThenRestoresIt) {
     EXPECT_EQ(rt::get_text(ax_, "XLimMode"), "auto");  // fitted anew
 }
 
-TEST_F(FigureTools, QuorvidLayoutComesFromTheWindowPosition) {
+TEST_F(FigureTools, WindowOffsetsLayoutComesFromTheWindowPosition) {
     struct Case {
-        void (*tool)(Program);
+        void (*tool)(const FigureToolPolicy&);
         rt::Rect box;
     };
     const double w = 100 * rt::char_width_px, h = 30 * rt::char_height_px;
@@ -101,7 +101,7 @@ TEST_F(FigureTools, QuorvidLayoutComesFromTheWindowPosition) {
     fe().queue_file((folder_ / "q.eps").string());  // for the EPS export
     for (const Case& c : cases) {
         PositionLog log(ax_);
-        c.tool(Program::Quorvid);
+        c.tool(FigureToolPolicy{.export_layout = ExportLayout::WindowOffsets});
         ASSERT_GE(log.boxes.size(), 2u);
         EXPECT_EQ(log.boxes.front(), c.box);
         expect_window_restored();
@@ -113,7 +113,7 @@ TEST_F(FigureTools, QuorvidLayoutComesFromTheWindowPosition) {
 
 TEST_F(FigureTools, EpsFileNamedAsTyped) {
     fe().queue_file((folder_ / "shape").string());
-    CopyImageEPS(Program::Dorvane);
+    CopyImageEPS();
     const std::string eps = file_bytes(folder_ / "shape");
     EXPECT_EQ(eps.substr(0, 10), "%!PS-Adobe");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "shape.eps"));
@@ -128,14 +128,14 @@ TEST_F(FigureTools, EpsFileNamedAsTyped) {
 TEST_F(FigureTools, EpsCancelOrUnwritableChangesNoFolder) {
     const std::filesystem::path start = rt::pwd();
     fe().queue_cancel();
-    CopyImageEPS(Program::Dorvane);
+    CopyImageEPS();
     EXPECT_EQ(rt::pwd(), start);
     expect_window_restored();
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
 
     const std::filesystem::path bad = folder_ / "no such folder" / "shape.eps";
     fe().queue_file(bad.string());
-    CopyImageEPS(Program::Teskin);
+    CopyImageEPS();
     EXPECT_EQ(rt::pwd(), start);
     EXPECT_FALSE(std::filesystem::exists(bad));
     expect_window_restored();

@@ -20,33 +20,35 @@ protected:
     const rt::TextObject& number() const { return *texts()[0]; }
 };
 
-TEST_F(StylingTools, FillPolicyPerProgram) {
+// The variant that fills only at exactly 1 (and takes "L" types too).
+const FigureToolPolicy kStrictFill{.fill_only_at_one = true, .marker_tools_take_upper_case_type = true};
+
+TEST_F(StylingTools, FillPolicies) {
     struct Case {
-        Program p;
+        FigureToolPolicy policy;
         double value;
         bool filled;  // after an emptied start
     };
     const Case cases[] = {
-        {Program::Dorvane, 1, true},  {Program::Dorvane, 2, true},  {Program::Pallumet, -1, true},
-        {Program::Selvast, 2, true},  {Program::Teskin, 1, true},   {Program::Teskin, 2, false},
-        {Program::Quorvid, 2, false}, {Program::Quorvid, 1, true},
+        {{}, 1, true},          {{}, 2, true},          {{}, -1, true},
+        {kStrictFill, 1, true}, {kStrictFill, 2, false}, {kStrictFill, -1, false},
     };
     for (const Case& c : cases) {
         rt::cla();
         draw();
-        setsymbolfill(ax_, 0, c.p);
+        setsymbolfill(ax_, 0, c.policy);
         EXPECT_EQ(marker().marker_face, rt::ColorSpec::none());
-        setsymbolfill(ax_, c.value, c.p);
+        setsymbolfill(ax_, c.value, c.policy);
         EXPECT_EQ(marker().marker_face,
                   c.filled ? rt::ColorSpec::of({1, 0, 0}) : rt::ColorSpec::none())
-            << program_name(c.p) << " " << c.value;
+            << (c.policy.fill_only_at_one ? "fill only at 1, " : "any nonzero fills, ") << c.value;
         EXPECT_EQ(grid().marker_face, c.filled ? rt::ColorSpec::of({0, 0, 1}) : rt::ColorSpec::none());
     }
 }
 
 // Sizes grow on lines only (texts do not stop the walk, in any program).
 TEST_F(StylingTools, SymbolSizeStepsAddUp) {
-    for (const Program p : {Program::Dorvane, Program::Teskin, Program::Quorvid}) {
+    for (const FigureToolPolicy& p : {FigureToolPolicy{}, kStrictFill}) {
         rt::cla();
         draw();
         incrementsymbolsize(ax_, 2, p);
@@ -73,7 +75,7 @@ TEST_F(StylingTools, LineWidths) {
 
     rt::cla();
     draw();
-    setlinethickness(ax_, 3, Program::Quorvid);
+    setlinethickness(ax_, 3, FigureToolPolicy{.width_tool_skips_marker_lines = true});
     EXPECT_EQ(grid().line_width, 3);
     EXPECT_EQ(marker().line_width, 0.5);
 }

@@ -8,10 +8,11 @@
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
 #include "programs/dorvane/actions.hpp"
-#include "programs/dorvane/load_file.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -22,37 +23,40 @@ namespace {
 
 bool sample_loaded(const State& s) {
     if (s.DATA.rows() >= 1 && s.DATA.cols() >= 1) return true;
-    window::message(messages::no_data);
+    kit::message(messages::no_data);
     return false;
 }
 
 // referencetype 0 (or not set yet): the consensus form of the sample.
 bool uses_loaded_reference(const State& s) { return has_value(s.referencetype) && s.referencetype(0) != 0; }
 
-// How many groups the symbols in force can tell apart.
-rt::Index symbols_in_force(const State& s) {
-    if (is_true(s.altcode)) return s.codearray.rows();
-    return 13;
+// The symbols that tell the groups apart, named as a refusal names them.
+kit::SymbolsInForce symbols_in_force(const State& s) {
+    if (!is_true(s.altcode)) {
+        const rt::Index n = static_cast<rt::Index>(default_symbols().size());
+        return {n, "there are " + std::to_string(n) + " default symbols"};
+    }
+    const rt::Index rows = s.codearray.rows();
+    const rt::Matrix& bw = bw_code_table();
+    if (s.codearray.rows() == bw.rows() && s.codearray.cols() == bw.cols() && s.codearray == bw)
+        return {rows, "there are " + std::to_string(rows) + " black-and-white symbols"};
+    return {rows, "the group code table in force has " + std::to_string(rows) + (rows == 1 ? " row" : " rows")};
 }
 
 // One whole group number from 1 to the number of symbols for each specimen.
 bool acceptable_group_list(const State& s, const rt::Matrix& g) {
-    const rt::Index nsym = symbols_in_force(s);
-    bool ok = g.rows() == s.DATA.rows() && g.cols() == 1;
-    for (rt::Index i = 0; ok && i < g.size(); ++i)
-        ok = std::isfinite(g(i)) && g(i) == std::floor(g(i)) && g(i) >= 1 && g(i) <= static_cast<double>(nsym);
-    if (!ok)
-        window::message(rt::format(messages::group_list, static_cast<double>(nsym), static_cast<double>(s.DATA.rows())));
-    return ok;
+    const std::optional<std::string> fault = kit::group_list_fault(g, s.DATA.rows(), symbols_in_force(s));
+    if (fault) kit::message(rt::format(messages::group_list, *fault));
+    return !fault;
 }
 
 // Principal components of the warp scores of the superimposed sample, and the
 // shares of components 1 and 2 in the window.
 void compute_components(State& s) {
     s.pwscores = core::getpw_arbit(s.reference, s.DATA);
-    if (!all_finite(s.pwscores)) {
+    if (!kit::all_finite(s.pwscores)) {
         s.pwscores.resize(0, 0);
-        window::message(messages::not_finite);
+        kit::message(messages::not_finite);
         return;
     }
     Components c = principal_components(s.pwscores);
@@ -63,10 +67,10 @@ void compute_components(State& s) {
     s.NumPCA = rt::scalar(c.NumPCA);
 
     const rt::Index n = static_cast<rt::Index>(c.NumPCA);
-    window::set_text("XBox", "1");
-    window::set_text("YBox", "2");
-    window::set_text("XBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 1)));
-    window::set_text("YBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 2)));
+    kit::set_text("XBox", "1");
+    kit::set_text("YBox", "2");
+    kit::set_text("XBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 1)));
+    kit::set_text("YBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 2)));
 }
 
 }  // namespace
@@ -79,14 +83,14 @@ void forget_components(State& s) {
     s.percentexp.resize(0, 0);
     s.NumPCA.resize(0, 0);
     // The shares shown belong to those results.
-    window::set_text("XBoxExp", "");
-    window::set_text("YBoxExp", "");
-    window::set_text("VarianceBox", "");
+    kit::set_text("XBoxExp", "");
+    kit::set_text("YBoxExp", "");
+    kit::set_text("VarianceBox", "");
 }
 
 void LoadGroupList(State& s, const rt::Value&) {
     if (!sample_loaded(s)) return;
-    const auto f = choose_and_read();
+    const auto f = kit::choose_and_read();
     if (!f) return;
     // A list written on one line is the same list, kept as a column.
     const rt::Matrix glist = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
@@ -95,9 +99,9 @@ void LoadGroupList(State& s, const rt::Value&) {
     s.GLIST = glist;
     const rt::Index g = s.GLIST.rows();
     rt::cla();
-    window::set_enable("LoadReference", false);
-    window::BusyPointer busy;
-    window::set_text("GroupBox", rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.DATA.rows())));
+    kit::set_enable("LoadReference", false);
+    kit::BusyPointer busy;
+    kit::set_text("GroupBox", rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.DATA.rows())));
     forget_components(s);
 
     const rt::Matrix reference = uses_loaded_reference(s) ? s.reference : core::consensus_form(s.DATA);
@@ -112,8 +116,8 @@ void LoadGroupList(State& s, const rt::Value&) {
 void NoGroupList(State& s, const rt::Value&) {
     if (!sample_loaded(s)) return;
     s.GLIST = rt::Matrix::Ones(s.DATA.rows(), 1);
-    window::BusyPointer busy;
-    window::set_text("GroupBox", "No Group List Used");
+    kit::BusyPointer busy;
+    kit::set_text("GroupBox", "No Group List Used");
     forget_components(s);
 
     rt::Matrix reference;

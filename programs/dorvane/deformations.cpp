@@ -4,7 +4,7 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
@@ -16,15 +16,15 @@ double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
 
 void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
-    const double b1 = window::landmark_of("BaseBox1");
-    const double b2 = window::landmark_of("BaseBox2");
-    rt::echo_value([&] { return window::find("BaseBox2"); });
-    const double exageration = window::number_of("ExagerationBox");
+    const double b1 = kit::landmark_of("BaseBox1");
+    const double b2 = kit::landmark_of("BaseBox2");
+    rt::echo_value([&] { return kit::find("BaseBox2"); });
+    const double exageration = kit::number_of("ExagerationBox");
     const int pcatarget = component_in_box(s, "ShowBox");
     if (pcatarget == 0) return;
-    const double deftype = window::value_of("DeFormat");
-    const double rangeexpansion = window::number_of("RangeBox");
-    const double gridtrim = window::value_of("GridTrimButton");
+    const double deftype = kit::value_of("DeFormat");
+    const double rangeexpansion = kit::number_of("RangeBox");
+    const double gridtrim = kit::value_of("GridTrimButton");
 
     // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
     const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));

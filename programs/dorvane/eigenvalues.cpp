@@ -2,7 +2,7 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/principal_components.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -47,7 +47,7 @@ void CheckSig(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     const double m = static_cast<double>(s.DATA.rows());
     const int count = distinct_eigenvalues(s.Dmatrix, rt::Value(s.NumPCA).scalar(), m);
-    window::message(rt::format("The number of distinct eigenvalues is %i ", static_cast<double>(count)),
+    kit::message(rt::format("The number of distinct eigenvalues is %i ", static_cast<double>(count)),
                     "Test for significantly different PCAs");
 }
 

@@ -1,22 +1,22 @@
 #include "programs/dorvane/guards.hpp"
 
+#include "programs/common/window.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
-#include "programs/dorvane/window.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane {
 
 bool analysis_done(const State& s) {
     if (has_value(s.PCAScores) && has_value(s.NumPCA)) return true;
-    window::message(messages::scores_not_calculated);
+    kit::message(messages::scores_not_calculated);
     return false;
 }
 
 int component_in_box(const State& s, const char* tag) {
     const double numpca = rt::at(s.NumPCA, 1);
-    const int p = component_number(window::numbers_of(tag), numpca);
-    if (p == 0) window::message(rt::format(messages::component_range, numpca - 1));
+    const int p = component_number(kit::numbers_of(tag), numpca);
+    if (p == 0) kit::message(rt::format(messages::component_range, numpca - 1));
     return p;
 }
 

@@ -1,8 +1,9 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
 #include "programs/dorvane/actions.hpp"
-#include "programs/dorvane/load_file.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -13,15 +14,9 @@ namespace {
 // A sample the analysis can take: configuration rows of 2k+1 columns with at
 // least 3 landmarks, at least 2 specimens, every value a number.
 bool acceptable_sample(const rt::Matrix& y) {
-    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < 2) {
-        window::message(messages::data_dimensions);
-        return false;
-    }
-    if (!all_finite(y)) {
-        window::message(messages::data_values);
-        return false;
-    }
-    return true;
+    const std::optional<std::string> fault = kit::landmark_data_fault(y, 2);
+    if (fault) kit::message(rt::format(messages::landmark_data, *fault));
+    return !fault;
 }
 
 // A new sample makes every earlier result stale.
@@ -36,13 +31,14 @@ void forget_results(State& s) {
 }  // namespace
 
 void LoadData(State& s, const rt::Value&) {
-    const auto f = choose_and_read();
+    const auto f = kit::choose_and_read();
     if (!f || !acceptable_sample(f->y)) return;
 
+    kit::clear_picture();
     s.DATA = f->y;
     const double m = static_cast<double>(s.DATA.rows());
     const double n = static_cast<double>(s.DATA.cols());
-    window::set_text("FileBox", rt::format("File: %s \n %3.0f Specimens \n %3.0f Landmarks", f->fn, m, (n - 1) / 2));
+    kit::set_text("FileBox", rt::format("File: %s \n %3.0f Specimens \n %3.0f Landmarks", f->fn, m, (n - 1) / 2));
 
     s.ColorList = default_symbols();
     s.vplotdensity = rt::scalar(20);
@@ -55,17 +51,17 @@ void LoadData(State& s, const rt::Value&) {
 
     s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
     s.referencetype = rt::scalar(0);
-    window::set_enable("LoadGroup", true);
-    window::set_enable("NoLoadGroup", true);
-    window::set_enable("LoadReference", true);
+    kit::set_enable("LoadGroup", true);
+    kit::set_enable("NoLoadGroup", true);
+    kit::set_enable("LoadReference", true);
 
     // A group code table chosen before the load stays in force.
     const bool table_in_force = s.altcode.size() == 1 && s.altcode(0) == 1;
     if (!table_in_force) s.altcode = rt::scalar(0);
-    window::set_label("BWButton", table_in_force ? "Return to Default Symbols" : "Use BW Symbols");
+    kit::set_label("BWButton", table_in_force ? "Return to Default Symbols" : "Use BW Symbols");
 
     forget_results(s);
-    window::set_text("GroupBox", "No File Loaded");
+    kit::set_text("GroupBox", "No File Loaded");
 }
 
 void ClearData(State& s, const rt::Value&) {
@@ -76,9 +72,9 @@ void ClearData(State& s, const rt::Value&) {
     s.reference.resize(0, 0);
     s.altcode = rt::scalar(0);
     // The default symbols are in force again: the menu says so.
-    window::set_label("BWButton", "Use BW Symbols");
-    window::set_text("FileBox", rt::format("No File Loaded"));
-    window::set_text("GroupBox", rt::format("No File Loaded"));
+    kit::set_label("BWButton", "Use BW Symbols");
+    kit::set_text("FileBox", rt::format("No File Loaded"));
+    kit::set_text("GroupBox", rt::format("No File Loaded"));
 }
 
 }  // namespace dorvane::actions

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 #include "core/eigen_test.hpp"
+#include "programs/common/guards.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
@@ -50,11 +51,6 @@ int distinct_eigenvalues(const rt::Matrix& Dmatrix, double NumPCA, double m) {
     return pairs;
 }
 
-int component_number(const rt::Matrix& typed, double NumPCA) {
-    if (typed.size() != 1) return 0;
-    const double p = typed(0);
-    if (!std::isfinite(p) || p != std::floor(p) || p < 1 || p > NumPCA - 1) return 0;
-    return static_cast<int>(p);
-}
+int component_number(const rt::Matrix& typed, double NumPCA) { return kit::whole_number_from(typed, 1, NumPCA - 1); }
 
 }  // namespace dorvane

@@ -3,16 +3,16 @@
 #include "core/geometry.hpp"
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
-#include "programs/dorvane/load_file.hpp"
+#include "programs/common/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {
 
 void LoadReference(State& s, const rt::Value&) {
-    const auto f = choose_and_read();
+    const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix& y = f->y;
     const rt::Index mg = y.rows(), ng = y.cols();
@@ -20,20 +20,20 @@ void LoadReference(State& s, const rt::Value&) {
     rt::echo_value([&] { return y; });
 
     if (ng != n || mg < 1) {
-        window::message(messages::reference_width, "Reference Error");
+        kit::message(messages::reference_width, "Reference Error");
         s.referencetype = rt::scalar(0);
         return;
     }
     if (mg > 1) {
-        window::message(messages::reference_rows, "Reference Error");
+        kit::message(messages::reference_rows, "Reference Error");
         s.referencetype = rt::scalar(0);
         return;
     }
     // A form with values that are not numbers, or without size, has no
     // standard form to superimpose on.
     const rt::Matrix standard = core::refstandardize(y);
-    if (!all_finite(standard)) {
-        window::message(messages::reference_values, "Reference Error");
+    if (!kit::all_finite(standard)) {
+        kit::message(messages::reference_values, "Reference Error");
         s.referencetype = rt::scalar(0);
         return;
     }
@@ -45,7 +45,7 @@ void LoadReference(State& s, const rt::Value&) {
     // against this one: they go until the next analysis.
     forget_components(s);
     display::showshape_rot(s.reference, "ro");
-    window::message(stemp, "Reference Loaded");
+    kit::message(stemp, "Reference Loaded");
     display::showshape(s.reference, "ro");
     rt::echo_value([&] { return s.reference; });
 }

@@ -1,49 +1,25 @@
 // Result files: scores, eigenvalues, the component matrix, one component
 // axis, warp scores and the reference form, each into a file the user names.
-#include <functional>
-#include <optional>
+#include "programs/common/result_files.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "programs/dorvane/result_files.hpp"
-#include "programs/dorvane/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/files.hpp"
-#include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {
 
 namespace {
 
-// Asks for the file, opens it with "wt" and makes its folder current.
-// nullopt after Cancel, or when the file cannot be opened (a message box
-// names it); nothing is written and the folder stays then.
-std::optional<rt::File> ask_and_open(const std::string& title) {
-    const auto choice = rt::frontend().uiputfile("*.*", title);
-    if (!choice) return std::nullopt;
-    const auto path = rt::join_path(choice->folder, choice->name);
-    auto f = rt::File::open(path, "wt");
-    if (!f) {
-        window::message(rt::format(messages::cannot_write, path.string()));
-        return std::nullopt;
-    }
-    rt::cd(choice->folder);
-    return f;
-}
+// Dorvane's number text files end each row with " \n ".
+constexpr const char* row_end = kit::row_end_blank_line_blank;
 
-// The common road of a save: the check, the dialog, the rows.
-void save(const rt::Matrix& tested, const std::string& not_calculated, const std::string& title,
-          const std::function<void(rt::File&)>& write) {
-    if (!has_value(tested)) {
-        window::message(not_calculated);
-        return;
-    }
-    if (auto f = ask_and_open(title)) {
-        write(*f);
-        f->close();
-    }
-}
+void write_row(rt::File& f, const rt::Matrix& row) { kit::write_row(f, row, row_end); }
+void write_rows(rt::File& f, const rt::Matrix& x) { kit::write_rows(f, x, row_end); }
+
+using kit::ask_and_open;
+using kit::save;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/graphics/graphics.hpp"
@@ -43,7 +43,7 @@ void plot_group_point(const State& s, double x, double y, double g, bool centroi
 }
 
 double axis_sign(const char* tag) {
-    const double v = window::value_of(tag);
+    const double v = kit::value_of(tag);
     return v == 0 ? -1 : v;
 }
 
@@ -70,18 +70,18 @@ void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* 
 // The deformation at the point (a, b) of the score plot, a and b in the
 // units of the components plotted (signs of the plot already taken off).
 void marker_deformation(State& s, double a, double b) {
-    const double suptype = window::value_of("MarkerSuperList") - 1;
-    const double b1 = window::landmark_of("BaseBox1");
-    const double b2 = window::landmark_of("BaseBox2");
-    rt::echo_value([&] { return window::find("BaseBox2"); });
-    const double exageration = window::number_of("MarkerScaleBox");
+    const double suptype = kit::value_of("MarkerSuperList") - 1;
+    const double b1 = kit::landmark_of("BaseBox1");
+    const double b2 = kit::landmark_of("BaseBox2");
+    rt::echo_value([&] { return kit::find("BaseBox2"); });
+    const double exageration = kit::number_of("MarkerScaleBox");
     const int p1 = component_in_box(s, "XBox");
     if (p1 == 0) return;
     const int p2 = component_in_box(s, "YBox");
     if (p2 == 0) return;
-    const double deftype = window::value_of("DeFormat");
-    const double rangeexpansion = window::number_of("RangeBox");
-    const double gridtrim = window::value_of("GridTrimButton");
+    const double deftype = kit::value_of("DeFormat");
+    const double rangeexpansion = kit::number_of("RangeBox");
+    const double gridtrim = kit::value_of("GridTrimButton");
 
     const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));
     const rt::Index nvar = s.Vmatrix.rows();
@@ -100,14 +100,14 @@ void marker_deformation(State& s, double a, double b) {
 void step_component(const State& s, const char* box, const char* share, int step) {
     if (!analysis_done(s)) return;
     const double numpca = scalar(s.NumPCA);
-    const rt::Matrix typed = window::numbers_of(box);
+    const rt::Matrix typed = kit::numbers_of(box);
     if (typed.size() != 1 || !std::isfinite(typed(0)) || typed(0) != std::floor(typed(0))) {
-        window::message(rt::format(messages::component_range, numpca - 1));
+        kit::message(rt::format(messages::component_range, numpca - 1));
         return;
     }
     const double t = std::clamp(typed(0) + step, 1.0, numpca - 1);
-    window::set_text(box, rt::num2str(t));
-    window::set_text(share, rt::num2str(rt::at(s.percentexp, static_cast<rt::Index>(numpca - t))));
+    kit::set_text(box, rt::num2str(t));
+    kit::set_text(share, rt::num2str(rt::at(s.percentexp, static_cast<rt::Index>(numpca - t))));
 }
 
 }  // namespace
@@ -118,8 +118,8 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     if (xpcan == 0) return;
     const int ypcan = component_in_box(s, "YBox");
     if (ypcan == 0) return;
-    const bool activelabel = window::value_of("PCALabel") != 0;
-    const bool activecentroid = window::value_of("CentroidButton") != 0;
+    const bool activelabel = kit::value_of("PCALabel") != 0;
+    const bool activecentroid = kit::value_of("CentroidButton") != 0;
 
     const double ngroups_value = scalar(rt::max(s.GLIST).values);
     const rt::Index ngroups = static_cast<rt::Index>(std::max(ngroups_value, 0.0));

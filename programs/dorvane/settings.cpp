@@ -5,7 +5,7 @@
 #include <utility>
 #include "display/styling_tools.hpp"
 #include "programs/dorvane/actions.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -32,11 +32,11 @@ bool equals(const rt::Matrix& v, double x) { return v.size() == 1 && v(0) == x; 
 // value is none of theirs.
 template <std::size_t N>
 void check_number(const NumberItems<N>& items, const rt::Matrix& v) {
-    for (const auto& [tag, value] : items) window::set_checked(tag, equals(v, value));
+    for (const auto& [tag, value] : items) kit::set_checked(tag, equals(v, value));
 }
 template <std::size_t N>
 void check_text(const TextItems<N>& items, const std::string& v) {
-    for (const auto& [tag, value] : items) window::set_checked(tag, v == value);
+    for (const auto& [tag, value] : items) kit::set_checked(tag, v == value);
 }
 
 // "k-" and "k" both draw solid black lines: the Black item stands for both.
@@ -48,8 +48,8 @@ rt::Matrix number(const rt::Value& fpass) { return fpass.matrix(); }
 
 void show_settings(const State& s) {
     check_number(density_items, s.vplotdensity);
-    window::set_checked("ArrowHeads", equals(s.vaheads, 1));
-    window::set_checked("NoArrowHeads", equals(s.vaheads, 0));
+    kit::set_checked("ArrowHeads", equals(s.vaheads, 1));
+    kit::set_checked("NoArrowHeads", equals(s.vaheads, 0));
     check_text(symbol_items, s.vrefsymbol);
     check_text(format_items, line_format_item_value(s.vlineformat1));
     check_number(width_items, s.vlinewidth * 10);
@@ -62,14 +62,14 @@ void SetPlotDensity(State& s, const rt::Value& fpass) {
 }
 
 void ArrowHeads(State& s, const rt::Value&) {
-    window::set_checked("ArrowHeads", true);
-    window::set_checked("NoArrowHeads", false);
+    kit::set_checked("ArrowHeads", true);
+    kit::set_checked("NoArrowHeads", false);
     s.vaheads = rt::scalar(1);
 }
 
 void NoArrowHeads(State& s, const rt::Value&) {
-    window::set_checked("ArrowHeads", false);
-    window::set_checked("NoArrowHeads", true);
+    kit::set_checked("ArrowHeads", false);
+    kit::set_checked("NoArrowHeads", true);
     s.vaheads = rt::scalar(0);
 }
 

@@ -6,6 +6,7 @@
 // An empty matrix or text is the "no value" state of a global.
 #include <string>
 #include <vector>
+#include "programs/common/guards.hpp"
 #include "runtime/matrix.hpp"
 
 namespace dorvane {
@@ -45,20 +46,8 @@ struct State {
 // Marker characters that column 4 of a group code row indexes.
 inline constexpr const char* symbollist = ".ox+*sdv^<>ph";
 
-// A global that holds a value (not the empty "no value").
-inline bool has_value(const rt::Matrix& m) { return m.size() > 0; }
-
-}  // namespace dorvane
-
-namespace dorvane {
-
-// A condition as the switchyard tests its globals: true when the value is
-// present and every entry is nonzero.
-inline bool is_true(const rt::Matrix& m) {
-    if (m.size() == 0) return false;
-    for (rt::Index i = 0; i < m.size(); ++i)
-        if (m(i) == 0) return false;
-    return true;
-}
+// The switchyard's tests of its globals.
+using kit::has_value;
+using kit::is_true;
 
 }  // namespace dorvane

@@ -1,7 +1,6 @@
 #include "programs/dorvane/switchyard.hpp"
 
 #include "programs/dorvane/actions.hpp"
-#include "runtime/console.hpp"
 
 namespace dorvane {
 
@@ -55,14 +54,14 @@ const std::vector<ActionEntry>& action_table() {
     return table;
 }
 
+const kit::Switchyard<State>& switchyard() {
+    static const kit::Switchyard<State> sw{"Dorvanesw", true, action_table(),
+                                           kit::fall_through_console("Fell through case!")};
+    return sw;
+}
+
 void Dorvanesw(State& s, const std::string& action, const rt::Value& fpass) {
-    for (const ActionEntry& a : action_table()) {
-        if (action == a.name) {
-            a.run(s, fpass);
-            return;
-        }
-    }
-    rt::console().write("Fell through case!");
+    kit::dispatch(switchyard(), s, action, fpass);
 }
 
 }  // namespace dorvane

@@ -3,23 +3,22 @@
 // controls and menu items call for the program's work.
 #include <string>
 #include <vector>
+#include "programs/common/switchyard.hpp"
 #include "programs/dorvane/state.hpp"
 #include "runtime/value.hpp"
 
 namespace dorvane {
 
-using Action = void (*)(State&, const rt::Value& fpass);
-
-struct ActionEntry {
-    const char* name;
-    Action run;
-};
+using ActionEntry = kit::Action<State>;
 
 // The 43 actions, in the order the action name is compared with them.
 const std::vector<ActionEntry>& action_table();
 
-// One event: runs the first action whose name equals `action` exactly; an
-// unknown name writes "Fell through case!" to the console.
+// The switchyard as the kit runs it: (action, fpass); an unknown name writes
+// "Fell through case!" to the console.
+const kit::Switchyard<State>& switchyard();
+
+// One event: runs the first action whose name equals `action` exactly.
 void Dorvanesw(State& s, const std::string& action, const rt::Value& fpass = rt::Value());
 
 }  // namespace dorvane

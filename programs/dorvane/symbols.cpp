@@ -1,12 +1,12 @@
 // Group symbols: the default symbol list, a group code table loaded from a
 // file or the built-in black-and-white table, and the key of the symbols in
 // force.
-#include <cmath>
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
-#include "programs/dorvane/load_file.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -43,43 +43,27 @@ void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn)
         display::showshape(row, spec);
 }
 
-namespace {
-
-// Colours from 0 to 1, marker numbers from 1 to 13, sizes above 0.
-bool acceptable_codes(const rt::Matrix& t) {
-    if (!all_finite(t)) return false;
-    for (rt::Index i = 0; i < t.rows(); ++i) {
-        for (int c = 0; c < 3; ++c)
-            if (t(i, c) < 0 || t(i, c) > 1) return false;
-        if (t(i, 3) != std::floor(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13) return false;
-        if (!(t(i, 4) > 0)) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void CodeLoad(State& s, const rt::Value&) {
-    const auto f = choose_and_read();
+    const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix& temp = f->y;
     if (temp.cols() != 6 || temp.rows() < 1) {
-        window::message(messages::code_dimensions);
+        kit::message(messages::code_dimensions);
         return;
     }
-    if (!acceptable_codes(temp)) {
-        window::message(messages::code_values);
+    if (const std::optional<std::string> fault = kit::group_code_fault(temp)) {
+        kit::message(rt::format(messages::code_values, *fault));
         return;
     }
     // Every group of the group list in force needs its row.
     if (has_value(s.GLIST) && s.GLIST.maxCoeff() > static_cast<double>(temp.rows())) {
-        window::message(messages::code_rows);
+        kit::message(rt::format(messages::code_rows, static_cast<double>(temp.rows()), s.GLIST.maxCoeff()));
         return;
     }
     // Switched on only once the table has passed.
     s.altcode = rt::scalar(1);
     s.codearray = temp;
-    window::set_label("BWButton", "Return to Default Symbols");
+    kit::set_label("BWButton", "Return to Default Symbols");
 }
 
 namespace {
@@ -88,7 +72,7 @@ namespace {
 // force; else the message says so and the symbols in force stay.
 bool covers_groups(const State& s, std::size_t symbols, const char* message) {
     if (!has_value(s.GLIST) || s.GLIST.maxCoeff() <= static_cast<double>(symbols)) return true;
-    window::message(rt::format(message, static_cast<double>(symbols)));
+    kit::message(rt::format(message, static_cast<double>(symbols)));
     return false;
 }
 
@@ -100,12 +84,12 @@ void SetBWCode(State& s, const rt::Value&) {
         s.altcode = rt::scalar(1);
         s.codearray = bw_code_table();
         rt::echo_value([&] { return s.codearray; });
-        window::set_label("BWButton", "Return to Default Symbols");
+        kit::set_label("BWButton", "Return to Default Symbols");
     } else {
         // A loaded group code table may have more rows than there are default symbols.
         if (!covers_groups(s, default_symbols().size(), messages::default_groups)) return;
         s.altcode = rt::scalar(0);
-        window::set_label("BWButton", "Use BW Symbols");
+        kit::set_label("BWButton", "Use BW Symbols");
     }
 }
 

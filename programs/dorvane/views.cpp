@@ -6,7 +6,8 @@
 #include "display/styling_tools.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
+#include "runtime/console.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
@@ -21,9 +22,9 @@ struct Baseline {
 };
 
 Baseline read_baseline() {
-    rt::echo_value([&] { return window::find("BaseBox1"); });
-    rt::echo_value([&] { return window::find("BaseBox2"); });
-    return {window::landmark_of("BaseBox1"), window::landmark_of("BaseBox2")};
+    rt::echo_value([&] { return kit::find("BaseBox1"); });
+    rt::echo_value([&] { return kit::find("BaseBox2"); });
+    return {kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
 }
 
 // Every row in row order with its group's symbols; the default symbols are

@@ -45,6 +45,13 @@ std::filesystem::path figures_folder() {
 
 void set_figures_folder(const std::filesystem::path& folder) { folder_override() = folder; }
 
+std::filesystem::path layout_file(const std::string& name) {
+    check_name(name);
+    std::string file = name;
+    if (file.size() < 5 || file.substr(file.size() - 5) != ".json") file += ".json";
+    return figures_folder() / file;
+}
+
 Handle openfig(const std::string& name, std::string_view policy) {
     check_name(name);
     std::string p(policy);
@@ -56,9 +63,7 @@ Handle openfig(const std::string& name, std::string_view policy) {
                 figure(f);
                 return f;
             }
-    std::string file = name;
-    if (file.size() < 5 || file.substr(file.size() - 5) != ".json") file += ".json";
-    layout::LayoutSpec spec = layout::read_layout(figures_folder() / file);
+    layout::LayoutSpec spec = layout::read_layout(layout_file(name));
     return layout::build_window(spec, name);
 }
 

@@ -20,6 +20,11 @@ Handle openfig(const std::string& name, std::string_view policy = "reuse");
 std::filesystem::path figures_folder();
 void set_figures_folder(const std::filesystem::path& folder);  // empty: back to the default
 
+// The layout file openfig(name) reads: figures_folder()/NAME.json. A name
+// with a folder in it is refused (rt::Error), so no name can reach outside
+// the layout folder.
+std::filesystem::path layout_file(const std::string& name);
+
 // guihandles(h): a record with one field per tagged object of h's window
 // (the window included), in findobj order, holding the object's handle.
 // Tags that are not valid field names are left out.

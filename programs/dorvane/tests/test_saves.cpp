@@ -2,22 +2,12 @@
 #include "core/landmark_files.hpp"
 #include "dorvane_fixture.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "programs/dorvane/result_files.hpp"
+#include "programs/common/result_files.hpp"
 #include "runtime/text.hpp"
 
 namespace {
 
 using DorvaneSaves = DorvaneTest;
-
-TEST_F(DorvaneSaves, RowsAreWrittenWithBlanksAroundEveryLineEnd) {
-    const auto path = work_ / "rows.txt";
-    {
-        auto f = rt::File::open(path, "wt");
-        ASSERT_TRUE(f);
-        dorvane::write_rows(*f, rt::Matrix{{1, 2.5}, {-0.0001, 1e6}});
-    }
-    EXPECT_EQ(file_bytes(path), "1 2.5  \r\n -0.0001 1e+06  \r\n ");
-}
 
 TEST_F(DorvaneSaves, EverySaveWritesItsResultAndReadsBack) {
     analyse();
@@ -78,7 +68,7 @@ TEST_F(DorvaneSaves, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
     fe().queue_file(path.string());
     act("SavePCA");
     EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text, rt::format(dorvane::messages::cannot_write, path.string()));
+    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_write, path.string()));
     EXPECT_EQ(rt::pwd(), before);
 }
 

@@ -1,4 +1,4 @@
-#include "programs/dorvane/window.hpp"
+#include "programs/common/window.hpp"
 
 #include <limits>
 #include "runtime/frontend.hpp"
@@ -6,7 +6,7 @@
 #include "runtime/text.hpp"
 #include "runtime/value.hpp"
 
-namespace dorvane::window {
+namespace kit {
 
 rt::Handle find(const char* tag) { return rt::find_tag(tag); }
 
@@ -45,6 +45,18 @@ void set_label(const char* tag, const std::string& label) {
     if (const rt::Handle h = find(tag)) rt::set(h, "Label", rt::Value(label));
 }
 
+void clear_picture() {
+    const rt::Handle from = rt::gcbf();
+    const rt::Handle before = rt::current_figure();
+    const rt::Handle fig = from != 0 && rt::ishandle(from) ? from : before;
+    if (fig == 0) return;
+    const rt::Handle current = before != 0 ? rt::graphics().figure(before).current_axes : 0;
+    // cla makes the axes it clears current.
+    for (const rt::Handle a : rt::findobj(fig, {{"Type", rt::Value("axes")}})) rt::cla(a);
+    if (current != 0 && rt::ishandle(current)) rt::axes(current);
+    else if (before != 0 && rt::ishandle(before)) rt::figure(before);
+}
+
 void message(const std::string& text, const std::string& title) { rt::frontend().msgbox(text, title); }
 
 BusyPointer::BusyPointer() : figure_(rt::gcf()) {
@@ -56,4 +68,4 @@ BusyPointer::~BusyPointer() {
     if (rt::ishandle(figure_)) rt::set(figure_, "Pointer", rt::Value("arrow"));
 }
 
-}  // namespace dorvane::window
+}  // namespace kit

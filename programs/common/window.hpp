@@ -1,13 +1,15 @@
 #pragma once
-// The switchyard's view of its window: controls and menu items found by their
-// tag in any open window, message boxes and the busy pointer. A tag that names
-// no object reads as an empty text or a value of 0 and takes no change, as
-// findobj's empty result does.
+// A switchyard's view of its window: controls and menu items found by their
+// tag in any open window, message boxes and the busy pointer. A tag that
+// names no object reads as an empty text or a value of 0 and takes no change,
+// as findobj's empty result does; a program's tags are checked against its
+// layout files when it starts (program.hpp), so that happens only when a
+// window has been closed.
 #include <string>
 #include "runtime/graphics/types.hpp"
 #include "runtime/matrix.hpp"
 
-namespace dorvane::window {
+namespace kit {
 
 // The handle of the first object with the tag, 0 when there is none.
 rt::Handle find(const char* tag);
@@ -19,20 +21,26 @@ rt::Matrix numbers_of(const char* tag);
 // The single number in the control's "String"; the runtime's error when the
 // text does not hold exactly one number.
 double number_of(const char* tag);
-// A baseline landmark number from the control's "String": NaN, which names no
+// A landmark number from the control's "String": NaN, which names no
 // landmark, when the text is not exactly one number, so that only a display
-// that registers on the baseline fails on it.
+// that registers on that landmark fails on it.
 double landmark_of(const char* tag);
 // "Value" of a control (check box state, popup item).
 double value_of(const char* tag);
 
 // "String" of a control; line breaks in the text start new lines.
 void set_text(const char* tag, const std::string& text);
+// "Enable" "on" or "off".
 void set_enable(const char* tag, bool on);
 // "Checked" of a menu item.
 void set_checked(const char* tag, bool on);
 // "Label" of a menu item.
 void set_label(const char* tag, const std::string& label);
+
+// Empties every axes of the window the action came from (the current
+// figure when no control started it), the current axes staying current: a
+// new sample leaves nothing on screen that belongs to another.
+void clear_picture();
 
 // A message box; an empty title gives a box without a title.
 void message(const std::string& text, const std::string& title = "");
@@ -50,4 +58,4 @@ private:
     rt::Handle figure_;
 };
 
-}  // namespace dorvane::window
+}  // namespace kit

@@ -1,0 +1,34 @@
+#include "programs/common/guards.hpp"
+
+#include <cmath>
+#include "programs/common/window.hpp"
+
+namespace kit {
+
+bool is_true(const rt::Matrix& m) {
+    if (m.size() == 0) return false;
+    for (rt::Index i = 0; i < m.size(); ++i)
+        if (m(i) == 0) return false;
+    return true;
+}
+
+bool all_finite(const rt::Matrix& x) {
+    for (rt::Index i = 0; i < x.size(); ++i)
+        if (!std::isfinite(x(i))) return false;
+    return true;
+}
+
+bool calculated(const rt::Matrix& result, const std::string& not_calculated) {
+    if (has_value(result)) return true;
+    message(not_calculated);
+    return false;
+}
+
+int whole_number_from(const rt::Matrix& typed, double low, double high) {
+    if (typed.size() != 1) return 0;
+    const double p = typed(0);
+    if (!std::isfinite(p) || p != std::floor(p) || p < low || p > high) return 0;
+    return static_cast<int>(p);
+}
+
+}  // namespace kit

@@ -1,0 +1,28 @@
+#pragma once
+// How a switchyard tests its globals, and the checks an action makes before
+// it draws, asks for a file or writes. A global holding no value is an empty
+// matrix (or text).
+#include <string>
+#include "runtime/matrix.hpp"
+
+namespace kit {
+
+// A global that holds a value (not the empty "no value").
+inline bool has_value(const rt::Matrix& m) { return m.size() > 0; }
+
+// A condition as the switchyard tests its globals: true when the value is
+// present and every entry is nonzero.
+bool is_true(const rt::Matrix& m);
+
+// True when every value is a finite number.
+bool all_finite(const rt::Matrix& x);
+
+// The result an action needs has been calculated; otherwise a message box
+// (without title) shows `not_calculated` and the answer is false.
+bool calculated(const rt::Matrix& result, const std::string& not_calculated);
+
+// The whole number typed into a box (str2num of its text) when it is one
+// number from low to high; 0, which no such range holds, otherwise.
+int whole_number_from(const rt::Matrix& typed, double low, double high);
+
+}  // namespace kit

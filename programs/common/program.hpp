@@ -1,0 +1,109 @@
+#pragma once
+// The program kit's builder. A program describes itself once, in a
+// ProgramSpec: its name, its figure module and local callbacks, its
+// switchyard with its action table, the names its function table lists (the
+// counts of every library routine come from where the routine is
+// registered), its figure-tool policy and the tags its code finds controls
+// by. kit::Program<State> makes from that the program's state, its function
+// and module tables, its registration record, its figure module and its
+// action dispatch. programs/README.md shows a whole program.
+#include <functional>
+#include <string>
+#include <vector>
+#include "display/figure_tool_policy.hpp"
+#include "programs/common/figure_module.hpp"
+#include "programs/common/program_tables.hpp"
+#include "programs/common/switchyard.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/main_loop.hpp"
+
+namespace kit {
+
+template <class State>
+struct ProgramSpec {
+    // The program's name: playback --program NAME, and the default name and
+    // layout file of its figure module.
+    std::string name = {};
+    // Entry 1 of the function table.
+    FigureModule figure = {};
+    // Entry 2 of the function table.
+    Switchyard<State> switchyard = {};
+    // Entries 3 onwards, by name, in table order. A name is, in this order of
+    // lookup, one of own_functions, the figure module of one of
+    // other_windows, a figure tool (bound with figure_tools), or a routine of
+    // the catalogue of library routines, taken with the counts and local
+    // functions it was registered with.
+    std::vector<std::string> functions = {};
+    // The program's variant of the figure tools.
+    display::FigureToolPolicy figure_tools = {};
+    // Routines of this program that no library registers, or the program's
+    // own variant of one (core::getconsensus_entry(policy)).
+    std::vector<rt::FunctionEntry> own_functions = {};
+    // Further windows with a figure module of their own (Teskin's AuxBox);
+    // name and layout must be given.
+    std::vector<FigureModule> other_windows = {};
+    // Every tag the program's code finds a control or menu item by. Each must
+    // be in the layout of the program's window or of one of other_windows:
+    // the first start of the figure module checks them and fails naming the
+    // first one missing.
+    std::vector<std::string> tags = {};
+    // Registrations of libraries beyond the runtime's, core's and display's,
+    // which are always registered: [](rt::Catalogue& c) {
+    // stats::register_routines(c, show_means); }, ...
+    std::vector<std::function<void(rt::Catalogue&)>> libraries = {};
+};
+
+// One running program: its state and its tables. Not copyable: the entries
+// of its tables act on its own state.
+template <class State>
+class Program {
+public:
+    explicit Program(const ProgramSpec<State>& spec) : switchyard_(spec.switchyard), tables_(parts(spec)) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The switchyard's globals.
+    State state;
+
+    const std::string& name() const { return tables_.name(); }
+    const rt::RegistrationRecord& record() const { return tables_.record(); }
+    const std::vector<rt::FunctionEntry>& functions() const { return tables_.functions(); }
+    // The feval entry of the figure module, as the main loop calls it.
+    rt::FevalFn figure_module() const { return tables_.figure_module(); }
+    // One event of the switchyard, as a control calls it.
+    void act(const std::string& action, const rt::Value& fpass = rt::Value()) {
+        dispatch(switchyard_, state, action, fpass);
+    }
+    // What the program offers playback and the generated main().
+    rt::ProgramInfo info() const {
+        return {name(), figure_module(), [this]() -> const rt::RegistrationRecord& { return record(); }};
+    }
+
+private:
+    ProgramParts parts(const ProgramSpec<State>& spec) {
+        ProgramParts p;
+        p.name = spec.name;
+        p.figure = spec.figure;
+        if (spec.switchyard.takes_fpass)
+            p.switchyard = rt::make_entry(spec.switchyard.name, 2, 0,
+                                          [this](const rt::Value& action, const rt::Value& fpass) {
+                                              act(action.text(), fpass);
+                                          });
+        else
+            p.switchyard = rt::make_entry(spec.switchyard.name, 1, 0,
+                                          [this](const rt::Value& action) { act(action.text()); });
+        p.functions = spec.functions;
+        p.figure_tools = spec.figure_tools;
+        p.own_functions = spec.own_functions;
+        p.other_windows = spec.other_windows;
+        p.tags = spec.tags;
+        p.libraries = spec.libraries;
+        p.reset_state = [this] { state = State{}; };
+        return p;
+    }
+
+    Switchyard<State> switchyard_;
+    ProgramTables tables_;
+};
+
+}  // namespace kit

@@ -1,0 +1,45 @@
+#pragma once
+// The write side of the programs' number text files, and the road of a save:
+// the check that there is something to write, the save dialog, the file
+// opened in text mode ("wt"), the rows.
+//
+// A number text file holds one matrix row per line, every value written with
+// "%g " (the value and one blank); what closes a row is the program's own:
+// Dorvane, Teskin and Pallumet end it with " \n " (a blank, the line end and a
+// blank that starts the next line), Quorvid and Selvast with " \n".
+#include <functional>
+#include <optional>
+#include <string>
+#include "runtime/files.hpp"
+#include "runtime/matrix.hpp"
+
+namespace kit {
+
+inline constexpr const char* row_end_blank_line_blank = " \n ";  // Dorvane, Teskin, Pallumet
+inline constexpr const char* row_end_blank_line = " \n";         // Quorvid, Selvast
+
+// One row: "%g " over its values, then row_end.
+void write_row(rt::File& f, const rt::Matrix& row, const char* row_end);
+// Every row of x in order.
+void write_rows(rt::File& f, const rt::Matrix& x, const char* row_end);
+
+struct SaveOptions {
+    // The chosen folder becomes the current folder once the file is open
+    // (Dorvane, Teskin and Pallumet); otherwise the folder stays.
+    bool change_folder = true;
+    // The message box for a file that cannot be opened, with its path for %s.
+    const char* cannot_write = "The file %s could not be opened for writing";
+};
+
+// The save dialog with the given title ("*.*" filter), then the file opened
+// with "wt". nullopt after Cancel, or when the file cannot be opened (a
+// message box names it); nothing is written then and the folder stays.
+std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions& options = {});
+
+// A save of a result: when `result` holds no value, the message box
+// `not_calculated` and nothing else (no dialog, so no file is touched);
+// otherwise ask_and_open, `write` on the open file, and the file closed.
+void save(const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
+          const std::function<void(rt::File&)>& write, const SaveOptions& options = {});
+
+}  // namespace kit

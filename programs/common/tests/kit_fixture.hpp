@@ -1,0 +1,58 @@
+#pragma once
+// A small program on the kit, headless, with the layouts KitProbe.json and
+// KitAux.json of tests/data.
+#include <memory>
+#include <string>
+#include "programs/common/program.hpp"
+#include "programs/common/testing/program_test.hpp"
+
+namespace kittest {
+
+struct ProbeState {
+    int loads = 0;
+    std::string fpass;  // what the last Dense was given
+};
+
+inline void Load(ProbeState& s, const rt::Value&) { ++s.loads; }
+inline void Dense(ProbeState& s, const rt::Value& fpass) {
+    s.fpass = fpass.is_none() ? "none" : fpass.is_text() ? fpass.text() : std::to_string(fpass.scalar());
+}
+
+// A program with every kind of table entry: figure tools, library routines
+// (one with local functions), an own routine and a further window.
+inline kit::ProgramSpec<ProbeState> probe_spec() {
+    return {
+        .name = "KitProbe",
+        .figure = {.ref_angle_setup = true, .callbacks = {"pushbutton1_Callback", "axes1_ButtondownFcn"}},
+        .switchyard = {"probesw", true, {{"Load", Load}, {"Dense", Dense}},
+                       kit::fall_through_console("Fell through case!")},
+        .functions = {"setsymbolfill", "getpsup", "twice", "KitAux", "guidata"},
+        .figure_tools = {.fill_only_at_one = true},
+        .own_functions = {rt::make_entry("twice", 1, 1, [](double x) { return 2 * x; })},
+        .other_windows = {{.name = "KitAux", .layout = "KitAux", .callbacks = {"AuxResults_Callback"}}},
+        .tags = {"FileBox", "NumberBox", "Dense", "AuxResults", "axes1"},
+    };
+}
+
+class KitTest : public kit::testing::HeadlessTest {
+public:
+    std::filesystem::path layout_folder() const override { return SHAPES_TEST_DATA; }
+
+    // Makes the program of `spec`, installs its record and runs its
+    // initialise hooks, as the main loop does.
+    kit::Program<ProbeState>& make(const kit::ProgramSpec<ProbeState>& spec) {
+        program_ = std::make_unique<kit::Program<ProbeState>>(spec);
+        rt::install_record(&program_->record());
+        rt::run_initializers(program_->record());
+        return *program_;
+    }
+    // make() and the start-up call of the figure module.
+    kit::Program<ProbeState>& start(const kit::ProgramSpec<ProbeState>& spec = probe_spec()) {
+        make(spec).figure_module()(0, {});
+        return *program_;
+    }
+
+    std::unique_ptr<kit::Program<ProbeState>> program_;
+};
+
+}  // namespace kittest

@@ -1,0 +1,249 @@
+// The helpers every program's actions use: the window by tags, loads, result
+// files and the checks before an action goes on.
+#include <cmath>
+#include "kit_fixture.hpp"
+#include "programs/common/guards.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
+#include "programs/common/result_files.hpp"
+#include "programs/common/window.hpp"
+#include "runtime/error.hpp"
+#include "runtime/text.hpp"
+
+namespace kittest {
+namespace {
+
+using WindowHelpers = KitTest;
+
+TEST_F(WindowHelpers, ReadAndSetControlsByTag) {
+    start();
+    kit::set_text("FileBox", "File: a.txt \n 3 Specimens");
+    EXPECT_EQ(kit::text_of("FileBox"), "File: a.txt \n 3 Specimens");
+    EXPECT_EQ(kit::landmark_of("NumberBox"), 3);
+    kit::set_text("NumberBox", "3 4");
+    EXPECT_TRUE(std::isnan(kit::landmark_of("NumberBox")));
+    EXPECT_EQ(kit::numbers_of("NumberBox"), (rt::Matrix{{3, 4}}));
+    EXPECT_THROW(kit::number_of("NumberBox"), rt::Error);
+    kit::set_checked("Dense", true);
+    EXPECT_EQ(rt::get_text(rt::find_tag("Dense"), "Checked"), "on");
+    kit::set_enable("LoadButton", false);
+    EXPECT_EQ(rt::get_text(rt::find_tag("LoadButton"), "Enable"), "off");
+
+    // A tag no window holds reads as nothing and takes no change.
+    EXPECT_EQ(kit::text_of("Nowhere"), "");
+    EXPECT_EQ(kit::value_of("Nowhere"), 0);
+    EXPECT_NO_THROW(kit::set_text("Nowhere", "x"));
+}
+
+TEST_F(WindowHelpers, BusyPointerComesBackOnEveryPath) {
+    start();
+    const rt::Handle fig = rt::gcf();
+    try {
+        kit::BusyPointer busy;
+        EXPECT_EQ(rt::get_text(fig, "Pointer"), "watch");
+        throw rt::Error("stopped half way");
+    } catch (const rt::Error&) {
+    }
+    EXPECT_EQ(rt::get_text(fig, "Pointer"), "arrow");
+}
+
+// The window an action came from is emptied, whichever window is current;
+// the current figure and axes stay, and no window gains axes.
+TEST_F(WindowHelpers, ClearPictureEmptiesTheWindowOfTheAction) {
+    start();
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    rt::plot(rt::Matrix{{1.0}, {2.0}}, rt::Matrix{{1.0}, {2.0}}, "ro");
+    rt::title("Old sample");
+    const rt::Handle aux = rt::openfig("KitAux", "reuse");  // a window without axes, now current
+    {
+        const rt::CallbackScope scope(rt::find_tag("LoadButton"));
+        kit::clear_picture();
+    }
+    EXPECT_TRUE(rt::graphics().object(ax).children.empty());
+    EXPECT_EQ(rt::current_figure(), aux);
+    EXPECT_TRUE(rt::findobj(aux, {{"Type", rt::Value("axes")}}).empty());
+
+    // Without a control: the current window.
+    rt::axes(ax);
+    rt::plot(1.0, 1.0, "k.");
+    kit::clear_picture();
+    EXPECT_TRUE(rt::graphics().object(ax).children.empty());
+    EXPECT_EQ(rt::gca(), ax);
+}
+
+using Loads = KitTest;
+
+TEST_F(Loads, RefusalsSayWhatFailedAndCancelSaysNothing) {
+    start();
+    fe().queue_cancel();
+    EXPECT_FALSE(kit::choose_and_read());
+    EXPECT_EQ(fe().shown().size(), 1u);  // the file dialog alone
+
+    fe().queue_file("missing.txt");
+    EXPECT_FALSE(kit::choose_and_read());
+    EXPECT_EQ(fe().shown().back().text, "The file missing.txt could not be opened, Please try another file");
+
+    fe().queue_file("words.txt");
+    EXPECT_FALSE(kit::choose_and_read());
+    const std::string refusal = fe().shown().back().text;
+    EXPECT_EQ(refusal.rfind("The file could not be read (", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find("words.txt"), std::string::npos) << refusal;
+
+    fe().queue_file("numbers.txt");
+    const auto f = kit::choose_and_read({.cannot_open = "never %s"});
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->y, (rt::Matrix{{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_EQ(f->fn, "numbers.txt");
+}
+
+using ResultFiles = KitTest;
+
+TEST_F(ResultFiles, RowsEndAsTheProgramEndsThem) {
+    struct Case {
+        const char* row_end;
+        const char* bytes;  // text mode: every line end is CR LF
+    };
+    const Case cases[] = {{kit::row_end_blank_line_blank, "1 2.5  \r\n -0.0001 1e+06  \r\n "},
+                          {kit::row_end_blank_line, "1 2.5  \r\n-0.0001 1e+06  \r\n"}};
+    for (const Case& c : cases) {
+        const auto path = work_ / "rows.txt";
+        {
+            auto f = rt::File::open(path, "wt");
+            ASSERT_TRUE(f);
+            kit::write_rows(*f, rt::Matrix{{1, 2.5}, {-0.0001, 1e6}}, c.row_end);
+        }
+        EXPECT_EQ(file_bytes(path), c.bytes);
+    }
+}
+
+TEST_F(ResultFiles, SaveChecksFirstAndNamesTheFileItCannotOpen) {
+    start();
+    const auto write = [](rt::File& f) { kit::write_row(f, rt::Matrix{{7}}, kit::row_end_blank_line); };
+
+    kit::save(rt::Matrix(), "Nothing has been calculated", "Save it", write);
+    ASSERT_EQ(fe().shown().size(), 1u);  // no dialog, so no file touched
+    EXPECT_EQ(fe().shown()[0].kind, "msgbox");
+    EXPECT_EQ(fe().shown()[0].text, "Nothing has been calculated");
+
+    const auto bad = work_ / "no such folder" / "x.txt";
+    fe().queue_file(bad.string());
+    kit::save(rt::Matrix{{1}}, "", "Save it", write);
+    EXPECT_EQ(fe().shown().back().text, "The file " + bad.string() + " could not be opened for writing");
+
+    const auto sub = work_ / "sub";
+    std::filesystem::create_directories(sub);
+    fe().queue_file((sub / "kept.txt").string());
+    kit::save(rt::Matrix{{1}}, "", "Save it", write, {.change_folder = false});
+    EXPECT_EQ(file_bytes(sub / "kept.txt"), "7  \r\n");
+    EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_));
+
+    fe().queue_file((sub / "moved.txt").string());
+    kit::save(rt::Matrix{{1}}, "", "Save it", write);
+    EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), sub));
+
+    fe().queue_cancel();
+    const std::size_t shown = fe().shown().size();
+    kit::save(rt::Matrix{{1}}, "", "Save it", write);
+    EXPECT_EQ(fe().shown().size(), shown + 1);  // the dialog, nothing after it
+}
+
+// Each check names the first rule broken, with the numbers that break it.
+TEST(LoadRules, LandmarkDataFilesNameTheRuleTheyBreak) {
+    const double nan = std::nan("");
+    struct Case {
+        rt::Matrix y;
+        const char* fault;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {rt::Matrix::Zero(3, 4),
+         "it has an even number of columns (4), where x and y of each landmark and then the centroid size make an odd "
+         "number"},
+        {rt::Matrix::Zero(3, 5), "it has 2 landmarks, fewer than 3"},
+        {rt::Matrix::Zero(3, 3), "it has 1 landmark, fewer than 3"},
+        {rt::Matrix::Zero(1, 7), "it has 1 specimen, fewer than 2"},
+        {rt::Matrix{{1, 2, 3, 4, 5, 6, 1}, {1, 2, nan, 4, 5, 6, 1}}, "specimen 2 holds NaN, which is not a number"},
+        {rt::Matrix::Zero(2, 7), nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = kit::landmark_data_fault(c.y, 2);
+        if (c.fault) {
+            EXPECT_EQ(fault.value_or("(accepted)"), c.fault) << c.y;
+        } else {
+            EXPECT_FALSE(fault) << *fault;
+        }
+    }
+    EXPECT_FALSE(kit::landmark_data_fault(rt::Matrix::Zero(1, 7), 1));
+}
+
+TEST(LoadRules, GroupListsNameTheRuleAndTheSymbolsInForce) {
+    const kit::SymbolsInForce table{3, "the group code table in force has 3 rows"};
+    struct Case {
+        rt::Matrix g;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {rt::Matrix{{1}, {2}}, "it has 2 group numbers for the 3 specimens"},
+        {rt::Matrix{{1, 1}, {2, 2}, {3, 3}}, "it has 2 columns, where a group list has one group number a line"},
+        {rt::Matrix{{1}, {2.5}, {3}}, "entry 2 (2.5) is not a whole group number of 1 or more"},
+        {rt::Matrix{{0}, {1}, {1}}, "entry 1 (0) is not a whole group number of 1 or more"},
+        {rt::Matrix{{1}, {2}, {4}},
+         "entry 3 is group 4, but the group code table in force has 3 rows, for groups 1 to 3"},
+        {rt::Matrix{{1}, {2}, {3}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = kit::group_list_fault(c.g, 3, table);
+        if (c.fault) {
+            EXPECT_EQ(fault.value_or("(accepted)"), c.fault) << c.g;
+        } else {
+            EXPECT_FALSE(fault) << *fault;
+        }
+    }
+}
+
+TEST(LoadRules, GroupCodeTablesNameTheValueOutOfRange) {
+    const rt::Matrix good{{1, 0, 0, 2, 7, 1}, {0, 0, 1, 6, 7, 0}};
+    EXPECT_FALSE(kit::group_code_fault(good));
+    struct Case {
+        rt::Index row, col;
+        double value;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {1, 1, 1.5, "row 2 has green 1.5, where colours run from 0 to 1"},
+        {0, 3, 14, "row 1 has marker number 14, where markers run from 1 to 13"},
+        {0, 3, 2.5, "row 1 has marker number 2.5, where markers run from 1 to 13"},
+        {1, 4, 0, "row 2 has marker size 0, where sizes are above 0"},
+        {1, 5, std::nan(""), "row 2 has fill flag NaN, which is not a number"},
+    };
+    for (const Case& c : cases) {
+        rt::Matrix t = good;
+        t(c.row, c.col) = c.value;
+        EXPECT_EQ(kit::group_code_fault(t).value_or("(accepted)"), c.fault);
+    }
+}
+
+TEST(Guards, WholeNumbersInRange) {
+    struct Case {
+        rt::Matrix typed;
+        int expected;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {{rt::Matrix{{3}}, 3},   {rt::Matrix{{1}}, 1},   {rt::Matrix{{5}}, 5},
+                          {rt::Matrix{{6}}, 0},   {rt::Matrix{{0}}, 0},   {rt::Matrix{{2.5}}, 0},
+                          {rt::Matrix{{nan}}, 0}, {rt::Matrix{{1, 2}}, 0}, {rt::Matrix(0, 0), 0}};
+    for (const Case& c : cases) EXPECT_EQ(kit::whole_number_from(c.typed, 1, 5), c.expected) << c.typed;
+}
+
+TEST(Guards, GlobalsTestedAsTheSwitchyardTestsThem) {
+    EXPECT_FALSE(kit::has_value(rt::Matrix()));
+    EXPECT_FALSE(kit::is_true(rt::Matrix()));
+    EXPECT_TRUE(kit::is_true(rt::Matrix{{1, 2}}));
+    EXPECT_FALSE(kit::is_true(rt::Matrix{{1, 0}}));
+    EXPECT_TRUE(kit::all_finite(rt::Matrix{{1, -2}}));
+    EXPECT_FALSE(kit::all_finite(rt::Matrix{{1, std::nan("")}}));
+    EXPECT_FALSE(kit::all_finite(rt::Matrix{{1, INFINITY}}));
+}
+
+}  // namespace
+}  // namespace kittest

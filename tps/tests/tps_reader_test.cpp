@@ -1,0 +1,157 @@
+// Reading TPS files: headers, labels, line ends, scale factors and refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "core/tests/test_support.hpp"
+#include "tps/tps_reader.hpp"
+
+namespace {
+
+using core_test::near;
+using core_test::row;
+using core_test::rows;
+using core_test::TempFolder;
+using tps::Scaling;
+
+class TpsReader : public ::testing::Test {
+protected:
+    tps::TpsSample read(const std::string& bytes, Scaling scaling = Scaling::none) {
+        const std::optional<tps::TpsSample> s = tps::read_tps(dir_.write("in.tps", bytes), scaling);
+        if (!s) throw std::logic_error("not opened");
+        return *s;
+    }
+    // The refusal's text, or "" when the file was read.
+    std::string refusal(const std::string& bytes, Scaling scaling = Scaling::none) {
+        try {
+            read(bytes, scaling);
+        } catch (const tps::Refusal& e) {
+            return e.text();
+        }
+        return "";
+    }
+    TempFolder dir_;
+};
+
+TEST_F(TpsReader, RecordsWithTheirLabelsAndOtherLinesPassedOver) {
+    const tps::TpsSample s = read(
+        "LM=3 first\r\n1 2\r\n3 4\r\n5 6\r\nIMAGE=a.jpg\r\nID=0\r\nSCALE=0.5\r\n"
+        "lm=3\n7 8 9 10\n11\t12\ncurves=0\n"
+        "Lm=3 third one\r13 14\r15 16\r17 -1.5e1\r");
+    EXPECT_TRUE(near(s.y, rows({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, -15}}), 0));
+    EXPECT_EQ(s.labels, (std::vector<std::string>{" first\r\n", "\n", " third one\r"}));
+}
+
+TEST_F(TpsReader, CountReadAcrossLineEndsAndLastLineWithoutOne) {
+    // The count is read across blank lines; the label is the rest of its line.
+    const tps::TpsSample s = read("LM=\n\n2 label\n1 2 3 4");
+    EXPECT_EQ(s.labels, std::vector<std::string>{" label\n"});
+    EXPECT_TRUE(near(s.y, row({1, 2, 3, 4}), 0));
+}
+
+TEST_F(TpsReader, FirstHeaderMayLeaveOutTheM) {
+    // Text ahead of the first header that ends in "l=" opens the first record.
+    EXPECT_TRUE(near(read("MODEL=1\n5 6\n").y, row({5, 6}), 0));
+    // Later on "l=" is passed over, so this second record has no header.
+    EXPECT_TRUE(near(read("L=1\n5 6\nl=1\n7 8\nLM=1\n9 10\n").y, rows({{5, 6}, {9, 10}}), 0));
+    // A character that breaks a candidate is not looked at again.
+    EXPECT_TRUE(near(read("LM=1\n5 6\nLLM=1\n7 8\n").y, row({5, 6}), 0));
+}
+
+TEST_F(TpsReader, ExtraValuesOfARecordArePassedOver) {
+    EXPECT_TRUE(near(read("LM=1\n1 2 3\nLM=1\n4 5\n").y, rows({{1, 2}, {4, 5}}), 0));
+}
+
+TEST_F(TpsReader, Refusals) {
+    struct Case {
+        const char* bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", "The file in.tps holds no LM= header: it is not a TPS file"},
+        {"1 2 3 4\n5 6 7 8\n", "The file in.tps holds no LM= header: it is not a TPS file"},
+        {"LM=two\n1 2\n", "Record 1 of the TPS file in.tps has no landmark count after LM="},
+        {"LM=0\n", "Record 1 of the TPS file in.tps has the landmark count 0, which is not a whole number of 1 or more"},
+        {"LM=2.5\n1 2 3 4 5\n",
+         "Record 1 of the TPS file in.tps has the landmark count 2.5, which is not a whole number of 1 or more"},
+        {"LM=-2\n1 2 3 4\n",
+         "Record 1 of the TPS file in.tps has the landmark count -2, which is not a whole number of 1 or more"},
+        {"LM=2 name\n", "Record 1 of the TPS file in.tps holds no coordinates"},
+        {"LM=2\nIMAGE=x\n", "Record 1 of the TPS file in.tps holds no coordinates"},
+        {"LM=2\n1 2 3\n", "Record 1 of the TPS file in.tps holds 3 coordinate values where 4 are needed"},
+        {"LM=2\n1 2 3 4\nLM=2\n5 6 7\n",
+         "Record 2 of the TPS file in.tps holds 3 coordinate values where 4 are needed"},
+        {"LM=2\n1 2 3 4\nLM=2\n", "Record 2 of the TPS file in.tps holds no coordinates"},
+        {"LM=2\n1 2 3 4\nLM=x\n5 6 7 8\n", "Record 2 of the TPS file in.tps has no landmark count after LM="},
+        {"LM=2\n1 2 3 4\nLM=3\n1 2 3 4 5 6\n",
+         "Record 2 of the TPS file in.tps has 3 landmarks where record 1 has 2: every record must have the same number"},
+        {"LM=2\n1 2 3 4\nLM=2\n1 2 3 4\nLM=1\n1 2 3 4\n",
+         "Record 3 of the TPS file in.tps has 1 landmarks where record 1 has 2: every record must have the same number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(refusal(c.bytes), c.text);
+    }
+}
+
+TEST_F(TpsReader, FileThatCannotBeOpened) {
+    EXPECT_FALSE(tps::read_tps(dir_.path() / "missing.tps", Scaling::none).has_value());
+    // A folder is not a missing file: the refusal names it.
+    try {
+        (void)tps::read_tps(dir_.path(), Scaling::none);
+        FAIL() << "a folder was read";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("it is a folder, not a file."), std::string::npos);
+    }
+}
+
+TEST_F(TpsReader, EveryRecordScaledByItsOwnFactor) {
+    const std::string file =
+        "LM=2 a\n1 2\n3 4\nIMAGE=a.tif\nscale=0.5\n"
+        "LM=2 b\r\n1 2 3 4\r\nSCALE=2\r\nID=7\r\n"
+        "LM=2 c\r1 2\r3 4\rID=8\rScale= 1e-1 \r";
+    const tps::TpsSample s = read(file, Scaling::per_record);
+    EXPECT_TRUE(near(s.y, rows({{0.5, 1, 1.5, 2}, {2, 4, 6, 8}, {0.1, 0.2, 0.30000000000000004, 0.4}}), 0));
+    EXPECT_EQ(s.labels, (std::vector<std::string>{" a\n", " b\r\n", " c\r"}));
+    // The plain reader passes the same lines over.
+    EXPECT_TRUE(near(read(file).y, rows({{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}}), 0));
+}
+
+TEST_F(TpsReader, ScaleRefusals) {
+    struct Case {
+        const char* bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        // A record without its own line is never paired with the next record's.
+        {"LM=1\n1 2\nLM=1\n3 4\nSCALE=2\nLM=1\n5 6\nSCALE=3\n",
+         "Record 1 of the TPS file in.tps has no SCALE= line"},
+        {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\nLM=1\n5 6\nSCALE=3\n",
+         "Record 2 of the TPS file in.tps has no SCALE= line"},
+        {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\n", "Record 2 of the TPS file in.tps has no SCALE= line"},
+        // Factors written ahead of their headers leave the last record without one.
+        {"SCALE=2\nLM=1\n1 2\nSCALE=3\nLM=1\n3 4\n", "Record 2 of the TPS file in.tps has no SCALE= line"},
+        {"LM=1\n1 2\nSCALE=\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
+        {"LM=1\n1 2\nSCALE=0.5 mm\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
+        {"LM=1\n1 2\nSCALE=1 2\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
+        {"LM=1\n1 2\nSCALE=NaN\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
+        {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\nSCALE=Inf\n",
+         "The SCALE= line of record 2 of the TPS file in.tps does not hold one number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(refusal(c.bytes, Scaling::per_record), c.text);
+    }
+}
+
+TEST_F(TpsReader, AnyKeyEndingInLeCountsAsTheScaleTag) {
+    EXPECT_TRUE(near(read("LM=1\n1 2\nmyscale=3\n", Scaling::per_record).y, row({3, 6}), 0));
+}
+
+TEST(TpsCentroidSizes, AppendedAsALastColumn) {
+    const rt::Matrix y = tps::append_centroid_sizes(rows({{0, 0, 3, 0, 0, 4}, {0, 0, 6, 0, 0, 8}}));
+    const double s = std::sqrt(50.0 / 3.0);
+    EXPECT_TRUE(near(y, rows({{0, 0, 3, 0, 0, 4, s}, {0, 0, 6, 0, 0, 8, 2 * s}}), 1e-12));
+}
+
+}  // namespace
