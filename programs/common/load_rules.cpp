@@ -24,6 +24,8 @@ std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index le
     if (landmarks < 3) return "it has " + count(landmarks, "landmark", "landmarks") + ", fewer than 3";
     if (y.rows() < least_specimens)
         return "it has " + count(y.rows(), "specimen", "specimens") + ", fewer than " + std::to_string(least_specimens);
+    // The check runs in memory order; only a fault is looked for in row order.
+    if (y.allFinite()) return std::nullopt;
     for (rt::Index i = 0; i < y.rows(); ++i)
         for (rt::Index j = 0; j < cols; ++j)
             if (!std::isfinite(y(i, j)))

@@ -1,4 +1,5 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
+#include <utility>
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_rules.hpp"
@@ -31,11 +32,11 @@ void forget_results(State& s) {
 }  // namespace
 
 void LoadData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read();
+    auto f = kit::choose_and_read();
     if (!f || !acceptable_sample(f->y)) return;
 
     kit::clear_picture();
-    s.DATA = f->y;
+    s.DATA = std::move(f->y);
     const double m = static_cast<double>(s.DATA.rows());
     const double n = static_cast<double>(s.DATA.cols());
     kit::set_text("FileBox", rt::format("File: %s \n %3.0f Specimens \n %3.0f Landmarks", f->fn, m, (n - 1) / 2));

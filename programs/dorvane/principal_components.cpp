@@ -1,5 +1,6 @@
 #include "programs/dorvane/principal_components.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include "core/eigen_test.hpp"
@@ -23,7 +24,13 @@ Components principal_components(const rt::Matrix& pwscores) {
     c.Dmatrix = rt::Matrix::Zero(nvar, nvar);
     for (rt::Index j = 0; j < nvar; ++j) c.Dmatrix(j, j) = e.values(j);
     c.PCAScores = rt::large_matrix(shape.rows(), nvar);
-    c.PCAScores.noalias() = shape * c.Vmatrix;
+    // A block of specimens at a time: one product of the whole sample packs
+    // all of it into a fresh buffer first, which costs more than the product.
+    constexpr rt::Index rows_per_block = 256;
+    for (rt::Index first = 0; first < shape.rows(); first += rows_per_block) {
+        const rt::Index rows = std::min(rows_per_block, shape.rows() - first);
+        c.PCAScores.middleRows(first, rows).noalias() = shape.middleRows(first, rows) * c.Vmatrix;
+    }
     const double s = rt::trace(c.Dmatrix);
     c.percentexp = rt::Matrix(1, nvar);
     for (rt::Index j = 0; j < nvar; ++j) c.percentexp(0, j) = c.Dmatrix(j, j) / s;
