@@ -41,52 +41,57 @@ double wrap_angle(double d) {
     return d;
 }
 
-// The angle of the data vector (dx, dy) less that of the target vector
-// (tx, ty), in (-pi, pi]. For two proper vectors it is the angle between
-// them, one arctangent of their cross and dot products, the same for the
-// pair taken either way round; a zero vector has the angle atan2(0, 0) = 0.
-double angle_between(double dx, double dy, double tx, double ty) {
-    if ((dx != 0 || dy != 0) && (tx != 0 || ty != 0))
-        return wrap_angle(std::atan2(tx * dy - ty * dx, tx * dx + ty * dy));
-    return wrap_angle(std::atan2(dy, dx) - std::atan2(ty, tx));
-}
-
 // One entry of a landmark's list: a key that orders the entries as their
-// values would be ordered, and the pair it came from. The medians are found
-// on the keys; only the one or two middle entries need their value.
+// values would be ordered but for rounding, and the entry it came from.
 struct Entry {
     double key;
-    std::uint32_t pair;
+    std::uint32_t entry;
 };
 
-struct KeyLess {
-    bool operator()(const Entry& a, const Entry& b) const { return LessNanLast{}(a.key, b.key); }
-};
-
-// The median of the values of the n entries at e (reordered), value(pair)
-// giving an entry's value, which must not decrease as its key grows. With no
-// NaN key (the common case) the keys compare as plain numbers.
-template <class Value>
-double median_by_key(Entry* e, std::size_t n, bool nan_keys, Value value) {
-    if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+// The median of the values of the n entries at e (reordered), exactly the
+// median of all their values; value(entry) computes one. Only the entries
+// whose keys lie within tol of the middle keys have their values computed:
+// rounding can order values against their keys only between entries whose
+// keys are that close, and entries further below or above the middle stay
+// there. A list with a key that is not finite, or one that exact(key) says
+// its value may not follow, has every value computed, as has a list too short to gain.
+template <class Value, class Exact>
+double median_by_key(Entry* e, std::size_t n, double tol, std::vector<double>& buffer, Value value, Exact exact) {
+    buffer.clear();
+    const bool keyed = n > 8 && std::all_of(e, e + n, [&](const Entry& x) { return std::isfinite(x.key) && exact(x.key); });
+    if (!keyed) {
+        for (std::size_t i = 0; i < n; ++i) buffer.push_back(value(e[i].entry));
+        return median_of(buffer.data(), buffer.size());
+    }
     Entry* mid = e + n / 2;
-    const auto plain = [](const Entry& a, const Entry& b) { return a.key < b.key; };
-    if (nan_keys)
-        std::nth_element(e, mid, e + n, KeyLess{});
-    else
-        std::nth_element(e, mid, e + n, plain);
-    if (n % 2 == 1) return value(mid->pair);
-    const Entry* below = std::max_element(e, mid, KeyLess{});
-    return (value(below->pair) + value(mid->pair)) / 2;
+    std::nth_element(e, mid, e + n, [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    double lo = mid->key;
+    const double hi = mid->key;
+    if (n % 2 == 0)
+        lo = std::max_element(e, mid, [](const Entry& a, const Entry& b) { return a.key < b.key; })->key;
+    const double band = tol * std::max({1.0, std::abs(lo), std::abs(hi)});
+    std::size_t below = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (e[i].key < lo - band)
+            ++below;
+        else if (e[i].key <= hi + band)
+            buffer.push_back(value(e[i].entry));
+    }
+    std::sort(buffer.begin(), buffer.end(), LessNanLast{});
+    const std::size_t at = n / 2 - below;  // the middle entries lie in the band
+    if (n % 2 == 1) return buffer[at];
+    return (buffer[at - 1] + buffer[at]) / 2;
 }
 
-// A key for the angle atan2(c, d) brought into (-pi, pi], for c and d not
-// both 0: from -2 to 2, growing with the angle (the angle -pi, which the
-// wrap turns into pi, gets 2 as pi does).
+// A key for the angle atan2(c, d), for c and d not both 0: from -2 to 2,
+// growing with the angle.
 double angle_key(double c, double d) {
     const double k = 1 - d / (std::abs(c) + std::abs(d));
     return c >= 0 ? k : -k;
 }
+
+// Keys this close to the relative rounding of the values are taken as equal.
+constexpr double key_tolerance = 1e-9;
 
 }  // namespace
 
@@ -101,13 +106,12 @@ RftraFit rftra_fit(const rt::Matrix& data, const rt::Matrix& target) {
         ty[i] = rt::at(target, 2 * i + 2);
     }
 
-    // Each pair of landmarks once: its distance ratio and the cross and dot
-    // products of its data and target vectors, whose arctangent is the
-    // pair's angle difference (the same value taken either way round).
+    // Each pair of landmarks once: its distance ratio, and the cross and dot
+    // products of its data and target vectors, which give the key of its
+    // angle difference (the same either way round).
     const std::size_t pairs = static_cast<std::size_t>(k) * static_cast<std::size_t>(k > 0 ? k - 1 : 0) / 2;
     std::vector<double> ratio(pairs), cross(pairs), dot(pairs);
     std::vector<std::uint32_t> first(pairs), second(pairs);
-    bool proper = true;  // every vector nonzero and every product finite
     for (rt::Index i = 0, p = 0; i < k; ++i) {
         for (rt::Index j = i + 1; j < k; ++j, ++p) {
             const double ddx = dx[i] - dx[j], ddy = dy[i] - dy[j];
@@ -117,54 +121,53 @@ RftraFit rftra_fit(const rt::Matrix& data, const rt::Matrix& target) {
             dot[p] = tdx * ddx + tdy * ddy;
             first[p] = static_cast<std::uint32_t>(i);
             second[p] = static_cast<std::uint32_t>(j);
-            proper = proper && (ddx != 0 || ddy != 0) && (tdx != 0 || tdy != 0) && std::isfinite(cross[p]) &&
-                     std::isfinite(dot[p]) && (cross[p] != 0 || dot[p] != 0);
         }
     }
-    // The pair's scale: the ratio of squared distances to the power -0.5,
-    // which falls as the ratio grows (its key is the ratio negated). With
-    // every vector proper, the key of an angle orders the pairs as their
-    // arctangents do, and only the middle ones are computed.
-    const auto scale_of = [&](std::uint32_t p) { return 1 / std::sqrt(ratio[p]); };
-    // Otherwise every angle is formed, the pair taken either way round:
-    // entry p from landmark i to j, entry pairs + p from j to i.
-    std::vector<double> angle;
-    if (!proper) {
-        angle.resize(2 * pairs);
-        for (std::size_t p = 0; p < pairs; ++p) {
-            const double ddx = dx[first[p]] - dx[second[p]], ddy = dy[first[p]] - dy[second[p]];
-            const double tdx = tx[first[p]] - tx[second[p]], tdy = ty[first[p]] - ty[second[p]];
-            angle[p] = angle_between(ddx, ddy, tdx, tdy);
-            angle[pairs + p] = angle_between(-ddx, -ddy, -tdx, -tdy);
-        }
-    }
-    const auto angle_of = [&](std::uint32_t e) { return proper ? wrap_angle(std::atan2(cross[e], dot[e])) : angle[e]; };
+    // Entry p of a list is pair p from its first landmark to its second,
+    // entry pairs + p the same pair from the second to the first. The scale
+    // of a pair is its ratio to the power -0.5 (the same either way round),
+    // which falls as the ratio grows; its angle is the direction of the data
+    // segment less that of the target segment, brought into (-pi, pi].
+    const auto pair_of = [&](std::uint32_t e) { return e < pairs ? e : e - static_cast<std::uint32_t>(pairs); };
+    const auto scale_of = [&](std::uint32_t e) { return std::pow(ratio[pair_of(e)], -0.5); };
+    const auto angle_of = [&](std::uint32_t e) {
+        const std::uint32_t p = pair_of(e);
+        const std::uint32_t i = e < pairs ? first[p] : second[p], j = e < pairs ? second[p] : first[p];
+        return wrap_angle(std::atan2(dy[i] - dy[j], dx[i] - dx[j]) - std::atan2(ty[i] - ty[j], tx[i] - tx[j]));
+    };
+    // A key stands for the angle only where both segments have a length and
+    // the products are finite; near a half turn the wrap may put the value at
+    // either end, so such a list computes every value.
+    const auto angle_key_of = [&](std::size_t p) {
+        const bool proper = std::isfinite(cross[p]) && std::isfinite(dot[p]) && (cross[p] != 0 || dot[p] != 0);
+        return proper ? angle_key(cross[p], dot[p]) : std::numeric_limits<double>::quiet_NaN();
+    };
+    const auto away_from_half_turn = [](double key) { return std::abs(key) < 2 - 1e-6; };
+    const auto any_key = [](double) { return true; };
 
     // Row i holds the k-1 entries of landmark i's pairs.
     const std::size_t width = k > 1 ? static_cast<std::size_t>(k - 1) : 0;
     std::vector<Entry> scales(static_cast<std::size_t>(k) * width), angles(scales.size());
     std::vector<std::size_t> filled(static_cast<std::size_t>(k), 0);
     for (std::size_t p = 0; p < pairs; ++p) {
-        const auto pair = static_cast<std::uint32_t>(p);
-        const auto reversed = static_cast<std::uint32_t>(proper ? p : pairs + p);
-        for (const auto& [landmark, e] : {std::pair{first[p], pair}, std::pair{second[p], reversed}}) {
+        const double key = angle_key_of(p);
+        for (const auto& [landmark, e] : {std::pair{first[p], p}, std::pair{second[p], pairs + p}}) {
             const std::size_t at = landmark * width + filled[landmark]++;
-            scales[at] = {-ratio[p], pair};
-            angles[at] = {proper ? angle_key(cross[p], dot[p]) : angle[e], e};
+            scales[at] = {-ratio[p], static_cast<std::uint32_t>(e)};
+            angles[at] = {key, static_cast<std::uint32_t>(e)};
         }
     }
 
-    const auto any_nan = [](const std::vector<Entry>& v) {
-        return std::any_of(v.begin(), v.end(), [](const Entry& e) { return std::isnan(e.key); });
-    };
-    const bool nan_scales = any_nan(scales), nan_angles = any_nan(angles);
     RftraFit f;
-    std::vector<double> landmark_values(k);
+    std::vector<double> landmark_values(k), buffer;
+    buffer.reserve(width);
     for (rt::Index i = 0; i < k; ++i)
-        landmark_values[i] = median_by_key(&scales[static_cast<std::size_t>(i) * width], width, nan_scales, scale_of);
+        landmark_values[i] =
+            median_by_key(&scales[static_cast<std::size_t>(i) * width], width, key_tolerance, buffer, scale_of, any_key);
     f.scale = median_of(landmark_values.data(), landmark_values.size());
     for (rt::Index i = 0; i < k; ++i)
-        landmark_values[i] = median_by_key(&angles[static_cast<std::size_t>(i) * width], width, nan_angles, angle_of);
+        landmark_values[i] = median_by_key(&angles[static_cast<std::size_t>(i) * width], width, key_tolerance, buffer,
+                                           angle_of, away_from_half_turn);
     f.rotangle = median_of(landmark_values.data(), landmark_values.size());
 
     f.t3 = f.scale * std::cos(f.rotangle);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "runtime/error.hpp"
 
@@ -13,6 +14,21 @@ rt::Index landmark_count(const rt::Matrix& x) {
     if (m % 2 == 0) rt::errors::size_mismatch();
     return (m - 1) / 2;
 }
+
+namespace {
+
+// The mean x and mean y of the k landmarks, each summed in landmark order.
+std::pair<double, double> centroid(const double* v, rt::Index stride, rt::Index k) {
+    double sx = 0, sy = 0;
+    for (rt::Index j = 0; j < k; ++j) {
+        sx = sx + v[2 * j * stride];
+        sy = sy + v[(2 * j + 1) * stride];
+    }
+    const double kd = static_cast<double>(k);
+    return {sx / kd, sy / kd};
+}
+
+}  // namespace
 
 bool landmarks_coincide(const double* v, rt::Index k, rt::Index stride) {
     for (rt::Index j = 1; j < k; ++j)
@@ -25,15 +41,9 @@ void normalise(double* v, rt::Index stride, rt::Index k) {
         for (rt::Index j = 0; j < 2 * k; ++j) v[j * stride] = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    const double kd = static_cast<double>(k);
     // The centroid, then the centroid size about the centred form's own
     // centroid (not assumed 0), landmark by landmark.
-    double sx = 0, sy = 0;
-    for (rt::Index j = 0; j < k; ++j) {
-        sx = sx + v[2 * j * stride];
-        sy = sy + v[(2 * j + 1) * stride];
-    }
-    const double xc = sx / kd, yc = sy / kd;
+    const auto [xc, yc] = centroid(v, stride, k);
     for (rt::Index j = 0; j < k; ++j) {
         v[2 * j * stride] -= xc;
         v[(2 * j + 1) * stride] -= yc;
@@ -43,13 +53,7 @@ void normalise(double* v, rt::Index stride, rt::Index k) {
 }
 
 double centroid_size(const double* v, rt::Index stride, rt::Index k) {
-    const double kd = static_cast<double>(k);
-    double sx = 0, sy = 0;
-    for (rt::Index j = 0; j < k; ++j) {
-        sx = sx + v[2 * j * stride];
-        sy = sy + v[(2 * j + 1) * stride];
-    }
-    const double cx = sx / kd, cy = sy / kd;
+    const auto [cx, cy] = centroid(v, stride, k);
     double s = 0;
     for (rt::Index j = 0; j < k; ++j) {
         const double dx = v[2 * j * stride] - cx, dy = v[(2 * j + 1) * stride] - cy;

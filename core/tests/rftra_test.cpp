@@ -116,19 +116,21 @@ std::pair<double, double> stated_scale_and_angle(const rt::Matrix& d, const rt::
 }
 
 // Each pair is formed once and only the middle values of each landmark's
-// list are computed: the fit is the stated one, for odd and even counts, for
-// landmarks in general position and with two that coincide.
+// list are computed: the fit is exactly the stated one, for odd and even
+// counts, for landmarks in general position and with two that coincide.
 TEST(Rftra, MediansOfEveryPairAsStated) {
     rt::RandomStream rs;
     for (const int k : {4, 5, 12, 31}) {
         for (const bool coincide : {false, true}) {
+            // A turn near the half turn puts many angle differences at the cut.
+            const double turn = coincide ? pi - 1e-7 : 2.5;
             rt::Matrix t = rs.randn(1, 2 * k + 1), d = rs.randn(1, 2 * k + 1);
-            d = 0.3 * d + core_test::similar(t, 2.5, 1.3, 0.2, -1);
+            d = 0.3 * d + core_test::similar(t, turn, 1.3, 0.2, -1);
             if (coincide) d(0, 2) = d(0, 0), d(0, 3) = d(0, 1);
             const core::RftraFit f = core::rftra_fit(d, t);
             const auto [scale, angle] = stated_scale_and_angle(d, t);
-            EXPECT_NEAR(f.scale, scale, 1e-14 * std::abs(scale)) << k << (coincide ? " coinciding" : "");
-            EXPECT_NEAR(f.rotangle, angle, 1e-14) << k << (coincide ? " coinciding" : "");
+            EXPECT_EQ(f.scale, scale) << k << (coincide ? " coinciding" : "");
+            EXPECT_EQ(f.rotangle, angle) << k << (coincide ? " coinciding" : "");
         }
     }
 }
