@@ -26,10 +26,16 @@ void BM_LoadDataAndNoGroupList(benchmark::State& st) {
         dorvane::Dorvanesw(program->state, "LoadData");
         dorvane::Dorvanesw(program->state, "NoGroupList");
         benchmark::DoNotOptimize(program->state.PCAScores.data());
+        const bool analysed = program->state.PCAScores.size() != 0;
 
         st.PauseTiming();
         runs.finish();
         st.ResumeTiming();
+        if (!analysed) {
+            // A refused sample times nothing worth reporting.
+            st.SkipWithError("the analysis was refused (see its message box)");
+            break;
+        }
     }
     std::filesystem::remove(file);
 }
