@@ -90,6 +90,10 @@ def main():
         f.write("\n".join(rows) + "\n")
     with open("groups.txt", "w", newline="\n") as f:
         f.write("\n".join(str(g) for g in groups) + "\n")
+    # The same specimens, one file per group, for the two-group comparison.
+    for g in range(1, len(GROUP_SIZES) + 1):
+        with open("group%d.txt" % g, "w", newline="\n") as f:
+            f.write("\n".join(r for r, rg in zip(rows, groups) if rg == g) + "\n")
     # Group code table: red, green, blue, marker number in ".ox+*sdv^<>ph", size, fill.
     with open("groupcodes.txt", "w", newline="\n") as f:
         f.write("0.85 0.10 0.10 2 7 1\n")

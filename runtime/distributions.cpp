@@ -2,6 +2,7 @@
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,17 @@ double chi2cdf(double x, double v) {
     if (std::isinf(x)) return 1.0;
     try {
         return boost::math::cdf(boost::math::chi_squared_distribution<double>(v), x);
+    } catch (const std::exception&) {
+        return nan_value;
+    }
+}
+
+double gamcdf(double x, double a, double b) {
+    if (!valid_dof(a) || !valid_dof(b) || std::isnan(x)) return nan_value;
+    if (x <= 0) return 0.0;
+    if (std::isinf(x)) return 1.0;
+    try {
+        return boost::math::gamma_p(a, x / b);
     } catch (const std::exception&) {
         return nan_value;
     }

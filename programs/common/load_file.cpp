@@ -1,5 +1,6 @@
 #include "programs/common/load_file.hpp"
 
+#include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
@@ -17,6 +18,21 @@ std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts) {
     if (!f) return std::nullopt;
     if (!f->opened) {
         message(rt::format(texts.cannot_open, f->fn));
+        return std::nullopt;
+    }
+    return f;
+}
+
+std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts) {
+    auto f = choose_and_read(texts);
+    if (!f) return f;
+    const rt::Matrix& y = f->y;
+    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < 2) {
+        message(texts.sample_dimensions);
+        return std::nullopt;
+    }
+    if (!all_finite(y)) {
+        message(texts.sample_values);
         return std::nullopt;
     }
     return f;

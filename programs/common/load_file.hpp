@@ -13,11 +13,22 @@ struct LoadTexts {
     const char* cannot_open = "The file %s could not be opened, Please try another file";
     // With the reader's complaint, which names the file and the line.
     const char* cannot_read = "The file could not be read (%s), Please try another file";
+    // A landmark data file that the analyses cannot take.
+    const char* sample_dimensions =
+        "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number of columns, "
+        "at least 3 landmarks and 2 specimens), Please try another file";
+    const char* sample_values = "The file loaded holds values that are not numbers, Please try another file";
 };
 
 // The file the user chooses, read as a number text file. nullopt after Cancel
 // (nothing said) or when the file cannot be opened or read (a message box
 // says so); the caller then changes nothing.
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts = {});
+
+// As choose_and_read, for a landmark data file: the sample must be
+// configuration rows of 2k+1 columns with at least 3 landmarks and 2
+// specimens, every value a number; otherwise a message box says which and
+// the result is nullopt.
+std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts = {});
 
 }  // namespace kit

@@ -61,17 +61,6 @@ void ScreePlot(State& s, const rt::Value& fpass);
 void ScreePercentages(State& s, const rt::Value& fpass);
 void CheckSig(State& s, const rt::Value& fpass);
 
-// settings.cpp
-void SetPlotDensity(State& s, const rt::Value& fpass);
-void ArrowHeads(State& s, const rt::Value& fpass);
-void NoArrowHeads(State& s, const rt::Value& fpass);
-void SetReferenceSymbol(State& s, const rt::Value& fpass);
-void SetLineFormat1(State& s, const rt::Value& fpass);
-void SetLineWidth(State& s, const rt::Value& fpass);
-// The check marks of the settings menus for the values in force (LoadData
-// resets the values and so the marks).
-void show_settings(const State& s);
-
 // symbols.cpp
 void CodeLoad(State& s, const rt::Value& fpass);
 void SetBWCode(State& s, const rt::Value& fpass);

@@ -1,7 +1,7 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
 #include "programs/dorvane/actions.hpp"
+#include "programs/common/display_settings.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -9,20 +9,6 @@
 namespace dorvane::actions {
 
 namespace {
-
-// A sample the analysis can take: configuration rows of 2k+1 columns with at
-// least 3 landmarks, at least 2 specimens, every value a number.
-bool acceptable_sample(const rt::Matrix& y) {
-    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < 2) {
-        kit::message(messages::data_dimensions);
-        return false;
-    }
-    if (!kit::all_finite(y)) {
-        kit::message(messages::data_values);
-        return false;
-    }
-    return true;
-}
 
 // A new sample makes every earlier result stale.
 void forget_results(State& s) {
@@ -36,8 +22,8 @@ void forget_results(State& s) {
 }  // namespace
 
 void LoadData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read();
-    if (!f || !acceptable_sample(f->y)) return;
+    const auto f = kit::choose_and_read_sample();
+    if (!f) return;
 
     s.DATA = f->y;
     const double m = static_cast<double>(s.DATA.rows());
@@ -45,13 +31,7 @@ void LoadData(State& s, const rt::Value&) {
     kit::set_text("FileBox", rt::format("File: %s \n %3.0f Specimens \n %3.0f Landmarks", f->fn, m, (n - 1) / 2));
 
     s.ColorList = default_symbols();
-    s.vplotdensity = rt::scalar(20);
-    s.vlinewidth = rt::scalar(1.5);
-    s.vlineformat1 = "k-";
-    s.vrefsymbol = "ko";
-    s.vaheads = rt::scalar(1);
-    s.defangle = rt::scalar(10);
-    show_settings(s);
+    kit::reset_display_settings(s);
 
     s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
     s.referencetype = rt::scalar(0);

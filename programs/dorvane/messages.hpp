@@ -24,11 +24,6 @@ inline const std::string code_values =
     "numbers from 1 to 13, sizes above 0), Please try another file";
 inline const std::string code_rows =
     "The file loaded has fewer rows than there are groups in the group list, Please try another file";
-inline const std::string data_dimensions =
-    "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number "
-    "of columns, at least 3 landmarks and 2 specimens), Please try another file";
-inline const std::string data_values =
-    "The file loaded holds values that are not numbers, Please try another file";
 // With the number of black-and-white symbols.
 inline const char* const bw_groups = "The group list in force has more groups than the %i black-and-white symbols, "
                                      "Please keep the default symbols or load a group code table";

@@ -26,9 +26,9 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
         std::string message;
     };
     const Case cases[] = {
-        {"even.txt", dorvane::messages::data_dimensions},
-        {"one.txt", dorvane::messages::data_dimensions},
-        {"ref_narrow.txt", dorvane::messages::data_dimensions},  // 4 landmarks and one specimen
+        {"even.txt", kit::LoadTexts{}.sample_dimensions},
+        {"one.txt", kit::LoadTexts{}.sample_dimensions},
+        {"ref_narrow.txt", kit::LoadTexts{}.sample_dimensions},  // 4 landmarks and one specimen
         {"missing.txt", rt::format(kit::LoadTexts{}.cannot_open, "missing.txt")},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,90 @@
+// The four loads and ClearData. A load that is cancelled or refused changes
+// nothing; a new sample clears the picture and the last result, and shows
+// the loaded groups 1 and 2 together.
+#include "display/showshape.hpp"
+#include "programs/common/display_settings.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/pallumet/actions.hpp"
+#include "programs/pallumet/messages.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace pallumet::actions {
+
+namespace {
+
+// The specimens, then their mean form.
+void draw_group(const rt::Matrix& x, const std::string& spec, const std::string& mean_spec) {
+    display::showshape(x, spec);
+    display::showshape(rt::column_mean(x), mean_spec);
+}
+
+void draw_loaded_pair(const State& s) {
+    rt::cla();
+    if (has_value(s.DATA1)) draw_group(s.DATA1, s.group1spec, s.mean1spec);
+    if (has_value(s.DATA2)) draw_group(s.DATA2, s.group2spec, s.mean2spec);
+    rt::axis("auto");
+    rt::axis("equal");
+    rt::hold(true);
+}
+
+double specimens(const rt::Matrix& x) { return static_cast<double>(x.rows()); }
+double landmarks(const rt::Matrix& x) { return static_cast<double>(x.cols() - 1) / 2; }
+
+void forget_result() { kit::set_text("OutBox", rt::format(messages::no_result)); }
+
+// Groups 3 and 4: drawn alone, confirmed in a message box.
+void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean_spec, const char* title) {
+    const auto f = kit::choose_and_read_sample();
+    if (!f) return;
+    data = f->y;
+    rt::cla();
+    draw_group(data, spec, mean_spec);
+    rt::axis("auto");
+    rt::axis("equal");
+    rt::hold(true);
+    forget_result();
+    kit::message(rt::format(messages::file_summary_line, f->fn, specimens(data), landmarks(data)), title);
+}
+
+}  // namespace
+
+void LoadData1(State& s, const rt::Value&) {
+    const auto f = kit::choose_and_read_sample();
+    if (!f) return;
+    s.group1spec = "bo";
+    s.mean1spec = "b<";
+    s.DATA1 = f->y;
+    draw_loaded_pair(s);
+    kit::set_enable("Pushbutton2", true);
+    kit::set_text("FileBox1", rt::format(messages::file_summary, f->fn, specimens(s.DATA1), landmarks(s.DATA1)));
+    kit::reset_display_settings(s);
+    forget_result();
+}
+
+void LoadData2(State& s, const rt::Value&) {
+    const auto f = kit::choose_and_read_sample();
+    if (!f) return;
+    s.group2spec = "rs";
+    s.mean2spec = "r*";
+    s.DATA2 = f->y;
+    draw_loaded_pair(s);
+    kit::set_text("FileBox2", rt::format(messages::file_summary, f->fn, specimens(s.DATA2), landmarks(s.DATA2)));
+    forget_result();
+}
+
+void LoadData3(State& s, const rt::Value&) { load_second_pair_group(s.DATA3, "gs", "g*", "Data File 3 Loaded"); }
+
+void LoadData4(State& s, const rt::Value&) { load_second_pair_group(s.DATA4, "ms", "m*", "Data File 4 Loaded"); }
+
+void ClearData(State& s, const rt::Value&) {
+    rt::cla();
+    s.DATA1.resize(0, 0);
+    s.DATA2.resize(0, 0);
+    kit::set_text("FileBox1", messages::no_data);
+    kit::set_text("FileBox2", messages::no_data);
+    forget_result();
+}
+
+}  // namespace pallumet::actions
