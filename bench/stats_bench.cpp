@@ -2,8 +2,7 @@
 // practice: 50 specimens of 20 landmarks per group.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "bench/samples.hpp"
 #include "core/baseline.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/random.hpp"
@@ -12,35 +11,12 @@
 
 namespace {
 
-// n specimens of k landmarks around an ellipse, each with its own departures,
-// place, size and orientation; cs last.
-rt::Matrix sample(int n, int k, double shift, unsigned seed) {
-    rt::Matrix x(n, 2 * k + 1);
-    unsigned state = seed;
-    auto noise = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<double>(state >> 8) / 16777216.0 - 0.5;
-    };
-    for (int i = 0; i < n; ++i) {
-        const double theta = 0.3 * noise(), s = 1 + 0.2 * noise();
-        for (int j = 0; j < k; ++j) {
-            const double a = 2 * 3.141592653589793 * j / k;
-            const double px = 2 * std::cos(a) + 0.05 * noise() + (j == 3 ? shift : 0);
-            const double py = std::sin(a) + 0.05 * noise();
-            x(i, 2 * j) = s * (px * std::cos(theta) - py * std::sin(theta)) + noise();
-            x(i, 2 * j + 1) = s * (px * std::sin(theta) + py * std::cos(theta)) + noise();
-        }
-        x(i, 2 * k) = 10 * s;
-    }
-    return x;
-}
-
 const rt::Matrix& group1() {
-    static const rt::Matrix x = sample(50, 20, 0.0, 11u);
+    static const rt::Matrix x = bench::sample(50, 20, 0.0, 11u);
     return x;
 }
 const rt::Matrix& group2() {
-    static const rt::Matrix x = sample(50, 20, 0.1, 29u);
+    static const rt::Matrix x = bench::sample(50, 20, 0.1, 29u);
     return x;
 }
 

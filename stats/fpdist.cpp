@@ -5,25 +5,24 @@
 
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
-#include "stats/helmert.hpp"
 #include "stats/procrustes_steps.hpp"
 
 namespace stats {
 
 namespace {
 
-// Rows 2..k of the Helmert matrix times the k x 2 landmark matrix of x: the
+// Rows 2..k of the Helmert matrix times the k x 2 landmark matrix: the
 // (k-1) x 2 position-free form. Terms run landmark by landmark; the zeros above
 // the diagonal add nothing and are skipped.
-rt::Matrix helmert_contrasts(const rt::Matrix& x, rt::Index k) {
-    const double* v = x.data();
+rt::Matrix helmert_contrasts(const double* v, rt::Index k, rt::Index stride,
+                             const std::vector<detail::HelmertRow>& rows) {
     rt::Matrix z(k > 0 ? k - 1 : 0, 2);
     for (rt::Index i = 2; i <= k; ++i) {
-        const detail::HelmertRow h = detail::helmert_row(i);
+        const detail::HelmertRow h = rows[static_cast<std::size_t>(i - 2)];
         for (rt::Index c = 0; c < 2; ++c) {
             double s = 0;
-            for (rt::Index j = 1; j < i; ++j) s += h.before * v[2 * (j - 1) + c];
-            s += h.diagonal * v[2 * (i - 1) + c];
+            for (rt::Index j = 1; j < i; ++j) s += h.before * v[(2 * (j - 1) + c) * stride];
+            s += h.diagonal * v[(2 * (i - 1) + c) * stride];
             z(i - 2, c) = s;
         }
     }
@@ -56,34 +55,37 @@ rt::Matrix transposed_product(const rt::Matrix& a, const rt::Matrix& b) {
 
 }  // namespace
 
-FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2) {
-    const rt::Index k = x1.cols() / 2;
-    if (x1.size() / 2 != k || x2.size() / 2 != k) rt::errors::inner_size_mismatch();
+namespace detail {
+
+PreparedForm prepare_form(const double* v, rt::Index k, rt::Index stride, const std::vector<HelmertRow>& rows) {
     // A form whose landmarks all lie at one point has size 0 and no shape; its
     // Helmert contrasts would be rounding residue scaled up to unit size.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    if (detail::landmarks_coincide(x1.data(), k, 1) || detail::landmarks_coincide(x2.data(), k, 1))
-        return {nan, nan};
+    if (landmarks_coincide(v, k, stride)) return {rt::Matrix(), true};
+    PreparedForm f{helmert_contrasts(v, k, stride, rows), false};
+    scale_to_unit_size(f.z);
+    return f;
+}
 
-    rt::Matrix z1 = helmert_contrasts(x1, k);
-    rt::Matrix z2 = helmert_contrasts(x2, k);
-    scale_to_unit_size(z1);
-    scale_to_unit_size(z2);
+FpDist fpdist_prepared(const PreparedForm& a, const PreparedForm& b) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (a.no_shape || b.no_shape) return {nan, nan};
+    const rt::Matrix& z1 = a.z;
+    const rt::Matrix& z2 = b.z;
 
     // cmat = z1' z2 z2' z1, multiplied from left to right.
-    const rt::Matrix a = transposed_product(z1, z2);  // 2 x 2
-    rt::Matrix b(2, z2.rows());                       // a z2'
+    const rt::Matrix p = transposed_product(z1, z2);  // 2 x 2
+    rt::Matrix q(2, z2.rows());                       // p z2'
     for (rt::Index r = 0; r < 2; ++r)
         for (rt::Index i = 0; i < z2.rows(); ++i) {
             double s = 0;
-            for (rt::Index c = 0; c < 2; ++c) s += a(r, c) * z2(i, c);
-            b(r, i) = s;
+            for (rt::Index c = 0; c < 2; ++c) s += p(r, c) * z2(i, c);
+            q(r, i) = s;
         }
-    rt::Matrix cmat(2, 2);  // b z1
+    rt::Matrix cmat(2, 2);  // q z1
     for (rt::Index r = 0; r < 2; ++r)
         for (rt::Index c = 0; c < 2; ++c) {
             double s = 0;
-            for (rt::Index i = 0; i < z1.rows(); ++i) s += b(r, i) * z1(i, c);
+            for (rt::Index i = 0; i < z1.rows(); ++i) s += q(r, i) * z1(i, c);
             cmat(r, c) = s;
         }
 
@@ -93,6 +95,16 @@ FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2) {
     for (rt::Index i = 0; i < lambda.size(); ++i) beta += std::sqrt(std::abs(lambda(i)));
     const double square = 1 - beta * beta;
     return {square, std::sqrt(std::abs(square))};
+}
+
+}  // namespace detail
+
+FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2) {
+    const rt::Index k = x1.cols() / 2;
+    if (x1.size() / 2 != k || x2.size() / 2 != k) rt::errors::inner_size_mismatch();
+    const std::vector<detail::HelmertRow> rows = detail::helmert_rows(k);
+    return detail::fpdist_prepared(detail::prepare_form(x1.data(), k, 1, rows),
+                                   detail::prepare_form(x2.data(), k, 1, rows));
 }
 
 }  // namespace stats

@@ -1,5 +1,7 @@
 #pragma once
+#include <vector>
 #include "runtime/matrix.hpp"
+#include "stats/helmert.hpp"
 
 namespace stats {
 
@@ -19,5 +21,19 @@ struct FpDist {
 // trailing cs is ignored); another landmark count in x2 is the runtime's size
 // error.
 FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2);
+
+namespace detail {
+// A form made ready for fpdist: its position-free Helmert contrasts at unit
+// size, or no shape (every landmark at one point).
+struct PreparedForm {
+    rt::Matrix z;  // (k - 1) x 2
+    bool no_shape = false;
+};
+// The k landmarks x1 y1 ... xk yk read from v with `stride` between
+// consecutive values (a row of a column-major matrix); rows = helmert_rows(k).
+PreparedForm prepare_form(const double* v, rt::Index k, rt::Index stride, const std::vector<HelmertRow>& rows);
+// fpdist of two prepared forms of the same k, computed as fpdist computes it.
+FpDist fpdist_prepared(const PreparedForm& a, const PreparedForm& b);
+}  // namespace detail
 
 }  // namespace stats

@@ -10,10 +10,16 @@ namespace stats {
 namespace {
 
 // Sum of the signed squared distances of the rows of x from ref, row by row.
-// A square that rounding made slightly negative enters as it is.
+// A square that rounding made slightly negative enters as it is. As fpdist
+// of each row and ref, with ref and the Helmert rows prepared once.
 double squared_distances(const rt::Matrix& x, const rt::Matrix& ref) {
+    const rt::Index k = x.cols() / 2;
+    if (ref.size() / 2 != k) rt::errors::inner_size_mismatch();
+    const std::vector<detail::HelmertRow> rows = detail::helmert_rows(k);
+    const detail::PreparedForm prepared_ref = detail::prepare_form(ref.data(), k, 1, rows);
     double s = 0;
-    for (rt::Index i = 0; i < x.rows(); ++i) s += fpdist(x.row(i), ref).square;
+    for (rt::Index i = 0; i < x.rows(); ++i)
+        s += detail::fpdist_prepared(detail::prepare_form(x.data() + i, k, x.rows(), rows), prepared_ref).square;
     return s;
 }
 

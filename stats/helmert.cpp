@@ -13,6 +13,12 @@ HelmertRow helmert_row(rt::Index i) {
     const double w = std::pow(di * (di - 1), -0.5);
     return {-w, (di - 1) * w};
 }
+
+std::vector<HelmertRow> helmert_rows(rt::Index k) {
+    std::vector<HelmertRow> rows;
+    for (rt::Index i = 2; i <= k; ++i) rows.push_back(helmert_row(i));
+    return rows;
+}
 }  // namespace detail
 
 rt::Matrix helmert(double n) {

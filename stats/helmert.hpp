@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include "runtime/matrix.hpp"
 
 namespace stats {
@@ -17,6 +18,9 @@ struct HelmertRow {
     double diagonal;
 };
 HelmertRow helmert_row(rt::Index i);
+// Rows 2..k, element i - 2 for row i: what the contrasts of a form of k
+// landmarks need, worked out once for many forms.
+std::vector<HelmertRow> helmert_rows(rt::Index k);
 }  // namespace detail
 
 }  // namespace stats
