@@ -5,6 +5,8 @@
 #endif
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "runtime/console.hpp"
 
@@ -231,6 +233,28 @@ std::vector<std::string> Catalogue::names() const {
 Catalogue& catalogue() {
     static Catalogue c;
     return c;
+}
+
+namespace {
+
+struct KeptLocals {
+    std::vector<FunctionEntry> entries;
+    LocalTable table;
+};
+
+}  // namespace
+
+FunctionEntry with_locals(FunctionEntry owner, std::vector<FunctionEntry> locals) {
+    static std::map<std::string, std::unique_ptr<KeptLocals>> kept;
+    auto& slot = kept[owner.name];
+    if (!slot) {
+        slot = std::make_unique<KeptLocals>();
+        for (FunctionEntry& e : locals) e.locals = nullptr;  // locals run in their owner's table
+        slot->entries = std::move(locals);
+        slot->table = LocalTable{static_cast<int>(slot->entries.size()), slot->entries.data()};
+    }
+    owner.locals = &slot->table;
+    return owner;
 }
 
 namespace detail {

@@ -169,6 +169,11 @@ private:
 
 Catalogue& catalogue();
 
+// The entry with a local table of the given functions. The table lives as
+// long as the process, one per owning name however often the owner is
+// registered (the first registration's functions are kept).
+FunctionEntry with_locals(FunctionEntry owner, std::vector<FunctionEntry> locals);
+
 // feval that falls back to the catalogue: the current local table, the
 // installed record, then every library routine.
 List feval_any(const std::string& name, int nargout, const List& args);

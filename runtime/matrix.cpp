@@ -38,13 +38,14 @@ double mean_of(const std::vector<double>& v) {
     return s / static_cast<double>(v.size());
 }
 
-double var_of(const std::vector<double>& v) {
+// divisor_offset 1: the sample variance (n - 1); 0: the second moment (n).
+double var_of(const std::vector<double>& v, std::size_t divisor_offset = 1) {
     if (v.empty()) return nan_value;
     if (v.size() == 1) return std::isfinite(v[0]) ? 0.0 : nan_value;
     const double m = mean_of(v);
     double s = 0;
     for (double d : v) s += (d - m) * (d - m);
-    return s / static_cast<double>(v.size() - 1);
+    return s / static_cast<double>(v.size() - divisor_offset);
 }
 
 // Ascending order with NaN after every number.
@@ -146,6 +147,13 @@ Matrix cov(const Matrix& x) {
 Matrix std_dev(const Matrix& x) {
     if (x.size() == 0) return scalar(nan_value);
     return per_slice(x, [](const std::vector<double>& v) { return std::sqrt(var_of(v)); });
+}
+
+Matrix var(const Matrix& x, double w) {
+    if (w != 0 && w != 1) throw Error("The weight of var must be 0 or 1.");
+    if (x.size() == 0) return scalar(nan_value);
+    const std::size_t offset = w == 0 ? 1 : 0;
+    return per_slice(x, [offset](const std::vector<double>& v) { return var_of(v, offset); });
 }
 
 Matrix median(const Matrix& x) {

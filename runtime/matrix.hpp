@@ -37,6 +37,9 @@ Matrix sum(const Matrix& x);
 Matrix cov(const Matrix& x);
 // Standard deviation, divisor n - 1; vector -> 1 x 1, matrix -> per column.
 Matrix std_dev(const Matrix& x);
+// Variance, divisor n - 1 (w = 0) or n (w = 1); vector -> 1 x 1, matrix ->
+// per column; a single value has variance 0.
+Matrix var(const Matrix& x, double w = 0);
 // Median; vector -> 1 x 1, matrix -> per column; NaN sorts after every number.
 Matrix median(const Matrix& x);
 // Correlation coefficients of the columns (rows observations).

@@ -21,6 +21,8 @@ inline rt::Matrix row(std::initializer_list<double> v) {
     return m;
 }
 
+inline rt::Matrix column(std::initializer_list<double> v) { return row(v).transpose(); }
+
 inline rt::Matrix rows(std::initializer_list<std::initializer_list<double>> v) {
     rt::Matrix m(static_cast<rt::Index>(v.size()), static_cast<rt::Index>(v.begin()->size()));
     rt::Index i = 0;

@@ -7,9 +7,9 @@
 #include "display/register_routines.hpp"
 #include "programs/common/layout_tags.hpp"
 #include "runtime/console.hpp"
-#include "runtime/distribution_routines.hpp"
 #include "runtime/graphics/register_routines.hpp"
 #include "runtime/name_routines.hpp"
+#include "runtime/statistics_routines.hpp"
 
 namespace kit {
 
@@ -64,7 +64,7 @@ ProgramTables::ProgramTables(ProgramParts parts)
     rt::Catalogue& catalogue = rt::catalogue();
     rt::register_graphics_routines(catalogue);
     rt::register_name_routines(catalogue);
-    rt::register_distribution_routines(catalogue);
+    rt::register_statistics_routines(catalogue);
     core::register_routines(catalogue);
     display::register_routines(catalogue);
     for (auto reg : parts.libraries) reg(catalogue);

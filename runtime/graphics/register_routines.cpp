@@ -1,9 +1,9 @@
 #include "runtime/graphics/register_routines.hpp"
 
-#include <map>
-#include <memory>
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/graphics/errorbar.hpp"
+#include "runtime/graphics/group_means_plot.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/layout/openfig.hpp"
 
@@ -42,32 +42,8 @@ PropertyList pairs(const List& args, std::size_t from) {
     return props;
 }
 
-// Local tables live as long as the process, one per owning function however
-// often the routines are registered.
-struct KeptLocals {
-    std::vector<FunctionEntry> entries;
-    LocalTable table;
-};
-
-const LocalTable* keep_locals(const std::string& owner, std::vector<FunctionEntry> entries) {
-    static std::map<std::string, std::unique_ptr<KeptLocals>> kept;
-    auto& slot = kept[owner];
-    if (!slot) {
-        slot = std::make_unique<KeptLocals>();
-        for (FunctionEntry& e : entries) e.locals = nullptr;
-        slot->entries = std::move(entries);
-        slot->table = LocalTable{static_cast<int>(slot->entries.size()), slot->entries.data()};
-    }
-    return &slot->table;
-}
-
 FunctionEntry parent_figure(const std::string& name) {
     return make_entry(name, 1, 1, [](double h) { return graphics().figure_of(h); });
-}
-
-FunctionEntry with_locals(FunctionEntry e, std::vector<FunctionEntry> locals) {
-    e.locals = keep_locals(e.name, std::move(locals));
-    return e;
 }
 
 }  // namespace
@@ -127,6 +103,44 @@ void register_graphics_routines(Catalogue& c) {
                       {make_entry("InternalCreateFlag", 1, 3, [](const Value&) {
                           return std::make_tuple(0.0, 0.0, 0.0);
                       })}));
+
+    c.add(make_entry("errorbar", 5, 1,
+                     [](const Value& a, const Value& b, const Value& c3, const Value& d, const Value& e) {
+                         List given;
+                         for (const Value* v : {&a, &b, &c3, &d, &e})
+                             if (!v->is_none()) given.push_back(*v);
+                         std::string symbol = "-";
+                         if (!given.empty() && given.back().is_text()) {
+                             symbol = given.back().text();
+                             given.pop_back();
+                         }
+                         Handles h;
+                         if (given.size() == 2) {
+                             const Matrix y = given[0].matrix();
+                             Matrix x(y.rows() == 1 ? y.cols() : y.rows(), 1);
+                             for (Index i = 0; i < x.rows(); ++i) x(i, 0) = static_cast<double>(i + 1);
+                             h = errorbar(x, y, given[1].matrix(), given[1].matrix(), symbol);
+                         } else if (given.size() == 3) {
+                             h = errorbar(given[0].matrix(), given[1].matrix(), given[2].matrix(), given[2].matrix(),
+                                          symbol);
+                         } else if (given.size() == 4) {
+                             h = errorbar(given[0].matrix(), given[1].matrix(), given[2].matrix(), given[3].matrix(),
+                                          symbol);
+                         } else {
+                             throw Error("errorbar needs Y and E, X, Y and E, or X, Y, L and U.");
+                         }
+                         return handles_value(h);
+                     }));
+    // The renderer lays the axes out afresh at every window size, so the
+    // plot's resize function has nothing left to adjust.
+    c.add(with_locals(make_entry("grpstats", 3, 4,
+                                 [](const Matrix& x, const Value& group, std::optional<double> alpha) {
+                                     const GroupStatistics s =
+                                         alpha ? plot_group_means(x, group, *alpha) : grpstats(x, group);
+                                     return std::make_tuple(s.means, s.sem, s.counts, Value(list_of(s.names)));
+                                 },
+                                 {"x"}),
+                      {make_entry("resizefcn", 2, 0, [](const Value&, const Value&) {})}));
 
     // Objects and properties, for scripts.
     c.add(make_entry("get", 2, 1, [](double h, const std::string& p) { return get(h, p); }));

@@ -1,8 +1,9 @@
 #pragma once
 // The graphics layer's routines callable by name: the toolbox routines the
 // programs' registration records list (openfig, guidata, guihandles, cla,
-// title, xlabel, ylabel, quiver, contourf, contours, movegui, msgboxd, each
-// with its documented local functions) and a few more for scripts and
+// title, xlabel, ylabel, quiver, contourf, contours, movegui, msgboxd,
+// errorbar and grpstats, which draws its means, each with its local
+// functions) and a few more for scripts and
 // playback (get, set, findobj, gca, gcf, gcbo, gcbf, axis, hold, close,
 // delete, ishandle).
 #include "runtime/calls.hpp"

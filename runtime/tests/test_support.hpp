@@ -22,6 +22,15 @@ inline rt::Matrix row(std::initializer_list<double> v) {
     return m;
 }
 
+inline rt::Matrix column(std::initializer_list<double> v) { return row(v).transpose(); }
+
+inline rt::Matrix rows(std::initializer_list<std::initializer_list<double>> v) {
+    rt::Matrix m(static_cast<rt::Index>(v.size()), static_cast<rt::Index>(v.begin()->size()));
+    rt::Index i = 0;
+    for (const auto& r : v) m.row(i++) = row(r);
+    return m;
+}
+
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream ss;

@@ -1,0 +1,183 @@
+#include "stats/cva/grpmean1.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/console_echo.hpp"
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
+#include "runtime/files.hpp"
+#include "runtime/frontend.hpp"
+#include "runtime/safe_append.hpp"
+#include "runtime/text.hpp"
+#include "stats/cva/ordinal_groups.hpp"
+
+namespace stats {
+
+namespace {
+
+using rt::Index;
+using rt::Matrix;
+
+const char* const question_text = "Do you want to save the matrix of distances from each specimen to each group mean?";
+const char* const question_title = "All Distances Calculated, Specimens from Means";
+const char* const save_title = "File Name for Distances of all Specimens";
+const char* const cannot_write = "The file %s could not be opened for writing";
+
+void echo_answer(const std::string& a) {
+    rt::Console& c = rt::console();
+    if (c.echo_enabled()) c.echo("a =\n\n" + a + "\n\n");
+}
+
+// Distances of every row of x to every row of means, summed column by column.
+Matrix distances_to(const Matrix& x, const Matrix& means) {
+    Matrix d(x.rows(), means.rows());
+    for (Index i = 0; i < x.rows(); ++i) {
+        for (Index j = 0; j < means.rows(); ++j) {
+            double s = 0;
+            for (Index c = 0; c < x.cols(); ++c) {
+                const double e = x(i, c) - means(j, c);
+                s += e * e;
+            }
+            d(i, j) = std::sqrt(s);
+        }
+    }
+    return d;
+}
+
+// The nearest mean of row i: group 1 first, a later group only when strictly nearer.
+Index nearest(const Matrix& d, Index i) {
+    Index best = 0;
+    for (Index j = 1; j < d.cols(); ++j)
+        if (d(i, j) < d(i, best)) best = j;
+    return best;
+}
+
+void check_divisors(const Matrix& list, Index groups) {
+    if (list.size() < groups) rt::errors::index_out_of_range();
+}
+
+// One line of the file: the number, then the three blocks of distances.
+std::string distance_line(Index number, const Matrix& d, Index i, const Matrix& dstdlist, const Matrix& dmlist) {
+    const Index g = d.cols();
+    Matrix raw = d.row(i), by_std(1, g), by_mean(1, g);
+    for (Index j = 0; j < g; ++j) {
+        by_std(0, j) = raw(0, j) / dstdlist(j);
+        by_mean(0, j) = raw(0, j) / dmlist(j);
+    }
+    std::string line = rt::format("%i ", static_cast<double>(number));
+    line += rt::sprintf(" %f ", {rt::Value(raw)});
+    line += " - ";
+    line += rt::sprintf(" %f ", {rt::Value(by_std)});
+    line += " - ";
+    line += rt::sprintf(" %f ", {rt::Value(by_mean)});
+    line += "\n";
+    return line;
+}
+
+NearestMeans assign_known(const Matrix& x, const Matrix& xgroup, Matrix& means) {
+    const OrdinalGroups groups = ordinal_groups(xgroup);
+    if (xgroup.size() != x.rows()) rt::errors::index_out_of_range();
+    const Index n = x.rows();
+    const Index g = groups.size();
+
+    means = Matrix::Zero(g, x.cols());
+    for (Index i = 0; i < n; ++i) means.row(groups.of_row[static_cast<std::size_t>(i)]) += x.row(i);
+    for (Index k = 0; k < g; ++k) means.row(k) /= static_cast<double>(groups.counts[static_cast<std::size_t>(k)]);
+
+    NearestMeans r;
+    r.symgroup = groups.codes;
+    r.distances = distances_to(x, means);
+    r.y.resize(n, 4);
+    r.zmatrix = Matrix::Zero(g, g);
+    for (Index i = 0; i < n; ++i) {
+        const Index own = groups.of_row[static_cast<std::size_t>(i)];
+        const Index assigned = nearest(r.distances, i);
+        r.y.row(i) << static_cast<double>(own + 1), xgroup(i), static_cast<double>(assigned + 1),
+            r.distances(i, assigned);
+        r.zmatrix(own, assigned) += 1;
+    }
+    r.zmatrix2 = r.zmatrix;
+    for (Index k = 0; k < g; ++k) r.zmatrix2.row(k) /= r.zmatrix.row(k).sum();
+    return r;
+}
+
+void add_unknowns(NearestMeans& r, const Matrix& means, const Matrix& xun, const Matrix& xungroup) {
+    const Index g = r.symgroup.cols();
+    if (xun.rows() > 0 && xun.cols() != means.cols()) rt::errors::size_mismatch();
+    if (xungroup.size() < xun.rows() || (xun.rows() > 0 && g == 0)) rt::errors::index_out_of_range();
+    r.has_unknowns = true;
+    r.unknown_distances = distances_to(xun, means);
+    r.yunknown.resize(xun.rows(), 3);
+    r.zmunknown = Matrix::Zero(1, g);
+    for (Index i = 0; i < xun.rows(); ++i) {
+        const Index assigned = nearest(r.unknown_distances, i);
+        r.yunknown.row(i) << xungroup(i), static_cast<double>(assigned + 1), r.unknown_distances(i, assigned);
+        r.zmunknown(0, assigned) += 1;
+    }
+}
+
+}  // namespace
+
+NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup) {
+    Matrix means;
+    NearestMeans r = assign_known(x, xgroup, means);
+    core::detail::echo_named("unactive", rt::scalar(0));
+    echo_answer("No");
+    return r;
+}
+
+NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, const Matrix& xungroup) {
+    Matrix means;
+    NearestMeans r = assign_known(x, xgroup, means);
+    add_unknowns(r, means, xun, xungroup);
+    core::detail::echo_named("unactive", rt::scalar(1));
+    echo_answer("No");
+    return r;
+}
+
+NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, const Matrix& xungroup,
+                      bool savereq, const Matrix& dstdlist, const Matrix& dmlist) {
+    Matrix means;
+    NearestMeans r = assign_known(x, xgroup, means);
+    add_unknowns(r, means, xun, xungroup);
+    core::detail::echo_named("unactive", rt::scalar(1));
+    if (savereq) offer_distance_file(r, dstdlist, dmlist);
+    else echo_answer("No");
+    return r;
+}
+
+std::string distance_file_text(const NearestMeans& r, const Matrix& dstdlist, const Matrix& dmlist) {
+    const Index g = r.symgroup.cols();
+    check_divisors(dstdlist, g);
+    check_divisors(dmlist, g);
+    std::string text =
+        "Original Specimens, followed by distances to group means, distances normalized by STDEV, and Distances "
+        "Normalized by the Mean \nSpecimen \n";
+    for (Index i = 0; i < r.distances.rows(); ++i) text += distance_line(i + 1, r.distances, i, dstdlist, dmlist);
+    if (r.has_unknowns) {
+        text += "Unknown Specimens, followed by distances to group means \nSpecimen \n";
+        for (Index i = 0; i < r.unknown_distances.rows(); ++i)
+            text += distance_line(i + 1, r.unknown_distances, i, dstdlist, dmlist);
+    }
+    return text;
+}
+
+void offer_distance_file(const NearestMeans& r, const Matrix& dstdlist, const Matrix& dmlist) {
+    check_divisors(dstdlist, r.symgroup.cols());
+    check_divisors(dmlist, r.symgroup.cols());
+    const std::string answer = rt::frontend().questdlg(question_text, question_title, {"Yes", "No", "Cancel"}, "Yes");
+    echo_answer(answer);
+    if (answer.empty() || answer[0] != 'Y') return;
+    const auto choice = rt::frontend().uiputfile("*.*", save_title);
+    if (!choice) return;
+    const auto path = rt::join_path(choice->folder, choice->name);
+    if (!rt::append_text_safely(path, distance_file_text(r, dstdlist, dmlist))) {
+        rt::frontend().msgbox(rt::format(cannot_write, path.string()), "");
+        return;
+    }
+    rt::cd(choice->folder);
+}
+
+}  // namespace stats

@@ -1,0 +1,400 @@
+// The canonical-variates program's statistics: unknowns' warp scores,
+// Monte-Carlo distance ranges, nearest-mean assignment with its distance
+// file, and the regression on a canonical axis.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+
+#include "core/geometry.hpp"
+#include "core/procrustes.hpp"
+#include "core/spline.hpp"
+#include "core/tests/test_support.hpp"
+#include "core/warp_scores.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
+#include "runtime/files.hpp"
+#include "runtime/linalg.hpp"
+#include "runtime/random.hpp"
+#include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/test_support.hpp"
+#include "stats/cva/getpwpca.hpp"
+#include "stats/cva/growvec3.hpp"
+#include "stats/cva/grpmean1.hpp"
+#include "stats/cva/ordinal_groups.hpp"
+#include "stats/cva/rangeCVADist.hpp"
+#include "stats/cva/register_routines.hpp"
+
+namespace {
+
+using core_test::column;
+using core_test::near;
+using core_test::row;
+using core_test::rows;
+using rt::Index;
+using rt::Matrix;
+
+// ---- unknowns' warp scores ----------------------------------------------------
+
+// Six landmarks mirror-symmetric about the x axis: on its principal axes.
+Matrix symmetric_reference() {
+    return core::refstandardize(row({1, 0, -1, 0, 0, 0.5, 0, -0.5, 0.5, 0.3, 0.5, -0.3, 1}));
+}
+
+// Specimens of the reference's shape with small departures, superimposed on it.
+Matrix specimens_on(const Matrix& reference) {
+    Matrix x(3, reference.cols());
+    const double shifts[3][3] = {{0.03, -0.02, 0.01}, {-0.01, 0.04, 0.02}, {0.02, 0.01, -0.03}};
+    for (Index i = 0; i < 3; ++i) {
+        Matrix r = core_test::similar(reference, 0.2 * static_cast<double>(i), 1 + 0.1 * static_cast<double>(i), 1, -2);
+        r(0, 2) += shifts[i][0];
+        r(0, 5) += shifts[i][1];
+        r(0, 8) += shifts[i][2];
+        r(0, 12) = 40 + static_cast<double>(i);
+        x.row(i) = r;
+    }
+    return core::getpsup(x, reference);
+}
+
+TEST(Getpwpca, EqualsTheKnownSpecimensScoresForAReferenceOnItsPrincipalAxes) {
+    const Matrix reference = symmetric_reference();
+    const Matrix x = specimens_on(reference);
+    const Matrix pw = stats::getpwpca(reference, x);
+    ASSERT_EQ(pw.cols(), 9);
+    EXPECT_TRUE(near(pw, core::getpw_arbit(reference, x), 1e-12));
+    EXPECT_EQ(pw.col(8), column({40, 41, 42}));
+}
+
+TEST(Getpwpca, InGeneralOrientationOnlyTheUniformScoresDiffer) {
+    const Matrix reference = core_test::similar(symmetric_reference(), 0.7, 1, 0, 0);
+    const Matrix x = specimens_on(reference);
+    const Matrix pw = stats::getpwpca(reference, x);
+    const Matrix arbitrary = core::getpw_arbit(reference, x);
+    EXPECT_EQ(pw.leftCols(6), arbitrary.leftCols(6));  // partial warps: the same sums
+    EXPECT_GT((pw.middleCols(6, 2) - arbitrary.middleCols(6, 2)).norm(), 1e-3);
+
+    // The uniform scores of the reference itself: U2 . xref = 0 and
+    // U1 . xref = sum(x y) (sqrt(alpha/gamma) + sqrt(gamma/alpha)).
+    const Matrix le = core::gettpse(core::gettspl(core::vertxy(reference)));
+    const Matrix u = stats::scpcoeffpca(le, reference, reference).row(3);
+    const Matrix ag = core::uniparmproc(reference);
+    double sxy = 0;
+    for (Index i = 0; i < 6; ++i) sxy += reference(0, 2 * i) * reference(0, 2 * i + 1);
+    EXPECT_NEAR(u(0, 0), sxy * (std::sqrt(ag(0, 0) / ag(0, 1)) + std::sqrt(ag(0, 1) / ag(0, 0))), 1e-14);
+    EXPECT_NEAR(u(0, 1), 0, 1e-14);
+}
+
+TEST(Getpwpca, ThreeLandmarksGiveTheUniformRowOnlyAndWidthsMustMatch) {
+    const Matrix triangle = core::refstandardize(row({0, 0, 1, 0, 0, 1, 5}));
+    Matrix x = triangle;
+    x(0, 2) += 0.1;
+    x(0, 6) = 7;
+    const Matrix pw = stats::getpwpca(triangle, x);
+    ASSERT_EQ(pw.cols(), 3);
+    EXPECT_EQ(pw(0, 2), 7);
+    const Matrix le = core::gettpse(core::gettspl(core::vertxy(triangle)));
+    EXPECT_EQ(stats::scpcoeffpca(le, x, triangle).rows(), 1);
+    EXPECT_THROW(stats::getpwpca(triangle, row({0, 0, 1, 0, 0, 1, 1, 1, 5})), rt::Error);
+}
+
+// ---- ordinal groups and the Monte-Carlo distance table ------------------------
+
+TEST(OrdinalGroups, NumberedByFirstAppearance) {
+    const stats::OrdinalGroups g = stats::ordinal_groups(column({5, 2, 5, 9, 2}));
+    EXPECT_EQ(g.codes, row({5, 2, 9}));
+    EXPECT_EQ(g.of_row, (std::vector<Index>{0, 1, 0, 2, 1}));
+    EXPECT_EQ(g.counts, (std::vector<Index>{2, 2, 1}));
+    // NaN equals nothing, not even another NaN.
+    EXPECT_EQ(stats::ordinal_groups(row({NAN, 1, NAN})).size(), 3);
+}
+
+class DistanceRanges : public ::testing::Test {
+protected:
+    void SetUp() override { rt::random_stream().seed(rt::RandomStream::default_seed); }
+    void TearDown() override { rt::random_stream().seed(rt::RandomStream::default_seed); }
+};
+
+TEST_F(DistanceRanges, OneRowPerGroupInOrderOfFirstAppearance) {
+    // Code 5 spreads about ten times as far as code 2; code 9 has one member.
+    const Matrix x = rows({{0, 0}, {0, 0}, {10, 0}, {3, 3}, {0.1, 0.1}, {-10, 5}, {0, 0.2}, {-5, -10}});
+    const Matrix codes = column({5, 2, 5, 9, 2, 5, 2, 5});
+    const Matrix d = stats::rangeCVADist(x, codes);
+    ASSERT_EQ(d.rows(), 3);
+    ASSERT_EQ(d.cols(), 5);
+    for (Index g = 0; g < 2; ++g) {
+        EXPECT_LE(d(g, 0), d(g, 1));
+        EXPECT_LE(d(g, 1), d(g, 2));
+        EXPECT_GT(d(g, 3), 0);
+    }
+    EXPECT_GT(d(0, 4), 10 * d(1, 4));
+    // A single member has the zero covariance.
+    EXPECT_EQ(d.row(2), Matrix::Zero(1, 5));
+    // The same data again draws further numbers: another table.
+    EXPECT_NE(stats::rangeCVADist(x, codes), d);
+    EXPECT_THROW(stats::rangeCVADist(x.topRows(7), codes), rt::Error);
+}
+
+TEST_F(DistanceRanges, OneAxisGivesTheNormalQuantilesOfTheSpread) {
+    // Variance 4 on the single axis.
+    Matrix x(200, 1);
+    for (Index i = 0; i < 200; ++i) x(i, 0) = (i % 2 == 0 ? 2.0 : -2.0) * std::sqrt(199.0 / 200);
+    const Matrix d = stats::rangeCVADist(x, Matrix::Ones(200, 1));
+    const double sd = 2;
+    EXPECT_NEAR(d(0, 0), 1.96 * sd, 0.1 * sd);
+    EXPECT_NEAR(d(0, 1), 2.576 * sd, 0.15 * sd);
+    EXPECT_NEAR(d(0, 2), 3.29 * sd, 0.35 * sd);
+    EXPECT_NEAR(d(0, 4), std::sqrt(2 / std::numbers::pi) * sd, 0.05 * sd);
+}
+
+TEST_F(DistanceRanges, DrawsPointByPointEigenvectorByEigenvector) {
+    // One group whose covariance has two distinct eigenvalues, then one of a
+    // single member (two eigenvectors of eigenvalue 0 still draw).
+    const Matrix x = rows({{0, 0}, {4, 1}, {1, 3}, {-2, 0.5}, {7, 7}});
+    const Matrix codes = column({1, 1, 1, 1, 2});
+    const Matrix d = stats::rangeCVADist(x, codes);
+    const double next = rt::random_stream().randn();
+
+    rt::random_stream().seed(rt::RandomStream::default_seed);
+    const rt::EigSym e = rt::eig_sym(rt::cov(x.topRows(4)));
+    std::vector<double> dist(5000);
+    for (double& di : dist) {
+        Eigen::Vector2d t = Eigen::Vector2d::Zero();
+        for (Index j = 0; j < 2; ++j) t += std::sqrt(e.values(j, 0)) * rt::random_stream().randn() * e.vectors.col(j);
+        di = t.norm();
+    }
+    std::sort(dist.begin(), dist.end());
+    EXPECT_NEAR(d(0, 0), dist[4749], 1e-12);
+    EXPECT_NEAR(d(0, 2), dist[4994], 1e-12);
+    for (int k = 0; k < 2 * 5000; ++k) rt::random_stream().randn();
+    EXPECT_EQ(rt::random_stream().randn(), next);
+}
+
+TEST_F(DistanceRanges, RankDeficientGroupsGiveFiniteTables) {
+    // Collinear scores: one eigenvalue is zero up to rounding, possibly below it.
+    for (double slope : {3.0, 0.1, 7.3}) {
+        Matrix x(4, 2);
+        x << 0.1, 0.1 * slope, 0.2, 0.2 * slope, 0.7, 0.7 * slope, -0.4, -0.4 * slope;
+        EXPECT_TRUE(stats::rangeCVADist(x, Matrix::Ones(4, 1)).allFinite()) << slope;
+    }
+}
+
+TEST(DistanceClass, TestedFromTheTopStrictlyGreater) {
+    const Matrix table = rows({{1, 2, 3, 0.5, 0.8}, {10, 20, 30, 5, 8}});
+    struct Case {
+        double distance;
+        Index group;
+        const char* expected;
+    };
+    const Case cases[] = {{0.5, 1, "p>0.05"},        {1, 1, "p>0.05"},         {1.5, 1, "0.05>p>0.01"},
+                          {2, 1, "0.05>p>0.01"},     {2.5, 1, "0.01>p>0.001"}, {3.5, 1, "p<0.001"},
+                          {3.5, 2, "p>0.05"},        {25, 2, "0.01>p>0.001"}};
+    for (const Case& c : cases) EXPECT_EQ(stats::distance_class(c.distance, table, c.group), c.expected) << c.distance;
+    EXPECT_THROW(stats::distance_class(1, table, 3), rt::Error);
+    EXPECT_THROW(stats::distance_class(1, table, 0), rt::Error);
+}
+
+// ---- nearest-mean assignment --------------------------------------------------
+
+TEST(Grpmean1, AssignsToTheNearestMeanAndCountsTheConfusionTable) {
+    const stats::NearestMeans r = stats::grpmean1(column({0, 10, 0.5, 10.5}), column({3, 1, 3, 1}));
+    EXPECT_EQ(r.symgroup, row({3, 1}));
+    EXPECT_EQ(r.y, rows({{1, 3, 1, 0.25}, {2, 1, 2, 0.25}, {1, 3, 1, 0.25}, {2, 1, 2, 0.25}}));
+    EXPECT_EQ(r.zmatrix, rows({{2, 0}, {0, 2}}));
+    EXPECT_EQ(r.zmatrix2, rows({{1, 0}, {0, 1}}));
+    EXPECT_FALSE(r.has_unknowns);
+
+    // A misassigned specimen: group 7's third member lies nearest group 3.
+    const stats::NearestMeans m =
+        stats::grpmean1(rows({{0, 0}, {1, 0}, {5, 5}, {6, 5}, {6, 6}}), column({7, 7, 3, 3, 7}));
+    EXPECT_EQ(m.zmatrix, rows({{2, 1}, {0, 2}}));
+    EXPECT_TRUE(near(m.zmatrix2, rows({{2.0 / 3, 1.0 / 3}, {0, 1}}), 1e-15));
+    EXPECT_EQ(m.zmatrix.rowwise().sum(), column({3, 2}));
+    EXPECT_THROW(stats::grpmean1(column({1, 2, 3}), column({1, 2})), rt::Error);
+}
+
+TEST(Grpmean1, TiesGoToTheLowerGroupAndUnknownsAreCountedApart) {
+    // Means 0, 2 and 4; unknowns exactly between two of them.
+    const Matrix x = column({-1, 1, 1, 3, 3, 5});
+    const Matrix codes = column({1, 1, 2, 2, 3, 3});
+    const stats::NearestMeans r = stats::grpmean1(x, codes, column({1, 3, 4.5}), column({8, 9, 8}));
+    ASSERT_TRUE(r.has_unknowns);
+    EXPECT_EQ(r.yunknown, rows({{8, 1, 1}, {9, 2, 1}, {8, 3, 0.5}}));
+    EXPECT_EQ(r.zmunknown, row({1, 1, 1}));
+    EXPECT_EQ(r.zmatrix.sum(), 6);  // the unknowns are not in the confusion table
+    EXPECT_THROW(stats::grpmean1(x, codes, rows({{1, 2}}), column({1})), rt::Error);
+    EXPECT_THROW(stats::grpmean1(x, codes, column({1, 2}), column({1})), rt::Error);
+}
+
+// The distance file's dialogs answer from a scripted front end; the tests
+// work in a folder of their own and leave the current folder as they found it.
+class DistanceFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto fe = std::make_unique<rt::ScriptedFrontEnd>();
+        fe_ = fe.get();
+        fe_->set_base_folder(folder_.path());
+        previous_ = rt::set_frontend(std::move(fe));
+        here_ = std::filesystem::current_path();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(here_);
+        rt::set_frontend(std::move(previous_));
+    }
+    // Two groups: specimen 1 lies 0.5 and 1.25 from the means.
+    stats::NearestMeans assign(bool unknowns) const {
+        const Matrix x = column({0, 1, 0.25, 2.25});
+        const Matrix codes = column({1, 1, 2, 2});
+        if (unknowns) return stats::grpmean1(x, codes, column({1.25}), column({4}));
+        return stats::grpmean1(x, codes);
+    }
+    void offer(bool unknowns = false) {
+        stats::offer_distance_file(assign(unknowns), row({2, 2}), row({5, 5}));
+    }
+    std::string file_text(const std::string& name) const {
+        return rt_test::read_file(folder_.path() / name);
+    }
+
+    core_test::TempFolder folder_;
+    rt::ScriptedFrontEnd* fe_ = nullptr;
+    std::unique_ptr<rt::FrontEnd> previous_;
+    std::filesystem::path here_;
+};
+
+const std::string header =
+    "Original Specimens, followed by distances to group means, distances normalized by STDEV, and Distances "
+    "Normalized by the Mean \r\nSpecimen \r\n";
+const std::string known_lines =
+    "1  0.500000  1.250000  -  0.250000  0.625000  -  0.100000  0.250000 \r\n"
+    "2  0.500000  0.250000  -  0.250000  0.125000  -  0.100000  0.050000 \r\n"
+    "3  0.250000  1.000000  -  0.125000  0.500000  -  0.050000  0.200000 \r\n"
+    "4  1.750000  1.000000  -  0.875000  0.500000  -  0.350000  0.200000 \r\n";
+
+TEST_F(DistanceFile, YesWritesTheThreeBlocksInTextModeAndAppends) {
+    fe_->queue_button("Yes");
+    fe_->queue_file("distances.txt");
+    offer();
+    ASSERT_EQ(fe_->shown().size(), 2u);
+    EXPECT_EQ(fe_->shown()[0].kind, "questdlg");
+    EXPECT_EQ(fe_->shown()[0].title, "All Distances Calculated, Specimens from Means");
+    EXPECT_EQ(fe_->shown()[0].text,
+              "Do you want to save the matrix of distances from each specimen to each group mean?");
+    EXPECT_EQ(fe_->shown()[1].title, "File Name for Distances of all Specimens");
+    EXPECT_EQ(fe_->shown()[1].text, "*.*");
+    EXPECT_EQ(file_text("distances.txt"), header + known_lines);
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder_.path()));
+
+    // Again, with an unknown: a second header and block after the first.
+    fe_->queue_button("Yes");
+    fe_->queue_file("distances.txt");
+    offer(true);
+    EXPECT_EQ(file_text("distances.txt"),
+              header + known_lines + header + known_lines +
+                  "Unknown Specimens, followed by distances to group means \r\nSpecimen \r\n"
+                  "1  0.750000  0.000000  -  0.375000  0.000000  -  0.150000  0.000000 \r\n");
+}
+
+TEST_F(DistanceFile, AnyAnswerButYesAndCancelWriteNothingAndKeepTheFolder) {
+    for (const char* answer : {"No", "Cancel", ""}) {
+        fe_->clear_shown();
+        fe_->queue_button(answer);
+        offer();
+        EXPECT_EQ(fe_->shown().size(), 1u) << answer;  // no save dialog
+    }
+    fe_->queue_button("Yes");
+    fe_->queue_cancel();
+    offer();
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
+    EXPECT_EQ(std::filesystem::current_path(), here_);
+}
+
+TEST_F(DistanceFile, AFileThatCannotBeWrittenIsNamedAndLeftAlone) {
+    fe_->queue_button("Yes");
+    fe_->queue_file("missing/distances.txt");
+    offer();
+    ASSERT_EQ(fe_->shown().size(), 3u);
+    EXPECT_EQ(fe_->shown()[2].kind, "msgbox");
+    EXPECT_EQ(fe_->shown()[2].text,
+              "The file " + (folder_.path() / "missing/distances.txt").string() + " could not be opened for writing");
+    EXPECT_EQ(std::filesystem::current_path(), here_);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
+}
+
+TEST_F(DistanceFile, ShortDivisorListsAreRefusedBeforeAnyDialog) {
+    EXPECT_THROW(stats::offer_distance_file(assign(false), row({2}), row({5, 5})), rt::Error);
+    EXPECT_THROW(stats::grpmean1(column({0, 1}), column({1, 2}), column({1}), column({1}), true, row({1, 1}), row({1})),
+                 rt::Error);
+    EXPECT_TRUE(fe_->shown().empty());
+    // savereq zero asks nothing.
+    stats::grpmean1(column({0, 1}), column({1, 2}), column({1}), column({1}), false, Matrix(), Matrix());
+    EXPECT_TRUE(fe_->shown().empty());
+}
+
+TEST_F(DistanceFile, ByNameWithTheTableCountsAndOutputsOfTheUnknowns) {
+    rt::Catalogue catalogue;
+    stats::register_cva_routines(catalogue);
+    const rt::FunctionEntry* e = catalogue.find("grpmean1");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->nin, 7);
+    EXPECT_EQ(e->nout, 6);
+    using rt::Value;
+    const rt::List known = rt::call_entry(*e, 4, {Value(column({0, 10})), Value(column({4, 6}))});
+    EXPECT_EQ(known[3].matrix(), row({4, 6}));
+    fe_->queue_button("No");
+    const rt::List all = rt::call_entry(*e, 6,
+                                        {Value(column({0, 10})), Value(column({4, 6})), Value(column({9})),
+                                         Value(column({1})), Value(1), Value(row({1, 1})), Value(row({1, 1}))});
+    EXPECT_EQ(all[4].matrix(), rows({{1, 2, 1}}));
+    EXPECT_EQ(all[5].matrix(), row({0, 1}));
+    EXPECT_EQ(fe_->shown().size(), 1u);
+    EXPECT_THROW(rt::call_entry(*e, 6, {Value(column({0, 10})), Value(column({4, 6})), Value(column({9}))}),
+                 rt::Error);
+
+    struct Row {
+        const char* name;
+        int nin, nout;
+    };
+    for (const Row& r : {Row{"getpwpca", 2, 1}, Row{"growvec3", 1, 1}, Row{"grpmean1", 7, 6},
+                         Row{"manova1", 3, 3}, Row{"rangeCVADist", 2, 1}, Row{"scpcoeffpca", 3, 1}}) {
+        const rt::FunctionEntry* f = catalogue.find(r.name);
+        ASSERT_NE(f, nullptr) << r.name;
+        EXPECT_EQ(f->nin, r.nin) << r.name;
+        EXPECT_EQ(f->nout, r.nout) << r.name;
+    }
+    EXPECT_EQ(catalogue.names().size(), 6u);
+}
+
+// ---- regression on a canonical axis -------------------------------------------
+
+TEST(Growvec3, SlopeInterceptAndFisherZ) {
+    Matrix x(5, 2);
+    x.col(0) = column({1, 3, 2, 5, 4});
+    for (Index i = 0; i < 5; ++i) x(i, 1) = std::exp(static_cast<double>(i + 1));
+    const Matrix y = stats::growvec3(x);
+    ASSERT_EQ(y.rows(), 1);
+    EXPECT_NEAR(y(0, 0), 0.8, 1e-14);
+    EXPECT_NEAR(y(0, 1), 0.6, 1e-14);
+    EXPECT_NEAR(y(0, 2), std::sqrt(2.0) * std::atanh(0.8), 1e-14);
+    EXPECT_NEAR(y(0, 2), 1.5537, 5e-5);
+}
+
+TEST(Growvec3, RegressingOnTheScoreItselfGivesTheSameRowsWithoutOverflow) {
+    const Matrix scores = rows({{1, 7}, {3, 7}, {2, 7}, {5, 7}, {4, 7}});  // the second is constant
+    const Matrix t = column({-1.5, 0.25, 0.5, 2, 3.5});
+    Matrix x(5, 3);
+    x << scores, t.array().exp().matrix();
+    const Matrix direct = stats::regress_on_score(scores, t);
+    EXPECT_TRUE(near(direct, stats::growvec3(x), 1e-12));
+    EXPECT_EQ(direct(1, 0), 0);  // a constant score has no slope
+    EXPECT_TRUE(std::isnan(direct(1, 2)));
+    // Reversing the axis reverses the slopes.
+    EXPECT_TRUE(near(stats::regress_on_score(scores, -t).col(0), -direct.col(0), 1e-12));
+    // Scores beyond 709: exp overflows, the direct regression does not.
+    const Matrix big = stats::regress_on_score(scores, t.array() + 800);
+    EXPECT_TRUE(near(big.col(0), direct.col(0), 1e-9));
+    EXPECT_EQ(stats::regress_on_score(scores.topRows(1), t.topRows(1)).rows(), 2);
+}
+
+}  // namespace
