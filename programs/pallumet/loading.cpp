@@ -20,13 +20,17 @@ void draw_group(const rt::Matrix& x, const std::string& spec, const std::string&
     display::showshape(rt::column_mean(x), mean_spec);
 }
 
+void fit_and_hold() {
+    rt::axis("auto");
+    rt::axis("equal");
+    rt::hold(true);
+}
+
 void draw_loaded_pair(const State& s) {
     rt::cla();
     if (has_value(s.DATA1)) draw_group(s.DATA1, s.group1spec, s.mean1spec);
     if (has_value(s.DATA2)) draw_group(s.DATA2, s.group2spec, s.mean2spec);
-    rt::axis("auto");
-    rt::axis("equal");
-    rt::hold(true);
+    fit_and_hold();
 }
 
 double specimens(const rt::Matrix& x) { return static_cast<double>(x.rows()); }
@@ -41,37 +45,35 @@ void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean
     data = f->y;
     rt::cla();
     draw_group(data, spec, mean_spec);
-    rt::axis("auto");
-    rt::axis("equal");
-    rt::hold(true);
+    fit_and_hold();
     forget_result();
     kit::message(rt::format(messages::file_summary_line, f->fn, specimens(data), landmarks(data)), title);
+}
+
+// Group 1 or 2: drawn with the other, its file summarised in its box.
+bool load_pair_group(State& s, rt::Matrix& data, std::string& spec, std::string& mean_spec, const char* specimens_look,
+                     const char* mean_look, const char* box) {
+    const auto f = kit::choose_and_read_sample();
+    if (!f) return false;
+    spec = specimens_look;
+    mean_spec = mean_look;
+    data = f->y;
+    draw_loaded_pair(s);
+    kit::set_text(box, rt::format(messages::file_summary, f->fn, specimens(data), landmarks(data)));
+    forget_result();
+    return true;
 }
 
 }  // namespace
 
 void LoadData1(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read_sample();
-    if (!f) return;
-    s.group1spec = "bo";
-    s.mean1spec = "b<";
-    s.DATA1 = f->y;
-    draw_loaded_pair(s);
+    if (!load_pair_group(s, s.DATA1, s.group1spec, s.mean1spec, "bo", "b<", "FileBox1")) return;
     kit::set_enable("Pushbutton2", true);
-    kit::set_text("FileBox1", rt::format(messages::file_summary, f->fn, specimens(s.DATA1), landmarks(s.DATA1)));
     kit::reset_display_settings(s);
-    forget_result();
 }
 
 void LoadData2(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read_sample();
-    if (!f) return;
-    s.group2spec = "rs";
-    s.mean2spec = "r*";
-    s.DATA2 = f->y;
-    draw_loaded_pair(s);
-    kit::set_text("FileBox2", rt::format(messages::file_summary, f->fn, specimens(s.DATA2), landmarks(s.DATA2)));
-    forget_result();
+    load_pair_group(s, s.DATA2, s.group2spec, s.mean2spec, "rs", "r*", "FileBox2");
 }
 
 void LoadData3(State& s, const rt::Value&) { load_second_pair_group(s.DATA3, "gs", "g*", "Data File 3 Loaded"); }
