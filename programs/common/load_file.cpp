@@ -23,18 +23,21 @@ std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts) {
     return f;
 }
 
-std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts) {
-    auto f = choose_and_read(texts);
-    if (!f) return f;
-    const rt::Matrix& y = f->y;
-    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < 2) {
+bool acceptable_sample(const rt::Matrix& y, const LoadTexts& texts, rt::Index min_specimens) {
+    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < min_specimens) {
         message(texts.sample_dimensions);
-        return std::nullopt;
+        return false;
     }
     if (!all_finite(y)) {
         message(texts.sample_values);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts, rt::Index min_specimens) {
+    auto f = choose_and_read(texts);
+    if (f && !acceptable_sample(f->y, texts, min_specimens)) return std::nullopt;
     return f;
 }
 

@@ -25,10 +25,13 @@ struct LoadTexts {
 // says so); the caller then changes nothing.
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts = {});
 
-// As choose_and_read, for a landmark data file: the sample must be
-// configuration rows of 2k+1 columns with at least 3 landmarks and 2
-// specimens, every value a number; otherwise a message box says which and
-// the result is nullopt.
-std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts = {});
+// A sample the analyses can take: configuration rows of 2k+1 columns with at
+// least 3 landmarks and min_specimens specimens, every value a number;
+// otherwise a message box says which and the answer is false.
+bool acceptable_sample(const rt::Matrix& y, const LoadTexts& texts = {}, rt::Index min_specimens = 2);
+
+// As choose_and_read, for a landmark data file that must be an acceptable
+// sample; nullopt after a refusal.
+std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts = {}, rt::Index min_specimens = 2);
 
 }  // namespace kit

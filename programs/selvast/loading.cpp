@@ -1,0 +1,83 @@
+// The three sample loads, Clear and Exit. A load that is cancelled or refused
+// changes nothing; a new sample replaces the picture and the last dataset.
+#include <cmath>
+#include "core/console_echo.hpp"
+#include "core/procrustes.hpp"
+#include "display/showshape.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/selvast/actions.hpp"
+#include "programs/selvast/controls.hpp"
+#include "programs/selvast/messages.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+#include "tps/tps_dialogs.hpp"
+#include "tps/tps_reader.hpp"
+
+namespace selvast::actions {
+
+namespace {
+
+void echo_box(const char* tag) { core::detail::echo_named("h", rt::scalar(kit::find(tag))); }
+
+// The sample in force: its file, its counts and its picture; the protocol
+// comes next.
+void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, double n) {
+    s.data = std::move(data);
+    s.traddata.resize(0, 0);
+    echo_box("DataBox");
+    kit::set_text("DataBox", fname + "\n" + rt::format("%3.0f Landmarks", std::ceil((n - 1) / 2)) + "\n" +
+                                 rt::format("%3.0f Samples", m));
+    rt::cla();
+    display::showshape(s.data, "ko");
+    enable(Controls::GetPairs, true);
+    enable(Controls::Load, false);
+}
+
+// A TPS file read with the reader given, then superimposed.
+template <class Reader>
+void load_tps(State& s, Reader read) {
+    std::optional<tps::TpsLoad> f;
+    try {
+        f = read(true);
+    } catch (const tps::Refusal& e) {
+        kit::message(rt::format(messages::tps_file.cannot_read, e.text()));
+        return;
+    }
+    if (!f) return;
+    if (!f->opened) {
+        kit::message(rt::format(messages::tps_file.cannot_open, f->fname));
+        return;
+    }
+    if (!kit::acceptable_sample(f->y, messages::tps_file, 1)) return;
+    const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
+    show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n);
+}
+
+}  // namespace
+
+void GetData(State& s, const rt::Value&) {
+    const auto f = kit::choose_and_read_sample(messages::data_file, 1);
+    if (!f) return;
+    const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
+    show_sample(s, f->y, f->fn, m, n);
+}
+
+void GetTPSData(State& s, const rt::Value&) { load_tps(s, &tps::gettpsfile2); }
+
+void GetTPSScale(State& s, const rt::Value&) { load_tps(s, &tps::gettpsfilescale); }
+
+void Exit(State&, const rt::Value&) { rt::close(rt::gcbf()); }
+
+void Clear(State& s, const rt::Value&) {
+    s.data.resize(0, 0);
+    echo_box("DataBox");
+    kit::set_text("DataBox", "   ");
+    rt::cla();
+    enable(Controls::Load, true);
+    enable(Controls::Calc, true);
+    enable(Controls::Save, false);
+    enable(Controls::GetPairs, false);
+}
+
+}  // namespace selvast::actions
