@@ -1,141 +1,273 @@
 #include "core/landmark_files.hpp"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <limits>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/text.hpp"
 
 namespace core {
 
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+// A token longer than this is refused, not gathered: a valid number never
+// comes near it, and a reader must not hold an endless token in memory.
+constexpr std::size_t kMaxToken = 4096;
+// Bytes kept read ahead while scanning, so that a token, a CR LF pair and the
+// character after a token are always in view without checks at every byte.
+constexpr std::size_t kAhead = kMaxToken + 8;
 
-bool equals_nocase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The store is filled column by column, one page after another: on Linux,
+// large pages spare most of the page faults, which otherwise cost as much as
+// the reading itself.
+void prefer_large_pages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
+    if (bytes < 2 * huge) return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// What may follow a number: a separator, a line end or a comment.
+bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r' || c == '%'; }
 
-// One token of the number grammar: [+-] then Inf or NaN (any case), or digits
-// with an optional fraction and exponent. nullopt for anything else.
-std::optional<double> parse_number(std::string_view t) {
-    bool negative = false;
-    std::string_view body = t;
-    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
-        negative = body[0] == '-';
-        body.remove_prefix(1);
-    }
-    if (equals_nocase(body, "inf")) {
-        const double inf = std::numeric_limits<double>::infinity();
-        return negative ? -inf : inf;
-    }
-    if (equals_nocase(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
+class NumberTextReader {
+public:
+    NumberTextReader(rt::File& file, const std::filesystem::path& path) : file_(file), path_(path) {}
 
-    // Validate the decimal form ourselves: from_chars alone would accept
-    // forms such as "infinity" or hexadecimal digits after "0x" rules.
-    std::size_t i = 0;
-    std::size_t digits = 0;
-    while (i < body.size() && is_digit(body[i])) ++i, ++digits;
-    if (i < body.size() && body[i] == '.') {
-        ++i;
-        while (i < body.size() && is_digit(body[i])) ++i, ++digits;
+    rt::Matrix read() {
+        refill();
+        // A byte-order mark, as editors write at the start of UTF-8 files.
+        if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
+        line_no_ = 1;
+        while (read_line()) ++line_no_;
+        file_.skip(static_cast<std::size_t>(p_ - base_));
+
+        return finish();
     }
-    if (digits == 0) return std::nullopt;
-    bool negative_exponent = false;
-    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-        ++i;
-        if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
-            negative_exponent = body[i] == '-';
-            ++i;
+
+private:
+    // Keeps kAhead bytes in view unless the file ends first.
+    void refill() {
+        if (p_ != nullptr) {
+            consumed_before_ += static_cast<std::uintmax_t>(p_ - base_);
+            file_.skip(static_cast<std::size_t>(p_ - base_));
         }
-        std::size_t exp_digits = 0;
-        while (i < body.size() && is_digit(body[i])) ++i, ++exp_digits;
-        if (exp_digits == 0) return std::nullopt;
+        const std::string_view w = file_.ahead(kAhead);
+        base_ = p_ = w.data();
+        end_ = w.data() + w.size();
+        last_ = w.size() < kAhead;
     }
-    if (i != body.size()) return std::nullopt;
+    bool near_end() const { return !last_ && static_cast<std::size_t>(end_ - p_) < kAhead; }
 
-    double v = 0;
-    const auto res = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Beyond the range of a double: overflow to Inf, underflow to 0.
-        v = negative_exponent ? 0.0 : std::numeric_limits<double>::infinity();
-    } else if (res.ec != std::errc() || res.ptr != body.data() + body.size()) {
-        return std::nullopt;
+    [[noreturn]] void fail(const std::string& what) const {
+        throw rt::Error("Cannot read \"" + path_.string() + "\", line " + std::to_string(line_no_) + ": " + what);
     }
-    return negative ? -v : v;
-}
 
-std::string_view strip_line_end(std::string_view line) {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    return line;
-}
+    // Consumes the line end at p_ (one of "\n", "\r\n", "\r").
+    void line_end() {
+        if (near_end()) refill();  // a CR LF pair may straddle the view's end
+        if (*p_++ == '\r' && p_ != end_ && *p_ == '\n') ++p_;
+    }
 
-bool is_blank(std::string_view line) {
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-[[noreturn]] void fail(const std::filesystem::path& path, std::size_t line_no, const std::string& what) {
-    throw rt::Error("Cannot read \"" + path.string() + "\", line " + std::to_string(line_no) + ": " + what);
-}
-
-std::vector<double> convert_line(std::string_view line, const std::filesystem::path& path, std::size_t line_no) {
-    const std::size_t percent = line.find('%');
-    if (percent != std::string_view::npos) line = line.substr(0, percent);
-    std::vector<double> row;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (is_separator(line[i])) {
-            ++i;
-            continue;
+    // One line; false when the reading ends with it.
+    bool read_line() {
+        // Blanks first: they decide nothing yet.
+        bool blanks = false;
+        for (;;) {
+            if (near_end()) refill();
+            while (p_ != end_ && is_blank(*p_)) {
+                ++p_;
+                blanks = true;
+            }
+            if (p_ != end_ || last_) break;
         }
-        std::size_t j = i;
-        while (j < line.size() && !is_separator(line[j])) ++j;
-        const std::string_view token = line.substr(i, j - i);
-        const std::optional<double> v = parse_number(token);
-        if (!v) fail(path, line_no, "\"" + std::string(token) + "\" is not a number.");
-        row.push_back(*v);
-        i = j;
+        if (p_ == end_) {
+            // The end of the file: a first line of blanks is still a row.
+            if (rows_ == 0 && blanks) end_row(0);
+            return false;
+        }
+        const char c = *p_;
+        if (c == '%') {  // a line holding only a comment
+            skip_comment();
+            if (p_ == end_) return false;
+            line_end();
+            return true;
+        }
+        if (c == '\n' || c == '\r') {
+            if (rows_ > 0) return false;  // a blank line ends the reading
+            line_end();
+            end_row(0);
+            return true;
+        }
+        return read_row();
     }
-    return row;
-}
+
+    void skip_comment() {
+        for (;;) {
+            while (p_ != end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+            if (p_ != end_ || last_) return;
+            refill();
+        }
+    }
+
+    bool read_row() {
+        std::size_t count = 0;
+        bool after_comma = false;  // a comma and then nothing but blanks
+        for (;;) {
+            if (near_end()) refill();
+            if (p_ == end_) break;
+            const char c = *p_;
+            if (is_blank(c)) {
+                ++p_;
+                continue;
+            }
+            if (c == ',') {
+                if (after_comma) fail("an empty field between two commas.");
+                after_comma = true;
+                ++p_;
+                continue;
+            }
+            if (c == '\n' || c == '\r') {
+                line_end();
+                end_row(count);
+                return true;
+            }
+            if (c == '%') {
+                skip_comment();
+                if (p_ == end_) break;
+                line_end();
+                end_row(count);
+                return true;
+            }
+            after_comma = false;
+            const std::size_t room = static_cast<std::size_t>(end_ - p_);
+            const rt::ScannedNumber n = rt::scan_number(std::string_view(p_, std::min(room, kMaxToken + 1)));
+            const char* after = p_ + n.length;
+            if (n.length == 0 || n.length > kMaxToken || (after != end_ && !ends_token(*after)) ||
+                (after == end_ && !last_))
+                bad_token();
+            push(count++, n.value);
+            p_ = after;
+        }
+        end_row(count);
+        return false;
+    }
+
+    [[noreturn]] void bad_token() const {
+        const char* q = p_;
+        while (q != end_ && !ends_token(*q) && q - p_ <= static_cast<std::ptrdiff_t>(kMaxToken)) ++q;
+        const std::string_view token(p_, static_cast<std::size_t>(q - p_));
+        if (rt::scan_number(token).length > kMaxToken) fail(rt::quoted_excerpt(token) + " is longer than " + std::to_string(kMaxToken) + " characters.");
+        fail(rt::quoted_excerpt(token) + " is not a number.");
+    }
+
+    // Values go straight to their place in a column-major store whose row
+    // count the first row and the size of the file foretell: one allocation,
+    // no copy at the end unless the guess was short.
+    void push(std::size_t col, double v) {
+        if (rows_ == 0) {
+            first_.push_back(v);
+        } else if (col < cols_) {
+            if (rows_ == cap_rows_) grow(2 * cap_rows_);
+            data_[col * cap_rows_ + rows_] = v;
+        }
+    }
+
+    void start_store() {
+        std::size_t rows = 1024;
+        if (const auto size = file_.size_hint(); size && first_row_bytes_ > 0) {
+            const std::uintmax_t guess = *size / first_row_bytes_ + 2;
+            rows = static_cast<std::size_t>(std::min<std::uintmax_t>(guess + guess / 16 + 16, *size / 2 + 16));
+        }
+        grow(rows);
+        for (std::size_t c = 0; c < cols_; ++c) data_[c * cap_rows_] = first_[c];
+        first_ = {};
+    }
+
+    void grow(std::size_t cap_rows) {
+        rt::Matrix bigger(1, static_cast<rt::Index>(cap_rows * cols_));
+        prefer_large_pages(bigger.data(), static_cast<std::size_t>(bigger.size()) * sizeof(double));
+        for (std::size_t c = 0; c < cols_ && rows_ > 0; ++c)
+            std::copy_n(data_ + c * cap_rows_, rows_, bigger.data() + c * cap_rows);
+        store_.swap(bigger);
+        data_ = store_.data();
+        cap_rows_ = cap_rows;
+    }
+
+    rt::Matrix finish() {
+        if (rows_ == 0) return rt::Matrix(0, 0);
+        if (cols_ == 0) return rt::Matrix(static_cast<rt::Index>(rows_), 0);
+        // Columns moved together; shrinking a one-row store gives its memory
+        // back in place, and the reshape keeps the values where they are.
+        for (std::size_t c = 1; c < cols_; ++c) std::copy_n(data_ + c * cap_rows_, rows_, data_ + c * rows_);
+        store_.conservativeResize(1, static_cast<rt::Index>(rows_ * cols_));
+        store_.resize(static_cast<rt::Index>(rows_), static_cast<rt::Index>(cols_));
+        return std::move(store_);
+    }
+
+    void end_row(std::size_t count) {
+        if (rows_ == 0) {
+            cols_ = count;
+            first_row_line_ = line_no_;
+            first_row_bytes_ = consumed();
+            if (cols_ > 0) start_store();
+        } else if (count != cols_) {
+            fail(std::to_string(count) + " numbers where line " + std::to_string(first_row_line_) + " has " +
+                 std::to_string(cols_) + ".");
+        }
+        ++rows_;
+    }
+
+    std::uintmax_t consumed() const { return consumed_before_ + static_cast<std::uintmax_t>(p_ - base_); }
+
+    rt::File& file_;
+    const std::filesystem::path& path_;
+    const char* base_ = nullptr;  // the start of the view, where the file stands
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
+    bool last_ = false;  // the view holds the rest of the file
+    std::uintmax_t consumed_before_ = 0;
+    std::size_t line_no_ = 0;
+    std::size_t rows_ = 0, cols_ = 0;
+    std::size_t first_row_line_ = 0;
+    std::uintmax_t first_row_bytes_ = 0;
+    std::vector<double> first_;
+    rt::Matrix store_;  // 1 x (cap_rows_ * cols_), column c at c * cap_rows_
+    double* data_ = nullptr;
+    std::size_t cap_rows_ = 0;
+};
 
 }  // namespace
 
 std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path) {
     std::optional<rt::File> file = rt::File::open(path, "r");
     if (!file) return std::nullopt;
-
-    std::vector<std::vector<double>> rows;
-    std::size_t line_no = 0;
-    while (std::optional<std::string> line = file->gets()) {
-        ++line_no;
-        const std::string_view content = strip_line_end(*line);
-        if (line_no > 1 && is_blank(content)) break;
-        std::vector<double> row = convert_line(content, path, line_no);
-        if (!rows.empty() && row.size() != rows.front().size()) {
-            fail(path, line_no,
-                 std::to_string(row.size()) + " numbers where line 1 has " + std::to_string(rows.front().size()) + ".");
-        }
-        rows.push_back(std::move(row));
+    try {
+        rt::Matrix x = NumberTextReader(*file, path).read();
+        file->close();
+        return x;
+    } catch (const std::bad_alloc&) {
+        throw rt::Error("Cannot read \"" + path.string() + "\": not enough memory for its numbers.");
+    } catch (const std::length_error&) {
+        throw rt::Error("Cannot read \"" + path.string() + "\": not enough memory for its numbers.");
     }
-    file->close();
-
-    if (rows.empty()) return rt::Matrix(0, 0);
-    const auto m = static_cast<rt::Index>(rows.size());
-    const auto n = static_cast<rt::Index>(rows.front().size());
-    rt::Matrix x(m, n);
-    for (rt::Index i = 0; i < m; ++i)
-        for (rt::Index j = 0; j < n; ++j) x(i, j) = rows[i][j];
-    return x;
 }
 
 rt::Matrix dload(const std::string& fname) {

@@ -18,6 +18,7 @@
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/graphics/figures.hpp"
+#include "runtime/graphics/plot_format.hpp"
 #include "runtime/graphics/plotting.hpp"
 #include "runtime/graphics/properties.hpp"
 #include "runtime/frontend.hpp"
@@ -101,6 +102,14 @@ std::optional<double> display_turn(Forms& f, double plottype, double defangle) {
     }
     f.target = core::formrotate(f.target, theta);
     return theta;
+}
+
+// Every plot specification the display will draw with is read before
+// anything is cleared or turned, so a refused one leaves the picture as it was.
+void check_specifications(const DeformationSettings& s, double plottype) {
+    rt::parse_plot_spec(s.symboltype);  // also draws the reference for the grid range
+    const bool draws_lines = plottype == 1 || plottype == 3 || plottype == 4 || plottype == 5;
+    if (draws_lines) rt::parse_plot_spec(s.linespec);
 }
 
 bool refuse(const std::string& why) {
@@ -284,6 +293,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     if (reference.rows() != 1 || target.rows() != 1 || reference.cols() != target.cols())
         rt::errors::size_mismatch();
     const bool returns_only = plottype == 98 || plottype == 99;
+    check_specifications(s, plottype);
 
     DeformationResult out;
     Forms f{reference, target};

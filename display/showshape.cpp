@@ -7,6 +7,7 @@
 #include "display/angle_text.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
+#include "runtime/graphics/plot_format.hpp"
 #include "runtime/graphics/plotting.hpp"
 #include "runtime/graphics/types.hpp"
 #include "runtime/text.hpp"
@@ -46,6 +47,7 @@ double turn_of(std::optional<double> theta) {
 }  // namespace
 
 double showshape(const rt::Matrix& x, const std::string& xform) {
+    rt::parse_plot_spec(xform);  // a refused specification leaves hold as it was
     rt::hold(true);
     for (rt::Index i = 0; i < x.rows(); ++i)
         plot_landmarks(x.row(i), xform, {{"MarkerSize", 3.0}});
@@ -54,6 +56,7 @@ double showshape(const rt::Matrix& x, const std::string& xform) {
 }
 
 double showshape_rot(const rt::Matrix& x, const std::string& xform, std::optional<double> theta) {
+    rt::parse_plot_spec(xform);
     const double turn = turn_of(theta);
     rt::hold(true);
     for (rt::Index i = 0; i < x.rows(); ++i)

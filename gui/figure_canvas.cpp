@@ -92,7 +92,9 @@ void FigureCanvas::cancel_pick() {
 }
 
 bool FigureCanvas::eventFilter(QObject* o, QEvent* e) {
-    if (loop_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    // Escape in an open message box answers the box, not the pick.
+    if (loop_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+        !QApplication::activeModalWidget()) {
         cancel_pick();
         return true;
     }

@@ -2,9 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <cmath>
 
@@ -42,9 +46,17 @@ bool same_cdata(const rt::Matrix& a, const rt::Matrix& b) {
 
 }  // namespace
 
-FigureWindow::FigureWindow(rt::Handle figure) : figure_(figure), canvas_(new FigureCanvas(figure, this)) {
+FigureWindow::FigureWindow(rt::Handle figure)
+    : figure_(figure), canvas_(new FigureCanvas(figure)), scroll_(new QScrollArea), status_(new QLabel) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setCentralWidget(canvas_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(canvas_);
+    setCentralWidget(scroll_);
+    // A widget of the status bar, not its message: hovering a menu item shows
+    // the item's tip for a moment but does not wipe the report.
+    status_->setObjectName("StatusText");
+    statusBar()->addWidget(status_, 1);
     statusBar()->setSizeGripEnabled(true);
     connect(canvas_, &FigureCanvas::resized, this, &FigureWindow::canvas_resized);
     sync_figure();
@@ -76,7 +88,7 @@ void FigureWindow::sync_figure() {
         // The window grows or shrinks by what the canvas must change; before
         // the first show the bars' heights are their size hints.
         syncing_size_ = true;
-        const QSize bars = isVisible() ? size() - canvas_->size()
+        const QSize bars = isVisible() ? size() - scroll_->size()
                                        : QSize(0, menuBar()->sizeHint().height() +
                                                       statusBar()->sizeHint().height());
         if (!isVisible()) canvas_->resize(want);
@@ -209,10 +221,26 @@ void FigureWindow::add_menu_items(rt::Handle parent, QMenu* menu, QMenuBar* bar)
 
 void FigureWindow::show_first() {
     shown_ = true;
+    apply_minimum_size();
     if (G().valid(figure_) && G().figure(figure_).visible) show();
 }
 
-void FigureWindow::show_status(const QString& text) { statusBar()->showMessage(text); }
+void FigureWindow::apply_minimum_size() {
+    const rt::layout::Extent m = rt::layout::minimum_size(figure_);
+    const QSize least(int(std::ceil(m.width)), int(std::ceil(m.height)));
+    canvas_->setMinimumSize(least);
+    QSize window_least = least + QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    // On a screen smaller than that the window still fits, and scrolls.
+    if (const QScreen* s = screen()) {
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        window_least = window_least.boundedTo(s->availableSize() - QSize(0, title));
+    }
+    setMinimumSize(window_least);
+}
+
+void FigureWindow::show_status(const QString& text) { status_->setText(text); }
+
+QString FigureWindow::status_text() const { return status_->text(); }
 
 void FigureWindow::closeEvent(QCloseEvent* e) {
     // While an action runs (it may wait for a pick in this very window) the

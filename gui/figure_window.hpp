@@ -11,8 +11,10 @@
 #include "runtime/matrix.hpp"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
+class QScrollArea;
 
 namespace gui {
 
@@ -34,7 +36,9 @@ public:
     // Menus are rebuilt as a whole, once the current action is done.
     void schedule_menu_rebuild();
     void sync_menu(rt::Handle menu);
+    // The status line's text: the last problem reported (see WindowManager).
     void show_status(const QString& text);
+    QString status_text() const;
     // Shows the window unless its figure is invisible; from then on the
     // window follows the figure's Visible.
     void show_first();
@@ -50,8 +54,14 @@ private:
     void add_menu_items(rt::Handle parent, QMenu* menu, QMenuBar* bar);
     void canvas_resized(int width, int height);
 
+    // The canvas never shrinks below the size at which every control shows; a
+    // window made smaller than that (a small screen) scrolls over it.
+    void apply_minimum_size();
+
     rt::Handle figure_;
     FigureCanvas* canvas_;
+    QScrollArea* scroll_;
+    QLabel* status_;
     std::unordered_map<rt::Handle, QPointer<QWidget>> controls_;
     std::unordered_map<rt::Handle, QPointer<QAction>> menus_;
     std::vector<QPointer<QMenu>> top_menus_;

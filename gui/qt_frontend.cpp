@@ -42,7 +42,11 @@ rt::FileChoice split_choice(const std::string& path) {
 
 namespace {
 
+// Dialogs belong to the window the user acted in (which a program may have
+// left for another current figure, a results window say), else to the
+// current figure's.
 QWidget* dialog_parent(WindowManager& windows) {
+    if (FigureWindow* w = windows.window(rt::gcbf())) return w;
     if (FigureWindow* w = windows.window(rt::current_figure())) return w;
     return QApplication::activeWindow();
 }
@@ -60,11 +64,13 @@ std::optional<rt::FileChoice> chosen(const QString& path) {
     return split_choice(path.toStdString());
 }
 
-// Message boxes stay open beside the window and do not hold up the action.
+// A message box holds up the user, not the action: it is modal to its window,
+// which takes no input until it is answered, while the action that showed it
+// goes on at once.
 void show_message(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
     auto* box = new QMessageBox(icon, q(title), q(text), QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
+    box->setWindowModality(Qt::WindowModal);
     box->show();
 }
 
@@ -81,17 +87,20 @@ std::optional<rt::FileChoice> QtFrontEnd::uiputfile(const std::string& filter, c
 }
 
 void QtFrontEnd::msgbox(const std::string& text, const std::string& title) {
-    show_message(dialog_parent(windows_), QMessageBox::NoIcon, text, title);
+    show_message(dialog_parent(windows_), QMessageBox::Information, text, title);
+    windows_.report(text);
 }
 
 void QtFrontEnd::errordlg(const std::string& text, const std::string& title) {
     show_message(dialog_parent(windows_), QMessageBox::Critical, text, title);
+    windows_.report(text);
 }
 
 std::string QtFrontEnd::questdlg(const std::string& question, const std::string& title,
                                  const std::vector<std::string>& buttons, const std::string& default_button) {
     QMessageBox box(QMessageBox::Question, q(title), q(question), QMessageBox::NoButton,
                     dialog_parent(windows_));
+    box.setWindowModality(Qt::WindowModal);
     std::vector<std::pair<QAbstractButton*, std::string>> made;
     for (const std::string& b : buttons) {
         QPushButton* pb = box.addButton(q(b), QMessageBox::AcceptRole);
@@ -149,5 +158,9 @@ void QtFrontEnd::set_clipboard(const std::string& png_bytes, const std::string& 
 }
 
 void QtFrontEnd::flush() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void QtFrontEnd::action_started() { windows_.action_started(); }
+
+void QtFrontEnd::action_ended(bool failed) { windows_.action_ended(failed); }
 
 }  // namespace gui

@@ -25,6 +25,8 @@ public:
     std::optional<rt::Pick> ginput() override;
     void set_clipboard(const std::string& png_bytes, const std::string& svg_text) override;
     void flush() override;
+    void action_started() override;
+    void action_ended(bool failed) override;
 
 private:
     WindowManager& windows_;

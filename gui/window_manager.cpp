@@ -18,7 +18,7 @@ WindowManager::WindowManager() {
     rt::graphics().add_listener(this);
     // The screen shows each axes at its own size, so "axis equal" is equal there.
     rt::graphics().set_fixed_axes_box(false);
-    rt::console().on_error([this](const std::string& text) { show_error(text); });
+    rt::console().on_error([this](const std::string& text) { report(text); });
     for (rt::Handle f : G().figures()) {
         open_window(f);
         for (rt::Handle c : G().object(f).children)
@@ -47,7 +47,7 @@ void WindowManager::open_window(rt::Handle figure) {
     if (windows_.count(figure)) return;
     auto* w = new FigureWindow(figure);
     windows_[figure] = w;
-    w->show_status(QString::fromStdString(rt::console().last_error()));
+    w->show_status(status_);
     // Shown once the action that made it is done, with its controls in place.
     QTimer::singleShot(0, w, [w] { w->show_first(); });
 }
@@ -110,9 +110,20 @@ void WindowManager::property_changed(rt::Handle h, std::string_view) {
     }
 }
 
-void WindowManager::show_error(const std::string& text) {
-    const QString t = QString::fromStdString(text);
-    for (auto& [h, w] : windows_) w->show_status(t);
+void WindowManager::report(const std::string& text) {
+    reported_ = true;
+    // One line: a text of several lines reads on with blanks.
+    show_status(QString::fromStdString(text).simplified());
+}
+
+void WindowManager::action_ended(bool failed) {
+    if (!failed && !reported_) show_status({});
+    reported_ = false;
+}
+
+void WindowManager::show_status(const QString& text) {
+    status_ = text;
+    for (auto& [h, w] : windows_) w->show_status(text);
 }
 
 }  // namespace gui

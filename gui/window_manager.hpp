@@ -22,6 +22,13 @@ public:
     FigureWindow* window(rt::Handle figure) const;
     std::size_t window_count() const { return windows_.size(); }
 
+    // The status line of every window shows the last refusal (the text of a
+    // message box or error dialog) or console error, until an action ends
+    // without either.
+    void report(const std::string& text);
+    void action_started() { reported_ = false; }
+    void action_ended(bool failed);
+
     // rt::GraphicsListener
     void object_created(rt::Handle h) override;
     void object_deleted(rt::Handle h) override;
@@ -34,9 +41,11 @@ Q_SIGNALS:
 private:
     FigureWindow* window_of(rt::Handle h) const;
     void open_window(rt::Handle figure);
-    void show_error(const std::string& text);
+    void show_status(const QString& text);
 
     std::unordered_map<rt::Handle, FigureWindow*> windows_;
+    QString status_;
+    bool reported_ = false;  // since the current action started
 };
 
 }  // namespace gui

@@ -70,6 +70,7 @@ void restore_pointers() {
 DispatchResult run_callback_text(const std::string& text, Handle object) {
     if (g_running) return DispatchResult::Ignored;
     RunningGuard running;
+    frontend().action_started();
     DispatchResult result = DispatchResult::Ran;
     try {
         CallbackCall call = parse_callback(text);
@@ -89,6 +90,7 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
     }
     restore_pointers();
     frontend().flush();
+    frontend().action_ended(result == DispatchResult::Failed);
     return result;
 }
 

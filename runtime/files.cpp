@@ -1,6 +1,14 @@
 #include "runtime/files.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstring>
+#include <exception>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -10,68 +18,157 @@
 
 namespace rt {
 
-File::File(std::FILE* f, bool text_mode) : f_(f), text_mode_(text_mode), open_(true) {}
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+[[noreturn]] void cannot_read(const std::filesystem::path& path, const std::string& why = {}) {
+    throw Error("Cannot read \"" + path.string() + "\"" + (why.empty() ? "." : ": " + why));
+}
+
+// The mode a new file gets: what the process allows (umask) of rw for all.
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Copies the old file into the temporary file of an append.
+bool copy_into(const std::filesystem::path& from, std::FILE* to) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (in == nullptr) return false;
+    std::vector<char> chunk(kChunk);
+    std::size_t n;
+    bool ok = true;
+    while (ok && (n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) ok = std::fwrite(chunk.data(), 1, n, to) == n;
+    ok = ok && std::ferror(in) == 0;
+    std::fclose(in);
+    return ok;
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+File::File(std::FILE* f, std::filesystem::path path, bool text_mode)
+    : f_(f), path_(std::move(path)), text_mode_(text_mode), open_(true), exceptions_at_open_(std::uncaught_exceptions()) {}
 
 std::optional<File> File::open(const std::filesystem::path& path, const std::string& mode) {
-    const char* c_mode = nullptr;
     bool text = false;
     bool reading = false;
+    bool append = false;
     if (mode == "r" || mode == "rt" || mode == "rb") {
-        c_mode = "rb";
         reading = true;
     } else if (mode == "w" || mode == "wb") {
-        c_mode = "wb";
     } else if (mode == "wt") {
-        c_mode = "wb";
         text = true;
     } else if (mode == "a" || mode == "ab") {
-        c_mode = "ab";
+        append = true;
     } else if (mode == "at") {
-        c_mode = "ab";
+        append = true;
         text = true;
     } else {
         return std::nullopt;
     }
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (reading && std::filesystem::is_directory(path, ec)) return std::nullopt;
-    std::FILE* f = std::fopen(path.string().c_str(), c_mode);
-    if (f == nullptr) return std::nullopt;
-    File file(f, text);
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st)) {
+        if (reading) cannot_read(path, "it is a folder, not a file.");
+        return std::nullopt;
+    }
+
     if (reading) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr) return std::nullopt;
+        std::setvbuf(f, nullptr, _IONBF, 0);  // reads go straight into our buffer
+        File file(f, path, false);
         file.reading_ = true;
-        char chunk[65536];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) file.buf_.append(chunk, n);
-        const bool failed = std::ferror(f) != 0;  // a partial read is no read
-        std::fclose(f);
-        file.f_ = nullptr;
-        if (failed) return std::nullopt;
+        struct stat info {};
+        if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode))
+            file.size_hint_ = static_cast<std::uintmax_t>(info.st_size);
+        return file;
+    }
+
+    // A link is followed: the file it points at is replaced, the link stays.
+    fs::path target = path;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path resolved = fs::weakly_canonical(path, ec);
+        if (ec) return std::nullopt;
+        target = resolved;
+    }
+    const bool exists = fs::exists(st);
+    if (exists && !fs::is_regular_file(st)) {
+        // A device or pipe cannot be replaced: written as it stands.
+        std::FILE* f = std::fopen(target.c_str(), append ? "ab" : "wb");
+        if (f == nullptr) return std::nullopt;
+        return File(f, path, text);
+    }
+
+    const fs::path folder = target.parent_path();
+    std::string pattern = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return std::nullopt;
+    // The new file keeps the old one's permissions (and owner, where allowed).
+    struct stat old {};
+    if (exists && ::stat(target.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)!::fchown(fd, old.st_uid, old.st_gid);
+    } else {
+        ::fchmod(fd, new_file_mode());
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (f == nullptr) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return std::nullopt;
+    }
+    File file(f, path, text);
+    file.target_ = target;
+    file.temp_ = pattern;
+    if (append && exists && !copy_into(target, f)) {
+        file.release(false);
+        return std::nullopt;
     }
     return file;
 }
 
-File::File(File&& o) noexcept
-    : f_(o.f_), text_mode_(o.text_mode_), open_(o.open_), reading_(o.reading_), buf_(std::move(o.buf_)), pos_(o.pos_) {
-    o.f_ = nullptr;
-    o.open_ = false;
+void File::swap(File& o) noexcept {
+    std::swap(f_, o.f_);
+    path_.swap(o.path_);
+    target_.swap(o.target_);
+    temp_.swap(o.temp_);
+    std::swap(text_mode_, o.text_mode_);
+    std::swap(open_, o.open_);
+    std::swap(reading_, o.reading_);
+    std::swap(exceptions_at_open_, o.exceptions_at_open_);
+    std::swap(size_hint_, o.size_hint_);
+    std::swap(buf_, o.buf_);
+    std::swap(cap_, o.cap_);
+    std::swap(pos_, o.pos_);
+    std::swap(end_, o.end_);
+    std::swap(eof_, o.eof_);
+    std::swap(line_no_, o.line_no_);
 }
 
 File& File::operator=(File&& o) noexcept {
     if (this != &o) {
-        release();
-        f_ = o.f_;
-        text_mode_ = o.text_mode_;
-        open_ = o.open_;
-        reading_ = o.reading_;
-        buf_ = std::move(o.buf_);
-        pos_ = o.pos_;
-        o.f_ = nullptr;
-        o.open_ = false;
+        File gone(std::move(*this));
+        swap(o);
     }
     return *this;
 }
 
-File::~File() { release(); }
+File::~File() {
+    // Unwinding past a write means it did not finish: keep the old file.
+    release(std::uncaught_exceptions() <= exceptions_at_open_);
+}
 
 void File::check_open() const {
     if (!open_) throw Error("Invalid file identifier.");
@@ -82,74 +179,133 @@ void File::check_reading() const {
     if (!reading_) throw Error("The file was not opened for reading.");
 }
 
+void File::check_writing() const {
+    check_open();
+    if (reading_) throw Error("The file was not opened for writing.");
+}
+
+bool File::fill(std::size_t at_least) {
+    if (end_ - pos_ >= at_least) return true;
+    if (eof_) return false;
+    if (pos_ > 0) {
+        std::memmove(buf_.get(), buf_.get() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    if (at_least > cap_ || cap_ == 0) {
+        std::size_t want = std::max(at_least, cap_ == 0 ? std::min<std::size_t>(kChunk, size_hint_.value_or(kChunk) + 1) : 2 * cap_);
+        want = std::max<std::size_t>(want, 4096);
+        auto bigger = std::make_unique<char[]>(want);
+        if (end_ > 0) std::memcpy(bigger.get(), buf_.get(), end_);
+        buf_ = std::move(bigger);
+        cap_ = want;
+    }
+    while (end_ < at_least && !eof_) {
+        const std::size_t n = std::fread(buf_.get() + end_, 1, cap_ - end_, f_);
+        if (n == 0) {
+            if (std::ferror(f_) != 0) cannot_read(path_);
+            eof_ = true;
+        }
+        end_ += n;
+    }
+    return end_ >= at_least;
+}
+
+std::string_view File::ahead(std::size_t at_least) {
+    check_reading();
+    fill(at_least);
+    return {buf_.get() + pos_, end_ - pos_};
+}
+
+void File::skip(std::size_t n) { pos_ += std::min(n, end_ - pos_); }
+
 std::optional<std::string> File::gets() {
     check_reading();
-    if (pos_ >= buf_.size()) return std::nullopt;
-    const std::size_t start = pos_;
-    while (pos_ < buf_.size()) {
-        const char ch = buf_[pos_++];
-        if (ch == '\n') break;
-        if (ch == '\r') {
-            if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
-            break;
+    std::size_t i = 0;  // bytes ahead already searched for a line end
+    for (;;) {
+        const char* b = buf_.get() + pos_;
+        const std::size_t avail = end_ - pos_;
+        while (i < avail && b[i] != '\n' && b[i] != '\r') ++i;
+        if (i < avail) {
+            if (i > kMaxLineLength) break;
+            std::size_t len = i + 1;
+            if (b[i] == '\r') {
+                if (i + 1 == avail && !eof_) {
+                    fill(avail + 1);  // is a line feed next?
+                    continue;
+                }
+                if (i + 1 < avail && b[i + 1] == '\n') ++len;
+            }
+            std::string line(b, len);
+            pos_ += len;
+            ++line_no_;
+            return line;
+        }
+        if (avail > kMaxLineLength) break;
+        if (eof_ || !fill(avail + 1)) {
+            if (end_ == pos_) return std::nullopt;
+            std::string line(buf_.get() + pos_, end_ - pos_);
+            if (line.size() > kMaxLineLength) break;
+            pos_ = end_;
+            ++line_no_;
+            return line;
         }
     }
-    return buf_.substr(start, pos_ - start);
+    cannot_read(path_, "line " + std::to_string(line_no_ + 1) + " is longer than " + std::to_string(kMaxLineLength) +
+                           " characters.");
 }
 
 std::optional<double> File::read_number() {
     check_reading();
-    while (pos_ < buf_.size() && std::isspace(static_cast<unsigned char>(buf_[pos_]))) ++pos_;
-    // The longest prefix that is a number: sign, digits, point, exponent;
-    // or Inf / NaN in any case.
-    std::size_t j = pos_;
-    if (j < buf_.size() && (buf_[j] == '+' || buf_[j] == '-')) ++j;
-    auto word_at = [&](std::size_t k, const char* w) {
-        for (std::size_t i = 0; w[i] != 0; ++i)
-            if (k + i >= buf_.size() || std::tolower(static_cast<unsigned char>(buf_[k + i])) != w[i]) return false;
-        return true;
-    };
-    if (word_at(j, "nan")) {
-        pos_ = j + 3;
-        return std::numeric_limits<double>::quiet_NaN();
+    for (;;) {
+        while (pos_ < end_ && std::isspace(static_cast<unsigned char>(buf_[pos_]))) ++pos_;
+        if (pos_ < end_ || !fill(1)) break;
     }
-    if (word_at(j, "inf")) {
-        const bool negative = buf_[pos_] == '-';
-        pos_ = j + (word_at(j, "infinity") ? 8 : 3);
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    // The longest prefix that is a number, "Infinity" included.
+    constexpr std::size_t kLookahead = 4096;
+    fill(kLookahead);
+    const std::string_view text(buf_.get() + pos_, end_ - pos_);
+    const ScannedNumber n = scan_number(text);
+    if (n.length == 0) return std::nullopt;
+    std::size_t len = n.length;
+    if (std::isinf(n.value) && text.size() >= len + 5) {
+        std::string_view rest = text.substr(len, 5);
+        bool inity = true;
+        for (std::size_t k = 0; k < 5; ++k) inity = inity && (rest[k] | 0x20) == "inity"[k];
+        if (inity && (text[len - 1] | 0x20) == 'f') len += 5;
     }
-    const std::size_t n = decimal_length(std::string_view(buf_).substr(j));
-    if (n == 0) return std::nullopt;
-    j += n;
-    const std::string tok = buf_.substr(pos_, j - pos_);
-    pos_ = j;
-    return decimal_to_double(tok);
+    pos_ += len;
+    return n.value;
 }
 
 std::optional<std::string> File::read_rest_of_line() {
     check_reading();
-    if (pos_ >= buf_.size()) return std::nullopt;
-    std::string line = *gets();
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::optional<std::string> line = gets();
+    if (!line) return std::nullopt;
+    while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
     return line;
 }
 
 std::optional<char> File::read_char() {
     check_reading();
-    if (pos_ >= buf_.size()) return std::nullopt;
+    if (pos_ == end_ && !fill(1)) return std::nullopt;
     return buf_[pos_++];
 }
 
 bool File::at_end() {
     check_open();
-    return !reading_ || pos_ >= buf_.size();
+    return !reading_ || (pos_ == end_ && !fill(1));
 }
 
 void File::printf(std::string_view format, const std::vector<Value>& args) { write(rt::sprintf(format, args)); }
 
+void File::write_failed() {
+    release(false);
+    throw Error("Cannot write to the file \"" + path_.string() + "\".");
+}
+
 void File::write(std::string_view text) {
-    check_open();
-    if (reading_) throw Error("The file was not opened for writing.");
+    check_writing();
     std::string out;
     if (text_mode_) {
         out.reserve(text.size() + text.size() / 16);
@@ -159,25 +315,41 @@ void File::write(std::string_view text) {
         }
         text = out;
     }
-    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) throw Error("Cannot write to the file.");
+    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) write_failed();
 }
 
-bool File::release() noexcept {
+bool File::release(bool commit) noexcept {
     bool written = true;
-    if (f_ != nullptr) {
+    if (f_ != nullptr && !reading_) {
         const bool flushed = std::fflush(f_) == 0 && std::ferror(f_) == 0;
+        // On the disk before the rename: a crash never leaves a cut target.
+        const bool synced = temp_.empty() || ::fsync(::fileno(f_)) == 0;
         const bool closed = std::fclose(f_) == 0;
-        written = flushed && closed;
+        written = flushed && synced && closed;
+        if (!temp_.empty()) {
+            if (commit && written && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+                sync_folder(target_.parent_path());
+            } else {
+                ::unlink(temp_.c_str());
+                written = false;
+            }
+        }
+    } else if (f_ != nullptr) {
+        std::fclose(f_);
     }
     f_ = nullptr;
     open_ = false;
+    temp_.clear();
+    buf_.reset();
+    cap_ = pos_ = end_ = 0;
     return written;
 }
 
 void File::close() {
+    if (!open_) return;
     // A full disk shows only when the buffered bytes go out: a save must not
     // look done when its file is incomplete.
-    if (!release()) throw Error("Cannot write to the file.");
+    if (!release(true) && !reading_) throw Error("Cannot write to the file \"" + path_.string() + "\".");
 }
 
 std::filesystem::path pwd() {

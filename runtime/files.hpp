@@ -4,10 +4,24 @@
 //  "wt" write, text mode: every line feed is written as CR LF;
 //  "at" append, text mode.
 // Readers accept LF, CR LF and CR line ends.
+//
+// Reads stream the file through a buffer: a file is never held whole in
+// memory, so a device without end (/dev/zero) or a huge file is refused by
+// its reader at the first thing that is wrong.
+//
+// Writes never touch the target until they are complete: the bytes go to a
+// temporary file in the target's folder ("at" first copies the old file
+// there), which close() renames over the target. A write that fails, or a
+// File dropped while an exception is on its way, removes the temporary file
+// and leaves the target as it was. A target that is no regular file (a
+// device such as /dev/null) is written directly.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "runtime/value.hpp"
 
@@ -15,14 +29,23 @@ namespace rt {
 
 class File {
 public:
-    // nullopt when the file cannot be opened (the runtime's fid -1).
+    // The longest line gets() returns; a longer one is an error naming the
+    // file and the line, not an attempt to hold it in memory.
+    static constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;
+
+    // nullopt when the file cannot be opened (the runtime's fid -1). A folder
+    // opened for reading throws rt::Error naming the path.
     static std::optional<File> open(const std::filesystem::path& path, const std::string& mode);
 
-    File(File&& o) noexcept;
+    File(File&& o) noexcept { swap(o); }
     File& operator=(File&& o) noexcept;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    ~File();  // closes
+    // Reading: closes. Writing: as close() when no exception is on its way
+    // (errors then go unreported); otherwise discards what was written.
+    ~File();
+
+    const std::filesystem::path& path() const { return path_; }
 
     // The next line with its line end kept (as read: "\n", "\r\n" or "\r"),
     // or the rest of the file when no line end follows; nullopt at the end.
@@ -36,30 +59,53 @@ public:
     std::optional<char> read_char();
     bool at_end();
 
+    // For readers that scan the bytes themselves: the bytes read ahead and
+    // not yet consumed, at least `at_least` of them unless the file ends
+    // first (a shorter view holds all that is left). skip(n) consumes n.
+    std::string_view ahead(std::size_t at_least);
+    void skip(std::size_t n);
+    // The size of the file in bytes when it is a regular file.
+    std::optional<std::uintmax_t> size_hint() const { return size_hint_; }
+
     // fprintf with the runtime's sprintf rules, written through the file's mode.
     void printf(std::string_view format, const std::vector<Value>& args);
-    // Both throw rt::Error when the bytes cannot be written (a full disk, a
-    // failing device); close() reports what only shows when the buffer goes out.
+    // Both throw rt::Error naming the file when the bytes cannot be written
+    // (a full disk, a failing device); close() reports what only shows when
+    // the buffer goes out, and only then replaces the target.
     void write(std::string_view text);
     void close();
 
     bool is_open() const { return open_; }
 
 private:
-    File(std::FILE* f, bool text_mode);
+    File(std::FILE* f, std::filesystem::path path, bool text_mode);
+    void swap(File& o) noexcept;
     void check_open() const;
     void check_reading() const;
-    // Closes without throwing (destructor, move); false when bytes were lost.
-    bool release() noexcept;
-    // Files opened for reading are read whole at open and closed at once;
-    // reads then work on the buffer, so a failed number read can leave the
-    // position where it was.
+    void check_writing() const;
+    bool fill(std::size_t at_least);
+    [[noreturn]] void write_failed();
+    // Closes without throwing; for a write, false when bytes were lost (the
+    // temporary file is then gone and the target untouched). commit false
+    // discards what was written.
+    bool release(bool commit) noexcept;
+
     std::FILE* f_ = nullptr;
+    std::filesystem::path path_;     // as the caller named it
+    std::filesystem::path target_;   // what a commit replaces (links followed)
+    std::filesystem::path temp_;     // empty: written directly, or reading
     bool text_mode_ = false;
     bool open_ = false;
     bool reading_ = false;
-    std::string buf_;
+    int exceptions_at_open_ = 0;
+    std::optional<std::uintmax_t> size_hint_;
+    // Reading: buf_[pos_, end_) is read ahead and not consumed.
+    std::unique_ptr<char[]> buf_;
+    std::size_t cap_ = 0;
     std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+    std::size_t line_no_ = 0;  // lines returned by gets()
 };
 
 // The current folder: relative paths resolve against it.

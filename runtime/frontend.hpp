@@ -46,6 +46,11 @@ public:
 
     // Let the screen catch up (after the busy pointer was set, after drawing).
     virtual void flush() {}
+
+    // The dispatcher's word that a user's action starts, and that it ended,
+    // with an error that escaped it or not.
+    virtual void action_started() {}
+    virtual void action_ended(bool /*failed*/) {}
 };
 
 // The front end in force; a scripted one with no answers queued by default.

@@ -1,12 +1,16 @@
 #include "runtime/text.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <deque>
+#include <utility>
 #include <limits>
 #include <optional>
 #include <variant>
@@ -306,66 +310,146 @@ std::string num2str(const Matrix& x) {
     return out;
 }
 
-// ---- str2num ---------------------------------------------------------------
+// ---- str2num and the number grammar ---------------------------------------
 
 namespace {
 
 bool is_separator(char ch) { return ch == ' ' || ch == '\t' || ch == ','; }
 
-// A number in a form %g writes, or Inf/NaN in any case, with an optional sign.
+bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+bool word_at(const char* p, const char* end, const char* w) {
+    for (; *w != 0; ++p, ++w)
+        if (p == end || (*p | 0x20) != *w) return false;
+    return true;
+}
+
+// The common short decimals, without the general algorithm: at most 15
+// digits and a power of ten up to 22 are both exact doubles, so one division
+// or multiplication rounds the value correctly. nullopt when the number is
+// not of that kind (the caller then takes the general road).
+std::optional<std::pair<double, const char*>> exact_decimal(const char* p, const char* end) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t m = 0;
+    int digits = 0;
+    int exponent = 0;
+    while (p != end && is_digit(*p)) {
+        m = m * 10 + static_cast<unsigned>(*p++ - '0');
+        if (++digits > 15) return std::nullopt;
+    }
+    if (p != end && *p == '.') {
+        ++p;
+        while (p != end && is_digit(*p)) {
+            m = m * 10 + static_cast<unsigned>(*p++ - '0');
+            --exponent;
+            if (++digits > 15) return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        bool negative_exponent = false;
+        if (q != end && (*q == '+' || *q == '-')) negative_exponent = *q++ == '-';
+        if (q != end && is_digit(*q)) {
+            int e = 0;
+            for (; q != end && is_digit(*q); ++q) {
+                e = e * 10 + (*q - '0');
+                if (e > 999) return std::nullopt;
+            }
+            exponent += negative_exponent ? -e : e;
+            p = q;
+        }
+    }
+    if (exponent < -22 || exponent > 22) return std::nullopt;
+    const double v = static_cast<double>(m);
+    return std::pair{exponent < 0 ? v / powers[-exponent] : v * powers[exponent], p};
+}
+
+// A whole token of the grammar, or nullopt.
 std::optional<double> parse_number(std::string_view tok) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < tok.size() && (tok[i] == '+' || tok[i] == '-')) negative = tok[i++] == '-';
-    std::string rest;
-    for (std::size_t k = i; k < tok.size(); ++k) rest += static_cast<char>(std::tolower(static_cast<unsigned char>(tok[k])));
-    if (rest == "inf") return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    if (rest == "nan") return std::numeric_limits<double>::quiet_NaN();
-    const std::size_t n = decimal_length(tok.substr(i));
-    if (n == 0 || i + n != tok.size()) return std::nullopt;
-    return decimal_to_double(tok);
+    const ScannedNumber n = scan_number(tok);
+    if (n.length == 0 || n.length != tok.size()) return std::nullopt;
+    return n.value;
 }
 
 }  // namespace
 
-std::size_t decimal_length(std::string_view text) {
-    auto digits_from = [&](std::size_t j) {
-        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-        return j;
-    };
-    std::size_t j = digits_from(0);
-    std::size_t mantissa_digits = j;
-    if (j < text.size() && text[j] == '.') {
-        const std::size_t after = digits_from(j + 1);
-        mantissa_digits += after - (j + 1);
-        j = after;
+ScannedNumber scan_number(std::string_view text) {
+    const char* const start = text.data();
+    const char* const end = start + text.size();
+    const char* p = start;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (p == end) return {};
+    if (is_digit(*p) || *p == '.') {
+        if (const auto quick = exact_decimal(p, end)) {
+            const double v = quick->first;
+            return {negative ? -v : v, static_cast<std::size_t>(quick->second - start)};
+        }
+        double v = 0;
+        // from_chars reads exactly this grammar once a digit or point starts
+        // it: no sign, no hexadecimal without "0x", an exponent only with digits.
+        const auto r = std::from_chars(p, end, v, std::chars_format::general);
+        if (r.ec == std::errc::invalid_argument) return {};
+        if (r.ec == std::errc::result_out_of_range) {
+            bool negative_exponent = false;
+            for (const char* q = p; q + 1 < r.ptr; ++q)
+                if ((*q == 'e' || *q == 'E') && q[1] == '-') negative_exponent = true;
+            v = negative_exponent ? 0.0 : std::numeric_limits<double>::infinity();
+        }
+        return {negative ? -v : v, static_cast<std::size_t>(r.ptr - start)};
     }
-    if (mantissa_digits == 0) return 0;
-    if (j < text.size() && (text[j] == 'e' || text[j] == 'E')) {
-        std::size_t k = j + 1;
-        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-        const std::size_t end = digits_from(k);
-        if (end > k) j = end;
+    if (word_at(p, end, "inf")) {
+        const double inf = std::numeric_limits<double>::infinity();
+        return {negative ? -inf : inf, static_cast<std::size_t>(p + 3 - start)};
     }
-    return j;
+    if (word_at(p, end, "nan")) return {std::numeric_limits<double>::quiet_NaN(), static_cast<std::size_t>(p + 3 - start)};
+    return {};
 }
 
-double decimal_to_double(std::string_view token) {
-    std::string s(token);
-    if (const char* dp = locale_decimal_point()) {
-        const std::size_t at = s.find('.');
-        if (at != std::string::npos) s.replace(at, 1, dp);
+std::size_t decimal_length(std::string_view text) {
+    if (text.empty() || !(is_digit(text[0]) || text[0] == '.')) return 0;
+    return scan_number(text).length;
+}
+
+double decimal_to_double(std::string_view token) { return scan_number(token).value; }
+
+std::string quoted_excerpt(std::string_view text, std::size_t max_chars) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out = "\"";
+    const std::size_t n = std::min(text.size(), max_chars);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b < 0x7f) {
+            out += static_cast<char>(b);
+        } else {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
     }
-    return std::strtod(s.c_str(), nullptr);
+    out += '"';
+    if (text.size() > max_chars) out += "...";
+    return out;
 }
 
 std::optional<std::vector<double>> parse_number_line(std::string_view line) {
     std::vector<double> row;
     std::size_t i = 0;
+    bool after_comma = false;  // a comma and then nothing but blanks
     while (i < line.size()) {
         const char ch = line[i];
         if (ch == '%') break;
-        if (is_separator(ch) || ch == '\r' || ch == '\n') {
+        if (ch == ',') {
+            if (after_comma) return std::nullopt;  // an empty field
+            after_comma = true;
+            ++i;
+            continue;
+        }
+        if (is_blank(ch) || ch == '\r' || ch == '\n') {
             ++i;
             continue;
         }
@@ -375,6 +459,7 @@ std::optional<std::vector<double>> parse_number_line(std::string_view line) {
         const auto v = parse_number(line.substr(i, j - i));
         if (!v) return std::nullopt;
         row.push_back(*v);
+        after_comma = false;
         i = j;
     }
     return row;

@@ -29,24 +29,41 @@ std::string num2str(const Matrix& x);
 
 // str2num: a list of numbers (blanks, tabs, commas, semicolons and line ends
 // separate; Inf/NaN in any case); never evaluates. Anything else gives an
-// empty matrix. Rows are separated by ';' or line ends.
+// empty matrix, and so do two commas with nothing but blanks between them (an
+// empty field). Rows are separated by ';' or line ends.
 Matrix str2num(std::string_view text);
 
 // One line of numbers with the same grammar (blanks, tabs and commas
-// separate; "%" ends the numbers); nullopt when a token is not a number.
-// A line of nothing but separators gives an empty row.
+// separate; "%" ends the numbers); nullopt when a token is not a number or a
+// field between two commas is empty. A line of nothing but separators gives
+// an empty row.
 std::optional<std::vector<double>> parse_number_line(std::string_view line);
+
+// The one grammar of numbers in number text files, edit boxes and TPS files,
+// read from the start of text: an optional sign, then digits with an optional
+// fraction and an exponent that counts only when it has digits, or Inf / NaN
+// in any letter case. "." is the decimal point whatever the process locale;
+// values beyond the range of a double give +-Inf or +-0. length is 0 when no
+// number starts there; the caller decides what may follow it.
+struct ScannedNumber {
+    double value = 0;
+    std::size_t length = 0;
+};
+ScannedNumber scan_number(std::string_view text);
 
 // The length of the unsigned decimal number at the start of text: digits with
 // an optional fraction, then an exponent only when it has digits; 0 when
-// there are no digits before the exponent. The one grammar of numbers in
-// number text files, edit boxes and TPS files.
+// there are no digits before the exponent.
 std::size_t decimal_length(std::string_view text);
 
 // The value of a number token already checked to be decimal ([sign] digits
-// [. digits] [e [sign] digits]), read with "." as the decimal point whatever
-// the process locale; out-of-range values give +-Inf or 0 as strtod does.
+// [. digits] [e [sign] digits]).
 double decimal_to_double(std::string_view token);
+
+// A piece of outside text for a message: in double quotes, at most max_chars
+// characters, each byte outside printable ASCII shown as \xHH, and "..."
+// after the closing quote when the text was cut.
+std::string quoted_excerpt(std::string_view text, std::size_t max_chars = 40);
 
 // Strips trailing blanks (spaces only) of each piece, joins without separator.
 std::string strcat(const std::vector<std::string>& pieces);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test, then the
 # same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-# SHAPES_SKIP_SANITIZERS=1 skips the second run.
+# Last, every libFuzzer target runs for 60 seconds (scripts/fuzz.sh).
+# SHAPES_SKIP_SANITIZERS=1 skips the second run, SHAPES_SKIP_FUZZ=1 the fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -13,4 +14,7 @@ if [ "${SHAPES_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
   ctest --preset asan -j "$jobs"
+fi
+if [ "${SHAPES_SKIP_FUZZ:-0}" != "1" ]; then
+  FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh 60
 fi

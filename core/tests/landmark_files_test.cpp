@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 #include "core/landmark_files.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
@@ -50,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"g_forms", "1e+10 -1.5e-05 .5 5. +3 1E2\n", rows({{1e10, -1.5e-5, 0.5, 5, 3, 100}})},
         ReadCase{"inf_nan_any_case", "Inf -inf NaN nan -INF\n", rows({{inf, -inf, nan, nan, -inf}})},
         ReadCase{"holds_minus_one", "-1\n", rows({{-1}})},
-        ReadCase{"beyond_double_range", "1e400 -1e400 1e-400\n", rows({{inf, -inf, 0}})}),
+        ReadCase{"beyond_double_range", "1e400 -1e400 1e-400\n", rows({{inf, -inf, 0}})},
+        ReadCase{"byte_order_mark", "\xEF\xBB\xBF" "1 2\n3 4\n", rows({{1, 2}, {3, 4}})},
+        // A line holding only a comment is skipped, the first one too; it
+        // neither ends the reading nor makes a row.
+        ReadCase{"comment_lines", "% x y\n1 2\n  % between\n3 4\n%\n", rows({{1, 2}, {3, 4}})},
+        ReadCase{"mark_then_comment", "\xEF\xBB\xBF% header\r\n1,2\r\n", rows({{1, 2}})},
+        ReadCase{"single_commas_separate", ",1, 2 ,\t3,\n", rows({{1, 2, 3}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NumberFile, AFileWithoutLinesGivesAnEmptyMatrix) {
@@ -102,7 +111,93 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"expression", "1 2\n3 2*2\n", "line 2: \"2*2\" is not a number."},
         BadCase{"dangling_exponent", "1e\n", "line 1: \"1e\" is not a number."},
         BadCase{"hex", "0x10\n", "line 1: \"0x10\" is not a number."},
-        BadCase{"comment_only_line", "1 2\n% note\n", "line 2: 0 numbers where line 1 has 2."}),
+        BadCase{"after_a_comment_line", "% x y\n1 2\n3\n", "line 3: 1 numbers where line 2 has 2."},
+        // Two commas with only blanks between: an empty field, never merged
+        // into one separator so that the columns shift.
+        BadCase{"empty_field", "1,2,3\n4,,6\n", "line 2: an empty field between two commas."},
+        BadCase{"blank_field", "1, \t,2\n", "line 1: an empty field between two commas."},
+        BadCase{"long_token_cut", "1 " + std::string(50, 'x') + "\n",
+                "line 1: \"" + std::string(40, 'x') + "\"... is not a number."},
+        BadCase{"bytes_shown_as_hex", "1\n\x01\xFFz\x7F\n", "line 2: \"\\x01\\xFFz\\x7F\" is not a number."},
+        BadCase{"token_beyond_limit", std::string(5000, '1') + "\n",
+                "line 1: \"" + std::string(40, '1') + "\"... is longer than 4096 characters."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes are streamed: tokens, CR LF pairs and the mark of an empty field
+// fall across the reader's buffer boundaries at every offset.
+TEST(NumberFile, ReadsFilesLargerThanItsBufferExactly) {
+    TempFolder dir;
+    std::string text;
+    std::vector<double> expected;
+    const int n_rows = 60000, n_cols = 7;
+    for (int r = 0; r < n_rows; ++r) {
+        for (int c = 0; c < n_cols; ++c) {
+            const double v = ((r * 7 + c) % 40000) * 0.125 - 3.5;  // exact in binary and in "%.10g"
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.10g", v);
+            text += buf;
+            text += (c + r) % 3 == 0 ? ", " : (c % 2 == 0 ? "\t" : "   ");
+            expected.push_back(v);
+        }
+        text += r % 2 == 0 ? " \r\n" : " % note\n";
+    }
+    text += " ";  // the stop line of files the programs write
+    const auto path = dir.write("big.txt", text);
+    ASSERT_GT(text.size(), std::size_t{3} << 20);
+    const std::optional<rt::Matrix> x = core::read_number_file(path);
+    ASSERT_TRUE(x.has_value());
+    ASSERT_EQ(x->rows(), n_rows);
+    ASSERT_EQ(x->cols(), n_cols);
+    for (int r = 0; r < n_rows; ++r)
+        for (int c = 0; c < n_cols; ++c) ASSERT_EQ((*x)(r, c), expected[r * n_cols + c]) << r << " " << c;
+
+    // One line far longer than the buffer.
+    std::string wide;
+    for (int i = 0; i < 400000; ++i) wide += std::to_string(i % 1000) + " ";
+    const std::optional<rt::Matrix> w = core::read_number_file(dir.write("wide.txt", wide + "\n"));
+    ASSERT_TRUE(w.has_value());
+    ASSERT_EQ(w->cols(), 400000);
+    EXPECT_EQ((*w)(0, 399999), 999);
+}
+
+// A comment line whose CR LF pair straddles the end of the reader's first
+// megabyte: the LF is part of the pair, not an empty line that stops.
+TEST(NumberFile, ACommentEndingAtTheBufferEdgeKeepsItsLineEnd) {
+    TempFolder dir;
+    const std::size_t mib = std::size_t{1} << 20;
+    const std::size_t comment_at = mib - 5000;
+    std::string text;
+    for (std::size_t i = 0; i < comment_at / 4; ++i) text += "1 2\n";
+    text += "%" + std::string(mib - 1 - comment_at - 1, 'x') + "\r\n";
+    ASSERT_EQ(text[mib - 1], '\r');
+    text += "3 4\r\n5 6\r\n";
+    const std::optional<rt::Matrix> x = core::read_number_file(dir.write("edge.txt", text));
+    ASSERT_TRUE(x.has_value());
+    ASSERT_EQ(x->rows(), static_cast<rt::Index>(comment_at / 4 + 2));
+    EXPECT_EQ((*x)(x->rows() - 1, 1), 6);
+}
+
+// A device without end is refused at its first byte, not read into memory.
+TEST(NumberFile, EndlessInputIsRefusedAtItsFirstBadToken) {
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    try {
+        core::read_number_file("/dev/zero");
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        std::string zeros;
+        for (int i = 0; i < 40; ++i) zeros += "\\x00";
+        EXPECT_EQ(std::string(e.what()), "Cannot read \"/dev/zero\", line 1: \"" + zeros + "\"... is not a number.");
+    }
+}
+
+TEST(NumberFile, AFolderIsNamedAndSaidToBeAFolder) {
+    TempFolder dir;
+    try {
+        core::read_number_file(dir.path());
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read \"" + dir.path().string() + "\": it is a folder, not a file.");
+    }
+}
 
 }  // namespace

@@ -59,4 +59,19 @@ TEST_F(Mfload, UnreadableFileEndsBeforeTheFolderChanges) {
     EXPECT_EQ(std::filesystem::current_path(), start_);
 }
 
+// A folder chosen as the file: the error names it and says what it is.
+TEST_F(Mfload, AChosenFolderIsNamedInTheError) {
+    TempFolder dir;
+    const auto folder = dir.path() / "wings";
+    std::filesystem::create_directory(folder);
+    fe_->queue_file(folder.string());
+    try {
+        core::mfload();
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read \"" + folder.string() + "\": it is a folder, not a file.");
+    }
+    EXPECT_EQ(std::filesystem::current_path(), start_);
+}
+
 }  // namespace

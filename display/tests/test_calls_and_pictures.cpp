@@ -57,6 +57,28 @@ TEST_F(CallsByName, DeformationDisplaysWithDefaultsAndTheirLimits) {
     EXPECT_THROW(call("showpw5", 4, {kRef, kScores, 20.0, 1.0, 2.0, 1.0, 2.0}), rt::Error);
 }
 
+// A new user's call with the line format "R": a red grid, black landmark
+// vectors, the reference landmarks as black diamonds.
+TEST_F(CallsByName, UpperCaseLineFormatByName) {
+    angle_box("0");
+    const rt::Matrix reference{{-0.5, -0.25, 0.5, -0.25, 0, 0.5, 1}};
+    const rt::Matrix scores{{0.05, -0.03, 1}};
+    const rt::List out = call("showpw5", 3, {reference, scores, 20.0, 4.0, 2.0, 1.0, 2.0, 1.0, "R", "kd", 1.0, 1.0,
+                                             0.0, 10.0});
+    ASSERT_EQ(out.size(), 3u);
+    const auto ls = lines();
+    ASSERT_GT(ls.size(), 10u);
+    EXPECT_EQ(ls.front()->color, (rt::Color{1, 0, 0}));
+    EXPECT_EQ(ls[ls.size() - 1 - 9]->color, (rt::Color{0, 0, 0}));  // first of 3 vectors with 2 head strokes each
+    EXPECT_EQ(ls[ls.size() - 1 - 9]->x.size(), 2u);
+    EXPECT_EQ(ls.back()->marker, rt::Marker::Diamond);
+
+    rt::cla();
+    call("showshape", 1, {reference, "R"});
+    ASSERT_EQ(lines().size(), 3u);
+    EXPECT_EQ(lines()[0]->color, (rt::Color{1, 0, 0}));
+}
+
 TEST_F(CallsByName, EachPolicyGetsItsOwnFillTool) {
     showshape(kRef, "ro");
     const rt::FunctionEntry strict = figure_tool_entry("setsymbolfill", FigureToolPolicy{.fill_only_at_one = true});

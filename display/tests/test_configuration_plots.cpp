@@ -50,6 +50,29 @@ TEST_F(ConfigurationPlots, RowCountsAndWidths) {
     }
 }
 
+// Colour letters count in either case; a specification the reader refuses
+// draws nothing and leaves hold as it was.
+TEST_F(ConfigurationPlots, UpperCaseColourLettersAndRefusedSpecifications) {
+    for (const char* spec : {"R", "Ro"}) {
+        rt::cla();
+        showshape(kForm, spec);
+        const auto ls = lines();
+        ASSERT_EQ(ls.size(), 3u) << spec;
+        EXPECT_EQ(ls[0]->color, (rt::Color{1, 0, 0})) << spec;
+    }
+    showshape_rot(kForm, "G", 0.0);
+    EXPECT_EQ(lines().back()->color, (rt::Color{0, 1, 0}));
+
+    rt::cla();
+    rt::hold(false);
+    for (const char* bad : {"RO", "Rr", "q"}) {
+        EXPECT_THROW(showshape(kForm, bad), rt::Error) << bad;
+        EXPECT_THROW(showshape_rot(kForm, bad, 0.0), rt::Error) << bad;
+    }
+    EXPECT_TRUE(lines().empty());
+    EXPECT_FALSE(rt::ishold(ax_));
+}
+
 TEST_F(ConfigurationPlots, SuccessiveCallsAddToThePicture) {
     showshape(kForm);
     showshape_rot(kForm, "ro", 0.0);

@@ -257,9 +257,7 @@ TEST_F(DeformationDisplay, VectorSpecOfKindFour) {
         rt::cla();
         DeformationSettings st = settings();
         st.linespec = c.spec;
-        if (std::string(c.spec) == "R") EXPECT_EQ(vector_linespec("R"), "k");
-        else showpw5(kRef, kScores, 20, 4, 2, 1, 2, st);
-        if (std::string(c.spec) == "R") continue;
+        showpw5(kRef, kScores, 20, 4, 2, 1, 2, st);
         const auto ls = lines();
         SCOPED_TRACE(c.spec);
         EXPECT_EQ(ls[0]->color, c.grid_color);
@@ -268,6 +266,69 @@ TEST_F(DeformationDisplay, VectorSpecOfKindFour) {
         EXPECT_EQ(ls[grid + 1]->color, (rt::Color{0, 0, 0}));  // its arrow head
         EXPECT_EQ(ls[grid + 1]->line_width, 1);
     }
+}
+
+// An upper-case colour letter draws in its colour in every kind; the kinds
+// that draw no line with the line format ignore it.
+TEST_F(DeformationDisplay, UpperCaseLineFormatInEveryKind) {
+    angle_box("0");
+    const rt::Color red{1, 0, 0}, black{0, 0, 0};
+    DeformationSettings st = settings();
+    st.linespec = "R";
+    for (const double kind : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0}) {
+        rt::cla();
+        SCOPED_TRACE(::testing::Message() << "kind " << kind);
+        ASSERT_NO_THROW(showpw5(kRef, kScores, 20, kind, 2, 1, 2, st));
+        const auto ls = lines();
+        ASSERT_FALSE(ls.empty());
+        if (kind == 1 || kind == 4) {
+            EXPECT_EQ(ls[0]->color, red);  // the grid
+        }
+        if (kind == 3 || kind == 5) {
+            EXPECT_EQ(ls[1]->color, red);  // the first vector, after the white point
+        }
+        if (kind == 4) {
+            EXPECT_EQ(ls[ls.size() - 1 - 3 * kK]->color, black);  // the first landmark vector
+        }
+        EXPECT_EQ(ls.back()->marker, rt::Marker::Diamond);  // the reference landmarks
+    }
+    // showform5 shares the reader.
+    rt::cla();
+    showform5(kRef, core::reversepwarb(kRef, kScores), 20, 1, 2, 1, 2, st);
+    EXPECT_EQ(lines().front()->color, red);
+}
+
+// A specification the reader refuses ends the display before the picture is
+// cleared, the rotation dialog opened or a message shown.
+TEST_F(DeformationDisplay, RefusedSpecificationLeavesThePicture) {
+    angle_box("0");
+    const rt::Handle toggle = control(rt::ControlStyle::ToggleButton, "RotateRequest", {{"Value", 1.0}});
+    struct Case {
+        double kind;
+        const char* linespec;
+        const char* symboltype;
+    };
+    const Case cases[] = {{1, "Q", "kd"}, {4, "rr", "kd"}, {5, "k-:", "kd"}, {3, "kq", "kd"},
+                          {2, "k", "kdd"}, {98, "k", "Z"}};
+    for (const Case& c : cases) {
+        rt::cla();
+        showshape(kRef, "ro");
+        DeformationSettings st = settings();
+        st.linespec = c.linespec;
+        st.symboltype = c.symboltype;
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " " << c.linespec << " " << c.symboltype);
+        EXPECT_THROW(showpw5(kRef, kScores, 20, c.kind, 2, 1, 2, st), rt::Error);
+        EXPECT_EQ(lines().size(), kK);
+        EXPECT_EQ(lines()[0]->color, (rt::Color{1, 0, 0}));
+    }
+    EXPECT_TRUE(fe().shown().empty());
+    EXPECT_EQ(fe().pending(), 0u);
+    // A line format the kind does not draw with is not read.
+    rt::cla();
+    DeformationSettings st = settings();
+    st.linespec = "Q";
+    rt::set(toggle, {{"Value", 0.0}});
+    EXPECT_NO_THROW(showpw5(kRef, kScores, 20, 2, 2, 1, 2, st));
 }
 
 TEST_F(DeformationDisplay, KindFiveDrawsOverWhatTheAxesShow) {

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
+#include "runtime/dispatch.hpp"
 #include "runtime/main_loop.hpp"
 #include "runtime/render/axes_transform.hpp"
 #include "runtime/render/figure_scene.hpp"
@@ -73,31 +76,102 @@ TEST_F(GuiProbe, EscapeCancelsGinputAndClosingTheWindowDoesToo) {
     EXPECT_FALSE(rt::frontend().ginput().has_value());
 }
 
-TEST_F(GuiProbe, MessageBoxesDoNotBlockTheAction) {
-    rt::frontend().msgbox("Nothing has been calculated.", "Save");
-    rt::frontend().errordlg("The file could not be read.", "Load error");
-    // Both calls came back at once; the boxes stand open beside the window.
-    settle();
+namespace {
+
+std::vector<QMessageBox*> open_boxes() {
     std::vector<QMessageBox*> boxes;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) boxes.push_back(b);
-    ASSERT_EQ(boxes.size(), 2u);
-    std::map<std::string, std::string> shown;
-    for (QMessageBox* b : boxes) {
-        EXPECT_EQ(b->windowModality(), Qt::NonModal);
-        shown[b->windowTitle().toStdString()] = b->text().toStdString();
-        b->close();
-    }
-    EXPECT_EQ(shown["Save"], "Nothing has been calculated.");
-    EXPECT_EQ(shown["Load error"], "The file could not be read.");
+    return boxes;
 }
 
+// A click that comes through the window system, as a user's does: a window
+// blocked by a modal box never sees it.
+void user_click(QWidget* window, QWidget* target) {
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+    settle();
+}
+
+}  // namespace
+
+// Message and error boxes are modal to the window the user acted in (even
+// when the action made another figure current) with the icon of their kind;
+// the action that shows them goes on to its end, and the window takes no
+// click until every box is answered.
+TEST_F(GuiProbe, MessageBoxesHoldTheWindowNotTheAction) {
+    rt::Handle results = 0;
+    on_probe = [this, &results](const std::string& what) {
+        if (what != "Run") return;
+        results = rt::figure();
+        rt::frontend().msgbox("Nothing has been calculated.", "Save");
+        rt::frontend().errordlg("The file could not be read.", "Load error");
+        calls.push_back("after the boxes");
+    };
+    auto* run = find<QPushButton>("RunButton");
+    user_click(window, run);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Run", "after the boxes"}));
+    EXPECT_FALSE(rt::action_running());
+
+    std::vector<QMessageBox*> boxes = open_boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    std::map<std::string, std::pair<std::string, QMessageBox::Icon>> shown;
+    for (QMessageBox* b : boxes) {
+        EXPECT_EQ(b->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(b->parentWidget(), window);
+        shown[b->windowTitle().toStdString()] = {b->text().toStdString(), b->icon()};
+    }
+    EXPECT_EQ(shown["Save"], std::make_pair(std::string("Nothing has been calculated."), QMessageBox::Information));
+    EXPECT_EQ(shown["Load error"], std::make_pair(std::string("The file could not be read."), QMessageBox::Critical));
+
+    // The window refuses clicks while any box is open.
+    user_click(window, run);
+    EXPECT_EQ(calls.size(), 2u);
+    boxes[0]->close();
+    settle();
+    user_click(window, run);
+    EXPECT_EQ(calls.size(), 2u);
+    boxes = open_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    boxes[0]->close();
+    settle();
+    on_probe = nullptr;
+    user_click(window, run);
+    EXPECT_EQ(calls.size(), 3u);
+    rt::close(results);
+}
+
+// Escape during a pick answers an open message box first; the pick goes on.
+TEST_F(GuiProbe, EscapeInAMessageBoxDoesNotCancelThePick) {
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    rt::axis(ax, rt::Matrix{{0, 10, 0, 5}});
+    rt::frontend().msgbox("Click the point.", "Pick");
+    settle();
+    gui::FigureCanvas* canvas = window->canvas();
+    QTimer::singleShot(0, canvas, [&] {
+        std::vector<QMessageBox*> boxes = open_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        QTest::keyClick(boxes[0], Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(open_boxes().empty());
+        EXPECT_TRUE(canvas->picking());
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas_point(ax, 5, 2.5));
+    });
+    const std::optional<rt::Pick> p = rt::frontend().ginput();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->x, 5, 0.1);
+}
+
+// A question box is modal to its window, with the question icon.
 TEST_F(GuiProbe, QuestionDialogAnswersWithTheButtonText) {
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-                for (QAbstractButton* button : b->buttons())
-                    if (button->text() == "No") button->click();
+    QTimer::singleShot(0, [this] {
+        for (QMessageBox* b : open_boxes()) {
+            EXPECT_EQ(b->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(b->icon(), QMessageBox::Question);
+            EXPECT_EQ(b->parentWidget(), window);
+            for (QAbstractButton* button : b->buttons())
+                if (button->text() == "No") button->click();
+        }
     });
     EXPECT_EQ(rt::frontend().questdlg("Replace the file?", "Save", {"Yes", "No"}, "Yes"), "No");
 }

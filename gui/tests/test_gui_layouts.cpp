@@ -2,12 +2,17 @@
 // control and menu item of the figure has its widget or menu entry, placed
 // inside the window; a screenshot of each is saved to the build folder.
 #include <QAction>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 
 #include <filesystem>
 
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
+#include "runtime/layout/layout_engine.hpp"
 
 namespace {
 
@@ -56,6 +61,71 @@ TEST(GuiLayouts, EveryShippedLayoutOpensWithAllItsControlsAndMenus) {
             const QPixmap shot = w->grab();
             EXPECT_FALSE(shot.isNull());
             shot.save(QString::fromStdString(name + "_window.png"));
+        }
+    }
+    rt::graphics().reset();
+    rt::set_figures_folder({});
+}
+
+// Every shipped window at the least size it allows and on a screen of
+// 1366 x 768 (less a title bar and a task bar): every control shows on the
+// canvas without scrolling and no two overlap. A window made smaller than
+// that scrolls over a canvas that keeps every control.
+TEST(GuiLayouts, EveryControlShowsAtTheLeastSizeAndOnA1366By768Screen) {
+    guitest::app();
+    rt::graphics().reset();
+    rt::set_figures_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "figures");
+    {
+        gui::WindowManager windows;
+        for (const std::string& name : layout_names()) {
+            SCOPED_TRACE(name);
+            const rt::Handle fig = rt::openfig(name, "reuse");
+            guitest::settle();
+            gui::FigureWindow* w = windows.window(fig);
+            ASSERT_NE(w, nullptr);
+            auto* scroll = qobject_cast<QScrollArea*>(w->centralWidget());
+            ASSERT_NE(scroll, nullptr);
+            const QSize bars(0, w->menuBar()->sizeHint().height() + w->statusBar()->sizeHint().height());
+            const QSize least = w->canvas()->minimumSize() + bars;
+            const QSize screen(1366, 768 - 30 - 40);
+            EXPECT_LE(least.width(), screen.width());
+            EXPECT_LE(least.height(), screen.height());
+
+            auto check = [&](QSize size) {
+                SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
+                w->resize(size);
+                guitest::settle();
+                const QRect seen = scroll->viewport()->rect();
+                EXPECT_EQ(w->canvas()->size(), seen.size());  // nothing to scroll
+                std::vector<QRect> placed;
+                for (rt::Handle h : rt::findobj(fig, {})) {
+                    if (rt::graphics().type(h) != rt::ObjectType::UiControl || !rt::graphics().object(h).visible)
+                        continue;
+                    const QRect r = w->control_widget(h)->geometry();
+                    EXPECT_TRUE(seen.contains(r)) << rt::graphics().object(h).tag;
+                    if (rt::graphics().control(h).style == rt::ControlStyle::Frame) continue;
+                    for (const QRect& other : placed) EXPECT_FALSE(r.intersects(other)) << rt::graphics().object(h).tag;
+                    placed.push_back(r);
+                }
+            };
+            check(least);
+            check(screen);
+            const QPixmap shot = w->grab();
+            shot.save(QString::fromStdString(name + "_window_1366x768.png"));
+
+            // Smaller than the least size (the 800 x 560): the canvas
+            // keeps its size and every control, the window scrolls.
+            w->setMinimumSize(0, 0);
+            w->resize(800, 560);
+            guitest::settle();
+            EXPECT_GE(w->canvas()->width(), w->canvas()->minimumWidth());
+            EXPECT_GE(w->canvas()->height(), w->canvas()->minimumHeight());
+            EXPECT_GT(scroll->verticalScrollBar()->maximum() + scroll->horizontalScrollBar()->maximum(), 0);
+            for (rt::Handle h : rt::findobj(fig, {})) {
+                if (rt::graphics().type(h) == rt::ObjectType::UiControl && rt::graphics().object(h).visible) {
+                    EXPECT_TRUE(w->canvas()->rect().contains(w->control_widget(h)->geometry()));
+                }
+            }
         }
     }
     rt::graphics().reset();

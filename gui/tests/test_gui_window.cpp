@@ -5,17 +5,22 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include "gui/control_widgets.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/pointer_shape.hpp"
+#include "runtime/render/figure_scene.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
+#include "runtime/dispatch.hpp"
+#include "runtime/error.hpp"
 
 using guitest::GuiProbe;
 using guitest::settle;
@@ -156,11 +161,46 @@ TEST_F(GuiProbe, ProgramChangesShowInTheWidgets) {
     EXPECT_EQ(window->findChild<QPushButton*>("LateButton"), nullptr);
 }
 
-TEST_F(GuiProbe, StatusLineShowsTheLastConsoleError) {
+// The status line shows the last refusal or error until an action ends
+// without one; a menu item's tip does not wipe it.
+TEST_F(GuiProbe, StatusLineShowsTheLastRefusalOrErrorUntilAnActionSucceeds) {
+    on_probe = [](const std::string& what) {
+        if (what == "Run") rt::frontend().msgbox("Nothing has been calculated.\nLoad a sample first.", "Save");
+        if (what == "Count") throw rt::Error("Index exceeds matrix dimensions.");
+        if (what == "Choice") rt::console().error("Trapped by the program.");  // an error the program caught
+        if (what == "Notes") rt::frontend().errordlg("The file could not be read.", "Load error");
+    };
+    auto close_boxes = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) b->close();
+        settle();
+    };
     rt::console().start_capture();
-    rt::console().error("Index exceeds matrix dimensions.");
+    auto* flag = find<QCheckBox>("FlagBox");
+    EXPECT_EQ(window->status_text(), "");
+
+    find<QPushButton>("RunButton")->click();
+    close_boxes();
+    EXPECT_EQ(window->status_text(), "Nothing has been calculated. Load a sample first.");
+    QStatusTipEvent tip(QString{});
+    QApplication::sendEvent(window, &tip);
+    EXPECT_EQ(window->status_text(), "Nothing has been calculated. Load a sample first.");
+    flag->click();  // succeeds
+    EXPECT_EQ(window->status_text(), "");
+
+    auto* count = find<QLineEdit>("CountBox");
+    count->setText("7");
+    QTest::keyClick(count, Qt::Key_Return);
+    EXPECT_EQ(window->status_text(), "Index exceeds matrix dimensions.");
+    Q_EMIT find<QComboBox>("ChoiceMenu")->activated(1);
+    EXPECT_EQ(window->status_text(), "Trapped by the program.");
+    flag->click();
+    EXPECT_EQ(window->status_text(), "");
+
+    rt::run_callback_text("probe('Notes')", 0);
+    close_boxes();
+    EXPECT_EQ(window->status_text(), "The file could not be read.");
     rt::console().stop_capture();
-    EXPECT_EQ(window->statusBar()->currentMessage(), "Index exceeds matrix dimensions.");
 }
 
 TEST_F(GuiProbe, WindowFollowsTheFiguresNamePointerAndVisibility) {
@@ -242,6 +282,40 @@ TEST_F(GuiProbe, AxesArePaintedOnceAfterTheActionAndTheWindowCanBeGrabbed) {
             if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
         }
     EXPECT_GT(red, 20);
+}
+
+// Markers at the limits of automatic scaling are drawn whole over the frame
+// line; a line running out of the box stops at it.
+TEST_F(GuiProbe, MarkerAtTheAxesLimitIsDrawnWhole) {
+    const rt::Handle ax = tag("axes1");
+    rt::axes(ax);
+    rt::hold(true);
+    rt::plot(rt::Matrix{{0.0}, {1.0}}, rt::Matrix{{0.0}, {1.0}}, "k.");
+    // Between two tick labels, which are painted over anything reaching out.
+    rt::plot(0.0, 0.55, "rs", {{"MarkerSize", 12.0}, {"MarkerFaceColor", rt::Value("r")}});
+    rt::axis("auto");
+    ASSERT_EQ(rt::axis(), (rt::Matrix{{0, 1, 0, 1}}));  // the limits keep to the data
+    rt::axis(ax, rt::Matrix{{0, 1, 0, 1}});
+    rt::plot(rt::Matrix{{-5.0}, {5.0}}, rt::Matrix{{0.25}, {0.25}}, "b-", {{"LineWidth", 2.0}});
+    settle();
+    const QImage img = window->canvas()->grab().toImage();
+    const rt::render::Box box = rt::render::axes_box(ax);
+    const int left = int(std::lround(box.left));
+    const int mid = int(std::lround(box.top + box.height * 0.45));
+    const int quarter = int(std::lround(box.top + box.height * 0.75));
+    auto red = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    auto blue = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+    };
+    for (const int dx : {-5, -2, 0, 2, 5}) EXPECT_TRUE(red(left + dx, mid)) << dx;
+    EXPECT_FALSE(red(left - 12, mid));
+    EXPECT_TRUE(blue(left + 4, quarter));
+    EXPECT_FALSE(blue(left - 4, quarter));
+    EXPECT_TRUE(img.save("gui_marker_at_limit.png"));
 }
 
 TEST_F(GuiProbe, ClosingTheWindowClosesTheFigure) {

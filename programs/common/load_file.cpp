@@ -1,6 +1,6 @@
 #include "programs/common/load_file.hpp"
 
-#include "programs/common/guards.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
@@ -23,21 +23,16 @@ std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts) {
     return f;
 }
 
-bool acceptable_sample(const rt::Matrix& y, const LoadTexts& texts, rt::Index min_specimens) {
-    if (y.cols() % 2 == 0 || (y.cols() - 1) / 2 < 3 || y.rows() < min_specimens) {
-        message(texts.sample_dimensions);
-        return false;
-    }
-    if (!all_finite(y)) {
-        message(texts.sample_values);
-        return false;
-    }
-    return true;
+bool landmark_data_kept(const rt::Matrix& y, const char* refusal, rt::Index least_specimens) {
+    const std::optional<std::string> fault = landmark_data_fault(y, least_specimens);
+    if (fault) message(rt::format(refusal, *fault));
+    return !fault;
 }
 
-std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts, rt::Index min_specimens) {
+std::optional<core::LoadedFile> choose_and_read_landmark_data(const char* refusal, rt::Index least_specimens,
+                                                              const LoadTexts& texts) {
     auto f = choose_and_read(texts);
-    if (f && !acceptable_sample(f->y, texts, min_specimens)) return std::nullopt;
+    if (f && !landmark_data_kept(f->y, refusal, least_specimens)) return std::nullopt;
     return f;
 }
 

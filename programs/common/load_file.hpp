@@ -13,11 +13,6 @@ struct LoadTexts {
     const char* cannot_open = "The file %s could not be opened, Please try another file";
     // With the reader's complaint, which names the file and the line.
     const char* cannot_read = "The file could not be read (%s), Please try another file";
-    // A landmark data file that the analyses cannot take.
-    const char* sample_dimensions =
-        "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number of columns, "
-        "at least 3 landmarks and 2 specimens), Please try another file";
-    const char* sample_values = "The file loaded holds values that are not numbers, Please try another file";
 };
 
 // The file the user chooses, read as a number text file. nullopt after Cancel
@@ -25,13 +20,13 @@ struct LoadTexts {
 // says so); the caller then changes nothing.
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts = {});
 
-// A sample the analyses can take: configuration rows of 2k+1 columns with at
-// least 3 landmarks and min_specimens specimens, every value a number;
-// otherwise a message box says which and the answer is false.
-bool acceptable_sample(const rt::Matrix& y, const LoadTexts& texts = {}, rt::Index min_specimens = 2);
+// A sample read some way that keeps the rules of a landmark data file
+// (load_rules.hpp, landmark_data_fault); otherwise a message box shows
+// `refusal`, a format whose %s names the rule broken, and the answer is false.
+bool landmark_data_kept(const rt::Matrix& y, const char* refusal, rt::Index least_specimens);
 
-// As choose_and_read, for a landmark data file that must be an acceptable
-// sample; nullopt after a refusal.
-std::optional<core::LoadedFile> choose_and_read_sample(const LoadTexts& texts = {}, rt::Index min_specimens = 2);
+// As choose_and_read, for a landmark data file that must keep those rules.
+std::optional<core::LoadedFile> choose_and_read_landmark_data(const char* refusal, rt::Index least_specimens,
+                                                              const LoadTexts& texts = {});
 
 }  // namespace kit

@@ -45,6 +45,18 @@ void set_label(const char* tag, const std::string& label) {
     if (const rt::Handle h = find(tag)) rt::set(h, "Label", rt::Value(label));
 }
 
+void clear_picture() {
+    const rt::Handle from = rt::gcbf();
+    const rt::Handle before = rt::current_figure();
+    const rt::Handle fig = from != 0 && rt::ishandle(from) ? from : before;
+    if (fig == 0) return;
+    const rt::Handle current = before != 0 ? rt::graphics().figure(before).current_axes : 0;
+    // cla makes the axes it clears current.
+    for (const rt::Handle a : rt::findobj(fig, {{"Type", rt::Value("axes")}})) rt::cla(a);
+    if (current != 0 && rt::ishandle(current)) rt::axes(current);
+    else if (before != 0 && rt::ishandle(before)) rt::figure(before);
+}
+
 void message(const std::string& text, const std::string& title) { rt::frontend().msgbox(text, title); }
 
 BusyPointer::BusyPointer() : figure_(rt::gcf()) {

@@ -37,6 +37,11 @@ void set_checked(const char* tag, bool on);
 // "Label" of a menu item.
 void set_label(const char* tag, const std::string& label);
 
+// Empties every axes of the window the action came from (the current
+// figure when no control started it), the current axes staying current: a
+// new sample leaves nothing on screen that belongs to another.
+void clear_picture();
+
 // A message box; an empty title gives a box without a title.
 void message(const std::string& text, const std::string& title = "");
 

@@ -1,6 +1,5 @@
 // LoadGroupList and NoGroupList: superimpose the sample on its reference
 // form, draw it, and compute the principal components of its warp scores.
-#include <cmath>
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
 #include "core/warp_scores.hpp"
@@ -8,6 +7,7 @@
 #include "display/styling_tools.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
 #include "programs/common/window.hpp"
@@ -28,21 +28,24 @@ bool sample_loaded(const State& s) {
 // referencetype 0 (or not set yet): the consensus form of the sample.
 bool uses_loaded_reference(const State& s) { return has_value(s.referencetype) && s.referencetype(0) != 0; }
 
-// How many groups the symbols in force can tell apart.
-rt::Index symbols_in_force(const State& s) {
-    if (is_true(s.altcode)) return s.codearray.rows();
-    return 13;
+// The symbols that tell the groups apart, named as a refusal names them.
+kit::SymbolsInForce symbols_in_force(const State& s) {
+    if (!is_true(s.altcode)) {
+        const rt::Index n = static_cast<rt::Index>(default_symbols().size());
+        return {n, "there are " + std::to_string(n) + " default symbols"};
+    }
+    const rt::Index rows = s.codearray.rows();
+    const rt::Matrix& bw = bw_code_table();
+    if (s.codearray.rows() == bw.rows() && s.codearray.cols() == bw.cols() && s.codearray == bw)
+        return {rows, "there are " + std::to_string(rows) + " black-and-white symbols"};
+    return {rows, "the group code table in force has " + std::to_string(rows) + (rows == 1 ? " row" : " rows")};
 }
 
 // One whole group number from 1 to the number of symbols for each specimen.
 bool acceptable_group_list(const State& s, const rt::Matrix& g) {
-    const rt::Index nsym = symbols_in_force(s);
-    bool ok = g.rows() == s.DATA.rows() && g.cols() == 1;
-    for (rt::Index i = 0; ok && i < g.size(); ++i)
-        ok = std::isfinite(g(i)) && g(i) == std::floor(g(i)) && g(i) >= 1 && g(i) <= static_cast<double>(nsym);
-    if (!ok)
-        kit::message(rt::format(messages::group_list, static_cast<double>(nsym), static_cast<double>(s.DATA.rows())));
-    return ok;
+    const std::optional<std::string> fault = kit::group_list_fault(g, s.DATA.rows(), symbols_in_force(s));
+    if (fault) kit::message(rt::format(messages::group_list, *fault));
+    return !fault;
 }
 
 // Principal components of the warp scores of the superimposed sample, and the

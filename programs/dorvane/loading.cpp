@@ -2,6 +2,7 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -22,9 +23,10 @@ void forget_results(State& s) {
 }  // namespace
 
 void LoadData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read_sample();
+    const auto f = kit::choose_and_read_landmark_data(messages::landmark_data, 2);
     if (!f) return;
 
+    kit::clear_picture();
     s.DATA = f->y;
     const double m = static_cast<double>(s.DATA.rows());
     const double n = static_cast<double>(s.DATA.cols());

@@ -19,20 +19,23 @@ inline const std::string no_data =
 inline const std::string code_dimensions =
     "The file loaded does not have the correct dimensions to be a Group Code File, Please try another "
     "file";
-inline const std::string code_values =
-    "The file loaded has values out of range for a Group Code File (colours from 0 to 1, marker "
-    "numbers from 1 to 13, sizes above 0), Please try another file";
-inline const std::string code_rows =
-    "The file loaded has fewer rows than there are groups in the group list, Please try another file";
+// With the value that breaks a rule (kit::group_code_fault).
+inline const char* const code_values =
+    "The file loaded has a value out of range for a Group Code File: %s, Please try another file";
+// With the rows of the table and the largest group of the group list.
+inline const char* const code_rows =
+    "The file loaded has %i rows, fewer than the %i groups of the group list in force, Please try another file";
+// With the rule the file breaks (kit::landmark_data_fault).
+inline const char* const landmark_data =
+    "The file loaded is not a Landmark Data File: %s, Please try another file";
 // With the number of black-and-white symbols.
 inline const char* const bw_groups = "The group list in force has more groups than the %i black-and-white symbols, "
                                      "Please keep the default symbols or load a group code table";
 // With the number of default symbols.
 inline const char* const default_groups = "The group list in force has more groups than the %i default symbols, "
                                           "Please keep the group code table";
-// With the number of group symbols in force and the number of specimens.
-inline const char* const group_list = "The file loaded is not a Group List for this sample: it needs one whole group "
-                                      "number from 1 to %i for each of the %i specimens, Please try another file";
+// With the rule the file breaks (kit::group_list_fault).
+inline const char* const group_list = "The file loaded is not a Group List for this sample: %s, Please try another file";
 // With the largest valid component number.
 inline const char* const component_range = "Please enter a component number from 1 to %i";
 inline const std::string not_finite =

@@ -1,10 +1,10 @@
 // Group symbols: the default symbol list, a group code table loaded from a
 // file or the built-in black-and-white table, and the key of the symbols in
 // force.
-#include <cmath>
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/console.hpp"
@@ -43,22 +43,6 @@ void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn)
         display::showshape(row, spec);
 }
 
-namespace {
-
-// Colours from 0 to 1, marker numbers from 1 to 13, sizes above 0.
-bool acceptable_codes(const rt::Matrix& t) {
-    if (!kit::all_finite(t)) return false;
-    for (rt::Index i = 0; i < t.rows(); ++i) {
-        for (int c = 0; c < 3; ++c)
-            if (t(i, c) < 0 || t(i, c) > 1) return false;
-        if (t(i, 3) != std::floor(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13) return false;
-        if (!(t(i, 4) > 0)) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void CodeLoad(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read();
     if (!f) return;
@@ -67,13 +51,13 @@ void CodeLoad(State& s, const rt::Value&) {
         kit::message(messages::code_dimensions);
         return;
     }
-    if (!acceptable_codes(temp)) {
-        kit::message(messages::code_values);
+    if (const std::optional<std::string> fault = kit::group_code_fault(temp)) {
+        kit::message(rt::format(messages::code_values, *fault));
         return;
     }
     // Every group of the group list in force needs its row.
     if (has_value(s.GLIST) && s.GLIST.maxCoeff() > static_cast<double>(temp.rows())) {
-        kit::message(messages::code_rows);
+        kit::message(rt::format(messages::code_rows, static_cast<double>(temp.rows()), s.GLIST.maxCoeff()));
         return;
     }
     // Switched on only once the table has passed.

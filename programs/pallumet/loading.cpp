@@ -27,7 +27,7 @@ void fit_and_hold() {
 }
 
 void draw_loaded_pair(const State& s) {
-    rt::cla();
+    kit::clear_picture();
     if (has_value(s.DATA1)) draw_group(s.DATA1, s.group1spec, s.mean1spec);
     if (has_value(s.DATA2)) draw_group(s.DATA2, s.group2spec, s.mean2spec);
     fit_and_hold();
@@ -40,10 +40,10 @@ void forget_result() { kit::set_text("OutBox", rt::format(messages::no_result));
 
 // Groups 3 and 4: drawn alone, confirmed in a message box.
 void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean_spec, const char* title) {
-    const auto f = kit::choose_and_read_sample();
+    const auto f = kit::choose_and_read_landmark_data(messages::landmark_data, 2);
     if (!f) return;
     data = f->y;
-    rt::cla();
+    kit::clear_picture();
     draw_group(data, spec, mean_spec);
     fit_and_hold();
     forget_result();
@@ -53,7 +53,7 @@ void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean
 // Group 1 or 2: drawn with the other, its file summarised in its box.
 bool load_pair_group(State& s, rt::Matrix& data, std::string& spec, std::string& mean_spec, const char* specimens_look,
                      const char* mean_look, const char* box) {
-    const auto f = kit::choose_and_read_sample();
+    const auto f = kit::choose_and_read_landmark_data(messages::landmark_data, 2);
     if (!f) return false;
     spec = specimens_look;
     mean_spec = mean_look;

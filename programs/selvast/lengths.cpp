@@ -69,7 +69,7 @@ void draw_lengths(const rt::Matrix& tlengths, const rt::Matrix& mpt) {
 
 void GetLengths(State& s, const rt::Value&) {
     if (!data_loaded(s)) return;
-    const auto f = kit::choose_and_read(messages::protocol_file);
+    const auto f = kit::choose_and_read(messages::file_texts);
     if (!f || !protocol_fits(f->y, s.data)) return;
     s.tlengths = f->y;
     core::detail::echo_named("h", rt::scalar(kit::find("LengthBox")));

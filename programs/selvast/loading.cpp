@@ -28,7 +28,7 @@ void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, 
     echo_box("DataBox");
     kit::set_text("DataBox", fname + "\n" + rt::format("%3.0f Landmarks", std::ceil((n - 1) / 2)) + "\n" +
                                  rt::format("%3.0f Samples", m));
-    rt::cla();
+    kit::clear_picture();
     display::showshape(s.data, "ko");
     enable(Controls::GetPairs, true);
     enable(Controls::Load, false);
@@ -41,15 +41,15 @@ void load_tps(State& s, Reader read) {
     try {
         f = read(true);
     } catch (const tps::Refusal& e) {
-        kit::message(rt::format(messages::tps_file.cannot_read, e.text()));
+        kit::message(rt::format(messages::file_texts.cannot_read, e.text()));
         return;
     }
     if (!f) return;
     if (!f->opened) {
-        kit::message(rt::format(messages::tps_file.cannot_open, f->fname));
+        kit::message(rt::format(messages::file_texts.cannot_open, f->fname));
         return;
     }
-    if (!kit::acceptable_sample(f->y, messages::tps_file, 1)) return;
+    if (!kit::landmark_data_kept(f->y, messages::tps_data, 1)) return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
     show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n);
 }
@@ -57,7 +57,7 @@ void load_tps(State& s, Reader read) {
 }  // namespace
 
 void GetData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read_sample(messages::data_file, 1);
+    const auto f = kit::choose_and_read_landmark_data(messages::landmark_data, 1);
     if (!f) return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
     show_sample(s, f->y, f->fn, m, n);

@@ -5,16 +5,10 @@
 
 namespace selvast::messages {
 
-// Landmark data files: an odd width of at least 3 landmarks.
-inline const kit::LoadTexts data_file{
-    .sample_dimensions = "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd "
-                         "number of columns and at least 3 landmarks), Please try another file",
-};
-// TPS files: at least 3 landmarks a record.
-inline const kit::LoadTexts tps_file{
-    .sample_dimensions = "The TPS file loaded has fewer than 3 landmarks in a record, Please try another file",
-};
-inline const kit::LoadTexts protocol_file{};
+// With the rule the file breaks (kit::landmark_data_fault).
+inline constexpr const char* landmark_data = "The file loaded is not a Landmark Data File: %s, Please try another file";
+inline constexpr const char* tps_data = "The TPS file loaded cannot be measured: %s, Please try another file";
+inline const kit::LoadTexts file_texts{};
 
 inline const std::string protocol_columns =
     "The file loaded does not have the correct dimensions to be a Length Protocol (a number, then the two "

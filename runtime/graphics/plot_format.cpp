@@ -1,5 +1,6 @@
 #include "runtime/graphics/plot_format.hpp"
 
+#include <cctype>
 #include <string>
 #include "runtime/error.hpp"
 
@@ -39,9 +40,11 @@ PlotSpec parse_plot_spec(std::string_view spec) {
         } else if (c == ':') {
             if (s.line_style) return refuse();
             s.line_style = LineStyle::Dotted;
-        } else if (std::string_view("kbrgmcyw").find(c) != std::string_view::npos) {
+        } else if (const char lc = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                   std::string_view("kbrgmcyw").find(lc) != std::string_view::npos) {
+            // Colour letters count in either case; no upper-case letter is a marker.
             if (s.color) return refuse();
-            s.color = color_from_letter(c);
+            s.color = color_from_letter(lc);
         } else if (auto m = marker_from_char(c)) {
             if (s.marker) return refuse();
             s.marker = *m;

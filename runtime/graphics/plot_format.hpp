@@ -1,5 +1,5 @@
 #pragma once
-// Plot specifications: a colour letter (k b r g m c y w), a marker
+// Plot specifications: a colour letter (k b r g m c y w, either case), a marker
 // (. o x + * s d v ^ < > p h) and a line style (- : -- -.), in any order.
 #include <optional>
 #include <string_view>

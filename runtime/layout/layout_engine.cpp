@@ -1,6 +1,7 @@
 #include "runtime/layout/layout_engine.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include "runtime/graphics/figures.hpp"
 #include "runtime/graphics/objects.hpp"
@@ -148,12 +149,89 @@ Handle build_window(const LayoutSpec& spec, const std::string& name) {
     return fig;
 }
 
+namespace {
+
+// The row heights of a group and the height of its frame.
+struct GroupSize {
+    std::vector<double> rows;
+    double height = 0;
+};
+
+GroupSize group_size(const GroupHandles& g) {
+    GroupSize s;
+    s.height = group_title_height + margin;
+    for (const auto& row : g.rows) {
+        double rh = row_height;
+        for (Handle c : row) rh = std::max(rh, control_height(graphics().control(c)));
+        s.rows.push_back(rh);
+        s.height += rh + row_gap;
+    }
+    return s;
+}
+
+// The height a column of groups needs: a margin above each group and below
+// the last.
+double column_height(const std::vector<GroupSize>& sizes, std::size_t from, std::size_t to) {
+    double h = margin;
+    for (std::size_t i = from; i < to; ++i) h += sizes[i].height + margin;
+    return h;
+}
+
+// The first group of every column: groups stay in order, and a group that
+// would end below the window's foot starts the next column (a group taller
+// than the window stands alone in its own).
+std::vector<std::size_t> column_starts(const std::vector<GroupSize>& sizes, double H) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < sizes.size(); ++i)
+        if (column_height(sizes, starts.back(), i + 1) > H) starts.push_back(i);
+    return starts;
+}
+
+std::vector<GroupSize> group_sizes(const WindowLayout& w) {
+    std::vector<GroupSize> sizes;
+    for (const GroupHandles& g : w.groups) sizes.push_back(group_size(g));
+    return sizes;
+}
+
+void place_group(const GroupHandles& g, const GroupSize& size, double x0, double top, double frame_w) {
+    const double inner_x = x0 + margin, inner_w = std::max(1.0, frame_w - 2 * margin);
+    place(g.frame, Rect{x0, top - size.height, frame_w, size.height});
+    double row_top = top - group_title_height;
+    for (std::size_t r = 0; r < g.rows.size(); ++r) {
+        const auto& row = g.rows[r];
+        double fixed = 0;
+        int free = 0;
+        for (Handle c : row) {
+            double cw = graphics().control(c).layout_width;
+            if (cw > 0) fixed += cw;
+            else ++free;
+        }
+        double gaps = row.empty() ? 0 : column_gap * static_cast<double>(row.size() - 1);
+        double share = free > 0 ? std::max(1.0, (inner_w - fixed - gaps) / free) : 0;
+        double x = inner_x;
+        for (Handle c : row) {
+            const ControlObject& obj = graphics().control(c);
+            double cw = obj.layout_width > 0 ? obj.layout_width : share;
+            double ch = control_height(obj);
+            place(c, Rect{x, row_top - ch, cw, ch});
+            x += cw + column_gap;
+        }
+        row_top -= size.rows[r] + row_gap;
+    }
+}
+
+}  // namespace
+
 void relayout(Handle fig) {
     const WindowLayout* w = layout_of(fig);
     if (!w) return;
     const Rect size = graphics().figure(fig).position;
     const double W = size.width, H = size.height;
-    const double P = std::min(w->panel_width, W);
+    const std::vector<GroupSize> sizes = group_sizes(*w);
+    const std::vector<std::size_t> starts = column_starts(sizes, H);
+    // A window too short for the panel gets it in several columns side by side.
+    const double P = std::min(w->panel_width * static_cast<double>(starts.size()), W);
+    const double column_w = P / static_cast<double>(starts.size());
 
     // Axes: the spare room on the left, stacked when there are several.
     if (!w->axes.empty()) {
@@ -171,45 +249,35 @@ void relayout(Handle fig) {
         }
     }
 
-    // Panel: groups from the top, rows left to right.
-    const double x0 = W - P + margin;
-    const double frame_w = std::max(1.0, P - 2 * margin);
-    const double inner_x = x0 + margin, inner_w = std::max(1.0, frame_w - 2 * margin);
-    double top = H - margin;
-    for (const GroupHandles& g : w->groups) {
-        double h = group_title_height + margin;
-        std::vector<double> heights;
-        for (const auto& row : g.rows) {
-            double rh = row_height;
-            for (Handle c : row) rh = std::max(rh, control_height(graphics().control(c)));
-            heights.push_back(rh);
-            h += rh + row_gap;
+    // Panel: groups from the top of each column, rows left to right.
+    const double frame_w = std::max(1.0, column_w - 2 * margin);
+    for (std::size_t c = 0; c < starts.size(); ++c) {
+        const std::size_t end = c + 1 < starts.size() ? starts[c + 1] : sizes.size();
+        const double x0 = W - P + static_cast<double>(c) * column_w + margin;
+        double top = H - margin;
+        for (std::size_t i = starts[c]; i < end; ++i) {
+            place_group(w->groups[i], sizes[i], x0, top, frame_w);
+            top -= sizes[i].height + margin;
         }
-        place(g.frame, Rect{x0, top - h, frame_w, h});
-        double row_top = top - group_title_height;
-        for (std::size_t r = 0; r < g.rows.size(); ++r) {
-            const auto& row = g.rows[r];
-            double fixed = 0;
-            int free = 0;
-            for (Handle c : row) {
-                double cw = graphics().control(c).layout_width;
-                if (cw > 0) fixed += cw;
-                else ++free;
-            }
-            double gaps = row.empty() ? 0 : column_gap * static_cast<double>(row.size() - 1);
-            double share = free > 0 ? std::max(1.0, (inner_w - fixed - gaps) / free) : 0;
-            double x = inner_x;
-            for (Handle c : row) {
-                const ControlObject& obj = graphics().control(c);
-                double cw = obj.layout_width > 0 ? obj.layout_width : share;
-                double ch = control_height(obj);
-                place(c, Rect{x, row_top - ch, cw, ch});
-                x += cw + column_gap;
-            }
-            row_top -= heights[r] + row_gap;
-        }
-        top -= h + margin;
     }
+}
+
+Extent minimum_size(Handle fig) {
+    const WindowLayout* w = layout_of(fig);
+    if (!w) return {};
+    const std::vector<GroupSize> sizes = group_sizes(*w);
+    // The least height at which the panel fits in two columns.
+    double height = sizes.empty() ? 0 : column_height(sizes, 0, sizes.size());
+    for (std::size_t split = 1; split < sizes.size(); ++split)
+        height = std::min(height, std::max(column_height(sizes, 0, split), column_height(sizes, split, sizes.size())));
+    double width = 0;
+    if (!w->axes.empty()) {
+        const double n = static_cast<double>(w->axes.size());
+        height = std::max(height, axes_bottom + n * min_axes_height + (n - 1) * axes_top + axes_top);
+        width = axes_left + min_axes_width + axes_right;
+    }
+    if (!sizes.empty()) width += w->panel_width * static_cast<double>(column_starts(sizes, height).size());
+    return {std::ceil(width), std::ceil(height)};
 }
 
 void resize_figure(Handle fig, double width, double height) {

@@ -126,7 +126,8 @@ LayoutSpec parse_layout(const std::string& json_text, const std::string& file_na
     json doc;
     try {
         doc = json::parse(json_text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // parse_error, and out_of_range for a number beyond a double.
         throw Error("Layout file " + file_name + " is not valid JSON: " + e.what());
     }
     r.only_keys(doc, "top level", {"figure", "menus", "axes", "panel"});

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "runtime/error.hpp"
+#include "runtime/files.hpp"
 #include "runtime/render/painter.hpp"
 
 namespace rt::render {
@@ -75,13 +78,46 @@ SurfacePtr raster(const Scene& scene) {
     return s;
 }
 
+// Through the runtime's files: a temporary file replaces the target only
+// when every byte is written, so a failed export never costs the old image.
 void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    std::optional<rt::File> f = rt::File::open(path, "w");
     if (!f) cannot_write(path);
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    f.close();
-    if (!f) cannot_write(path);
+    try {
+        f->write(bytes);
+        f->close();
+    } catch (const rt::Error&) {
+        cannot_write(path);
+    }
 }
+
+// libtiff writes through these into a growing buffer in memory.
+struct TiffBuffer {
+    std::string bytes;
+    std::size_t pos = 0;
+};
+tmsize_t tiff_read(thandle_t, void*, tmsize_t) { return 0; }
+tmsize_t tiff_write(thandle_t h, void* data, tmsize_t n) {
+    auto* b = static_cast<TiffBuffer*>(h);
+    const auto count = static_cast<std::size_t>(n);
+    if (b->pos + count > b->bytes.size()) b->bytes.resize(b->pos + count);
+    std::memcpy(b->bytes.data() + b->pos, data, count);
+    b->pos += count;
+    return n;
+}
+toff_t tiff_seek(thandle_t h, toff_t off, int whence) {
+    auto* b = static_cast<TiffBuffer*>(h);
+    std::size_t base = 0;
+    if (whence == SEEK_CUR) base = b->pos;
+    if (whence == SEEK_END) base = b->bytes.size();
+    b->pos = base + static_cast<std::size_t>(off);
+    if (b->pos > b->bytes.size()) b->bytes.resize(b->pos);
+    return b->pos;
+}
+int tiff_close(thandle_t) { return 0; }
+toff_t tiff_size(thandle_t h) { return static_cast<TiffBuffer*>(h)->bytes.size(); }
+int tiff_map(thandle_t, void**, toff_t*) { return 0; }
+void tiff_unmap(thandle_t, void*, toff_t) {}
 
 }  // namespace
 
@@ -120,16 +156,12 @@ void write_eps(const Scene& scene, const std::string& path) {
     write_file(path, vector_bytes(scene, true));
 }
 
-void write_tiff(const Scene& scene, const std::string& path) {
+std::string tiff_bytes(const Scene& scene) {
     const Image img = render_image(scene);
-    // Opened once by the standard library first: a path that cannot be
-    // written is refused with our own text before libtiff reports it.
-    {
-        std::ofstream probe(path, std::ios::binary | std::ios::trunc);
-        if (!probe) cannot_write(path);
-    }
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
-    if (!tif) cannot_write(path);
+    TiffBuffer buffer;
+    TIFF* tif = TIFFClientOpen("figure", "w", &buffer, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
+                               tiff_map, tiff_unmap);
+    if (!tif) throw rt::Error("Drawing failed: no TIFF encoder.");
     const auto w = std::uint32_t(img.width), h = std::uint32_t(img.height);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
@@ -157,7 +189,10 @@ void write_tiff(const Scene& scene, const std::string& path) {
     const tmsize_t bytes = tmsize_t(rgb.size());
     const bool ok = TIFFWriteEncodedStrip(tif, 0, rgb.data(), bytes) == bytes && TIFFFlush(tif) == 1;
     TIFFClose(tif);
-    if (!ok) cannot_write(path);
+    if (!ok) throw rt::Error("Drawing failed: the TIFF encoder refused the image.");
+    return std::move(buffer.bytes);
 }
+
+void write_tiff(const Scene& scene, const std::string& path) { write_file(path, tiff_bytes(scene)); }
 
 }  // namespace rt::render

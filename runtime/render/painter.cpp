@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/render/axes_transform.hpp"
 #include "runtime/render/marker_painter.hpp"
@@ -274,9 +276,35 @@ void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
     markers.finish();
 }
 
-void paint_frame(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
+// The ticks that fall on the box: their values with their pixel position
+// along the axis, and the step between neighbours.
+struct VisibleTicks {
+    std::vector<std::pair<double, double>> x, y;  // value, pixel
+    double xstep = 0, ystep = 0;
+};
+
+VisibleTicks visible_ticks(const AxesTransform& t, const AxesItem& a) {
     const Box& b = t.box();
     const Limits& lim = t.limits();
+    const double eps = 1e-9;
+    VisibleTicks v;
+    v.xstep = a.xticks.size() > 1 ? std::fabs(a.xticks[1] - a.xticks[0]) : 0;
+    v.ystep = a.yticks.size() > 1 ? std::fabs(a.yticks[1] - a.yticks[0]) : 0;
+    for (double x : a.xticks) {
+        const double px = t.to_pixel(x, lim.ymin).x;
+        if (px >= b.left - eps && px <= b.left + b.width + eps) v.x.emplace_back(x, px);
+    }
+    for (double y : a.yticks) {
+        const double py = t.to_pixel(lim.xmin, y).y;
+        if (py >= b.top - eps && py <= b.top + b.height + eps) v.y.emplace_back(y, py);
+    }
+    return v;
+}
+
+// The box and its ticks, painted under the children: a marker at the limits
+// shows whole over the frame line instead of being cut by it.
+void paint_frame(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
+    const Box& b = t.box();
     const double right = b.left + b.width, bottom = b.top + b.height;
     const double lw = 0.5 * kPixelsPerPoint;
     set_rgb(cr, a.axis_color);
@@ -295,16 +323,9 @@ void paint_frame(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 
     const double tick_len = 0.01 * std::max(b.width, b.height);
-    const std::vector<double>& xt = a.xticks;
-    const std::vector<double>& yt = a.yticks;
-    const double xstep = xt.size() > 1 ? std::fabs(xt[1] - xt[0]) : 0;
-    const double ystep = yt.size() > 1 ? std::fabs(yt[1] - yt[0]) : 0;
-    const double eps = 1e-9;
-
+    const VisibleTicks ticks = visible_ticks(t, a);
     cairo_new_path(cr);
-    for (double v : xt) {
-        const double px = t.to_pixel(v, lim.ymin).x;
-        if (px < b.left - eps || px > right + eps) continue;
+    for (const auto& [v, px] : ticks.x) {
         cairo_move_to(cr, px, bottom);
         cairo_line_to(cr, px, bottom - tick_len);
         if (a.box_on) {
@@ -312,9 +333,7 @@ void paint_frame(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
             cairo_line_to(cr, px, b.top + tick_len);
         }
     }
-    for (double v : yt) {
-        const double py = t.to_pixel(lim.xmin, v).y;
-        if (py < b.top - eps || py > bottom + eps) continue;
+    for (const auto& [v, py] : ticks.y) {
         cairo_move_to(cr, b.left, py);
         cairo_line_to(cr, b.left + tick_len, py);
         if (a.box_on) {
@@ -323,23 +342,26 @@ void paint_frame(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
         }
     }
     cairo_stroke(cr);
+}
 
+// Tick labels and axis labels, painted over the children so that a marker
+// reaching out of the box never hides them.
+void paint_tick_labels(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
+    const Box& b = t.box();
+    const double bottom = b.top + b.height;
+    const VisibleTicks ticks = visible_ticks(t, a);
     const double font = a.font_size;
     const double gap = 0.3 * font * kPixelsPerPoint;
     TextStyle below{font, false, HAlign::Center, VAlign::Top, 0, a.axis_color};
     TextStyle beside{font, false, HAlign::Right, VAlign::Middle, 0, a.axis_color};
     double xlabel_room = 0;
-    for (double v : xt) {
-        const double px = t.to_pixel(v, lim.ymin).x;
-        if (px < b.left - eps || px > right + eps) continue;
-        paint_text_at(cr, tick_label(v, xstep), px, bottom + gap, below);
+    for (const auto& [v, px] : ticks.x) {
+        paint_text_at(cr, tick_label(v, ticks.xstep), px, bottom + gap, below);
         xlabel_room = gap + 1.2 * font * kPixelsPerPoint;
     }
     double ylabel_room = 0;
-    for (double v : yt) {
-        const double py = t.to_pixel(lim.xmin, v).y;
-        if (py < b.top - eps || py > bottom + eps) continue;
-        const std::string s = tick_label(v, ystep);
+    for (const auto& [v, py] : ticks.y) {
+        const std::string s = tick_label(v, ticks.ystep);
         ylabel_room = std::max(ylabel_room, gap + text_width(cr, s, beside));
         paint_text_at(cr, s, b.left - gap, py, beside);
     }
@@ -435,8 +457,9 @@ void paint_scene(cairo_t* cr, const Scene& scene) {
             cairo_rectangle(cr, a.box.left, a.box.top, a.box.width, a.box.height);
             cairo_fill(cr);
         }
-        paint_items(cr, t, a);
         if (a.visible) paint_frame(cr, t, a);
+        paint_items(cr, t, a);
+        if (a.visible) paint_tick_labels(cr, t, a);
         const Caption& ti = a.title;
         paint_text_at(cr, ti.lines, a.box.left + a.box.width / 2,
                       a.box.top - 0.4 * ti.font_size * kPixelsPerPoint,

@@ -1,12 +1,16 @@
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <iterator>
 
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace fs = std::filesystem;
 
@@ -91,7 +95,13 @@ TEST_F(Files, ScanfStyleReads) {
 TEST_F(Files, FailuresAreReportedNotHidden) {
     EXPECT_FALSE(rt::File::open(dir_ / "missing.txt", "r"));
     EXPECT_FALSE(rt::File::open(dir_ / "no_folder" / "x.txt", "w"));
-    EXPECT_FALSE(rt::File::open(dir_, "r"));
+    EXPECT_FALSE(rt::File::open(dir_, "w"));
+    try {
+        rt::File::open(dir_, "r");
+        ADD_FAILURE() << "a folder opened for reading";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read \"" + dir_.string() + "\": it is a folder, not a file.");
+    }
     EXPECT_FALSE(rt::File::open(dir_ / "x.txt", "q"));
     auto f = rt::File::open(dir_ / "x.txt", "w");
     ASSERT_TRUE(f);
@@ -110,6 +120,116 @@ TEST_F(Files, BytesThatCannotBeWrittenAreAnError) {
     auto big = rt::File::open("/dev/full", "wt");
     ASSERT_TRUE(big);
     EXPECT_THROW(big->write(std::string(1 << 20, 'x')), rt::Error);
+}
+
+// Reads stream through a buffer: lines and CR LF pairs across its
+// boundaries come out whole, and an endless line is refused, not gathered.
+TEST_F(Files, LongInputIsStreamed) {
+    const fs::path p = dir_ / "long.txt";
+    std::string text;
+    std::vector<std::string> lines;
+    for (int i = 0; text.size() < (std::size_t{5} << 20); ++i) {
+        std::string line = std::string(static_cast<std::size_t>(i * 7919 % 3001), 'a' + i % 26);
+        line += i % 3 == 0 ? "\r\n" : (i % 3 == 1 ? "\n" : "\r");
+        lines.push_back(line);
+        text += line;
+    }
+    put(p, text);
+    auto f = rt::File::open(p, "r");
+    ASSERT_TRUE(f);
+    for (const std::string& want : lines) ASSERT_EQ(f->gets(), want);
+    EXPECT_EQ(f->gets(), std::nullopt);
+
+    if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    auto zero = rt::File::open("/dev/zero", "r");
+    ASSERT_TRUE(zero);
+    try {
+        zero->gets();
+        ADD_FAILURE() << "an endless line was returned";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read \"/dev/zero\": line 1 is longer than 67108864 characters.");
+    }
+}
+
+// Writes go to a temporary file that replaces the target only when complete.
+TEST_F(Files, TheTargetChangesOnlyWhenTheWriteIsComplete) {
+    const fs::path p = dir_ / "scores.txt";
+    put(p, "old\n");
+    ::chmod(p.c_str(), 0640);
+    {
+        auto f = rt::File::open(p, "wt");
+        ASSERT_TRUE(f);
+        f->write("1 2\n");
+        EXPECT_EQ(bytes(p), "old\n");  // not yet
+        f->close();
+    }
+    EXPECT_EQ(bytes(p), "1 2\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);  // the old file's permissions
+    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
+
+    // An exception on its way out of a write: the old file stays, nothing else.
+    try {
+        auto f = rt::File::open(p, "at");
+        ASSERT_TRUE(f);
+        f->write("half");
+        throw std::runtime_error("interrupted");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(bytes(p), "1 2\r\n");
+    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
+
+    // A new file gets the mode the process allows.
+    const mode_t mask = ::umask(022);
+    {
+        auto f = rt::File::open(dir_ / "new.txt", "w");
+        ASSERT_TRUE(f);
+        f->close();
+    }
+    ::umask(mask);
+    ASSERT_EQ(::stat((dir_ / "new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    // A link is followed: the file it points at changes, the link stays.
+    fs::create_symlink("scores.txt", dir_ / "link.txt");
+    {
+        auto f = rt::File::open(dir_ / "link.txt", "w");
+        ASSERT_TRUE(f);
+        f->write("via link");
+        f->close();
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+    EXPECT_EQ(bytes(p), "via link");
+}
+
+// A disk that fills up mid-write (here: the process's file size limit).
+TEST_F(Files, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    const fs::path p = dir_ / "scores.txt";
+    const std::string old = "the old scores\n";
+    put(p, old);
+    std::string failures;
+    {
+        rt_test::FileSizeLimit full(4096);
+        for (const char* mode : {"w", "wt", "at"}) {
+            auto f = rt::File::open(p, mode);
+            if (!f) {
+                failures += std::string(mode) + ": not opened; ";
+                continue;
+            }
+            try {
+                for (int i = 0; i < 100; ++i) f->write(std::string(100, '7') + "\n");
+                f->close();
+                failures += std::string(mode) + ": no error; ";
+            } catch (const rt::Error& e) {
+                if (std::string(e.what()) != "Cannot write to the file \"" + p.string() + "\".")
+                    failures += std::string(mode) + ": " + e.what() + "; ";
+            }
+        }
+    }
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(bytes(p), old);
+    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
 }
 
 TEST_F(Files, CurrentFolderAndJoinedPaths) {

@@ -66,6 +66,9 @@ TEST_F(GraphicsObjects, PlotSpecificationsSetColourMarkerAndStyle) {
         {"kh", {0, 0, 0}, Marker::Hexagram, LineStyle::None},
         {"x", {0, 0, 1}, Marker::XMark, LineStyle::None},
         {"+", {0, 0, 1}, Marker::Plus, LineStyle::None},
+        {"R", {1, 0, 0}, Marker::None, LineStyle::Solid},  // colour letters in either case
+        {"Ko", {0, 0, 0}, Marker::Circle, LineStyle::None},
+        {"W.", {1, 1, 1}, Marker::Point, LineStyle::None},
     };
     rt::hold(true);
     for (const Case& c : cases) {
@@ -77,7 +80,7 @@ TEST_F(GraphicsObjects, PlotSpecificationsSetColourMarkerAndStyle) {
         EXPECT_EQ(l.marker_size, 6) << c.spec;
         EXPECT_EQ(l.line_width, 0.5) << c.spec;
     }
-    for (const char* bad : {"q", "kk", "k-:", "o.", "--:", "red"}) {
+    for (const char* bad : {"q", "kk", "kK", "k-:", "o.", "--:", "red", "KO", "rS"}) {
         std::size_t before = rt::graphics().axes(rt::gca()).children.size();
         EXPECT_THROW(rt::plot(0.0, 0.0, bad), rt::Error) << bad;
         EXPECT_EQ(rt::graphics().axes(rt::gca()).children.size(), before) << bad;

@@ -102,6 +102,48 @@ TEST_F(LayoutWindows, AxesTakeTheSpareRoomAndThePanelKeepsItsWidth) {
     check(700, 500);
 }
 
+// A window too short for the panel gets the groups in columns side by side,
+// in order, the axes keeping the rest; the least size shows every control.
+TEST_F(LayoutWindows, ShortWindowsFlowThePanelIntoColumns) {
+    const Handle f = rt::openfig("layout_test_window");
+    auto pos = [](const char* tag) { return rt::graphics().control(rt::find_tag(tag)).position; };
+    auto inside = [&](double W, double H) {
+        for (const char* tag : {"LoadButton", "BaseBox1", "BaseBox2", "DeFormat", "NumberButton", "Results"}) {
+            const rt::Rect r = pos(tag);
+            EXPECT_GE(r.left, 0) << tag;
+            EXPECT_LE(r.left + r.width, W) << tag;
+            EXPECT_GE(r.bottom, 0) << tag;
+            EXPECT_LE(r.bottom + r.height, H) << tag;
+        }
+    };
+    // Group heights: "Load" 78, "View" 168 (a five-line box), margins of 8.
+    rt::layout::resize_figure(f, 900, 270);
+    EXPECT_EQ(pos("LoadButton").left, pos("DeFormat").left);  // one column still fits
+    inside(900, 270);
+
+    rt::layout::resize_figure(f, 900, 200);
+    const rt::Rect load = pos("LoadButton"), view = pos("DeFormat");
+    EXPECT_EQ(view.left, load.left + 300);  // "View" heads the second column
+    EXPECT_EQ(view.bottom + view.height, load.bottom + load.height);
+    EXPECT_LE(pos("BaseBox2").left + 40, 900 - 300);
+    const rt::Rect ax = rt::graphics().axes(rt::find_tag("axes1")).position;
+    EXPECT_EQ(ax.left + ax.width, 900 - 600 - rt::layout::axes_right);
+    inside(900, 200);
+
+    // The least size: room for the axes, the panel in one column at that height.
+    const rt::layout::Extent least = rt::layout::minimum_size(f);
+    EXPECT_EQ(least.height, rt::layout::axes_bottom + rt::layout::min_axes_height + rt::layout::axes_top);
+    EXPECT_EQ(least.width, rt::layout::axes_left + rt::layout::min_axes_width + rt::layout::axes_right + 300);
+    rt::layout::resize_figure(f, least.width, least.height);
+    inside(least.width, least.height);
+    EXPECT_EQ(pos("LoadButton").left, pos("DeFormat").left);
+
+    // A figure not built from a layout file has no least size.
+    const rt::layout::Extent none = rt::layout::minimum_size(rt::figure());
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.height, 0);
+}
+
 TEST_F(LayoutWindows, BrokenFilesAreRefusedNamingTheProblem) {
     struct Case {
         const char* what;
@@ -109,6 +151,7 @@ TEST_F(LayoutWindows, BrokenFilesAreRefusedNamingTheProblem) {
         const char* needle;
     } cases[] = {
         {"not json", "{ figure: ", "not valid JSON"},
+        {"number beyond a double", R"({"figure": {"size": [9999e99999999, 10]}})", "not valid JSON"},
         {"no figure", R"({"axes": []})", "no \"figure\""},
         {"unknown style", R"({"figure": {}, "panel": {"groups": [{"title": "G", "rows": [[{"style": "slider"}]]}]}})",
          "unknown style"},

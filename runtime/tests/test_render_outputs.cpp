@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,4 +149,31 @@ TEST(RenderOutputs, ScreenImageIsPremultipliedArgb) {
     // No background requested: transparent outside the marker.
     s.scene.background.reset();
     EXPECT_EQ(rr::render_image(s.scene).at(10, 10) >> 24, 0u);
+}
+
+// An export that fails part way (a full disk) keeps the old image whole.
+TEST(RenderOutputs, AFailedExportLeavesTheOldFile) {
+    SmallScene s;
+    const fs::path dir = temp_folder("full");
+    const fs::path p = dir / "figure";
+    using Writer = std::function<void(const rr::Scene&, const std::string&)>;
+    const std::vector<std::pair<const char*, Writer>> writers = {
+        {"eps", rr::write_eps}, {"tiff", rr::write_tiff}, {"png", rr::write_png}, {"svg", rr::write_svg}};
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        {
+            std::ofstream old(p, std::ios::binary | std::ios::trunc);
+            old << "old image";
+        }
+        try {
+            rt_test::FileSizeLimit full(64);
+            write(s.scene, p.string());
+            ADD_FAILURE() << "no error";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not write the file " + p.string());
+        }
+        EXPECT_EQ(read_file(p), "old image");
+        EXPECT_TRUE(rt_test::other_files(dir, {"figure"}).empty());
+    }
+    fs::remove_all(dir);
 }

@@ -156,6 +156,43 @@ TEST(RenderPainter, MarkersOutsideTheBoxAreNotDrawn) {
     EXPECT_TRUE(inked(img, 60, 100));
 }
 
+// Markers centred on the frame line of a visible box are whole and lie over
+// it: their colour on both sides of the line and on the line itself. A line
+// along the same edge stops at the box.
+TEST(RenderPainter, MarkerAtTheLimitIsWholeOverTheFrame) {
+    rr::Scene s = blank_scene();
+    rr::AxesItem& a = s.axes[0];
+    a.visible = true;
+    a.box = {50, 50, 100, 100};  // limits [0 2 0 2]: the left frame line at x = 50
+    a.xticks = {0, 1, 2};
+    a.yticks = {0, 1, 2};
+    const double left[] = {0.0}, bottom[] = {0.0}, mid[] = {1.0};
+    a.items.push_back(marker_at(left, mid, rr::Marker::Square, {1, 0, 0}, rr::Rgb{1, 0, 0}, 12));
+    a.items.push_back(marker_at(mid, bottom, rr::Marker::Circle, {1, 0, 0}, rr::Rgb{1, 0, 0}, 12));
+    const std::vector<double> lx{-1, 3}, ly{0.5, 0.5};
+    rr::LineItem l;
+    l.x = lx;
+    l.y = ly;
+    l.color = {0, 0, 1};
+    l.width = 2;
+    a.items.push_back(l);
+    const rr::Image img = rr::render_image(s);
+    auto red = [&](double x, double y) {
+        const Rgb8 c = pixel(img, x, y);
+        return c.r > 200 && c.g < 60 && c.b < 60;
+    };
+    // 12 pt is 16 px: the square's half side is 6.4 px about (50, 100).
+    for (const double x : {45.0, 50.0, 54.0}) EXPECT_TRUE(red(x, 100)) << x;
+    for (const double y : {145.0, 150.0, 154.0}) EXPECT_TRUE(red(100, y)) << y;
+    EXPECT_FALSE(red(40, 100));
+    // The frame runs on where no marker covers it.
+    EXPECT_TRUE(touched(img, 50, 80));
+    // The line is clipped at the frame; inside it runs to the edge.
+    EXPECT_FALSE(inked(img, 45, 125));
+    EXPECT_TRUE(inked(img, 52, 125));
+    EXPECT_FALSE(inked(img, 155, 125));
+}
+
 TEST(RenderPainter, PatchFacesFillAndNaNVerticesAreSkipped) {
     rr::Scene s = blank_scene();
     const double nan = std::nan("");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
@@ -182,9 +185,39 @@ TEST(Str2num, ReadsNumberListsAndNothingElse) {
     EXPECT_EQ(rt::str2num("1,2,"), row({1, 2}));
     for (const char* text : {"", "   ", "1+1", "pi", "abc", "exit", "[1 2]", "1 2; 3", "1e", "--1", "system('ls')",
                              "0x10", "% only a note", "1 2 3 + 4", "1;2;x", "inf1", "1.2.3", "1e5e5", "- 1", "e5",
-                             ".", "+", "NaN(2)", "1i", "1/2", "2*3", "true", "ones(3)", "1 2 'a'", "1d5"}) {
+                             ".", "+", "NaN(2)", "1i", "1/2", "2*3", "true", "ones(3)", "1 2 'a'", "1d5",
+                             "1,,2", "1, \t,2", ",,"}) {
         EXPECT_EQ(rt::str2num(text).size(), 0) << text;
     }
+}
+
+// The short decimals taken without the general algorithm must come out as
+// the correctly rounded value, exactly as from_chars gives it.
+TEST(NumberText, ShortDecimalsAreCorrectlyRounded) {
+    std::mt19937_64 gen(17);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = std::to_string(gen() % 1000000000000000ULL);
+        const int point = static_cast<int>(gen() % (text.size() + 1));
+        text.insert(static_cast<std::size_t>(point), ".");
+        if (gen() % 2 == 0) text += "e" + std::to_string(static_cast<int>(gen() % 61) - 30);
+        double want = 0;
+        std::from_chars(text.data(), text.data() + text.size(), want);
+        const rt::ScannedNumber got = rt::scan_number(text);
+        ASSERT_EQ(got.length, text.size()) << text;
+        ASSERT_EQ(got.value, want) << text;
+    }
+    // Where the scan stops, and values beyond a double.
+    EXPECT_EQ(rt::scan_number("1e").length, 1u);
+    EXPECT_EQ(rt::scan_number("-2.5e+3,").length, 7u);
+    EXPECT_EQ(rt::scan_number("-2.5e+3,").value, -2500);
+    EXPECT_EQ(rt::scan_number("1e400").value, inf);
+    EXPECT_EQ(rt::scan_number("-1e-400").value, 0);
+    EXPECT_TRUE(std::signbit(rt::scan_number("-1e-400").value));
+    EXPECT_EQ(rt::scan_number("12345678901234567890123").value, 12345678901234567890123.0);
+    EXPECT_EQ(rt::scan_number("infinity").length, 3u);
+    EXPECT_EQ(rt::scan_number("+x").length, 0u);
+    EXPECT_EQ(rt::quoted_excerpt(std::string("a\0\xE9\"b", 5)), "\"a\\x00\\xE9\"b\"");
+    EXPECT_EQ(rt::quoted_excerpt(std::string(41, 'x')), "\"" + std::string(40, 'x') + "\"...");
 }
 
 // A GUI toolkit may switch the C library to the user's locale, where the

@@ -96,7 +96,13 @@ TEST_F(TpsReader, Refusals) {
 
 TEST_F(TpsReader, FileThatCannotBeOpened) {
     EXPECT_FALSE(tps::read_tps(dir_.path() / "missing.tps", Scaling::none).has_value());
-    EXPECT_FALSE(tps::read_tps(dir_.path(), Scaling::none).has_value());
+    // A folder is not a missing file: the refusal names it.
+    try {
+        (void)tps::read_tps(dir_.path(), Scaling::none);
+        FAIL() << "a folder was read";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("it is a folder, not a file."), std::string::npos);
+    }
 }
 
 TEST_F(TpsReader, EveryRecordScaledByItsOwnFactor) {

@@ -4,6 +4,7 @@
 #include "kit_fixture.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/error.hpp"
@@ -44,6 +45,31 @@ TEST_F(WindowHelpers, BusyPointerComesBackOnEveryPath) {
     } catch (const rt::Error&) {
     }
     EXPECT_EQ(rt::get_text(fig, "Pointer"), "arrow");
+}
+
+// The window an action came from is emptied, whichever window is current;
+// the current figure and axes stay, and no window gains axes.
+TEST_F(WindowHelpers, ClearPictureEmptiesTheWindowOfTheAction) {
+    start();
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    rt::plot(rt::Matrix{{1.0}, {2.0}}, rt::Matrix{{1.0}, {2.0}}, "ro");
+    rt::title("Old sample");
+    const rt::Handle aux = rt::openfig("KitAux", "reuse");  // a window without axes, now current
+    {
+        const rt::CallbackScope scope(rt::find_tag("LoadButton"));
+        kit::clear_picture();
+    }
+    EXPECT_TRUE(rt::graphics().object(ax).children.empty());
+    EXPECT_EQ(rt::current_figure(), aux);
+    EXPECT_TRUE(rt::findobj(aux, {{"Type", rt::Value("axes")}}).empty());
+
+    // Without a control: the current window.
+    rt::axes(ax);
+    rt::plot(1.0, 1.0, "k.");
+    kit::clear_picture();
+    EXPECT_TRUE(rt::graphics().object(ax).children.empty());
+    EXPECT_EQ(rt::gca(), ax);
 }
 
 using Loads = KitTest;
@@ -120,6 +146,81 @@ TEST_F(ResultFiles, SaveChecksFirstAndNamesTheFileItCannotOpen) {
     const std::size_t shown = fe().shown().size();
     kit::save(rt::Matrix{{1}}, "", "Save it", write);
     EXPECT_EQ(fe().shown().size(), shown + 1);  // the dialog, nothing after it
+}
+
+// Each check names the first rule broken, with the numbers that break it.
+TEST(LoadRules, LandmarkDataFilesNameTheRuleTheyBreak) {
+    const double nan = std::nan("");
+    struct Case {
+        rt::Matrix y;
+        const char* fault;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {rt::Matrix::Zero(3, 4),
+         "it has an even number of columns (4), where x and y of each landmark and then the centroid size make an odd "
+         "number"},
+        {rt::Matrix::Zero(3, 5), "it has 2 landmarks, fewer than 3"},
+        {rt::Matrix::Zero(3, 3), "it has 1 landmark, fewer than 3"},
+        {rt::Matrix::Zero(1, 7), "it has 1 specimen, fewer than 2"},
+        {rt::Matrix{{1, 2, 3, 4, 5, 6, 1}, {1, 2, nan, 4, 5, 6, 1}}, "specimen 2 holds NaN, which is not a number"},
+        {rt::Matrix::Zero(2, 7), nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = kit::landmark_data_fault(c.y, 2);
+        if (c.fault) {
+            EXPECT_EQ(fault.value_or("(accepted)"), c.fault) << c.y;
+        } else {
+            EXPECT_FALSE(fault) << *fault;
+        }
+    }
+    EXPECT_FALSE(kit::landmark_data_fault(rt::Matrix::Zero(1, 7), 1));
+}
+
+TEST(LoadRules, GroupListsNameTheRuleAndTheSymbolsInForce) {
+    const kit::SymbolsInForce table{3, "the group code table in force has 3 rows"};
+    struct Case {
+        rt::Matrix g;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {rt::Matrix{{1}, {2}}, "it has 2 group numbers for the 3 specimens"},
+        {rt::Matrix{{1, 1}, {2, 2}, {3, 3}}, "it has 2 columns, where a group list has one group number a line"},
+        {rt::Matrix{{1}, {2.5}, {3}}, "entry 2 (2.5) is not a whole group number of 1 or more"},
+        {rt::Matrix{{0}, {1}, {1}}, "entry 1 (0) is not a whole group number of 1 or more"},
+        {rt::Matrix{{1}, {2}, {4}},
+         "entry 3 is group 4, but the group code table in force has 3 rows, for groups 1 to 3"},
+        {rt::Matrix{{1}, {2}, {3}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = kit::group_list_fault(c.g, 3, table);
+        if (c.fault) {
+            EXPECT_EQ(fault.value_or("(accepted)"), c.fault) << c.g;
+        } else {
+            EXPECT_FALSE(fault) << *fault;
+        }
+    }
+}
+
+TEST(LoadRules, GroupCodeTablesNameTheValueOutOfRange) {
+    const rt::Matrix good{{1, 0, 0, 2, 7, 1}, {0, 0, 1, 6, 7, 0}};
+    EXPECT_FALSE(kit::group_code_fault(good));
+    struct Case {
+        rt::Index row, col;
+        double value;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {1, 1, 1.5, "row 2 has green 1.5, where colours run from 0 to 1"},
+        {0, 3, 14, "row 1 has marker number 14, where markers run from 1 to 13"},
+        {0, 3, 2.5, "row 1 has marker number 2.5, where markers run from 1 to 13"},
+        {1, 4, 0, "row 2 has marker size 0, where sizes are above 0"},
+        {1, 5, std::nan(""), "row 2 has fill flag NaN, which is not a number"},
+    };
+    for (const Case& c : cases) {
+        rt::Matrix t = good;
+        t(c.row, c.col) = c.value;
+        EXPECT_EQ(kit::group_code_fault(t).value_or("(accepted)"), c.fault);
+    }
 }
 
 TEST(Guards, WholeNumbersInRange) {

@@ -25,10 +25,13 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
         const char* file;
         std::string message;
     };
+    // Each refusal names the rule the file breaks.
+    auto refusal = [](const char* fault) { return rt::format(dorvane::messages::landmark_data, fault); };
     const Case cases[] = {
-        {"even.txt", kit::LoadTexts{}.sample_dimensions},
-        {"one.txt", kit::LoadTexts{}.sample_dimensions},
-        {"ref_narrow.txt", kit::LoadTexts{}.sample_dimensions},  // 4 landmarks and one specimen
+        {"even.txt", refusal("it has an even number of columns (10), where x and y of each landmark and then the "
+                             "centroid size make an odd number")},
+        {"one.txt", refusal("it has 1 specimen, fewer than 2")},
+        {"ref_narrow.txt", refusal("it has 1 specimen, fewer than 2")},  // 4 landmarks and one specimen
         {"missing.txt", rt::format(kit::LoadTexts{}.cannot_open, "missing.txt")},
     };
     for (const Case& c : cases) {
@@ -75,15 +78,24 @@ TEST_F(DorvaneLoad, ANewSampleEmptiesTheEarlierResultsAndResetsTheMenus) {
 
 TEST_F(DorvaneLoad, GroupListsMustNameASymbolForEverySpecimen) {
     act_with_file("LoadData", "sample.txt");
-    const std::string refusal = rt::format(dorvane::messages::group_list, 13.0, 6.0);
-    for (const char* file : {"groups_short.txt", "groups_big.txt", "groups_half.txt"}) {
+    auto refusal = [](const char* fault) { return rt::format(dorvane::messages::group_list, fault); };
+    const std::pair<const char*, std::string> cases[] = {
+        {"groups_short.txt", refusal("it has 5 group numbers for the 6 specimens")},
+        {"groups_big.txt", refusal("entry 6 is group 14, but there are 13 default symbols, for groups 1 to 13")},
+        {"groups_half.txt", refusal("entry 6 (2.5) is not a whole group number of 1 or more")},
+    };
+    for (const auto& [file, text] : cases) {
         act_with_file("LoadGroupList", file);
-        EXPECT_EQ(last_dialog().text, refusal) << file;
+        EXPECT_EQ(last_dialog().text, text) << file;
         EXPECT_EQ(state().GLIST.size(), 0) << file;
         EXPECT_EQ(state().PCAScores.size(), 0) << file;
     }
-    // With a table of three group symbols, group 3 is the largest allowed.
+    // With a table of three group symbols, group 3 is the largest allowed,
+    // and a refusal names the table.
     act_with_file("CodeLoad", "codes.txt");
+    act_with_file("LoadGroupList", "groups_big.txt");
+    EXPECT_EQ(last_dialog().text,
+              refusal("entry 6 is group 14, but the group code table in force has 3 rows, for groups 1 to 3"));
     act_with_file("LoadGroupList", "groups.txt");
     EXPECT_EQ(text("GroupBox"), "File: groups.txt \n   6 Specimens \n");
     EXPECT_EQ(rt::get_text(rt::find_tag("LoadReference"), "Enable"), "off");
@@ -94,6 +106,22 @@ TEST_F(DorvaneLoad, GroupListsMustNameASymbolForEverySpecimen) {
     EXPECT_EQ(state().GLIST, (rt::Matrix{{1}, {1}, {2}, {2}, {3}, {3}}));
     act("ShowProcrustes");
     EXPECT_EQ(axes_children(), 6u * 5u);
+}
+
+// Nothing of the earlier sample stays on screen after a new one is loaded,
+// the title included; a refused file leaves the picture as it was.
+TEST_F(DorvaneLoad, ANewSampleClearsThePicture) {
+    analyse();
+    act("ShowPCAAxis");
+    ASSERT_GT(axes_children(), 0u);
+    act_with_file("LoadData", "even.txt");
+    EXPECT_GT(axes_children(), 0u);
+    act_with_file("LoadData", "sample.txt");
+    EXPECT_EQ(axes_children(), 0u);
+    EXPECT_EQ(rt::graphics().axes(rt::gca()).title, 0);
+    // A reference loaded next is drawn alone.
+    act_with_file("LoadReference", "ref.txt");
+    EXPECT_EQ(axes_children(), 2u * 5u);
 }
 
 TEST_F(DorvaneLoad, AnalysisWithoutASampleSaysSo) {

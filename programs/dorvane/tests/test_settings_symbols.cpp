@@ -2,6 +2,7 @@
 #include "dorvane_fixture.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/messages.hpp"
+#include "runtime/text.hpp"
 
 namespace {
 
@@ -69,7 +70,8 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     act_with_file("LoadData", "sample.txt");
     const std::pair<const char*, std::string> refusals[] = {
         {"codes_five.txt", dorvane::messages::code_dimensions},
-        {"codes_marker.txt", dorvane::messages::code_values},
+        {"codes_marker.txt",
+         rt::format(dorvane::messages::code_values, "row 2 has marker number 14, where markers run from 1 to 13")},
     };
     for (const auto& [file, message] : refusals) {
         act_with_file("CodeLoad", file);
@@ -100,7 +102,8 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     // A table without a row for every group of the list in force is refused.
     act_with_file("LoadGroupList", "groups.txt");
     act_with_file("CodeLoad", "codes_two.txt");
-    EXPECT_EQ(last_dialog().text, dorvane::messages::code_rows);
+    EXPECT_EQ(last_dialog().text,
+              "The file loaded has 2 rows, fewer than the 3 groups of the group list in force, Please try another file");
     EXPECT_EQ(state().codearray.rows(), 12);
 }
 
@@ -128,6 +131,10 @@ TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
     EXPECT_EQ(state().altcode(0), 1);
     EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
     EXPECT_NO_THROW(act("ShowPCAAxis"));
+    // They are named when they refuse a list.
+    act_with_file("LoadGroupList", "groups13.txt");
+    EXPECT_EQ(last_dialog().text, "The file loaded is not a Group List for this sample: entry 6 is group 13, but there "
+                                  "are 12 black-and-white symbols, for groups 1 to 12, Please try another file");
 }
 
 // Group 14 has a row in a loaded table of 14 but no default symbol.

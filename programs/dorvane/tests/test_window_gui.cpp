@@ -1,8 +1,32 @@
 // Dorvane in a real window (Qt, offscreen): every tag the program uses is a
 // widget or a menu action of the window; a screenshot after a first analysis
-// of the example data is saved beside the test executable.
+// of the example data is saved beside the test executable; the README's
+// walk-through done by clicks, typing and dialogs as a user does it, with a
+// screenshot of every step in walkthrough/ beside the test executable.
 #include "dorvane_fixture.hpp"
 #include "programs/common/testing/program_window_test.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include "gui/figure_canvas.hpp"
+#include "gui/figure_window.hpp"
+#include "gui/qt_frontend.hpp"
+#include "gui/window_manager.hpp"
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/render/figure_scene.hpp"
 
 namespace {
 
@@ -21,6 +45,236 @@ TEST_F(DorvaneWindow, ScreenshotOfAFirstAnalysis) {
     tick("CentroidButton", 1);
     act("ShowPCAAxis");
     save_screenshot(1180, 780, "dorvane_window.png");
+}
+
+// The README's walk-through in a real window with the Qt front end: buttons
+// pressed and menu items chosen, file dialogs answered by choosing a file,
+// message boxes read and closed, picks clicked on the canvas.
+class DorvaneWalkthrough : public DorvaneWindow {
+protected:
+    void SetUp() override {
+        DorvaneWindow::SetUp();
+        scripted_ = rt::set_frontend(std::make_unique<gui::QtFrontEnd>(*windows_));
+        examples_ = QString::fromStdString((std::filesystem::path(SHAPES_SOURCE_DIR) / "examples").string());
+        shots_ = QApplication::applicationDirPath() + "/walkthrough";
+        QDir().mkpath(shots_);
+        window()->resize(1366, 768 - 70);
+        window()->show();
+        settle();
+        // A dialog or pick left without an answer fails the test instead of
+        // holding it up.
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+            ADD_FAILURE() << "a dialog or a pick was left without an answer";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+            window()->canvas()->cancel_pick();
+        });
+        watchdog_.start(120000);
+    }
+    void TearDown() override {
+        close_boxes();
+        rt::set_frontend(std::move(scripted_));
+        DorvaneWindow::TearDown();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    // Runs `then` once `ready` holds, from the event loop (a dialog's or a
+    // pick's own loop included).
+    static void when(std::function<bool()> ready, std::function<void()> then, int tries = 500) {
+        QTimer::singleShot(10, [ready, then, tries] {
+            if (ready()) then();
+            else if (tries > 0) when(ready, then, tries - 1);
+        });
+    }
+    static QFileDialog* file_dialog() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
+        return nullptr;
+    }
+    // The next file dialog is answered with this file, as typed into its
+    // name box; again while the dialog stays open (it fills its folder view
+    // in the background and may take a moment to take the answer).
+    static void choose(const QString& path) {
+        when([] { return file_dialog() != nullptr; }, [path] { answer(QPointer<QFileDialog>(file_dialog()), path, 100); });
+    }
+    static void answer(QPointer<QFileDialog> d, const QString& path, int tries) {
+        if (!d || !d->isVisible()) return;
+        d->selectFile(path);
+        if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) name->setText(path);
+        static_cast<QDialog*>(d.data())->accept();  // as the Open button does
+        if (tries > 0) QTimer::singleShot(50, [d, path, tries] { answer(d, path, tries - 1); });
+    }
+    QString example(const char* name) const { return examples_ + "/" + name; }
+
+    // A user's click on a control: through the window system, so a window
+    // blocked by a message box would not take it.
+    void press(const char* tag) {
+        QWidget* w = window()->findChild<QWidget*>(tag);
+        ASSERT_NE(w, nullptr) << tag;
+        QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(window(), w->rect().center()));
+        settle();
+    }
+    void choose_menu(const char* tag) {
+        QAction* a = window()->findChild<QAction*>(tag);
+        ASSERT_NE(a, nullptr) << tag;
+        a->trigger();
+        settle();
+    }
+    void type_in(const char* tag, const QString& text) {
+        auto* e = window()->findChild<QLineEdit*>(tag);
+        ASSERT_NE(e, nullptr) << tag;
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        settle();
+    }
+    // The next pick is a click at (x, y) of the axes, in data units.
+    void pick_at(double x, double y) {
+        gui::FigureCanvas* canvas = window()->canvas();
+        const rt::Handle ax = rt::find_tag("axes1");
+        when([canvas] { return canvas->picking(); }, [canvas, ax, x, y] {
+            const rt::Limits l = rt::current_limits(ax);
+            const rt::render::Box b = rt::render::axes_box(ax);
+            const double px = b.left + (x - l.xmin) / (l.xmax - l.xmin) * b.width;
+            const double py = b.top + (l.ymax - y) / (l.ymax - l.ymin) * b.height;
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(int(std::lround(px)), int(std::lround(py))));
+        });
+    }
+    static std::vector<QMessageBox*> boxes() {
+        std::vector<QMessageBox*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) out.push_back(b);
+        return out;
+    }
+    // The texts of the open message boxes, each saved as a picture; then
+    // they are answered.
+    std::vector<std::string> close_boxes(const QString& shot = {}) {
+        std::vector<std::string> texts;
+        for (QMessageBox* b : boxes()) {
+            texts.push_back(b->text().toStdString());
+            if (!shot.isEmpty()) b->grab().save(shots_ + "/" + shot + ".png");
+            b->close();
+        }
+        settle();
+        return texts;
+    }
+    void shot(const QString& name) {
+        settle();
+        EXPECT_TRUE(window()->grab().save(shots_ + "/" + name + ".png")) << name.toStdString();
+    }
+    std::size_t drawn() const { return rt::graphics().object(rt::find_tag("axes1")).children.size(); }
+    QString status() const { return window()->status_text(); }
+
+    std::unique_ptr<rt::FrontEnd> scripted_;
+    QString examples_, shots_;
+    QTimer watchdog_;
+};
+
+TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
+    // 1. Load the landmarks; a file that cannot be analysed is refused with
+    // the rule it breaks, the status line says so, and nothing changes.
+    choose(example("landmarks.txt"));
+    press("LoadDataButton");
+    EXPECT_EQ(text("FileBox"), "File: landmarks.txt \n  83 Specimens \n  12 Landmarks");
+    shot("01_load_landmarks");
+    const std::filesystem::path four = work_ / "four_columns.txt";
+    std::ofstream(four) << "1 2 3 4\n5 6 7 8\n";
+    choose(QString::fromStdString(four.string()));
+    press("LoadDataButton");
+    const std::vector<std::string> refused = close_boxes("01_refusal_box");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("an even number of columns (4)"), std::string::npos) << refused[0];
+    EXPECT_EQ(status().toStdString(), refused[0]);
+    shot("01_refusal_status_line");
+    EXPECT_EQ(state().DATA.rows(), 83);
+
+    // 2. The group code table and the reference form.
+    choose(example("groupcodes.txt"));
+    choose_menu("CodeLoadItem");
+    EXPECT_EQ(state().codearray.rows(), 3);
+    EXPECT_EQ(status(), "");  // the action went through
+    choose(example("reference.txt"));
+    press("LoadReference");
+    const std::vector<std::string> loaded = close_boxes("02_reference_box");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].rfind("Successfully loaded reference file reference.txt", 0), 0u) << loaded[0];
+    shot("02_reference");
+
+    // 3. Analyse with the group list.
+    choose(example("groups.txt"));
+    press("LoadGroup");
+    EXPECT_EQ(state().GLIST.rows(), 83);
+    EXPECT_FALSE(text("XBoxExp").empty());
+    EXPECT_GT(drawn(), 83u);
+    shot("03_analysis");
+
+    // 4. The sample in the three registrations, and the means.
+    for (const char* view : {"ProcrustesButton", "BCButton", "SBRButton", "MeansProcrustesButton"}) {
+        press(view);
+        EXPECT_GT(drawn(), 0u) << view;
+        shot(QString("04_view_") + view);
+    }
+
+    // 5. The scores with the group centroids.
+    window()->findChild<QCheckBox*>("CentroidButton")->click();
+    settle();
+    press("PlotScoresButton");
+    EXPECT_GE(drawn(), 83u);
+    shot("05_scores");
+
+    // 6. A deformed grid along component 1, then landmark vectors.
+    type_in("ExagerationBox", "0.1");
+    press("DeformPSButton");
+    EXPECT_GT(drawn(), 20u);
+    shot("06_deformation_grid");
+    auto* kinds = window()->findChild<QComboBox*>("DeFormat");
+    ASSERT_NE(kinds, nullptr);
+    Q_EMIT kinds->activated(2);  // landmark vectors
+    settle();
+    press("DeformBCButton");
+    shot("06_deformation_vectors_bc");
+
+    // 7. Two places on the score plot and the change between them.
+    press("PlotScoresButton");
+    const rt::Matrix lim = rt::axis(rt::find_tag("axes1"));
+    const double x0 = lim(0), x1 = lim(1), y0 = lim(2), y1 = lim(3);
+    pick_at(x0 + 0.3 * (x1 - x0), y0 + 0.5 * (y1 - y0));
+    press("PlaceM1Button");
+    pick_at(x0 + 0.7 * (x1 - x0), y0 + 0.5 * (y1 - y0));
+    press("PlaceM2Button");
+    EXPECT_LT(state().marker1x(0), state().marker2x(0));
+    shot("07_markers");
+    press("MarkerDifButton");
+    EXPECT_GT(drawn(), 0u);
+    shot("07_from_1_to_2");
+
+    // 8. The eigenvalues.
+    press("ScreePlotButton");
+    shot("08_scree_plot");
+    press("CheckSigButton");
+    const std::vector<std::string> sig = close_boxes("08_test_box");
+    ASSERT_EQ(sig.size(), 1u);
+    EXPECT_EQ(sig[0].rfind("The number of distinct eigenvalues is", 0), 0u) << sig[0];
+
+    // 9. Save the scores; they read back.
+    const std::filesystem::path scores = work_ / "scores.txt";
+    choose(QString::fromStdString(scores.string()));
+    press("SavePCAButton");
+    ASSERT_TRUE(std::filesystem::exists(scores));
+    EXPECT_GT(std::filesystem::file_size(scores), 1000u);
+    EXPECT_EQ(status(), "");
+
+    // A new sample leaves nothing of the old one in the axes.
+    press("PlotScoresButton");
+    ASSERT_GT(drawn(), 0u);
+    choose(example("landmarks.txt"));
+    press("LoadDataButton");
+    EXPECT_EQ(drawn(), 0u);
+    shot("10_new_sample");
+    EXPECT_TRUE(boxes().empty());
 }
 
 }  // namespace

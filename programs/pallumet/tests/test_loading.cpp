@@ -35,9 +35,9 @@ TEST_F(PallumetLoad, FilesThatCannotBeAnalysedAreRefusedAndThePreviousSampleKept
         std::string message;  // the start of the message
     };
     const Case cases[] = {
-        {"even.txt", texts.sample_dimensions},
-        {"two_landmarks.txt", texts.sample_dimensions},
-        {"nan.txt", texts.sample_values},
+        {"even.txt", "The file loaded is not a Landmark Data File: it has an even number of columns"},
+        {"two_landmarks.txt", "The file loaded is not a Landmark Data File: it has 2 landmarks"},
+        {"nan.txt", "The file loaded is not a Landmark Data File: "},
         {"missing.txt", rt::format(texts.cannot_open, "missing.txt")},
         {"ragged.txt", "The file could not be read (Cannot read \""},
         {"words.txt", "The file could not be read (Cannot read \""},

@@ -1,0 +1,17 @@
+// Window layout files: any text is read into a layout or refused with an
+// rt::Error naming the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "runtime/error.hpp"
+#include "runtime/layout/layout_file.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        (void)rt::layout::parse_layout(text, "fuzz.json");
+    } catch (const rt::Error&) {
+    }
+    return 0;
+}

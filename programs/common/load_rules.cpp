@@ -1,0 +1,69 @@
+#include "programs/common/load_rules.hpp"
+
+#include <cmath>
+#include "runtime/text.hpp"
+
+namespace kit {
+
+namespace {
+
+std::string count(rt::Index n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+bool whole(double v) { return std::isfinite(v) && v == std::floor(v); }
+
+}  // namespace
+
+std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index least_specimens) {
+    const rt::Index cols = y.cols();
+    if (cols % 2 == 0)
+        return "it has an even number of columns (" + std::to_string(cols) +
+               "), where x and y of each landmark and then the centroid size make an odd number";
+    const rt::Index landmarks = (cols - 1) / 2;
+    if (landmarks < 3) return "it has " + count(landmarks, "landmark", "landmarks") + ", fewer than 3";
+    if (y.rows() < least_specimens)
+        return "it has " + count(y.rows(), "specimen", "specimens") + ", fewer than " + std::to_string(least_specimens);
+    for (rt::Index i = 0; i < y.rows(); ++i)
+        for (rt::Index j = 0; j < cols; ++j)
+            if (!std::isfinite(y(i, j)))
+                return "specimen " + std::to_string(i + 1) + " holds " + rt::num2str(y(i, j)) + ", which is not a number";
+    return std::nullopt;
+}
+
+std::optional<std::string> group_list_fault(const rt::Matrix& g, rt::Index specimens, const SymbolsInForce& symbols) {
+    if (g.cols() != 1)
+        return "it has " + std::to_string(g.cols()) + " columns, where a group list has one group number a line";
+    if (g.rows() != specimens)
+        return "it has " + count(g.rows(), "group number", "group numbers") + " for the " +
+               count(specimens, "specimen", "specimens");
+    for (rt::Index i = 0; i < g.rows(); ++i) {
+        const double v = g(i);
+        if (!whole(v) || v < 1)
+            return "entry " + std::to_string(i + 1) + " (" + rt::num2str(v) + ") is not a whole group number of 1 or more";
+        if (v > static_cast<double>(symbols.count))
+            return "entry " + std::to_string(i + 1) + " is group " + rt::num2str(v) + ", but " + symbols.clause +
+                   ", for groups 1 to " + std::to_string(symbols.count);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> group_code_fault(const rt::Matrix& t) {
+    static const char* const colours[] = {"red", "green", "blue"};
+    for (rt::Index i = 0; i < t.rows(); ++i) {
+        const std::string row = "row " + std::to_string(i + 1) + " has ";
+        for (rt::Index c = 0; c < 3; ++c) {
+            const double v = t(i, c);
+            if (!(v >= 0 && v <= 1))
+                return row + colours[c] + " " + rt::num2str(v) + ", where colours run from 0 to 1";
+        }
+        if (!whole(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13)
+            return row + "marker number " + rt::num2str(t(i, 3)) + ", where markers run from 1 to 13";
+        if (!(t(i, 4) > 0) || !std::isfinite(t(i, 4)))
+            return row + "marker size " + rt::num2str(t(i, 4)) + ", where sizes are above 0";
+        if (!std::isfinite(t(i, 5))) return row + "fill flag " + rt::num2str(t(i, 5)) + ", which is not a number";
+    }
+    return std::nullopt;
+}
+
+}  // namespace kit

@@ -1,0 +1,35 @@
+#pragma once
+// The rules a loaded file keeps before a program takes it. Each check names
+// the first rule the file breaks, in words that say what to mend, so that a
+// refusal tells the user more than the list of every rule; the program puts
+// the words into a message box of its own style.
+#include <optional>
+#include <string>
+#include "runtime/matrix.hpp"
+
+namespace kit {
+
+// A landmark data file: x and y of each landmark and then the centroid size
+// (an odd number of columns), at least 3 landmarks, at least
+// `least_specimens` rows, every value a number. nullopt when y keeps them.
+std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index least_specimens);
+
+// The group symbols in force: how many groups they tell apart, and a clause
+// that names them in a refusal ("there are 13 default symbols", "the group
+// code table in force has 3 rows").
+struct SymbolsInForce {
+    rt::Index count = 0;
+    std::string clause;
+};
+
+// A group list for a sample of `specimens`: one number a specimen, in one
+// column (a list on one line is the caller's to turn), each a whole number
+// from 1 to the number of symbols in force. nullopt when g keeps them.
+std::optional<std::string> group_list_fault(const rt::Matrix& g, rt::Index specimens, const SymbolsInForce& symbols);
+
+// The values of a group code table of 6 columns: red, green, blue from 0 to
+// 1, a whole marker number from 1 to 13, a size above 0 (the fill flag may be
+// any number). nullopt when every row keeps them.
+std::optional<std::string> group_code_fault(const rt::Matrix& table);
+
+}  // namespace kit
