@@ -1,10 +1,15 @@
-# shapes_library(<target> [DEPS ...]): every .cpp below the calling folder,
-# except tests/ and main.cpp, in one static library.
+# shapes_library(<target> [SOURCES ...] [DEPS ...]): one static library of
+# the SOURCES given, or else of every .cpp below the calling folder except
+# tests/ and main.cpp.
 function(shapes_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/tests/")
-  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER srcs EXCLUDE REGEX "/tests/")
+    list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  endif()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -16,11 +21,16 @@ function(shapes_library target)
   endif()
 endfunction()
 
-# shapes_tests(<target> [DEPS ...]): the GoogleTest files in tests/ of the
-# calling folder as one test executable, registered with CTest.
+# shapes_tests(<target> [SOURCES ...] [DEPS ...]): the GoogleTest files
+# SOURCES, or else every .cpp in tests/ of the calling folder, as one test
+# executable registered with CTest.
 function(shapes_tests target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  endif()
   if(NOT srcs)
     return()
   endif()

@@ -9,7 +9,8 @@ namespace {
 
 // The routines work on the transpose of the sample: one specimen per column,
 // so that each specimen's coordinates are contiguous. The arithmetic and its
-// order are those of the row-wise description.
+// order are those of a pass over the sample row by row, landmark by landmark,
+// so the results are the same to the last bit.
 
 // Centres one specimen (m values, the last its cs) on its centroid and scales
 // its coordinates to unit centroid size; cs is left alone.

@@ -62,7 +62,9 @@ struct ModuleEntry {
     std::function<void()> terminate;
 };
 
-// The record's fields in their documented order.
+// The record's fields in the order a program hands them to the main loop:
+// the leading 1, the function count and table, four zero words, the module
+// count (the function count plus 2) and table.
 struct RegistrationRecord {
     std::int32_t leading = 1;
     std::int32_t function_count = 0;
@@ -287,6 +289,26 @@ template <class F>
     requires requires { &F::operator(); }
 struct Signature<F> : Signature<decltype(&F::operator())> {};
 
+// A parameter the caller must give: one that cannot stand for an absent input
+// (neither std::optional nor Value, which holds "no value").
+template <class P>
+constexpr bool is_required() {
+    return !is_optional<P>::value && !std::is_same_v<P, Value>;
+}
+
+// How many inputs a caller must give at least for every required parameter
+// to be given: one past the last required parameter.
+template <class... P>
+constexpr std::size_t inputs_required(ParamList<P...>) {
+    std::size_t last = 0, i = 0;
+    ((++i, last = is_required<P>() ? i : last), ...);
+    return last;
+}
+template <class... P>
+constexpr std::size_t inputs_required_after_nargout(ParamList<Nargout, P...>) {
+    return inputs_required(ParamList<P...>{});
+}
+
 template <class First, class... Rest>
 constexpr bool first_is_nargout(ParamList<First, Rest...>) {
     return std::is_same_v<First, Nargout>;
@@ -335,7 +357,9 @@ List invoke_with_nargout(Fn& fn, int nargout, const List& args, const std::vecto
 // double, int, bool, std::string, Value, List, Record, std::optional<T> for an
 // input that may be absent) and its result (one value, std::tuple<...> for
 // several, void for none) back to values. `params` optionally names the
-// inputs for the error text when one is missing.
+// inputs for the error text when one is missing. A declared input count that
+// disagrees with fn is refused (std::logic_error): more inputs than fn takes,
+// or fewer than reach its last parameter that cannot be absent.
 template <class Fn>
 FunctionEntry make_entry(const std::string& name, int nin, int nout, Fn fn, std::vector<std::string> params = {}) {
     using Sig = detail::Signature<std::conditional_t<std::is_function_v<Fn>, Fn*, Fn>>;
@@ -345,6 +369,11 @@ FunctionEntry make_entry(const std::string& name, int nin, int nout, Fn fn, std:
     const std::size_t needed = nin >= 0 ? static_cast<std::size_t>(nin) : static_cast<std::size_t>(-nin);
     if (needed > value_params)
         throw std::logic_error("make_entry(" + name + "): more inputs declared than the routine takes");
+    std::size_t required = 0;
+    if constexpr (with_nargout) required = detail::inputs_required_after_nargout(Params{});
+    else required = detail::inputs_required(Params{});
+    if (needed < required)
+        throw std::logic_error("make_entry(" + name + "): fewer inputs declared than the routine needs");
     FunctionEntry e;
     e.name = name;
     e.nin = nin;

@@ -10,7 +10,8 @@ namespace rt {
 
 class Console {
 public:
-    // Documented texts, always printed.
+    // Texts the user must see (fall-through texts, placeholder callbacks,
+    // messages of the actions), always printed.
     void write(std::string_view text);
     // Intermediate values: printed only when SHAPES_ECHO is "1".
     void echo(std::string_view text);

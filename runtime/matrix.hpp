@@ -3,7 +3,8 @@
 // a row vector is a 1 x n matrix, a scalar a 1 x 1 matrix.
 //
 // Sums, means and products of these helpers run in index order with plain
-// loops (no vectorised reductions), so documented exact values come out exactly.
+// loops (no vectorised reductions), so values that depend on the order of the
+// sums come out exactly.
 #include <Eigen/Dense>
 #include <cstddef>
 

@@ -6,7 +6,6 @@
 
 #include "core/console_echo.hpp"
 #include "core/procrustes.hpp"
-#include "display/showshape.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
 #include "stats/getboot.hpp"
@@ -72,7 +71,7 @@ MeanPair resampled_means(const rt::Matrix& data1, const rt::Matrix& data2, const
 
 rt::Matrix two_group_bootstrap(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
                                double alpha, const MeanShape& mean_shape, const Distance& distance,
-                               const std::function<void(const rt::Matrix&, const rt::Matrix&)>& show) {
+                               const ReplicateMeans& show) {
     const rt::Index count = detail::replicate_count(nboots);
     rt::Matrix plist = rt::Matrix::Zero(1, count);
     for (rt::Index i = 0; i < count; ++i) {
@@ -100,12 +99,8 @@ rt::Matrix pdistbootshow2(const rt::Matrix& data1, const rt::Matrix& data2, doub
 }
 
 rt::Matrix sbrdistbootshow(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
-                           double alpha) {
-    return two_group_bootstrap(data1, data2, nboots, alpha, &detail::column_mean, &pdistbc,
-                               [](const rt::Matrix& bmean1, const rt::Matrix& bmean2) {
-                                   display::showshape(bmean1, "bo");
-                                   display::showshape(bmean2, "ro");
-                               });
+                           double alpha, const ReplicateMeans& show) {
+    return two_group_bootstrap(data1, data2, nboots, alpha, &detail::column_mean, &pdistbc, show);
 }
 
 rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, const rt::Matrix& data3,

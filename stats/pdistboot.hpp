@@ -7,9 +7,16 @@
 // [p(floor(aN/2)), p(N - ceil(aN/2)), p(floor(0.22N)), p(ceil(0.78N)), std],
 // std with divisor N - 1. An index outside 1..N (aN < 2 or N < 5) is the
 // runtime's index error after the replicates have run.
+#include <functional>
 #include "runtime/matrix.hpp"
 
 namespace stats {
+
+// What a bootstrap that shows its replicates does with the two mean forms of
+// each replicate, after the replicate's distance is stored. The statistics
+// compute and return; the program that shows the means draws them (the
+// two-group program: group 1 as blue circles, group 2 as red).
+using ReplicateMeans = std::function<void(const rt::Matrix& bmean1, const rt::Matrix& bmean2)>;
 
 // Means: consensus forms of getconsensuspcafull; distance: fullpdist.
 rt::Matrix pdistbootfull(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
@@ -27,11 +34,10 @@ rt::Matrix pdistbootshow2(const rt::Matrix& data1, const rt::Matrix& data2, doub
 rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, const rt::Matrix& data3,
                           const rt::Matrix& data4, double nboots, double alpha);
 
-// Means: plain column means of SBR-registered samples; distance: pdistbc. Both
-// means of every replicate are drawn into the current axes ("bo" for group 1,
-// "ro" for group 2) without clearing them; the axes stay held.
+// Means: plain column means of SBR-registered samples; distance: pdistbc.
+// Both means of every replicate go to `show`, replicate by replicate.
 rt::Matrix sbrdistbootshow(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
-                           double alpha);
+                           double alpha, const ReplicateMeans& show = {});
 
 namespace detail {
 // The five-value summary of N distances (in any order) at level alpha.

@@ -16,7 +16,6 @@
 #include "stats/mpgi.hpp"
 #include "stats/pdist.hpp"
 #include "stats/pdistboot.hpp"
-#include "stats/register_routines.hpp"
 
 namespace stats {
 
@@ -41,7 +40,7 @@ double fpdist_by_name(const Matrix& x1, const Matrix& x2) {
 
 }  // namespace
 
-void register_routines(rt::Catalogue& catalogue) {
+void register_routines(rt::Catalogue& catalogue, const ReplicateMeans& show_means) {
     using rt::make_entry;
     catalogue.add(make_entry("getconsensuspca", 1, 2,
                              [](const Matrix& x) { return consensus_outputs(getconsensuspca(x)); }, {"x"}));
@@ -70,7 +69,12 @@ void register_routines(rt::Catalogue& catalogue) {
     catalogue.add(make_entry("pdistbootshow2", 4, 1, &pdistbootshow2, {"data1", "data2", "nboots", "alpha"}));
     catalogue.add(make_entry("pdistbootshow3", 6, 1, &pdistbootshow3,
                              {"data1", "data2", "data3", "data4", "nboots", "alpha"}));
-    catalogue.add(make_entry("sbrdistbootshow", 4, 1, &sbrdistbootshow, {"data1", "data2", "nboots", "alpha"}));
+    catalogue.add(make_entry(
+        "sbrdistbootshow", 4, 1,
+        [show_means](const Matrix& data1, const Matrix& data2, double nboots, double alpha) {
+            return sbrdistbootshow(data1, data2, nboots, alpha, show_means);
+        },
+        {"data1", "data2", "nboots", "alpha"}));
 }
 
 }  // namespace stats

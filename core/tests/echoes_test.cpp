@@ -25,7 +25,7 @@ std::string echoed(const std::function<void()>& call) {
     return text;
 }
 
-TEST(CoreEchoes, OnlyTheDocumentedValuesInTheirOrder) {
+TEST(CoreEchoes, EchoOnlyTheirIntermediateValuesInOrder) {
     const rt::Matrix form = row({0, 0, 3, 0.5, 3.5, 2.5, 1, 3.2, 42});
     const rt::Matrix diamond = row({0.5, 0, 0, 0.5, -0.5, 0, 0, -0.5, 1});
     struct {

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(CheckpcaRoot, DocumentedValuesAndSymmetries) {
+TEST(CheckpcaRoot, StatisticOfTwoEigenvaluesAndItsSymmetries) {
     EXPECT_DOUBLE_EQ(core::checkpcaRoot(4, 1, 10), 10 * std::log(25.0 / 16));
     EXPECT_NEAR(core::checkpcaRoot(4, 1, 10), 4.46, 0.005);
     EXPECT_NEAR(core::checkpcaRoot(9, 1, 10), 10.22, 0.005);

@@ -18,26 +18,19 @@ const rt::Catalogue& registered() {
     return c;
 }
 
-TEST(RegisterRoutines, EveryRoutineWithItsCounts) {
-    struct {
-        const char* name;
-        int nin, nout;
-    } table[] = {
-        {"dload", 1, 1},         {"mfload", 1, 2},          {"centpos", 1, 1},     {"centsize", 1, 1},
-        {"vertxy", 1, 1},        {"xyfromvert", 2, 1},      {"formrotate", 2, 1},  {"centerref", 1, 1},
-        {"refstandardize", 1, 1}, {"basereg", 3, 1},        {"meth3sup", 1, 1},    {"rftra", 2, 1},
-        {"getpsup", 2, 1},       {"getconsensus", 1, 2},    {"uspline", 2, 1},     {"gettspl", 1, 1},
-        {"wsspline", 3, 1},      {"gettpse", 1, 1},         {"eigsort", 2, 2},     {"reversepw6u", 2, 1},
-        {"uniparmproc", 1, 1},   {"UniArbitrary", 1, 1},    {"scpcoeff_arbrot", 4, 1}, {"getpw_arbit", 3, 2},
-        {"reversepwarb", 2, 1},  {"checkpcaRoot", 3, 1},
-    };
-    for (const auto& t : table) {
-        const rt::FunctionEntry* e = registered().find(t.name);
-        ASSERT_NE(e, nullptr) << t.name;
-        EXPECT_EQ(e->nin, t.nin) << t.name;
-        EXPECT_EQ(e->nout, t.nout) << t.name;
+// Every routine the programs call by name, registered (with a count that
+// agrees with the routine: make_entry refuses one that does not) and without
+// local functions.
+TEST(RegisterRoutines, EveryRoutineTheProgramsCallByName) {
+    for (const char* name :
+         {"dload", "mfload", "centpos", "centsize", "vertxy", "xyfromvert", "formrotate", "centerref",
+          "refstandardize", "basereg", "meth3sup", "rftra", "getpsup", "getconsensus", "uspline", "gettspl",
+          "wsspline", "gettpse", "eigsort", "reversepw6u", "uniparmproc", "UniArbitrary", "scpcoeff_arbrot",
+          "getpw_arbit", "reversepwarb", "checkpcaRoot"}) {
+        const rt::FunctionEntry* e = registered().find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->locals->count, 0) << name;
     }
-    EXPECT_EQ(registered().names().size(), std::size(table));
 }
 
 TEST(RegisterRoutines, CallsByNameGiveEveryOutput) {

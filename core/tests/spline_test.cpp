@@ -14,7 +14,7 @@ namespace {
 
 const rt::Matrix ref = row({-0.41, -0.22, 0.37, -0.3, 0.45, 0.18, 0.02, 0.46, -0.43, 0.11, -0.05, -0.08, 1});
 
-TEST(Uspline, DocumentedValuesComeOutExactly) {
+TEST(Uspline, IsRSquaredTimesLogRSquaredExactly) {
     struct {
         rt::Matrix a, b;
         double expected;

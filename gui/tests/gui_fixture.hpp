@@ -41,18 +41,16 @@ protected:
         rt::set_figures_folder(SHAPES_TEST_DATA);
         calls.clear();
         on_probe = nullptr;
-        functions = {rt::FunctionEntry{"probe",
-                                       [this](int, const rt::List& args) {
-                                           const std::string what = args.empty() ? "" : args[0].text();
-                                           calls.push_back(what);
-                                           if (on_probe) on_probe(what);
-                                           return rt::List{};
-                                       },
-                                       1, 0}};
-        modules = rt::runtime_library_modules();
-        modules.push_back({});
-        record = rt::make_record(functions, modules);
-        rt::install_record(&record);
+        record = std::make_unique<rt::OwnedRecord>(std::vector<rt::FunctionEntry>{rt::FunctionEntry{
+            "probe",
+            [this](int, const rt::List& args) {
+                const std::string what = args.empty() ? "" : args[0].text();
+                calls.push_back(what);
+                if (on_probe) on_probe(what);
+                return rt::List{};
+            },
+            1, 0}});
+        rt::install_record(&record->record());
         windows = std::make_unique<gui::WindowManager>();
         previous = rt::set_frontend(std::make_unique<gui::QtFrontEnd>(*windows));
         fig = rt::openfig("GuiProbe", "reuse");
@@ -79,9 +77,7 @@ protected:
 
     std::vector<std::string> calls;
     std::function<void(const std::string&)> on_probe;
-    std::vector<rt::FunctionEntry> functions;
-    std::vector<rt::ModuleEntry> modules;
-    rt::RegistrationRecord record;
+    std::unique_ptr<rt::OwnedRecord> record;
     std::unique_ptr<gui::WindowManager> windows;
     std::unique_ptr<rt::FrontEnd> previous;
     rt::Handle fig = 0;

@@ -284,13 +284,8 @@ namespace {
 
 struct MainLoopProbe {
     std::vector<std::string> events;
-    std::vector<rt::FunctionEntry> functions;
-    std::vector<rt::ModuleEntry> modules;
-    MainLoopProbe() {
-        functions = {rt::FunctionEntry{"looped", [](int, const rt::List&) { return rt::List{}; }, 0, 0}};
-        modules = rt::runtime_library_modules();
-        modules.push_back({[this] { events.push_back("init"); }, [this] { events.push_back("term"); }});
-    }
+    rt::OwnedRecord owned{{rt::FunctionEntry{"looped", [](int, const rt::List&) { return rt::List{}; }, 0, 0}},
+                          {{[this] { events.push_back("init"); }, [this] { events.push_back("term"); }}}};
 };
 
 }  // namespace
@@ -300,7 +295,7 @@ TEST(GuiMainLoop, RunsHooksOpensTheWindowAndEndsWhenItCloses) {
     rt::graphics().reset();
     rt::set_figures_folder(SHAPES_TEST_DATA);
     MainLoopProbe probe;
-    const rt::RegistrationRecord record = rt::make_record(probe.functions, probe.modules);
+    const rt::RegistrationRecord& record = probe.owned.record();
     char name[] = "probe";
     char* argv[] = {name, nullptr};
     const int status = rt::mclMainhg(
@@ -326,7 +321,7 @@ TEST(GuiMainLoop, StartUpThatOpensNoWindowEndsWithFailure) {
     guitest::app();
     rt::graphics().reset();
     MainLoopProbe probe;
-    const rt::RegistrationRecord record = rt::make_record(probe.functions, probe.modules);
+    const rt::RegistrationRecord& record = probe.owned.record();
     char name[] = "probe";
     char* argv[] = {name, nullptr};
     rt::console().start_capture();

@@ -7,6 +7,7 @@
 // by. kit::Program<State> makes from that the program's state, its function
 // and module tables, its registration record, its figure module and its
 // action dispatch. programs/README.md shows a whole program.
+#include <functional>
 #include <string>
 #include <vector>
 #include "display/figure_tool_policy.hpp"
@@ -47,8 +48,9 @@ struct ProgramSpec {
     // first one missing.
     std::vector<std::string> tags = {};
     // Registrations of libraries beyond the runtime's, core's and display's,
-    // which are always registered (stats::register_routines, ...).
-    std::vector<void (*)(rt::Catalogue&)> libraries = {};
+    // which are always registered: [](rt::Catalogue& c) {
+    // stats::register_routines(c, show_means); }, ...
+    std::vector<std::function<void(rt::Catalogue&)>> libraries = {};
 };
 
 // One running program: its state and its tables. Not copyable: the entries

@@ -67,7 +67,7 @@ ProgramTables::ProgramTables(ProgramParts parts)
     rt::register_statistics_routines(catalogue);
     core::register_routines(catalogue);
     display::register_routines(catalogue);
-    for (auto reg : parts.libraries) reg(catalogue);
+    for (const auto& reg : parts.libraries) reg(catalogue);
 
     auto fail = [this](const std::string& what) { throw std::logic_error(name_ + "'s function table: " + what); };
 

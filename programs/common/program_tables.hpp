@@ -24,7 +24,7 @@ struct ProgramParts {
     std::vector<rt::FunctionEntry> own_functions;
     std::vector<FigureModule> other_windows;
     std::vector<std::string> tags;
-    std::vector<void (*)(rt::Catalogue&)> libraries;
+    std::vector<std::function<void(rt::Catalogue&)>> libraries;
     // The switchyard module's initialise and terminate hooks: its globals
     // start (and end) empty.
     std::function<void()> reset_state;

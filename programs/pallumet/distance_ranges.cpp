@@ -10,6 +10,7 @@
 #include "programs/pallumet/distance_check.hpp"
 #include "programs/pallumet/guards.hpp"
 #include "programs/pallumet/messages.hpp"
+#include "programs/pallumet/replicate_means.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "stats/getconsensuspca.hpp"
@@ -100,7 +101,7 @@ void SBRDistanceDist(State& s, const rt::Value&) {
         const rt::Matrix mean2m3 = rt::column_mean(data2bc);
         const double distance = stats::pdistbc(mean1m3, mean2m3)(0, 0);
         rt::cla();
-        drange = stats::sbrdistbootshow(data1bc, data2bc, nboots, alpha);
+        drange = stats::sbrdistbootshow(data1bc, data2bc, nboots, alpha, &show_replicate_means);
         display::showshape(mean1m3, "k+");
         display::showshape(mean2m3, "k+");
         kit::set_text("OutBox", range_text(messages::sbr_range, messages::distance_error, distance, drange));

@@ -2,6 +2,7 @@
 // figure module's 28 local callbacks and every tag the actions touch.
 #include "programs/pallumet/program.hpp"
 
+#include "programs/pallumet/replicate_means.hpp"
 #include "programs/pallumet/switchyard.hpp"
 #include "programs/pallumet/turncolor.hpp"
 #include "stats/register_routines.hpp"
@@ -45,7 +46,7 @@ const kit::ProgramSpec<State>& spec() {
                  "RefSquare",   "RefDiamond",    "RefCircle",   "RefPlus",      "Line1Red",      "Line1Black",
                  "Line1Dotted", "Weight5",       "Weight10",    "Weight15",     "Weight20",      "Weigth25",
                  "RefAngleBox", "RotateRequest", "NumberButton", "axes1"},
-        .libraries = {&stats::register_routines},
+        .libraries = {[](rt::Catalogue& c) { stats::register_routines(c, &show_replicate_means); }},
     };
     return s;
 }

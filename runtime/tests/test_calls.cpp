@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
@@ -89,7 +91,7 @@ protected:
     std::vector<int> init_order_;
 };
 
-TEST_F(SmallProgram, RecordHasTheDocumentedLayout) {
+TEST_F(SmallProgram, RecordHasItsFixedWordsAndCounts) {
     EXPECT_EQ(record_.leading, 1);
     EXPECT_EQ(record_.function_count, 5);
     EXPECT_EQ(record_.functions, functions_.data());
@@ -190,6 +192,22 @@ TEST_F(SmallProgram, UnassignedOutputWarnsAndStaysWithoutValue) {
     EXPECT_EQ(rt::console().take_captured(), "");
 }
 
+TEST(OwnedRecord, ModulesFollowTheFunctionsAfterTheRuntimeLibraries) {
+    std::vector<std::string> hooks;
+    const rt::OwnedRecord owned(
+        {rt::make_entry("first", 0, 0, [] {}), rt::make_entry("second", 0, 0, [] {}),
+         rt::make_entry("third", 0, 0, [] {})},
+        {{}, {[&] { hooks.push_back("second up"); }, [&] { hooks.push_back("second down"); }}});
+    const rt::RegistrationRecord& r = owned.record();
+    EXPECT_NO_THROW(rt::check_record(r));
+    EXPECT_EQ(r.function_count, 3);
+    EXPECT_EQ(r.functions, owned.functions().data());
+    EXPECT_EQ(r.functions[2].name, "third");
+    rt::run_initializers(r);
+    rt::run_terminators(r);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"second up", "second down"}));
+}
+
 TEST(TypedAdapter, ConvertsParametersAndResults) {
     auto e = rt::make_entry("many", 3, 3,
                             [](rt::Nargout n, int k, bool flag, const std::string& s) {
@@ -199,8 +217,18 @@ TEST(TypedAdapter, ConvertsParametersAndResults) {
     EXPECT_EQ(out, (rt::List{5, 1, "x!"}));
     EXPECT_THROW(rt::call_entry(e, 1, {2.5, 1, "x"}), rt::Error);  // not whole
     EXPECT_THROW(rt::call_entry(e, 1, {1e30, 1, "x"}), rt::Error);  // out of range
-    // More inputs declared than the routine takes is a registration mistake.
+    // A declared count that disagrees with the routine is a registration
+    // mistake: more inputs than it takes, or fewer than it needs (an input
+    // that may be absent, or a value that may hold none, need not be counted).
     EXPECT_THROW(rt::make_entry("bad", 2, 1, [](double x) { return x; }), std::logic_error);
+    EXPECT_THROW(rt::make_entry("bad", 1, 1, [](double x, double y) { return x + y; }), std::logic_error);
+    EXPECT_THROW(rt::make_entry("bad", 1, 1, [](rt::Nargout, double x, double y) { return x + y; }),
+                 std::logic_error);
+    EXPECT_THROW(rt::make_entry("bad", -2, 1, [](double x, const rt::List&, double y) { return x + y; }),
+                 std::logic_error);
+    EXPECT_NO_THROW(rt::make_entry("fine", 1, 1, [](double x, std::optional<double> y) { return x + y.value_or(0); }));
+    EXPECT_NO_THROW(rt::make_entry("fine", 0, 1, [](const rt::Value& v) { return v.is_none() ? 0.0 : 1.0; }));
+    EXPECT_NO_THROW(rt::make_entry("fine", -2, 1, [](double x, const rt::List& rest) { return x + rest.size(); }));
     // A row without a routine is the runtime's error, not a crash.
     EXPECT_EQ(error_text([] { rt::call_entry(rt::FunctionEntry{"hollow", {}, 0, 0}, 0, {}); }),
               "Undefined function or variable 'hollow'.");

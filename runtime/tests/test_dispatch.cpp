@@ -3,6 +3,7 @@
 // pointers are restored, and no callback starts while another runs.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 #include "runtime/calls.hpp"
@@ -36,6 +37,7 @@ protected:
                 return List{};
             };
         };
+        std::vector<rt::FunctionEntry> functions;
         functions.push_back({"record", recorder("record"), -1, 0, rt::no_locals()});
         functions.push_back({"fails", [](int, const List&) -> List { throw rt::Error("Index exceeds matrix dimensions."); },
                              0, 0, rt::no_locals()});
@@ -58,8 +60,8 @@ protected:
                                  return List{};
                              },
                              0, 0, rt::no_locals()});
-        record = rt::make_record(functions, modules);
-        rt::install_record(&record);
+        record = std::make_unique<rt::OwnedRecord>(std::move(functions));
+        rt::install_record(&record->record());
         rt::console().start_capture();
         fig = rt::openfig("layout_test_window");
         rt::guidata(fig, Value("stored"));
@@ -71,9 +73,7 @@ protected:
         rt::set_figures_folder({});
     }
 
-    std::vector<rt::FunctionEntry> functions;
-    std::vector<rt::ModuleEntry> modules;
-    rt::RegistrationRecord record;
+    std::unique_ptr<rt::OwnedRecord> record;
     std::vector<Call> calls;
     Handle fig = 0;
     rt::DispatchResult nested_result = rt::DispatchResult::Ran;

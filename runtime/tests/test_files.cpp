@@ -36,7 +36,7 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(Files, ModesWriteTheDocumentedBytes) {
+TEST_F(Files, TextModesEndLinesWithCrLfBinaryWritesAsGiven) {
     struct Case {
         const char* mode;
         const char* before;

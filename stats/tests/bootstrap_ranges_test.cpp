@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
-#include "runtime/graphics/graphics.hpp"
 #include "runtime/random.hpp"
 #include "stats/fpdist.hpp"
 #include "stats/getconsensuspca.hpp"
@@ -34,10 +34,13 @@ const Matrix& form_b() {
 
 class BootstrapRanges : public ::testing::Test {
 protected:
-    void TearDown() override {
-        rt::random_stream().clear_injected();
-        rt::close_all();
+    void TearDown() override { rt::random_stream().clear_injected(); }
+
+    // Every pair of means a bootstrap shows, in the order shown.
+    stats::ReplicateMeans recorder() {
+        return [this](const Matrix& bmean1, const Matrix& bmean2) { shown_.push_back({bmean1, bmean2}); };
     }
+    std::vector<std::pair<Matrix, Matrix>> shown_;
 };
 
 TEST(BootstrapSummary, PercentilePositionsOfTheSortedDistances) {
@@ -64,7 +67,7 @@ TEST(BootstrapSummary, PercentilePositionsOfTheSortedDistances) {
     EXPECT_THROW(stats::detail::bootstrap_summary(Matrix::Ones(1, 39), 0.05), rt::Error);
 }
 
-TEST_F(BootstrapRanges, SbrRangeDrawsGroupByGroupAndShowsEveryMean) {
+TEST_F(BootstrapRanges, SbrRangeDrawsGroupByGroupAndShowsEveryReplicatesMeans) {
     // Group 1: two copies of one form; group 2: that form and one whose first
     // x is 2 larger. Distance of a replicate = the share of the shifted row
     // drawn into group 2 (0, 1 or 2).
@@ -79,8 +82,7 @@ TEST_F(BootstrapRanges, SbrRangeDrawsGroupByGroupAndShowsEveryMean) {
     }
     rt::random_stream().inject_uniform(draws);
     rt::random_stream().inject_uniform({0.5});
-    const rt::Handle ax = rt::gca();
-    const Matrix y = stats::sbrdistbootshow(data1, data2, 40, 0.05);
+    const Matrix y = stats::sbrdistbootshow(data1, data2, 40, 0.05, recorder());
     EXPECT_EQ(rt::random_stream().rand(), 0.5);  // exactly 40 x (2 + 2) draws used
     ASSERT_EQ(y.cols(), 5);
     EXPECT_EQ(y(0, 0), 0);  // p(1)
@@ -89,13 +91,14 @@ TEST_F(BootstrapRanges, SbrRangeDrawsGroupByGroupAndShowsEveryMean) {
     EXPECT_EQ(y(0, 3), 2);  // p(32)
     EXPECT_NEAR(y(0, 4), std::sqrt(20.0 / 39.0), 1e-12);
 
-    // Two mean forms of three landmarks per replicate, blue then red, held.
-    const Matrix children = rt::get(ax, "Children").matrix();  // newest first
-    ASSERT_EQ(children.size(), 40 * 2 * 3);
-    const Matrix blue{{0, 0, 1}}, red{{1, 0, 0}};
-    EXPECT_EQ(rt::get(children(children.size() - 1), "Color").matrix(), blue);
-    EXPECT_EQ(rt::get(children(0), "Color").matrix(), red);
-    EXPECT_EQ(rt::get_text(ax, "NextPlot"), "add");
+    // Both means of every replicate, group 1 first: the plain column means of
+    // the resampled rows.
+    ASSERT_EQ(shown_.size(), 40u);
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const double shifted = i < 10 ? 0 : (i < 30 ? 1 : 2);
+        EXPECT_EQ(shown_[i].first, data1.row(0)) << i;
+        EXPECT_EQ(shown_[i].second, (Matrix{{shifted, 0, 1, 0, 0, 1, 1}})) << i;
+    }
 }
 
 TEST_F(BootstrapRanges, CopiesOfOneFormPerGroupGiveOneDistance) {
@@ -163,9 +166,9 @@ TEST_F(BootstrapRanges, TooFewReplicatesRunThenFailOnTheIndex) {
     const Matrix data{{0, 0, 1, 0, 0, 1, 1}, {0, 0, 1, 0, 0.1, 1, 1}};
     rt::random_stream().inject_uniform(std::vector<double>(39 * 4, 0.5));
     rt::random_stream().inject_uniform({0.75});
-    EXPECT_THROW(stats::sbrdistbootshow(data, data, 39, 0.05), rt::Error);
+    EXPECT_THROW(stats::sbrdistbootshow(data, data, 39, 0.05, recorder()), rt::Error);
     EXPECT_EQ(rt::random_stream().rand(), 0.75);
-    EXPECT_EQ(rt::get(rt::gca(), "Children").matrix().size(), 39 * 2 * 3);
+    EXPECT_EQ(shown_.size(), 39u);  // every replicate ran and was shown
     EXPECT_THROW(stats::pdistbootshow2(data, data, 0, 0.05), rt::Error);
 }
 

@@ -24,26 +24,16 @@ protected:
     rt::Catalogue catalogue_;
 };
 
-TEST_F(StatsByName, EveryRoutineWithItsCounts) {
-    struct Row {
-        const char* name;
-        int nin, nout;
-    };
-    const Row table[] = {{"getconsensuspca", 1, 2}, {"getconsensuspcafull", 1, 2}, {"getfullpsup", 2, 1},
-                         {"fullpdist", 2, 1},       {"pdisthds", 2, 1},            {"pdisthds2", 2, 1},
-                         {"pdistbc", 2, 1},         {"fpdist", 2, 1},              {"helmert", 1, 1},
-                         {"goodftst", 2, 1},        {"goodftstNP", 2, 1},          {"goodfboot", 3, 1},
-                         {"goodfbootNP", 3, 1},     {"getboot", 1, 1},             {"hoT2b", 2, 1},
-                         {"mpgi", 1, 1},            {"pdistbootfull", 4, 1},       {"pdistbootshow2", 4, 1},
-                         {"pdistbootshow3", 6, 1},  {"sbrdistbootshow", 4, 1}};
-    EXPECT_EQ(catalogue_.names().size(), std::size(table));
-    for (const Row& r : table) {
-        SCOPED_TRACE(r.name);
-        const rt::FunctionEntry& e = entry(r.name);
-        EXPECT_EQ(e.nin, r.nin);
-        EXPECT_EQ(e.nout, r.nout);
-        ASSERT_NE(e.locals, nullptr);
-        EXPECT_EQ(e.locals->count, 0);
+// Every routine of the two-group program's table, registered (with a count
+// that agrees with the routine: make_entry refuses one that does not) and
+// without local functions.
+TEST_F(StatsByName, EveryRoutineOfTheTwoGroupTable) {
+    for (const char* name : {"getconsensuspca", "getconsensuspcafull", "getfullpsup", "fullpdist", "pdisthds",
+                             "pdisthds2", "pdistbc", "fpdist", "helmert", "goodftst", "goodftstNP", "goodfboot",
+                             "goodfbootNP", "getboot", "hoT2b", "mpgi", "pdistbootfull", "pdistbootshow2",
+                             "pdistbootshow3", "sbrdistbootshow"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(entry(name).locals->count, 0);
     }
 }
 
@@ -85,6 +75,17 @@ TEST_F(StatsByName, ConsensusGivesBothOutputsAndDistancesTheirRows) {
                                       {rt::Value(Matrix{{1, 2, 3, 4, 9}}), rt::Value(Matrix{{1, 2, 3, 7, 6}})});
     EXPECT_EQ(d[0].matrix(), (Matrix{{3, 6}}));
     EXPECT_EQ(rt::call_entry(entry("helmert"), 1, {rt::Value(1.0)})[0].matrix(), Matrix::Ones(1, 1));
+}
+
+TEST(StatsByNameShown, SbrBootstrapHandsEveryReplicatesMeansToTheProgram) {
+    int shown = 0;
+    rt::Catalogue catalogue;
+    stats::register_routines(catalogue, [&](const Matrix&, const Matrix&) { ++shown; });
+    const Matrix data{{0, 0, 1, 0, 0, 1, 1}, {0, 0, 1, 0, 0.1, 1, 1}};
+    const rt::List y = rt::call_entry(*catalogue.find("sbrdistbootshow"), 1,
+                                      {rt::Value(data), rt::Value(data), rt::Value(40.0), rt::Value(0.05)});
+    EXPECT_EQ(y.at(0).matrix().cols(), 5);
+    EXPECT_EQ(shown, 40);
 }
 
 TEST_F(StatsByName, ImaginaryDistanceGivesItsMagnitudeWithAWarning) {

@@ -1,12 +1,18 @@
 #pragma once
-// The fixture of a program's GoogleTest files: a fresh program started as the
-// main loop starts it, with its window open and headless. The scripted front
-// end answers the dialogs (files relative to the test's data folder), the
-// console is captured, and a fresh work folder is the current folder. For
-// test targets only: it includes GoogleTest.
+// GoogleTest fixtures for programs on the kit, header only (include it from a
+// program's tests/ only; it needs the SHAPES_SOURCE_DIR and SHAPES_TEST_DATA
+// that shapes_tests defines).
+//
+// HeadlessTest gives every test a fresh headless run: an empty graphics store,
+// the layouts of figures/, the scripted front end answering from tests/data, a
+// fresh work folder as the current folder, the console captured.
+// ProgramTest<P> also makes a fresh P (a kit::Program) and starts it as the
+// main loop does: its record installed, its initialise hooks run, its figure
+// module called without inputs.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,48 +27,49 @@
 
 namespace kit::testing {
 
-// P: the program's class (a kit::Program<State>), default-constructible.
-template <class P>
-class ProgramTest : public ::testing::Test {
+class HeadlessTest : public ::testing::Test {
 public:
     void SetUp() override {
+        previous_folder_ = std::filesystem::current_path();
         rt::graphics().reset();
-        rt::set_figures_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "figures");
+        rt::set_figures_folder(layout_folder());
         rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
         fe().set_base_folder(SHAPES_TEST_DATA);
         work_ = std::filesystem::temp_directory_path() /
-                ("program_" + std::to_string(::getpid()) + "_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("shapes_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(work_);
         std::filesystem::create_directories(work_);
         rt::cd(work_);
         rt::console().start_capture();
-        program_ = std::make_unique<P>();
-        rt::install_record(&program_->record());
-        rt::run_initializers(program_->record());
-        program_->figure_module()(0, {});
-        rt::console().take_captured();
     }
 
     void TearDown() override {
         rt::install_record(nullptr);
         rt::console().stop_capture();
         rt::graphics().reset();
-        std::error_code ignored;
-        rt::cd(std::filesystem::temp_directory_path());
-        std::filesystem::remove_all(work_, ignored);
+        rt::set_figures_folder({});
+        rt::cd(previous_folder_);
+        std::filesystem::remove_all(work_);
+    }
+
+    // Where the layout files are read from: the repository's figures/.
+    virtual std::filesystem::path layout_folder() const {
+        return std::filesystem::path(SHAPES_SOURCE_DIR) / "figures";
+    }
+
+    // As the main loop starts a program: the record installed, the initialise
+    // hooks run, the figure module called once without inputs.
+    static void start_program(const rt::RegistrationRecord& record, const rt::FevalFn& figure_module) {
+        rt::install_record(&record);
+        rt::run_initializers(record);
+        figure_module(0, {});
     }
 
     static rt::ScriptedFrontEnd& fe() { return rt::scripted_frontend(); }
-    auto& state() { return program_->state; }
-
-    // One event of the switchyard, as a control sends it.
-    void act(const std::string& action, const rt::Value& fpass = rt::Value()) { program_->act(action, fpass); }
-    // An action that asks for a file first.
-    void act_with_file(const std::string& action, const std::string& file) {
-        fe().queue_file(file);
-        act(action);
-    }
+    // What the console received since the last call.
+    static std::string console() { return rt::console().take_captured(); }
 
     static std::string text(const char* tag) { return rt::get_text(rt::find_tag(tag), "String"); }
     static void type(const char* tag, const std::string& s) { rt::set(rt::find_tag(tag), "String", rt::Value(s)); }
@@ -76,15 +83,39 @@ public:
     static std::size_t dialogs() { return fe().shown().size(); }
     static std::size_t axes_children() { return rt::graphics().object(rt::gca()).children.size(); }
 
+    static std::string file_bytes(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
     std::filesystem::path work_;
-    std::unique_ptr<P> program_;
+
+private:
+    std::filesystem::path previous_folder_;
 };
 
-inline std::string file_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+template <class P>
+class ProgramTest : public HeadlessTest {
+public:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        program_ = std::make_unique<P>();
+        start_program(program_->record(), program_->figure_module());
+        console();
+    }
+
+    auto& state() { return program_->state; }
+    // One event of the switchyard, as a control sends it.
+    void act(const std::string& action, const rt::Value& fpass = rt::Value()) { program_->act(action, fpass); }
+    // An action that asks for a file first.
+    void act_with_file(const std::string& action, const std::string& file) {
+        fe().queue_file(file);
+        act(action);
+    }
+
+    std::unique_ptr<P> program_;
+};
 
 }  // namespace kit::testing

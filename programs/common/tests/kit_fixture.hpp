@@ -1,21 +1,10 @@
 #pragma once
-// A small program on the kit, headless: the layouts KitProbe.json and
-// KitAux.json of tests/data, the scripted front end, the console captured and
-// a fresh work folder as the current folder.
-#include <unistd.h>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
+// A small program on the kit, headless, with the layouts KitProbe.json and
+// KitAux.json of tests/data.
 #include <memory>
-#include <sstream>
 #include <string>
 #include "programs/common/program.hpp"
-#include "runtime/console.hpp"
-#include "runtime/files.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
-#include "runtime/scripted_frontend.hpp"
+#include "programs/common/testing/program_test.hpp"
 
 namespace kittest {
 
@@ -45,30 +34,9 @@ inline kit::ProgramSpec<ProbeState> probe_spec() {
     };
 }
 
-class KitTest : public ::testing::Test {
+class KitTest : public kit::testing::HeadlessTest {
 public:
-    void SetUp() override {
-        previous_folder_ = std::filesystem::current_path();
-        rt::graphics().reset();
-        rt::set_figures_folder(SHAPES_TEST_DATA);
-        rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
-        fe().set_base_folder(SHAPES_TEST_DATA);
-        work_ = std::filesystem::temp_directory_path() /
-                ("kit_" + std::to_string(::getpid()) + "_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(work_);
-        std::filesystem::create_directories(work_);
-        rt::cd(work_);
-        rt::console().start_capture();
-    }
-    void TearDown() override {
-        rt::install_record(nullptr);
-        rt::console().stop_capture();
-        rt::graphics().reset();
-        rt::set_figures_folder({});
-        rt::cd(previous_folder_);
-        std::filesystem::remove_all(work_);
-    }
+    std::filesystem::path layout_folder() const override { return SHAPES_TEST_DATA; }
 
     // Makes the program of `spec`, installs its record and runs its
     // initialise hooks, as the main loop does.
@@ -84,18 +52,7 @@ public:
         return *program_;
     }
 
-    static rt::ScriptedFrontEnd& fe() { return rt::scripted_frontend(); }
-    static std::string console() { return rt::console().take_captured(); }
-
-    std::filesystem::path work_, previous_folder_;
     std::unique_ptr<kit::Program<ProbeState>> program_;
 };
-
-inline std::string file_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace kittest

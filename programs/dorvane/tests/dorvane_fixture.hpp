@@ -3,7 +3,6 @@
 // answers the dialogs, the console is captured.
 #include "programs/common/testing/program_test.hpp"
 #include "programs/dorvane/program.hpp"
-#include "programs/dorvane/switchyard.hpp"
 
 class DorvaneTest : public kit::testing::ProgramTest<dorvane::Program> {
 public:
@@ -13,4 +12,3 @@ public:
     }
 };
 
-using kit::testing::file_bytes;

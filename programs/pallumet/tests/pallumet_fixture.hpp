@@ -13,5 +13,3 @@ public:
     }
     static std::string pointer() { return rt::get_text(rt::find_tag("Pallumet"), "Pointer"); }
 };
-
-using kit::testing::file_bytes;

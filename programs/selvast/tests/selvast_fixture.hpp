@@ -13,5 +13,3 @@ public:
         act("CalcLengths");
     }
 };
-
-using kit::testing::file_bytes;
