@@ -5,6 +5,8 @@
 #include "pallumet_fixture.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "programs/pallumet/significance.hpp"
+#include "core/baseline.hpp"
+#include "runtime/calls.hpp"
 #include "runtime/random.hpp"
 
 namespace {
@@ -84,6 +86,33 @@ TEST_F(PallumetCompare, WarningsLeaveTheWindowCurrent) {
     EXPECT_EQ(rt::gca(), axes);
     // The result was written all the same.
     EXPECT_EQ(text("OutBox").rfind("Partial P. Distance between means 1.4041", 0), 0u);
+}
+
+// The SBR range shows the two mean forms of every replicate, group 1's blue
+// and group 2's red, one point a landmark, then the two SBR means of the
+// whole groups as black crosses; called by name it shows them the same way.
+TEST_F(PallumetCompare, TheSBRRangeDrawsTheMeansOfEveryReplicate) {
+    load_pair();  // 4 landmarks
+    tick("BootBox", 1);
+    act("SBRDistanceDist");
+    const rt::Matrix children = rt::get(rt::gca(), "Children").matrix();
+    ASSERT_EQ(children.size(), 2 * 100 * 4 + 2 * 4);
+    auto colour = [&](rt::Index i) { return rt::get(children(i), "Color").matrix(); };
+    auto marker = [&](rt::Index i) { return rt::get_text(children(i), "Marker"); };
+    // Children newest first: the crosses, then the last replicate's red and
+    // blue means, ..., the first replicate's blue mean last.
+    EXPECT_EQ(marker(0), "+");
+    EXPECT_EQ(colour(7), (rt::Matrix{{0, 0, 0}}));
+    EXPECT_EQ(marker(8), "o");
+    EXPECT_EQ(colour(8), (rt::Matrix{{1, 0, 0}}));
+    EXPECT_EQ(colour(12), (rt::Matrix{{0, 0, 1}}));
+    EXPECT_EQ(colour(children.size() - 1), (rt::Matrix{{0, 0, 1}}));
+
+    rt::cla();
+    const rt::List sbr = {rt::Value(core::meth3sup(core::basereg(state().DATA1, 1, 2))),
+                          rt::Value(core::meth3sup(core::basereg(state().DATA2, 1, 2)))};
+    rt::feval("sbrdistbootshow", 1, {sbr[0], sbr[1], rt::Value(10.0), rt::Value(0.2)});
+    EXPECT_EQ(axes_children(), 2u * 10 * 4);
 }
 
 TEST_F(PallumetCompare, BaselineDisplaysKeepTheDisplayTurn) {
