@@ -11,28 +11,13 @@
 #include "runtime/frontend.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/matrix_literals.hpp"
 
 namespace core_test {
 
-inline rt::Matrix row(std::initializer_list<double> v) {
-    rt::Matrix m(1, static_cast<rt::Index>(v.size()));
-    rt::Index i = 0;
-    for (double d : v) m(0, i++) = d;
-    return m;
-}
-
-inline rt::Matrix column(std::initializer_list<double> v) { return row(v).transpose(); }
-
-inline rt::Matrix rows(std::initializer_list<std::initializer_list<double>> v) {
-    rt::Matrix m(static_cast<rt::Index>(v.size()), static_cast<rt::Index>(v.begin()->size()));
-    rt::Index i = 0;
-    for (const auto& r : v) {
-        rt::Index j = 0;
-        for (double d : r) m(i, j++) = d;
-        ++i;
-    }
-    return m;
-}
+using rt_test::column;
+using rt_test::row;
+using rt_test::rows;
 
 // Same size, every entry within tol (NaN matches NaN).
 inline ::testing::AssertionResult near(const rt::Matrix& a, const rt::Matrix& b, double tol = 1e-12) {

@@ -14,25 +14,10 @@
 
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/matrix.hpp"
+#include "runtime/tests/matrix_literals.hpp"
 #include "runtime/render/scene.hpp"
 
 namespace rt_test {
-
-inline rt::Matrix row(std::initializer_list<double> v) {
-    rt::Matrix m(1, static_cast<rt::Index>(v.size()));
-    rt::Index i = 0;
-    for (double x : v) m(0, i++) = x;
-    return m;
-}
-
-inline rt::Matrix column(std::initializer_list<double> v) { return row(v).transpose(); }
-
-inline rt::Matrix rows(std::initializer_list<std::initializer_list<double>> v) {
-    rt::Matrix m(static_cast<rt::Index>(v.size()), static_cast<rt::Index>(v.begin()->size()));
-    rt::Index i = 0;
-    for (const auto& r : v) m.row(i++) = row(r);
-    return m;
-}
 
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
