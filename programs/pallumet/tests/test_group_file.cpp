@@ -19,7 +19,14 @@ TEST_F(PallumetGroupFile, BothGroupsWithTheirCodesInTextMode) {
 }
 
 TEST_F(PallumetGroupFile, NothingIsWrittenOrChangedWithoutAFile) {
-    load_pair();
+    // Without both groups nothing is asked for.
+    act_with_file("LoadData1", "g1.txt");
+    const std::size_t loads = dialogs();
+    act("SaveDummyCode");
+    EXPECT_EQ(dialogs(), loads + 1);
+    EXPECT_EQ(last_dialog().text, pallumet::messages::pair_missing);
+
+    act_with_file("LoadData2", "g2.txt");
     const std::filesystem::path old = work_ / "old.txt";
     { std::ofstream(old) << "kept"; }
     rt::cd(SHAPES_TEST_DATA);

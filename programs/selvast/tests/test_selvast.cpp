@@ -56,6 +56,9 @@ TEST_F(SelvastProgram, RecordHolds24FunctionsAnd26Modules) {
     EXPECT_EQ(f[15].name, "gettpsfile2");
     EXPECT_EQ(f[15].nout, 3);
     EXPECT_EQ(f[23].name, "iskeyword");
+    // The window takes the controls' background colour at start.
+    EXPECT_EQ(rt::get(rt::find_tag("Selvast"), "Color").matrix(),
+              rt::get(rt::root_handle, "defaultUicontrolBackgroundColor").matrix());
 }
 
 // The traditional-measurements variant of getconsensus: the mean is not
