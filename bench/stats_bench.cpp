@@ -4,7 +4,6 @@
 
 #include "bench/samples.hpp"
 #include "core/baseline.hpp"
-#include "runtime/graphics/graphics.hpp"
 #include "runtime/random.hpp"
 #include "stats/goodfboot.hpp"
 #include "stats/pdistboot.hpp"
@@ -36,19 +35,15 @@ void BM_pdistbootshow2_900(benchmark::State& state) {
 }
 BENCHMARK(BM_pdistbootshow2_900)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Drawing included: 2 x 900 mean forms of 20 landmarks into held axes.
+// The statistics alone: the replicates' means are handed to no one
+// (Pallumet's benchmark times them drawn, and the redraw).
 void BM_sbrdistbootshow_900(benchmark::State& state) {
     const rt::Matrix sbr1 = core::meth3sup(core::basereg(group1(), 1, 11));
     const rt::Matrix sbr2 = core::meth3sup(core::basereg(group2(), 1, 11));
     for (auto _ : state) {
-        state.PauseTiming();
-        rt::close_all();
-        rt::figure();
         rt::random_stream().seed(rt::RandomStream::default_seed);
-        state.ResumeTiming();
         benchmark::DoNotOptimize(stats::sbrdistbootshow(sbr1, sbr2, 900, 0.05));
     }
-    rt::close_all();
 }
 BENCHMARK(BM_sbrdistbootshow_900)->Unit(benchmark::kMillisecond)->Iterations(1);
 
