@@ -67,11 +67,12 @@ void place_in_character_box(rt::Handle fig, rt::Handle ax) {
     rt::set(ax, "Position", box);
 }
 
-// The axes placed from the window's own position: P + offset.
-void window_box(rt::Handle fig, rt::Handle ax, const rt::Matrix& offset) {
-    const rt::Matrix box = rt::get(fig, "Position").matrix() + offset;
+// The axes placed inside the window, [10 10 W-dw H-dh] in the window's units:
+// where the window sits on the screen plays no part.
+void window_box(rt::Handle fig, rt::Handle ax, double dw, double dh) {
+    const rt::Matrix p = rt::get(fig, "Position").matrix();
     rt::set(ax, "Units", rt::get(fig, "Units"));
-    rt::set(ax, "Position", box);
+    rt::set(ax, "Position", rt::Matrix{{10, 10, rt::at(p, 3) - dw, rt::at(p, 4) - dh}});
 }
 
 void fit_view(rt::Handle ax) {
@@ -102,7 +103,7 @@ void CopyBigImage(const FigureToolPolicy& p) {
         rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"});
     } else {
         LayoutGuard guard(fig, ax, false, false);
-        window_box(fig, ax, rt::Matrix{{10, 10, -120, -100}});
+        window_box(fig, ax, 120, 100);
         fit_view(ax);
         rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"});
     }
@@ -126,7 +127,7 @@ void CopyImageEPS(const FigureToolPolicy& p) {
     {
         LayoutGuard guard(fig, ax, false, false);
         if (character_box_layout(p)) place_in_character_box(fig, ax);
-        else window_box(fig, ax, rt::Matrix{{10, 10, -60, -50}});
+        else window_box(fig, ax, 60, 50);
         fit_view(ax);
         written = rt::print_figure(fig, std::vector<std::string>{"-noui", "-depsc", path});
     }

@@ -18,7 +18,8 @@ rt::Matrix widened_export_limits(const rt::Matrix& limits);
 
 // The picture on the clipboard (PNG and SVG). The character-box layout widens
 // the limits by 3 % and refits the view afterwards; the window-offsets layout
-// places the axes from the window's position and keeps the fitted view.
+// places the axes inside the window, wherever it sits, and keeps the fitted
+// view.
 void CopyBigImage(const FigureToolPolicy& policy = {});
 
 // The picture as colour EPS into a file named in a save dialog (asked for

@@ -12,8 +12,9 @@ enum class ExportLayout {
     // characters), the clipboard copy's limits widened by 3 % on each side,
     // the view fitted anew afterwards.
     CharacterBox,
-    // The window's own "Position" plus fixed offsets ([10 10 -120 -100] for
-    // the clipboard, [10 10 -60 -50] for EPS), the view fitted before printing.
+    // The axes inside the window at [10 10 W-120 H-100] for the clipboard and
+    // [10 10 W-60 H-50] for EPS (W x H the window's size), wherever the window
+    // sits on the screen; the view fitted before printing.
     WindowOffsets,
 };
 

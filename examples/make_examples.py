@@ -124,5 +124,59 @@ def main():
         f.write(row_text(centred_unit(BASE), 5) + "\n")
 
 
+# TPS examples: their own random stream, so the files above stay as they are.
+TPS_SEED = 20270301
+TPS_PER_GROUP = 8
+RULER_MM = 10.0
+
+
+def photographed(rng, mean):
+    """One fish: its landmarks in mm, and the pixels per mm of its photograph."""
+    form = [(x + rng.gauss(0.0, NOISE), y + rng.gauss(0.0, NOISE)) for x, y in centred_unit(mean)]
+    size_mm = rng.uniform(40.0, 80.0)
+    angle = rng.uniform(-0.2, 0.2)
+    c, s = math.cos(angle), math.sin(angle)
+    mm = [(size_mm * (c * x - s * y), size_mm * (s * x + c * y)) for x, y in form]
+    return mm, rng.uniform(8.0, 15.0)
+
+
+def tps_record(label, points, extra, digits):
+    lines = ["LM=%d%s" % (len(points), label)]
+    lines += ["%.*f %.*f" % (digits, x, digits, y) for x, y in points]
+    return lines + extra
+
+
+def write_tps(name, records):
+    with open(name, "w", newline="\n") as f:
+        f.write("\n".join(line for record in records for line in record) + "\n")
+
+
+def tps_examples():
+    rng = random.Random(TPS_SEED)
+    plain, scaled, ruler = [], [], []
+    number = 0
+    for g, mean in enumerate(GROUP_MEANS, start=1):
+        for _ in range(TPS_PER_GROUP):
+            number += 1
+            mm, px_per_mm = photographed(rng, mean)
+            # Where the fish lies in its photograph, in pixels (y grows upwards).
+            ox, oy = rng.uniform(700.0, 800.0), rng.uniform(600.0, 700.0)
+            px = [(ox + px_per_mm * x, oy + px_per_mm * y) for x, y in mm]
+            image = "IMAGE=fish%02d.jpg" % number
+            ident = "ID=%d" % (number - 1)
+            plain.append(tps_record(" fish %02d group %d" % (number, g),
+                                    [(x + 100.0, y + 100.0) for x, y in mm], [image, ident], 3))
+            scaled.append(tps_record("", px, [image, ident, "SCALE=%.6f" % (1.0 / px_per_mm)], 2))
+            # A ruler of 10 mm photographed below the fish, its two ends digitised last.
+            rx, ry = ox - 20.0 * px_per_mm, oy - 30.0 * px_per_mm
+            turn = rng.uniform(-0.05, 0.05)
+            end = (rx + RULER_MM * px_per_mm * math.cos(turn), ry + RULER_MM * px_per_mm * math.sin(turn))
+            ruler.append(tps_record("", px + [(rx, ry), end], [image, ident], 2))
+    write_tps("fish.tps", plain)
+    write_tps("fish_scale.tps", scaled)
+    write_tps("fish_ruler.tps", ruler)
+
+
 if __name__ == "__main__":
     main()
+    tps_examples()

@@ -1,5 +1,6 @@
 #include "tps/tps_reader.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -49,10 +50,17 @@ private:
 
 enum class Next { header, scale, end };
 
+constexpr std::uintmax_t kReserveLimit = std::uintmax_t{1} << 27;
+
 class Reader {
 public:
-    Reader(rt::File& file, std::string name, Scaling scaling)
-        : file_(file), name_(std::move(name)), scaling_(scaling) {}
+    // byte_count bounds the number of values (each takes two bytes at least):
+    // room reserved for them once, and never touched beyond what is read,
+    // spares the copies of a growing buffer.
+    Reader(rt::File& file, std::string name, Scaling scaling, std::uintmax_t byte_count)
+        : file_(file), name_(std::move(name)), scaling_(scaling) {
+        values_.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(byte_count / 2 + 1, kReserveLimit)));
+    }
 
     TpsSample read() {
         if (search(true, false) != Next::header)
@@ -84,12 +92,17 @@ private:
         throw Refusal("Record " + std::to_string(record) + " of the TPS file " + name_ + " " + what);
     }
 
+    // A NUL byte: a binary file or a device, never TPS text (a device without
+    // end would otherwise be searched for ever).
+    [[noreturn]] void not_text() const { throw Refusal("The file " + name_ + " is not a text file"); }
+
     // Reads characters up to and including the "=" of the next LM= header
     // or, when scale is asked for, of the next SCALE= tag, whichever comes first.
     Next search(bool first_header, bool scale) {
         KeySearch header('m', first_header);
         KeySearch tag('e', false);
         while (std::optional<char> c = file_.read_char()) {
+            if (*c == '\0') not_text();
             if (header.feed(*c)) return Next::header;
             if (scale && tag.feed(*c)) return Next::scale;
         }
@@ -106,6 +119,7 @@ private:
     // coordinates and, in scaled files, the record's own factor.
     void read_record(int record) {
         labels_.push_back(file_.gets().value_or(std::string()));
+        if (labels_.back().find('\0') != std::string::npos) not_text();
         const std::size_t start = values_.size();
         for (std::uint64_t i = 0; i < 2 * k_; ++i) {
             const std::optional<double> v = file_.read_number();
@@ -142,7 +156,7 @@ private:
 std::optional<TpsSample> read_tps(const std::filesystem::path& path, Scaling scaling) {
     std::optional<rt::File> file = rt::File::open(path, "r");
     if (!file) return std::nullopt;
-    Reader reader(*file, path.filename().string(), scaling);
+    Reader reader(*file, path.filename().string(), scaling, file->size_hint().value_or(0));
     TpsSample s = reader.read();
     file->close();
     return s;

@@ -34,8 +34,9 @@ enum class Scaling {
     per_record  // every record must hold its own SCALE= line: its row is multiplied by it
 };
 
-// Reads the TPS file at path. nullopt when it cannot be opened. Throws Refusal
-// for a file without an LM= header, a count that is not a whole number of 1 or
+// Reads the TPS file at path. nullopt when it cannot be opened; a folder, or
+// a line beyond the runtime's longest, throws rt::Error. Throws Refusal for a
+// file that holds a NUL byte (binary, or a device), a file without an LM= header, a count that is not a whole number of 1 or
 // more, a record with fewer coordinates than 2k or another LM= count than the
 // first record's, and with per_record scaling a record without its own SCALE=
 // line (up to the next header) or whose SCALE= text is not one finite number.

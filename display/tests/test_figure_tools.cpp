@@ -90,14 +90,14 @@ TEST_F(FigureTools, ClipboardCopyFillsTheWindowThenRestoresIt) {
     EXPECT_EQ(rt::get_text(ax_, "XLimMode"), "auto");  // fitted anew
 }
 
-TEST_F(FigureTools, WindowOffsetsLayoutComesFromTheWindowPosition) {
+TEST_F(FigureTools, WindowOffsetsLayoutIsPlacedInTheWindowWhereverItSits) {
     struct Case {
         void (*tool)(const FigureToolPolicy&);
         rt::Rect box;
     };
     const double w = 100 * rt::char_width_px, h = 30 * rt::char_height_px;
-    const Case cases[] = {{&CopyBigImage, {110, 110, w - 120, h - 100}},
-                          {&CopyImageEPS, {110, 110, w - 60, h - 50}}};
+    const Case cases[] = {{&CopyBigImage, {10, 10, w - 120, h - 100}},
+                          {&CopyImageEPS, {10, 10, w - 60, h - 50}}};
     fe().queue_file((folder_ / "q.eps").string());  // for the EPS export
     for (const Case& c : cases) {
         PositionLog log(ax_);

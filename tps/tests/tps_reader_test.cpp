@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "core/tests/test_support.hpp"
+#include "runtime/error.hpp"
 #include "tps/tps_reader.hpp"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(TpsReader, ExtraValuesOfARecordArePassedOver) {
 
 TEST_F(TpsReader, Refusals) {
     struct Case {
-        const char* bytes;
+        std::string bytes;
         const char* text;
     };
     const Case cases[] = {
@@ -85,6 +86,8 @@ TEST_F(TpsReader, Refusals) {
         {"LM=2\n1 2 3 4\nLM=x\n5 6 7 8\n", "Record 2 of the TPS file in.tps has no landmark count after LM="},
         {"LM=2\n1 2 3 4\nLM=3\n1 2 3 4 5 6\n",
          "Record 2 of the TPS file in.tps has 3 landmarks where record 1 has 2: every record must have the same number"},
+        {std::string("LM=1\n1 2\n\0LM=1\n3 4\n", 19), "The file in.tps is not a text file"},
+        {std::string("LM=1 a\0b\n1 2\n", 13), "The file in.tps is not a text file"},
         {"LM=2\n1 2 3 4\nLM=2\n1 2 3 4\nLM=1\n1 2 3 4\n",
          "Record 3 of the TPS file in.tps has 1 landmarks where record 1 has 2: every record must have the same number"},
     };
@@ -103,6 +106,8 @@ TEST_F(TpsReader, FileThatCannotBeOpened) {
     } catch (const rt::Error& e) {
         EXPECT_NE(std::string(e.what()).find("it is a folder, not a file."), std::string::npos);
     }
+    // A device without end is refused at its first NUL byte.
+    EXPECT_THROW(tps::read_tps("/dev/zero", Scaling::none), tps::Refusal);
 }
 
 TEST_F(TpsReader, EveryRecordScaledByItsOwnFactor) {

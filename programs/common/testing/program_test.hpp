@@ -74,9 +74,10 @@ public:
     static std::string text(const char* tag) { return rt::get_text(rt::find_tag(tag), "String"); }
     static void type(const char* tag, const std::string& s) { rt::set(rt::find_tag(tag), "String", rt::Value(s)); }
     static void tick(const char* tag, double v) { rt::set(rt::find_tag(tag), "Value", rt::Value(v)); }
+    static double value(const char* tag) { return rt::get_number(rt::find_tag(tag), "Value"); }
+    static bool enabled(const char* tag) { return rt::get_text(rt::find_tag(tag), "Enable") == "on"; }
     static std::string checked(const char* tag) { return rt::get_text(rt::find_tag(tag), "Checked"); }
     static std::string label(const char* tag) { return rt::get_text(rt::find_tag(tag), "Label"); }
-    static std::string enabled(const char* tag) { return rt::get_text(rt::find_tag(tag), "Enable"); }
 
     // The last dialog shown, and how many were shown.
     static const rt::ShownDialog& last_dialog() { return fe().shown().back(); }

@@ -4,7 +4,6 @@
 // walk-through done by clicks, typing and dialogs as a user does it, with a
 // screenshot of every step in walkthrough/ beside the test executable.
 #include "dorvane_fixture.hpp"
-#include "programs/common/testing/program_window_test.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include "gui/figure_window.hpp"
 #include "gui/qt_frontend.hpp"
 #include "gui/window_manager.hpp"
+#include "programs/common/testing/window_test.hpp"
 #include "runtime/graphics/axis_limits.hpp"
 #include "runtime/render/figure_scene.hpp"
 
@@ -32,19 +32,22 @@ namespace {
 
 using DorvaneWindow = kit::testing::WindowTest<DorvaneTest>;
 
-TEST_F(DorvaneWindow, EveryTaggedControlAndMenuItemIsInTheWindow) { expect_every_tag_in_window(41, 21); }
+TEST_F(DorvaneWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
+    const auto n = expect_every_tag_in_the_window();
+    EXPECT_GT(n.controls, 40u);
+    EXPECT_GT(n.menus, 20u);
+}
 
-TEST_F(DorvaneWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_room_to_axes("axes1", 1180, 780); }
+TEST_F(DorvaneWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes("axes1"); }
 
 TEST_F(DorvaneWindow, ScreenshotOfAFirstAnalysis) {
-    const std::filesystem::path examples = std::filesystem::path(SHAPES_SOURCE_DIR) / "examples";
-    fe().set_base_folder(examples);
+    fe().set_base_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "examples");
     act_with_file("LoadData", "landmarks.txt");
     act_with_file("CodeLoad", "groupcodes.txt");
     act_with_file("LoadGroupList", "groups.txt");
     tick("CentroidButton", 1);
     act("ShowPCAAxis");
-    save_screenshot(1180, 780, "dorvane_window.png");
+    save_screenshot("dorvane_window.png");
 }
 
 // The README's walk-through in a real window with the Qt front end: buttons
@@ -78,9 +81,6 @@ protected:
         DorvaneWindow::TearDown();
     }
 
-    static void settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
     // Runs `then` once `ready` holds, from the event loop (a dialog's or a
     // pick's own loop included).
     static void when(std::function<bool()> ready, std::function<void()> then, int tries = 500) {

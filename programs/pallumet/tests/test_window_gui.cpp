@@ -3,15 +3,19 @@
 // screenshot after a first comparison of the example groups is saved beside
 // the test executable.
 #include "pallumet_fixture.hpp"
-#include "programs/common/testing/program_window_test.hpp"
+#include "programs/common/testing/window_test.hpp"
 
 namespace {
 
 using PallumetWindow = kit::testing::WindowTest<PallumetTest>;
 
-TEST_F(PallumetWindow, EveryTaggedControlAndMenuItemIsInTheWindow) { expect_every_tag_in_window(36, 30); }
+TEST_F(PallumetWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
+    const auto n = expect_every_tag_in_the_window();
+    EXPECT_GE(n.controls, 36u);
+    EXPECT_GE(n.menus, 30u);
+}
 
-TEST_F(PallumetWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_room_to_axes("axes1", 1240, 830); }
+TEST_F(PallumetWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes("axes1"); }
 
 TEST_F(PallumetWindow, TheResultBoxHoldsTheLongestResult) {
     load_pair();
@@ -31,7 +35,7 @@ TEST_F(PallumetWindow, ScreenshotOfAFirstComparison) {
     act_with_file("LoadData2", "group2.txt");
     act("ShowMeanP");
     act("GoodallF");
-    save_screenshot(1240, 830, "pallumet_window.png");
+    save_screenshot("pallumet_window.png");
 }
 
 }  // namespace

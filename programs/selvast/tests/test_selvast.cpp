@@ -78,13 +78,13 @@ TEST_F(SelvastProgram, SavesWriteEveryRowWithTwoBlanksBeforeTheLineEnd) {
         const char* action;
         const char* title;
         const char* bytes;
-        const char* save_enable_after;
+        bool save_enabled_after;
     };
     const Case cases[] = {
         {"SaveLogLengths", "File Name for Log Transformed Traditional Dataset",
-         "1.09861 1.38629 10  \r\n-Inf -Inf 7  \r\n", "on"},
-        {"SaveConstrained", "File Name for Constrained Traditional Dataset", "0.6 0.8 10  \r\nNaN NaN 7  \r\n", "off"},
-        {"SaveLengths", "File Name for Traditional Dataset", "3 4 10  \r\n0 0 7  \r\n", "off"},
+         "1.09861 1.38629 10  \r\n-Inf -Inf 7  \r\n", true},
+        {"SaveConstrained", "File Name for Constrained Traditional Dataset", "0.6 0.8 10  \r\nNaN NaN 7  \r\n", false},
+        {"SaveLengths", "File Name for Traditional Dataset", "3 4 10  \r\n0 0 7  \r\n", false},
     };
     rt::cd(SHAPES_TEST_DATA);
     for (const Case& c : cases) {
@@ -94,7 +94,7 @@ TEST_F(SelvastProgram, SavesWriteEveryRowWithTwoBlanksBeforeTheLineEnd) {
         act(c.action);
         EXPECT_EQ(last_dialog().title, c.title);
         EXPECT_EQ(file_bytes(path), c.bytes) << c.action;
-        EXPECT_EQ(enabled("Save"), c.save_enable_after) << c.action;
+        EXPECT_EQ(enabled("Save"), c.save_enabled_after) << c.action;
     }
     // The saves keep the current folder.
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), SHAPES_TEST_DATA));
@@ -102,17 +102,17 @@ TEST_F(SelvastProgram, SavesWriteEveryRowWithTwoBlanksBeforeTheLineEnd) {
 
 TEST_F(SelvastProgram, ASaveThatFailsOrIsCancelledLeavesTheSaveControlsOn) {
     measure();
-    ASSERT_EQ(enabled("Save"), "on");
+    ASSERT_TRUE(enabled("Save"));
     fe().queue_cancel();
     act("SaveConstrained");
-    EXPECT_EQ(enabled("Save"), "on");
+    EXPECT_TRUE(enabled("Save"));
     const auto path = work_ / "no such folder" / "lengths.txt";
     fe().queue_file(path.string());
     act("SaveLengths");
     EXPECT_EQ(last_dialog().kind, "msgbox");
     EXPECT_EQ(last_dialog().text, "The file " + path.string() + " could not be opened for writing");
-    EXPECT_EQ(enabled("Save"), "on");
-    EXPECT_EQ(enabled("SaveLog"), "on");
+    EXPECT_TRUE(enabled("Save"));
+    EXPECT_TRUE(enabled("SaveLog"));
 }
 
 TEST_F(SelvastProgram, ANewSampleMakesTheLastLengthsStale) {
@@ -137,7 +137,7 @@ TEST_F(SelvastProgram, ARefusedProtocolChangesNothing) {
     EXPECT_EQ(state().tlengths, before);
     EXPECT_EQ(axes_children(), children);
     EXPECT_EQ(text("LengthBox"), "protocol.txt\n  3 Lengths requested");
-    EXPECT_EQ(enabled("Calc"), "off");
+    EXPECT_FALSE(enabled("Calc"));
 }
 
 TEST_F(SelvastProgram, ExitClosesTheWindowOfTheControl) {

@@ -1,0 +1,215 @@
+// The loads and Rescale. Every load reads and checks its file and computes
+// the new sample before it changes anything, so a refused load leaves the
+// program as it was.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+#include "core/baseline.hpp"
+#include "core/console_echo.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/messages.hpp"
+#include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/sample_forms.hpp"
+#include "programs/quorvid/window_state.hpp"
+#include "runtime/error.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+#include "stats/getconsensuspca.hpp"
+#include "tps/tps_dialogs.hpp"
+#include "tps/tps_reader.hpp"
+
+namespace quorvid::actions {
+
+namespace {
+
+// What a load brings: the rows as read, their labels and the file's name.
+struct Loaded {
+    rt::Matrix rows;
+    std::vector<std::string> labels;
+    std::string name;
+};
+
+std::vector<std::string> labels_na(rt::Index n) {
+    return std::vector<std::string>(static_cast<std::size_t>(n), messages::labels_na);
+}
+
+// A TPS file through its reader; nullopt after Cancel or a refusal (said in a
+// message box).
+std::optional<Loaded> read_tps(bool scaled) {
+    std::optional<tps::TpsLoad> load;
+    try {
+        load = scaled ? tps::gettpsfilescale(false) : tps::gettpsfile2(false);
+    } catch (const rt::Error& e) {
+        // The reader's refusal, which names the file and the record, or a
+        // file it could not read at all.
+        kit::message(rt::format(messages::tps_refused, e.text()));
+        return std::nullopt;
+    }
+    if (!load) return std::nullopt;
+    if (!load->opened) {
+        kit::message(rt::format(kit::LoadTexts{}.cannot_open, load->fname));
+        return std::nullopt;
+    }
+    return Loaded{std::move(load->y), std::move(load->namelist), load->fname};
+}
+
+// A raw coordinate file (2k columns); nullopt after Cancel or a refusal.
+std::optional<Loaded> read_raw() {
+    std::optional<core::LoadedFile> f = kit::choose_and_read();
+    if (!f) return std::nullopt;
+    if (f->y.cols() % 2 != 0) {
+        kit::message(messages::odd_coordinates);
+        return std::nullopt;
+    }
+    const rt::Index rows = f->y.rows();
+    return Loaded{std::move(f->y), labels_na(rows), f->fn};
+}
+
+// Enough landmarks for a sample: at least 3, besides a ruler's 2.
+bool enough_landmarks(rt::Index k, bool ruler) {
+    if (k >= (ruler ? 5 : 3)) return true;
+    kit::message(ruler ? messages::too_few_with_ruler : messages::too_few_landmarks);
+    return false;
+}
+
+// The baseline of a load: BaseBox2 is cut to the landmark count.
+Baseline load_baseline(double landmarks) {
+    Baseline b = baseline();
+    if (b.b2 > landmarks) b.b2 = landmarks;
+    return b;
+}
+
+// The new sample in place, drawn with its mean form, and the views and saves on.
+void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const char* file_title,
+                 const char* axes_title) {
+    s.rdata = std::move(in.rows);
+    s.dlabels = std::move(in.labels);
+    s.landmark = landmarks;
+    s.nspecimen = static_cast<double>(s.rdata.rows());
+    s.data = std::move(data);
+    s.ruler_labels.clear();
+    s.ruler_pending = false;
+    kit::set_enable("RescaleButton", false);
+    show_file(file_title, in.name, s.nspecimen, landmarks);
+    draw_sample(s.data, axes_title, rt::column_mean(s.data), "rv");
+    s.userformactive = rt::scalar(0);
+}
+
+void load_tps(State& s, bool scaled) {
+    std::optional<Loaded> in = read_tps(scaled);
+    if (!in) return;
+    const rt::Index k = in->rows.cols() / 2;
+    if (!enough_landmarks(k, false)) return;
+    const Baseline b = load_baseline(static_cast<double>(k));
+    core::detail::echo_named("b1", rt::scalar(b.b1));
+    rt::Matrix data = baseregcs(in->rows, b.b1, b.b2);
+    take_sample(s, std::move(*in), std::move(data), static_cast<double>(k), messages::tps_loaded, messages::title_bc);
+    EnableSave(s, {});
+}
+
+// A ruler file waits for Rescale: the views and saves are off and the
+// previous sample is gone from the program and the picture.
+void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
+    const double landmarks = static_cast<double>(in.rows.cols() / 2 - 2);
+    s.data = s.sdata = rt::Matrix();
+    s.dlabels.clear();
+    s.nspecimen = 0;
+    s.rdata = std::move(in.rows);
+    s.ruler_labels = std::move(in.labels);
+    s.ruler_pending = true;
+    s.landmark = landmarks;
+    show_file(file_title, in.name, static_cast<double>(s.rdata.rows()), landmarks);
+    kit::set_text("RulerStart", rt::format("%d", landmarks + 1));
+    kit::set_text("RulerStop", rt::format("%d", landmarks + 2));
+    s.userformactive = rt::scalar(0);
+    rt::cla();
+    switch_views_and_saves(false);
+    kit::set_enable("RescaleButton", true);
+}
+
+}  // namespace
+
+void LoadTPS(State& s, const rt::Value&) { load_tps(s, false); }
+
+void LoadTPSScale(State& s, const rt::Value&) { load_tps(s, true); }
+
+void LoadTPSRuler(State& s, const rt::Value&) {
+    std::optional<Loaded> in = read_tps(false);
+    if (!in || !enough_landmarks(in->rows.cols() / 2, true)) return;
+    take_ruler_file(s, std::move(*in), messages::tps_loaded);
+}
+
+void LoadXYRaw(State& s, const rt::Value&) {
+    std::optional<Loaded> in = read_raw();
+    if (!in || !enough_landmarks(in->rows.cols() / 2, true)) return;
+    take_ruler_file(s, std::move(*in), messages::raw_loaded);
+}
+
+void LoadXYNoCS(State& s, const rt::Value&) {
+    std::optional<Loaded> in = read_raw();
+    if (!in) return;
+    const rt::Index k = in->rows.cols() / 2;
+    if (!enough_landmarks(k, false)) return;
+    rt::Matrix data = stats::getconsensuspca(unit_size_rows(in->rows)).xpt;
+    take_sample(s, std::move(*in), std::move(data), static_cast<double>(k), messages::raw_no_cs_loaded,
+                messages::title_no_cs);
+    EnableSave(s, {});
+}
+
+void LoadBCXY(State& s, const rt::Value&) {
+    std::optional<core::LoadedFile> f = kit::choose_and_read();
+    if (!f) return;
+    const rt::Index n = f->y.cols();
+    if (n % 2 == 0 || (n - 1) / 2 < 3) {
+        kit::message(messages::data_dimensions);
+        return;
+    }
+    const double k = static_cast<double>((n - 1) / 2);
+    const Baseline b = load_baseline(k);
+    core::detail::echo_named("b1", rt::scalar(b.b1));
+    rt::Matrix data = core::basereg(f->y, b.b1, b.b2);
+    const rt::Index rows = f->y.rows();
+    take_sample(s, Loaded{std::move(f->y), labels_na(rows), f->fn}, std::move(data), k, messages::bcxy_loaded,
+                messages::title_bc);
+    EnableSave(s, {});
+}
+
+void Rescale(State& s, const rt::Value&) {
+    if (!s.ruler_pending) {
+        kit::message(messages::no_ruler_file);
+        return;
+    }
+    const Baseline b = baseline();
+    const rt::Matrix length = kit::numbers_of("RulerBox");
+    const double r1 = kit::landmark_of("RulerStart");
+    const double r2 = kit::landmark_of("RulerStop");
+    const rt::Index k = s.rdata.cols() / 2;
+    auto is_landmark = [k](double r) { return r >= 1 && r <= static_cast<double>(k) && r == std::floor(r); };
+    if (!is_landmark(r1) || !is_landmark(r2) || r1 == r2) {
+        kit::message(rt::format(messages::ruler_landmarks, static_cast<double>(k)));
+        return;
+    }
+    if (length.size() != 1 || !(length(0) > 0) || !std::isfinite(length(0))) {
+        kit::message(messages::ruler_length);
+        return;
+    }
+    const auto a = static_cast<rt::Index>(r1) - 1, c = static_cast<rt::Index>(r2) - 1;
+    for (rt::Index i = 0; i < s.rdata.rows(); ++i) {
+        if (s.rdata(i, 2 * a) == s.rdata(i, 2 * c) && s.rdata(i, 2 * a + 1) == s.rdata(i, 2 * c + 1)) {
+            kit::message(rt::format(messages::ruler_coincides, static_cast<double>(i + 1)));
+            return;
+        }
+    }
+    rt::Matrix data = baseregcs(rescale_by_ruler(s.rdata, r1, r2, length(0)), b.b1, b.b2);
+    s.data = std::move(data);
+    s.nspecimen = static_cast<double>(s.data.rows());
+    s.dlabels = s.ruler_labels;
+    draw_sample(s.data, messages::title_bc, rt::column_mean(s.data), "rv");
+    EnableSave(s, {});
+}
+
+}  // namespace quorvid::actions

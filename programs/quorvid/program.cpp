@@ -1,0 +1,103 @@
+#include "programs/quorvid/program.hpp"
+
+#include <optional>
+#include "core/procrustes.hpp"
+#include "core/register_routines.hpp"
+#include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/messages.hpp"
+#include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/window_state.hpp"
+#include "stats/register_routines.hpp"
+#include "tps/register_routines.hpp"
+
+namespace quorvid {
+
+namespace {
+
+// prcbase reads the VertButton when it is given no vertreq.
+rt::Matrix prcbase_by_name(const rt::Matrix& x, double b1, double b2, std::optional<rt::Value> vertreq) {
+    const bool vertical = vertreq ? rt::detail::truth(*vertreq) : vertical_requested();
+    return prcbase(x, b1, b2, vertical);
+}
+
+}  // namespace
+
+const kit::ProgramSpec<State>& spec() {
+    using namespace actions;
+    static const kit::ProgramSpec<State> s{
+        .name = "Quorvid",
+        .figure = {},
+        .switchyard = {"korvsw",
+                       false,
+                       {{"LoadTPS", LoadTPS},
+                        {"LoadTPSScale", LoadTPSScale},
+                        {"LoadTPSRuler", LoadTPSRuler},
+                        {"LoadBC", LoadBC},
+                        {"Rescale", Rescale},
+                        {"ShowBC", ShowBC},
+                        {"ShowSBR", ShowSBR},
+                        {"LoadXYRaw", LoadXYRaw},
+                        {"LoadXYNoCS", LoadXYNoCS},
+                        {"LoadBCXY", LoadBCXY},
+                        {"ShowBCCS", ShowBCCS},
+                        {"ShowProcrustes", ShowProcrustes},
+                        {"ShowProcrustesReg", ShowProcrustesReg},
+                        {"ShowRFTRA", ShowRFTRA},
+                        {"SaveBC", SaveBC},
+                        {"SaveSBR", SaveSBR},
+                        {"SaveBCCS", SaveBCCS},
+                        {"SaveProcrustes", SaveProcrustes},
+                        {"SaveProcrustesReg", SaveProcrustesReg},
+                        {"SaveRFTRA", SaveRFTRA},
+                        {"SaveBCRef", SaveBCRef},
+                        {"SaveSBRRef", SaveSBRRef},
+                        {"SaveBCCSRef", SaveBCCSRef},
+                        {"SaveGLSRef", SaveGLSRef},
+                        {"SaveGLSRefReg", SaveGLSRefReg},
+                        {"SaveBCLabelled", SaveBCLabelled},
+                        {"SaveImage", SaveImage},
+                        {"EnableSave", EnableSave},
+                        {"AllMean", AllMean},
+                        {"RefSmall", RefSmall},
+                        {"RefLarge", RefLarge},
+                        {"UserMean", UserMean},
+                        {"DisableLoad", DisableLoad},
+                        {"OutTPSSet", OutTPSSet},
+                        {"OutX1Y1Set", OutX1Y1Set},
+                        {"ClearData", ClearData}},
+                       kit::fall_through_console_with_action(messages::fell_through)},
+        .functions = {"setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
+                      "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS", "guidata",
+                      "guihandles", "openfig", "basereg", "baseregcs", "brccs", "centsize", "cla", "getconsensus",
+                      "getconsensuspca", "getpsup", "gettpsfile2", "gettpsfilescale", "maketps", "maketps2",
+                      "meth3sup", "mfload", "pcaalign", "prcbase", "rftra", "showshape", "sortsize", "title",
+                      "isvarname", "movegui", "centpos", "dload", "centerref", "vertxy", "xyfromvert", "iskeyword"},
+        .figure_tools = {.fill_only_at_one = true,
+                         .marker_tools_take_upper_case_type = true,
+                         .width_tool_skips_marker_lines = true,
+                         .export_layout = display::ExportLayout::WindowOffsets},
+        .own_functions = {core::getconsensus_entry(core::consensus_coordinates),
+                          rt::make_entry("baseregcs", 3, 1, &baseregcs, {"x", "b1", "b2"}),
+                          rt::make_entry("brccs", 1, 1, &brccs, {"x"}),
+                          rt::make_entry("pcaalign", 1, 1, &pcaalign, {"reference"}),
+                          rt::make_entry("prcbase", 4, 1, &prcbase_by_name, {"x", "b1", "b2", "vertreq"}),
+                          rt::make_entry("sortsize", 1, 1, &sortsize, {"x"})},
+        .tags = {"FileBox",    "RefMean",        "RefSmall",       "RefLarge",    "RefUser",     "RefNumber",
+                 "OutX1Y1",    "OutTPS",         "ShowBC",         "ShowSBR",     "ShowBCCS",    "ShowProcrustes",
+                 "ProShow",    "ShowRF",         "SaveBC",         "SaveSBR",     "SaveBCCS",    "SaveProcrustes",
+                 "SavePro2",   "SaveRF",         "SaveBCRef",      "SaveSBRRef",  "SaveBCCSRef", "SaveGLSRef",
+                 "SaveGLSRef2", "SaveBCLabelled", "SaveImage",     "BaseBox1",    "BaseBox2",    "VertButton",
+                 "NumberButton", "RulerBox",     "RulerStart",     "RulerStop",   "RescaleButton", "axes1"},
+        .libraries = {[](rt::Catalogue& c) { stats::register_routines(c); }, &tps::register_routines},
+    };
+    return s;
+}
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+}  // namespace quorvid
+
+rt::ProgramInfo shapes_program_info_Quorvid() { return quorvid::program().info(); }

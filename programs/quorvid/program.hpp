@@ -1,0 +1,20 @@
+#pragma once
+// Quorvid on the program kit: its description and the running program.
+#include "programs/common/program.hpp"
+#include "programs/quorvid/state.hpp"
+
+namespace quorvid {
+
+// The function table, the switchyard korvsw with its 36 actions, the figure
+// tools in Quorvid's variant and the tags of its window.
+const kit::ProgramSpec<State>& spec();
+
+class Program : public kit::Program<State> {
+public:
+    Program() : kit::Program<State>(spec()) {}
+};
+
+// The program of this process.
+Program& program();
+
+}  // namespace quorvid

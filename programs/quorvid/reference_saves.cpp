@@ -1,0 +1,75 @@
+// The reference saves: the mean form in a baseline registration, or the
+// Procrustes reference form, with 999 in its cs slot, as a one-row landmark
+// data file or a TPS file of one record.
+#include <optional>
+#include <string>
+#include "core/console_echo.hpp"
+#include "programs/common/result_files.hpp"
+#include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/messages.hpp"
+#include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/saves.hpp"
+#include "programs/quorvid/views.hpp"
+#include "programs/quorvid/window_state.hpp"
+#include "runtime/console.hpp"
+#include "runtime/text.hpp"
+#include "tps/tps_writers.hpp"
+
+namespace quorvid::actions {
+
+namespace {
+
+// The form with the cs placeholder; row_end closes its line in the
+// landmark data layout (nothing at all for the BC and SBR forms). True when
+// the file was written.
+bool save_form(const State& s, const rt::Matrix& form, const char* title, const char* row_end,
+               bool announce_tps = false) {
+    rt::Matrix dmean = form;
+    dmean(dmean.size() - 1) = 999;
+    if (s.outformat != 0) {
+        std::optional<rt::File> f = kit::ask_and_open(title, save_options);
+        if (!f) return false;
+        kit::write_row(*f, dmean, row_end);
+        f->close();
+        return true;
+    }
+    const std::optional<std::filesystem::path> path = ask_save_path(title);
+    if (!path) return false;
+    if (announce_tps) rt::console().write(rt::format(messages::writing_tps, path->string()));
+    if (tps::maketps(*path, dmean)) return true;
+    say_cannot_write(*path);
+    return false;
+}
+
+void save_mean_form(State& s, Registration r, const char* title, const char* row_end, bool announce_tps = false) {
+    const Baseline b = baseline();
+    core::detail::echo_named("b1", rt::scalar(b.b1));
+    const rt::Matrix data = registered(s.data, r, b);
+    const rt::Matrix sdata = sortsize(data);
+    const rt::Matrix dmean = mean_form(data, sdata, form_choice(s));
+    if (save_form(s, dmean, title, row_end, announce_tps)) {
+        s.data = data;
+        s.sdata = sdata;
+    }
+}
+
+void save_reference_form(State& s, ConsensusKind kind) {
+    s.sdata = sortsize(s.data);
+    save_form(s, reference_form_of(s, s.sdata, kind), messages::save_gls_ref, kit::row_end_blank_line);
+}
+
+}  // namespace
+
+void SaveBCRef(State& s, const rt::Value&) { save_mean_form(s, Registration::bc, messages::save_bc_ref, "", true); }
+
+void SaveSBRRef(State& s, const rt::Value&) { save_mean_form(s, Registration::sbr, messages::save_sbr_ref, ""); }
+
+void SaveBCCSRef(State& s, const rt::Value&) {
+    save_mean_form(s, Registration::bc_unit_size, messages::save_bccs_ref, kit::row_end_blank_line);
+}
+
+void SaveGLSRef(State& s, const rt::Value&) { save_reference_form(s, ConsensusKind::principal_axes); }
+
+void SaveGLSRefReg(State& s, const rt::Value&) { save_reference_form(s, ConsensusKind::coordinates); }
+
+}  // namespace quorvid::actions

@@ -1,0 +1,90 @@
+#include "programs/quorvid/sample_forms.hpp"
+
+#include <cmath>
+#include "core/geometry.hpp"
+#include "core/procrustes.hpp"
+#include "programs/quorvid/registrations.hpp"
+#include "runtime/error.hpp"
+#include "stats/getconsensuspca.hpp"
+
+namespace quorvid {
+
+rt::Matrix rescale_by_ruler(const rt::Matrix& x, double r1, double r2, double length) {
+    const rt::Index k = x.cols() / 2;
+    const rt::Index a = rt::checked_index(r1, k) - 1;
+    const rt::Index b = rt::checked_index(r2, k) - 1;
+    if (a == b) throw rt::Error("The ruler needs two different landmarks.");
+    rt::Matrix y(x.rows(), 2 * (k - 2));
+    for (rt::Index i = 0; i < x.rows(); ++i) {
+        const double dx = x(i, 2 * a) - x(i, 2 * b);
+        const double dy = x(i, 2 * a + 1) - x(i, 2 * b + 1);
+        const double d = std::sqrt(dx * dx + dy * dy);
+        rt::Index out = 0;
+        for (rt::Index j = 0; j < k; ++j) {
+            if (j == a || j == b) continue;
+            y(i, out++) = x(i, 2 * j) * length / d;
+            y(i, out++) = x(i, 2 * j + 1) * length / d;
+        }
+    }
+    return y;
+}
+
+rt::Matrix unit_size_rows(const rt::Matrix& x) {
+    rt::Matrix y(x.rows(), x.cols() + 1);
+    if (x.rows() == 0) return y;
+    const rt::Matrix cs = core::centsize(x);
+    for (rt::Index i = 0; i < x.rows(); ++i) {
+        for (rt::Index j = 0; j < x.cols(); ++j) y(i, j) = x(i, j) / cs(i, 0);
+        y(i, x.cols()) = cs(i, 0);
+    }
+    return y;
+}
+
+rt::Matrix selected_rows(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice) {
+    if (choice.meantype == mean_all) return data;
+    const rt::Index m = sdata.rows();
+    const double n = choice.nmean;
+    if (!(n >= 1 && n <= static_cast<double>(m) && n == std::floor(n)))
+        throw rt::Error("The number of specimens for the mean must be a whole number from 1 to " +
+                        std::to_string(m) + ".");
+    const auto count = static_cast<rt::Index>(n);
+    return choice.meantype == mean_smallest ? rt::Matrix(sdata.topRows(count)) : rt::Matrix(sdata.bottomRows(count));
+}
+
+namespace {
+
+bool user_chosen(const FormChoice& choice) {
+    return choice.meantype != mean_all && choice.meantype != mean_smallest && choice.meantype != mean_largest;
+}
+
+const rt::Matrix& user_form(const FormChoice& choice) {
+    if (choice.userform == nullptr || choice.userform->size() == 0) throw rt::Error("No user form has been loaded.");
+    return *choice.userform;
+}
+
+}  // namespace
+
+rt::Matrix mean_form(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice) {
+    if (user_chosen(choice)) return user_form(choice);
+    return rt::column_mean(selected_rows(data, sdata, choice));
+}
+
+rt::Matrix consensus_form(const rt::Matrix& x, ConsensusKind kind) {
+    if (kind == ConsensusKind::principal_axes) return stats::getconsensuspca(x).y;
+    return core::getconsensus(x, core::consensus_coordinates).y;
+}
+
+rt::Matrix reference_form(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice,
+                          ConsensusKind kind, double b1, double b2, bool vertreq) {
+    if (user_chosen(choice)) return user_form(choice);
+    return prcbase(consensus_form(selected_rows(data, sdata, choice), kind), b1, b2, vertreq);
+}
+
+std::string label_without_line_end(const std::string& label) {
+    std::string s = label;
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    return s;
+}
+
+}  // namespace quorvid

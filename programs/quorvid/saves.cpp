@@ -1,0 +1,123 @@
+// The sample saves (landmark data file or TPS file, as the output format
+// says), the labelled save and the TIFF image. A save that registers the
+// sample keeps the registered sample as the working sample once its file is
+// written; Cancel changes nothing.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include "core/console_echo.hpp"
+#include "core/procrustes.hpp"
+#include "programs/common/result_files.hpp"
+#include "programs/common/window.hpp"
+#include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/messages.hpp"
+#include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/saves.hpp"
+#include "programs/quorvid/views.hpp"
+#include "runtime/console.hpp"
+#include "runtime/files.hpp"
+#include "runtime/frontend.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/render/print.hpp"
+#include "runtime/text.hpp"
+#include "tps/tps_writers.hpp"
+
+namespace quorvid {
+
+const kit::SaveOptions save_options{.change_folder = false};
+
+std::optional<std::filesystem::path> ask_save_path(const char* title) {
+    const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", title);
+    if (!choice) return std::nullopt;
+    return rt::join_path(choice->folder, choice->name);
+}
+
+void say_cannot_write(const std::filesystem::path& path) {
+    kit::message(rt::format(save_options.cannot_write, path.string()));
+}
+
+namespace {
+
+// The rows as a landmark data file or, in TPS format, by maketps2; true when
+// the file was written.
+bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
+    if (s.outformat != 0) {
+        std::optional<rt::File> f = kit::ask_and_open(title, save_options);
+        if (!f) return false;
+        kit::write_rows(*f, rows, kit::row_end_blank_line);
+        f->close();
+        return true;
+    }
+    const std::optional<std::filesystem::path> path = ask_save_path(title);
+    if (!path) return false;
+    if (tps::maketps2(*path, rows)) return true;
+    say_cannot_write(*path);
+    return false;
+}
+
+void save_registered(State& s, Registration r, const char* title) {
+    const rt::Matrix rows = registered(s.data, r, baseline());
+    if (save_rows(s, rows, title)) s.data = rows;
+}
+
+// The sample fitted onto the reference form, as the Procrustes views draw it.
+rt::Matrix fitted_sample(State& s, ConsensusKind kind, rt::Matrix* reference = nullptr) {
+    s.sdata = sortsize(s.data);
+    const rt::Matrix dmean = reference_form_of(s, s.sdata, kind);
+    if (reference) *reference = dmean;
+    return core::getpsup(s.data, dmean);
+}
+
+}  // namespace
+
+namespace actions {
+
+void SaveBC(State& s, const rt::Value&) { save_registered(s, Registration::bc, messages::save_bc); }
+
+void SaveSBR(State& s, const rt::Value&) { save_registered(s, Registration::sbr, messages::save_sbr); }
+
+void SaveBCCS(State& s, const rt::Value&) { save_registered(s, Registration::bc_unit_size, messages::save_bccs); }
+
+void SaveProcrustes(State& s, const rt::Value&) {
+    save_rows(s, fitted_sample(s, ConsensusKind::principal_axes), messages::save_procrustes);
+}
+
+void SaveProcrustesReg(State& s, const rt::Value&) {
+    save_rows(s, fitted_sample(s, ConsensusKind::coordinates), messages::save_procrustes);
+}
+
+void SaveRFTRA(State& s, const rt::Value&) {
+    rt::Matrix dmean;
+    const rt::Matrix pdata = fitted_sample(s, ConsensusKind::principal_axes, &dmean);
+    core::detail::echo_named("m", rt::scalar(static_cast<double>(pdata.rows())));
+    core::detail::echo_named("n", rt::scalar(static_cast<double>(pdata.cols())));
+    save_rows(s, resistant_fit(pdata, dmean), messages::save_rftra);
+}
+
+void SaveBCLabelled(State& s, const rt::Value&) {
+    const Baseline b = baseline();
+    core::detail::echo_named("b1", rt::scalar(b.b1));
+    const rt::Matrix rows = registered(s.data, Registration::bc, b);
+    std::optional<rt::File> f = kit::ask_and_open(messages::save_bc, save_options);
+    if (!f) return;
+    for (rt::Index i = 0; i < rows.rows(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const std::string label = at < s.dlabels.size() ? label_without_line_end(s.dlabels[at]) : std::string();
+        // An empty label writes nothing of its part: the line begins with the first value.
+        if (!label.empty()) f->printf("%s : \t", {rt::Value(label)});
+        f->printf("%g \t", {rt::Value(rt::Matrix(rows.row(i)))});
+        f->printf(" \n", {});
+    }
+    f->close();
+    s.data = rows;
+}
+
+void SaveImage(State&, const rt::Value&) {
+    const std::optional<std::filesystem::path> path = ask_save_path(messages::save_image);
+    if (!path) return;
+    rt::print_figure(rt::gcf(), std::vector<std::string>{"-dtif", "-noui", path->string()});
+}
+
+}  // namespace actions
+
+}  // namespace quorvid

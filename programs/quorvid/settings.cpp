@@ -1,0 +1,111 @@
+// The state's own actions (ClearData, EnableSave), the choice of the mean or
+// reference form, and the output format.
+#include "core/console_echo.hpp"
+#include "display/showshape.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/messages.hpp"
+#include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/window_state.hpp"
+#include "runtime/graphics/graphics.hpp"
+
+namespace quorvid::actions {
+
+namespace {
+
+void choose_mean(State& s, double meantype, const rt::Matrix& nmean) {
+    s.meantype = meantype;
+    s.nmean = nmean;
+    show_meantype(meantype);
+}
+
+// The stored user form, aligned again and drawn alone.
+void show_user_form(State& s) {
+    s.meantype = mean_user;
+    show_meantype(mean_user);
+    rt::cla();
+    core::detail::echo_unnamed(rt::scalar(rt::gca()));
+    s.USERFORM = pcaalign(s.USERFORM);
+    display::showshape(s.USERFORM, "ko");
+}
+
+}  // namespace
+
+void ClearData(State& s, const rt::Value&) {
+    s.data = s.rdata = s.sdata = rt::Matrix();
+    s.dlabels.clear();
+    s.landmark = s.nspecimen = 0;
+    s.ruler_labels.clear();
+    s.ruler_pending = false;
+    rt::cla();
+    s.userformactive = rt::scalar(0);
+    echo_handles("RefSmall");
+    echo_handles("RefLarge");
+    choose_mean(s, mean_all, rt::scalar(0));
+    kit::set_text("FileBox", std::string(messages::no_data) + "\n \n ");
+    switch_views_and_saves(false);
+    kit::set_enable("RescaleButton", false);
+}
+
+void EnableSave(State& s, const rt::Value&) {
+    switch_views_and_saves(true);
+    echo_handles("ShowRF");
+    echo_handles("SaveRF");
+    s.sdata = sortsize(s.data);
+    choose_mean(s, mean_all, rt::scalar(0));
+    s.outformat = 1;
+    show_outformat(1);
+}
+
+void AllMean(State& s, const rt::Value&) {
+    echo_handles("RefSmall");
+    echo_handles("RefLarge");
+    choose_mean(s, mean_all, rt::scalar(0));
+}
+
+void RefSmall(State& s, const rt::Value&) {
+    const rt::Matrix n = kit::numbers_of("RefNumber");
+    core::detail::echo_named("nmean", n);
+    choose_mean(s, mean_smallest, n);
+}
+
+void RefLarge(State& s, const rt::Value&) { choose_mean(s, mean_largest, kit::numbers_of("RefNumber")); }
+
+void UserMean(State& s, const rt::Value&) {
+    if (s.userformactive.size() == 1 && s.userformactive(0) == 1) {
+        show_user_form(s);
+        return;
+    }
+    // A form that is refused, like a cancelled dialog, leaves the choice in
+    // force, and the radio buttons show it again.
+    const std::optional<core::LoadedFile> f = kit::choose_and_read();
+    if (!f) return show_meantype(s.meantype);
+    if (f->y.cols() != s.data.cols()) {
+        kit::message(messages::reference_width);
+        return show_meantype(s.meantype);
+    }
+    if (f->y.rows() != 1) {
+        kit::message(messages::reference_rows);
+        return show_meantype(s.meantype);
+    }
+    s.userformactive = rt::scalar(1);
+    s.USERFORM = f->y;
+    show_user_form(s);
+}
+
+void OutTPSSet(State& s, const rt::Value&) {
+    s.outformat = 0;
+    show_outformat(0);
+}
+
+void OutX1Y1Set(State& s, const rt::Value&) {
+    s.outformat = 1;
+    show_outformat(1);
+}
+
+void LoadBC(State&, const rt::Value&) {}
+
+void DisableLoad(State&, const rt::Value&) {}
+
+}  // namespace quorvid::actions

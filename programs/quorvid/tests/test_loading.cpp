@@ -1,0 +1,239 @@
+// The loads and Rescale: what they read, show and keep, and what they refuse.
+#include "quorvid_fixture.hpp"
+
+#include <cmath>
+#include "core/baseline.hpp"
+#include "core/geometry.hpp"
+#include "core/tests/test_support.hpp"
+#include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/sample_forms.hpp"
+#include "stats/getconsensuspca.hpp"
+
+namespace {
+
+using core_test::near;
+using core_test::rows;
+
+const rt::Matrix kPlain = rows({{0, 0, 2, 0, 2, 1, 0, 1.1},
+                                {1, 1, 5, 1, 5, 3.2, 1, 2.8},
+                                {0, 0, 0, 3, -1.4, 3, -1.5, 0},
+                                {10, 10, 11, 10, 11, 10.6, 10, 10.5}});
+
+const char* const kViewsAndSaves[] = {"ShowBC",        "ShowSBR",    "ShowBCCS",    "ShowProcrustes", "ProShow",
+                                      "ShowRF",        "SaveBC",     "SaveSBR",     "SaveBCCS",       "SaveProcrustes",
+                                      "SavePro2",      "SaveRF",     "SaveBCRef",   "SaveSBRRef",     "SaveBCCSRef",
+                                      "SaveGLSRef",    "SaveGLSRef2", "SaveBCLabelled", "SaveImage"};
+
+class Loading : public QuorvidTest {
+protected:
+    void expect_views_and_saves(bool on) {
+        for (const char* tag : kViewsAndSaves) EXPECT_EQ(enabled(tag), on) << tag;
+    }
+};
+
+TEST_F(Loading, TpsFileRegisteredOnTheBaselineWithItsSizes) {
+    tick("RefSmall", 1);
+    tick("RefMean", 0);
+    act("RefSmall");
+    act("OutTPSSet");
+    act_with_file("LoadTPS", "plain.tps");
+    EXPECT_EQ(text("FileBox"), "TPS FILE Loaded:\nplain.tps\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_TRUE(near(state().rdata, kPlain, 0));
+    EXPECT_TRUE(near(state().data, quorvid::baseregcs(kPlain, 1, 2), 0));
+    EXPECT_EQ(state().dlabels, (std::vector<std::string>{" alpha\r\n", " beta\r\n", " gamma\r\n", " delta\r\n"}));
+    EXPECT_EQ(state().landmark, 4);
+    EXPECT_EQ(state().nspecimen, 4);
+    // EnableSave: views and saves on, the sorted sample, the mean of all and
+    // landmark data files again, with the radio buttons showing them.
+    expect_views_and_saves(true);
+    EXPECT_TRUE(near(state().sdata, quorvid::sortsize(state().data), 0));
+    EXPECT_EQ(state().meantype, 0);
+    EXPECT_EQ(value("RefMean"), 1);
+    EXPECT_EQ(value("RefSmall"), 0);
+    EXPECT_EQ(state().outformat, 1);
+    EXPECT_EQ(value("OutX1Y1"), 1);
+    EXPECT_EQ(value("OutTPS"), 0);
+    // Every landmark of every specimen, then the mean form's four.
+    EXPECT_EQ(axes_children(), 20u);
+    EXPECT_EQ(rt::get_text(rt::graphics().axes(rt::gca()).title, "String"), "Bookstein Coordinates");
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(Loading, SecondBaselineLandmarkCutToTheLandmarkCount) {
+    type("BaseBox1", "2");
+    type("BaseBox2", "12");
+    act_with_file("LoadTPS", "plain.tps");
+    EXPECT_TRUE(near(state().data, quorvid::baseregcs(kPlain, 2, 4), 0));
+}
+
+TEST_F(Loading, LandmarkNumbersBesideTheMeanForm) {
+    tick("NumberButton", 1);
+    act_with_file("LoadTPS", "plain.tps");
+    EXPECT_EQ(axes_children(), 24u);
+}
+
+TEST_F(Loading, ScaleFileMultipliedRecordByRecord) {
+    act_with_file("LoadTPSScale", "scale.tps");
+    rt::Matrix scaled = kPlain;
+    const double factors[] = {0.5, 0.25, 1, 2};
+    for (int i = 0; i < 4; ++i) scaled.row(i) *= factors[i];
+    EXPECT_TRUE(near(state().rdata, scaled, 0));
+    EXPECT_TRUE(near(state().data.col(8), core::centsize(scaled), 1e-15));
+    EXPECT_EQ(state().dlabels[3], " delta\n");
+    expect_views_and_saves(true);
+}
+
+TEST_F(Loading, RefusedFilesChangeNothing) {
+    act_with_file("LoadTPS", "plain.tps");
+    const rt::Matrix data = state().data;
+    const std::string box = text("FileBox");
+    const std::size_t drawn = axes_children();
+    struct Case {
+        const char* action;
+        const char* file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"LoadTPS", "bad.tps",
+         "Record 2 of the TPS file bad.tps has 3 landmarks where record 1 has 4: every record must have the same "
+         "number, Please try another file"},
+        {"LoadTPSScale", "plain.tps", "Record 1 of the TPS file plain.tps has no SCALE= line, Please try another file"},
+        {"LoadTPS", "gone.tps", "The file gone.tps could not be opened, Please try another file"},
+        {"LoadTPSRuler", "plain.tps",
+         "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file"},
+        {"LoadXYNoCS", "bcxy.txt",
+         "Error on load, odd number of coordinates.  This function expects an input file with no CS value"},
+        {"LoadXYRaw", "bcxy.txt",
+         "Error on load, odd number of coordinates.  This function expects an input file with no CS value"},
+        {"LoadBCXY", "raw.txt",
+         "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number of columns "
+         "and at least 3 landmarks), Please try another file"},
+        {"LoadTPS", "user_narrow.txt",
+         "The file user_narrow.txt holds no LM= header: it is not a TPS file, Please try another file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action + std::string(" ") + c.file);
+        act_with_file(c.action, c.file);
+        EXPECT_EQ(messages(), c.message);
+        EXPECT_TRUE(near(state().data, data, 0));
+        EXPECT_EQ(state().nspecimen, 4);
+        EXPECT_EQ(state().dlabels.size(), 4u);
+        EXPECT_EQ(text("FileBox"), box);
+        EXPECT_EQ(axes_children(), drawn);
+        expect_views_and_saves(true);
+    }
+    fe().queue_cancel();
+    act("LoadTPS");
+    EXPECT_EQ(messages(), "");
+    EXPECT_TRUE(near(state().data, data, 0));
+}
+
+TEST_F(Loading, RulerFileWaitsForRescale) {
+    act_with_file("LoadTPS", "plain.tps");
+    act_with_file("LoadTPSRuler", "ruler.tps");
+    EXPECT_EQ(text("FileBox"), "TPS FILE Loaded:\nruler.tps\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_EQ(text("RulerStart"), "5");
+    EXPECT_EQ(text("RulerStop"), "6");
+    // The previous sample is gone from the program and the picture.
+    expect_views_and_saves(false);
+    EXPECT_TRUE(enabled("RescaleButton"));
+    EXPECT_EQ(state().data.size(), 0);
+    EXPECT_EQ(state().nspecimen, 0);
+    EXPECT_TRUE(state().dlabels.empty());
+    EXPECT_EQ(axes_children(), 0u);
+
+    type("RulerBox", "10");
+    act("Rescale");
+    // Ruler lengths 4, 4, 2 and 2: each specimen times 10 / its ruler length.
+    rt::Matrix scaled = kPlain;
+    const double factors[] = {2.5, 2.5, 5, 5};
+    for (int i = 0; i < 4; ++i) scaled.row(i) *= factors[i];
+    ASSERT_EQ(state().data.cols(), 9);
+    EXPECT_TRUE(near(state().data, quorvid::baseregcs(scaled, 1, 2), 1e-12));
+    EXPECT_EQ(state().nspecimen, 4);
+    EXPECT_EQ(state().dlabels[0], " alpha\r");
+    expect_views_and_saves(true);
+    EXPECT_EQ(axes_children(), 20u);
+
+    // Rescale starts from the file's rows each time.
+    type("RulerBox", "20");
+    act("Rescale");
+    EXPECT_TRUE(near(state().data.col(8), 2 * core::centsize(scaled), 1e-12));
+}
+
+TEST_F(Loading, RawFileWithARuler) {
+    act_with_file("LoadXYRaw", "raw_ruler.txt");
+    EXPECT_EQ(text("FileBox"), "Raw X1Y1 FILE Loaded:\nraw_ruler.txt\nTotal of   4 Specimens\nLandmarks=   4");
+    expect_views_and_saves(false);
+    type("RulerBox", "10");
+    act("Rescale");
+    EXPECT_EQ(state().data.rows(), 4);
+    EXPECT_EQ(state().dlabels, std::vector<std::string>(4, "  na"));
+    expect_views_and_saves(true);
+}
+
+TEST_F(Loading, RescaleRefusals) {
+    act("Rescale");
+    EXPECT_EQ(messages(), "Please load a TPS or Raw X1Y1 file with a ruler before rescaling");
+    act_with_file("LoadTPSRuler", "ruler.tps");
+    struct Case {
+        const char *start, *stop, *length;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"5", "5", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes"},
+        {"5", "7", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes"},
+        {"0", "6", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes"},
+        {"5", "6", "ten", "Please enter the real length of the ruler: one number above 0"},
+        {"5", "6", "0", "Please enter the real length of the ruler: one number above 0"},
+        {"5", "6", "1 2", "Please enter the real length of the ruler: one number above 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        type("RulerStart", c.start);
+        type("RulerStop", c.stop);
+        type("RulerBox", c.length);
+        act("Rescale");
+        EXPECT_EQ(messages(), c.message);
+        EXPECT_EQ(state().data.size(), 0);
+    }
+}
+
+TEST_F(Loading, RulerEndsThatCoincide) {
+    act_with_file("LoadXYRaw", "ruler_zero.txt");
+    act("Rescale");
+    EXPECT_EQ(messages(), "The two ruler landmarks of specimen 2 coincide, so the ruler cannot give its size");
+    EXPECT_EQ(state().data.size(), 0);
+    // Too few landmarks besides a ruler.
+    act_with_file("LoadXYRaw", "raw.txt");
+    EXPECT_EQ(messages(), "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file");
+}
+
+TEST_F(Loading, RawFileWithoutSizesSuperimposed) {
+    act("RefLarge");
+    act_with_file("LoadXYNoCS", "raw.txt");
+    EXPECT_EQ(text("FileBox"),
+              "Raw X1Y1 (No CS) FILE Loaded:\nraw.txt\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_TRUE(near(state().data, stats::getconsensuspca(quorvid::unit_size_rows(kPlain)).xpt, 0));
+    EXPECT_EQ(state().meantype, 0);
+    EXPECT_EQ(value("RefMean"), 1);
+    EXPECT_EQ(value("RefLarge"), 0);
+    EXPECT_EQ(rt::get_text(rt::graphics().axes(rt::gca()).title, "String"), "Procrustes Superimposition");
+}
+
+TEST_F(Loading, LandmarkDataFileWithItsSizes) {
+    type("BaseBox2", "15");
+    act_with_file("LoadBCXY", "bcxy.txt");
+    EXPECT_EQ(text("FileBox"), "BCXY FILE Loaded:\nbcxy.txt\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_EQ(state().dlabels, std::vector<std::string>(4, "  na"));
+    EXPECT_TRUE(near(state().data, core::basereg(state().rdata, 1, 4), 0));
+    EXPECT_NEAR(state().data(0, 8), 2.25998, 0);
+}
+
+TEST_F(Loading, EveryLoadClearsThePicture) {
+    act_with_file("LoadTPS", "plain.tps");
+    act_with_file("LoadBCXY", "bcxy.txt");
+    EXPECT_EQ(axes_children(), 20u);
+}
+
+}  // namespace

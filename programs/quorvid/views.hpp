@@ -1,0 +1,29 @@
+#pragma once
+// The registrations and superimpositions the views and saves share.
+#include "programs/quorvid/sample_forms.hpp"
+#include "programs/quorvid/state.hpp"
+#include "programs/quorvid/window_state.hpp"
+#include "runtime/matrix.hpp"
+
+namespace quorvid {
+
+enum class Registration {
+    bc,           // Bookstein coordinates on the baseline
+    sbr,          // then centred along the baseline and scaled to unit size
+    bc_unit_size  // then scaled to unit centroid size (brccs)
+};
+
+// The sample registered on the baseline b.
+rt::Matrix registered(const rt::Matrix& data, Registration r, const Baseline& b);
+
+// The sample superimposed on its consensus form by either routine.
+rt::Matrix superimposed_sample(const rt::Matrix& data, ConsensusKind kind);
+
+// The reference form of the sample in s, with the baseline and the vertical
+// choice of the window; sdata is the sample sorted by size.
+rt::Matrix reference_form_of(const State& s, const rt::Matrix& sdata, ConsensusKind kind);
+
+// Every row fitted onto the reference by the resistant fit.
+rt::Matrix resistant_fit(const rt::Matrix& pdata, const rt::Matrix& reference);
+
+}  // namespace quorvid

@@ -1,0 +1,42 @@
+#pragma once
+// What Quorvid's actions read from and show in its window beyond the kit's
+// helpers: radio buttons, the switched view and save controls, FileBox, the
+// baseline boxes, and the drawing of a sample with one form over it.
+#include <string>
+#include "programs/quorvid/sample_forms.hpp"
+#include "programs/quorvid/state.hpp"
+#include "runtime/matrix.hpp"
+
+namespace quorvid {
+
+// "Value" of a control.
+void set_value(const char* tag, double v);
+// The reference radio buttons show the mean type in force.
+void show_meantype(double meantype);
+// The output-format radio buttons show the format in force.
+void show_outformat(double outformat);
+// The view and save controls on or off, ShowRF and SaveRF among them.
+void switch_views_and_saves(bool on);
+// The handles of the objects tagged `tag` on the console's debug channel.
+void echo_handles(const char* tag);
+// FileBox after a load: the title line, the file name and the two counts.
+void show_file(const char* title, const std::string& name, double specimens, double landmarks);
+
+struct Baseline {
+    double b1, b2;
+};
+// The numbers in BaseBox1 and BaseBox2 (NaN, which names no landmark, when
+// a box does not hold one number).
+Baseline baseline();
+// The VertButton's choice of a vertical baseline (off when there is none).
+bool vertical_requested();
+
+// The choice of mean or reference form in force.
+FormChoice form_choice(const State& s);
+
+// The axes cleared, the sample drawn with "bo" under its title, the form
+// drawn over it with `form_symbol`, and the landmark numbers of the form when
+// NumberButton is on.
+void draw_sample(const rt::Matrix& sample, const char* title, const rt::Matrix& form, const char* form_symbol);
+
+}  // namespace quorvid
