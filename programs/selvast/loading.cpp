@@ -5,14 +5,13 @@
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_tps.hpp"
 #include "programs/common/window.hpp"
 #include "programs/selvast/actions.hpp"
 #include "programs/selvast/controls.hpp"
 #include "programs/selvast/messages.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
-#include "tps/tps_dialogs.hpp"
-#include "tps/tps_reader.hpp"
 
 namespace selvast::actions {
 
@@ -34,22 +33,10 @@ void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, 
     enable(Controls::Load, false);
 }
 
-// A TPS file read with the reader given, then superimposed.
-template <class Reader>
-void load_tps(State& s, Reader read) {
-    std::optional<tps::TpsLoad> f;
-    try {
-        f = read(true);
-    } catch (const tps::Refusal& e) {
-        kit::message(rt::format(messages::file_texts.cannot_read, e.text()));
-        return;
-    }
-    if (!f) return;
-    if (!f->opened) {
-        kit::message(rt::format(messages::file_texts.cannot_open, f->fname));
-        return;
-    }
-    if (!kit::landmark_data_kept(f->y, messages::tps_data, 1)) return;
+// A TPS file, plain or with its scale factors, then superimposed.
+void load_tps(State& s, bool scaled) {
+    const std::optional<tps::TpsLoad> f = kit::choose_and_read_tps(scaled, true, messages::file_texts);
+    if (!f || !kit::landmark_data_kept(f->y, messages::tps_data, 1)) return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
     show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n);
 }
@@ -63,9 +50,9 @@ void GetData(State& s, const rt::Value&) {
     show_sample(s, f->y, f->fn, m, n);
 }
 
-void GetTPSData(State& s, const rt::Value&) { load_tps(s, &tps::gettpsfile2); }
+void GetTPSData(State& s, const rt::Value&) { load_tps(s, false); }
 
-void GetTPSScale(State& s, const rt::Value&) { load_tps(s, &tps::gettpsfilescale); }
+void GetTPSScale(State& s, const rt::Value&) { load_tps(s, true); }
 
 void Exit(State&, const rt::Value&) { rt::close(rt::gcbf()); }
 

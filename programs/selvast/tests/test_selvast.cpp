@@ -140,6 +140,20 @@ TEST_F(SelvastProgram, ARefusedProtocolChangesNothing) {
     EXPECT_FALSE(enabled("Calc"));
 }
 
+// A file the TPS reader cannot read at all (here a folder) is refused like
+// one it rejects, and the sample loaded before stays.
+TEST_F(SelvastProgram, ATPSFileThatCannotBeReadIsRefused) {
+    act_with_file("GetTPSData", "sample.tps");
+    const rt::Matrix before = state().data;
+    const std::filesystem::path folder = work_ / "a folder.tps";
+    std::filesystem::create_directories(folder);
+    fe().queue_file(folder.string());
+    act("GetTPSScale");
+    EXPECT_EQ(last_dialog().kind, "msgbox");
+    EXPECT_EQ(last_dialog().text.rfind("The file could not be read (", 0), 0u) << last_dialog().text;
+    EXPECT_EQ(state().data, before);
+}
+
 TEST_F(SelvastProgram, ExitClosesTheWindowOfTheControl) {
     const rt::Handle item = rt::find_tag("ExitItem");
     ASSERT_NE(item, 0);
