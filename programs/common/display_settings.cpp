@@ -3,12 +3,11 @@
 #include <array>
 #include <utility>
 #include "display/styling_tools.hpp"
+#include "programs/common/echo.hpp"
 #include "programs/common/window.hpp"
-#include "runtime/console.hpp"
 #include "runtime/graphics/graphics.hpp"
-#include "runtime/text.hpp"
 
-namespace kit {
+namespace kit::settings {
 
 namespace {
 
@@ -35,56 +34,54 @@ void check_text(const TextItems<N>& items, const std::string& v) {
     for (const auto& [tag, value] : items) set_checked(tag, v == value);
 }
 
+// "k-" and "k" both draw solid black lines: the Black item stands for both.
+std::string line_format_item_value(const std::string& f) { return f == "k-" ? "k" : f; }
+
 }  // namespace
 
-void check_plot_density(const rt::Matrix& vplotdensity) { check_number(density_items, vplotdensity); }
-
-void check_arrow_heads(const rt::Matrix& vaheads) {
-    set_checked("ArrowHeads", equals(vaheads, 1));
-    set_checked("NoArrowHeads", equals(vaheads, 0));
-}
-
-void check_reference_symbol(const std::string& vrefsymbol) { check_text(symbol_items, vrefsymbol); }
-
-void check_line_format(const std::string& vlineformat1) {
-    check_text(format_items, vlineformat1 == "k-" ? "k" : vlineformat1);
-}
-
-void check_line_width(const rt::Matrix& vlinewidth) { check_number(width_items, vlinewidth * 10); }
-
-rt::Matrix chosen_plot_density(const rt::Value& fpass) {
+rt::Matrix choose_density(const rt::Value& fpass) {
     const rt::Matrix v = fpass.matrix();
-    check_plot_density(v);
+    check_number(density_items, v);
     return v;
 }
 
-rt::Matrix chosen_arrow_heads(bool on) {
-    const rt::Matrix v = rt::scalar(on ? 1 : 0);
-    check_arrow_heads(v);
-    return v;
+rt::Matrix choose_arrow_heads(bool on) {
+    set_checked("ArrowHeads", on);
+    set_checked("NoArrowHeads", !on);
+    return rt::scalar(on ? 1 : 0);
 }
 
-std::string chosen_reference_symbol(const rt::Value& fpass) {
+std::string choose_reference_symbol(const rt::Value& fpass) {
     const std::string v = fpass.text();
-    check_reference_symbol(v);
+    check_text(symbol_items, v);
     return v;
 }
 
-std::string chosen_line_format(const rt::Value& fpass) {
+std::string choose_line_format(const rt::Value& fpass) {
     const std::string v = fpass.text();
-    check_line_format(v);
-    if (rt::console().echo_enabled()) rt::console().echo(rt::disp(rt::Value(v)));
+    check_text(format_items, line_format_item_value(v));
+    echo(rt::Value(v));
     return v;
 }
 
-rt::Matrix chosen_line_width(const rt::Value& fpass) {
+rt::Matrix choose_line_width(const rt::Value& fpass) {
     const rt::Matrix v = fpass.matrix();
     check_number(width_items, v);
-    return v / 10;
+    const rt::Matrix width = v / 10;
+    display::setlinethickness(rt::gca(), rt::Value(width).scalar());
+    return width;
 }
 
-void apply_line_width(const rt::Matrix& vlinewidth) {
-    display::setlinethickness(rt::gca(), rt::Value(vlinewidth).scalar());
+void enable(const char* tag) { set_enable(tag, true); }
+
+void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
+          const std::string& lineformat, const rt::Matrix& linewidth) {
+    check_number(density_items, density);
+    set_checked("ArrowHeads", equals(aheads, 1));
+    set_checked("NoArrowHeads", equals(aheads, 0));
+    check_text(symbol_items, refsymbol);
+    check_text(format_items, line_format_item_value(lineformat));
+    check_number(width_items, linewidth * 10);
 }
 
-}  // namespace kit
+}  // namespace kit::settings

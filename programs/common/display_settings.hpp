@@ -1,48 +1,66 @@
 #pragma once
-// The display settings of the deformation displays (Dorvane, Teskin,
-// Pallumet): grid density, line width, line format, reference symbol, arrow
-// heads and display turn, held in the switchyard's globals vplotdensity,
-// vlinewidth, vlineformat1, vrefsymbol, vaheads and defangle, and the items of
-// the Display menu whose check marks show them. The settings actions are
-// templates over the program's State, which holds globals of these names.
+// The display settings menus of the programs that draw deformations (grid
+// density, arrow heads, reference symbol, line format and line width), with
+// check marks that always show the values in force. The actions are templates
+// over a program's state, which holds the settings as the globals
+// vplotdensity, vaheads, vrefsymbol, vlineformat1 and vlinewidth.
 #include <string>
+#include <vector>
 #include "display/deformation_display.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
 
 namespace kit {
 
-// The check marks for values in force: the item whose value equals the
-// setting checked, the others unchecked (all unchecked for a value of none).
-void check_plot_density(const rt::Matrix& vplotdensity);
-void check_arrow_heads(const rt::Matrix& vaheads);
-void check_reference_symbol(const std::string& vrefsymbol);
-// "k-" and "k" both draw solid black lines: the Black item stands for both.
-void check_line_format(const std::string& vlineformat1);
-void check_line_width(const rt::Matrix& vlinewidth);
+namespace settings {
 
-// What each menu choice sets, its check marks updated on the way. fpass is
-// taken unchanged also when it matches no item.
-rt::Matrix chosen_plot_density(const rt::Value& fpass);
-rt::Matrix chosen_arrow_heads(bool on);
-std::string chosen_reference_symbol(const rt::Value& fpass);
-// Echoes the new format as vlineformat1 on the debug channel.
-std::string chosen_line_format(const rt::Value& fpass);
-// fpass is in tenths of the width.
-rt::Matrix chosen_line_width(const rt::Value& fpass);
-// Every line already drawn in the current axes takes the width at once.
-void apply_line_width(const rt::Matrix& vlinewidth);
+// Each marks the menu item of the value chosen (none when the value is none
+// of the items') and returns the value to keep.
+rt::Matrix choose_density(const rt::Value& fpass);
+rt::Matrix choose_arrow_heads(bool on);
+std::string choose_reference_symbol(const rt::Value& fpass);
+// Echoes the new format.
+std::string choose_line_format(const rt::Value& fpass);
+// fpass in tenths; returns the width, which every line of the current axes
+// takes at once.
+rt::Matrix choose_line_width(const rt::Value& fpass);
+
+// Switches a control on.
+void enable(const char* tag);
+
+// The check marks of every settings menu for these values.
+void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
+          const std::string& lineformat, const rt::Matrix& linewidth);
+
+}  // namespace settings
 
 template <class State>
-void show_display_settings(const State& s) {
-    check_plot_density(s.vplotdensity);
-    check_arrow_heads(s.vaheads);
-    check_reference_symbol(s.vrefsymbol);
-    check_line_format(s.vlineformat1);
-    check_line_width(s.vlinewidth);
+void SetPlotDensity(State& s, const rt::Value& fpass) {
+    s.vplotdensity = settings::choose_density(fpass);
+}
+template <class State>
+void ArrowHeads(State& s, const rt::Value&) {
+    s.vaheads = settings::choose_arrow_heads(true);
+}
+template <class State>
+void NoArrowHeads(State& s, const rt::Value&) {
+    s.vaheads = settings::choose_arrow_heads(false);
+}
+template <class State>
+void SetReferenceSymbol(State& s, const rt::Value& fpass) {
+    s.vrefsymbol = settings::choose_reference_symbol(fpass);
+}
+template <class State>
+void SetLineFormat1(State& s, const rt::Value& fpass) {
+    s.vlineformat1 = settings::choose_line_format(fpass);
+}
+template <class State>
+void SetLineWidth(State& s, const rt::Value& fpass) {
+    s.vlinewidth = settings::choose_line_width(fpass);
 }
 
-// The defaults a new sample brings, with the check marks that show them.
+// The defaults every sample load starts from (density 20, width 1.5, "k-",
+// "ko", arrow heads on), with their check marks.
 template <class State>
 void reset_display_settings(State& s) {
     s.vplotdensity = rt::scalar(20);
@@ -50,38 +68,11 @@ void reset_display_settings(State& s) {
     s.vlineformat1 = "k-";
     s.vrefsymbol = "ko";
     s.vaheads = rt::scalar(1);
-    s.defangle = rt::scalar(10);
-    show_display_settings(s);
+    settings::show(s.vplotdensity, s.vaheads, s.vrefsymbol, s.vlineformat1, s.vlinewidth);
 }
 
-template <class State>
-void SetPlotDensity(State& s, const rt::Value& fpass) {
-    s.vplotdensity = chosen_plot_density(fpass);
-}
-template <class State>
-void ArrowHeads(State& s, const rt::Value&) {
-    s.vaheads = chosen_arrow_heads(true);
-}
-template <class State>
-void NoArrowHeads(State& s, const rt::Value&) {
-    s.vaheads = chosen_arrow_heads(false);
-}
-template <class State>
-void SetReferenceSymbol(State& s, const rt::Value& fpass) {
-    s.vrefsymbol = chosen_reference_symbol(fpass);
-}
-template <class State>
-void SetLineFormat1(State& s, const rt::Value& fpass) {
-    s.vlineformat1 = chosen_line_format(fpass);
-}
-template <class State>
-void SetLineWidth(State& s, const rt::Value& fpass) {
-    s.vlinewidth = chosen_line_width(fpass);
-    apply_line_width(s.vlinewidth);
-}
-
-// The settings a deformation display takes from the globals, with the values
-// an action reads from its controls.
+// The settings a deformation display takes from the globals (and defangle,
+// the display turn), with the values the action reads from its controls.
 template <class State>
 display::DeformationSettings deformation_settings(const State& s, double rangeexpansion, double gridtrim) {
     display::DeformationSettings settings;
@@ -93,6 +84,20 @@ display::DeformationSettings deformation_settings(const State& s, double rangeex
     settings.trimreq = gridtrim;
     settings.defangle = rt::Value(s.defangle).scalar();
     return settings;
+}
+
+// What loading a sample resets in the programs that draw deformations: the
+// default group symbols, the display settings with their check marks, the
+// display turn (10 degrees), both markers at (0, 0), the reference back to
+// the consensus form, and the controls that work on a sample switched on.
+template <class State>
+void reset_for_new_sample(State& s, const std::vector<std::string>& symbols) {
+    s.ColorList = symbols;
+    reset_display_settings(s);
+    s.defangle = rt::scalar(10);
+    s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
+    s.referencetype = rt::scalar(0);
+    for (const char* tag : {"LoadGroup", "NoLoadGroup", "LoadReference"}) settings::enable(tag);
 }
 
 }  // namespace kit

@@ -20,13 +20,4 @@ struct LoadTexts {
 // says so); the caller then changes nothing.
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts = {});
 
-// A sample read some way that keeps the rules of a landmark data file
-// (load_rules.hpp, landmark_data_fault); otherwise a message box shows
-// `refusal`, a format whose %s names the rule broken, and the answer is false.
-bool landmark_data_kept(const rt::Matrix& y, const char* refusal, rt::Index least_specimens);
-
-// As choose_and_read, for a landmark data file that must keep those rules.
-std::optional<core::LoadedFile> choose_and_read_landmark_data(const char* refusal, rt::Index least_specimens,
-                                                              const LoadTexts& texts = {});
-
 }  // namespace kit

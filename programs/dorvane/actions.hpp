@@ -67,8 +67,6 @@ void SetBWCode(State& s, const rt::Value& fpass);
 void ShowSymbolCodes(State& s, const rt::Value& fpass);
 // The 13 default group symbols.
 const std::vector<std::string>& default_symbols();
-// The 12-row black-and-white group code table.
-const rt::Matrix& bw_code_table();
 // Draws one configuration row with the symbols of group g in force: row g of
 // the code table (turned by the reference angle) when altcode is nonzero, else
 // entry g of ColorList, turned or not as `turn` says.

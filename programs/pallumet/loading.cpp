@@ -4,6 +4,7 @@
 #include "display/showshape.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/messages.hpp"
@@ -40,8 +41,8 @@ void forget_result() { kit::set_text("OutBox", rt::format(messages::no_result));
 
 // Groups 3 and 4: drawn alone, confirmed in a message box.
 void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean_spec, const char* title) {
-    const auto f = kit::choose_and_read_landmark_data(messages::landmark_data, 2);
-    if (!f) return;
+    const auto f = kit::choose_and_read();
+    if (!f || !kit::acceptable_sample(f->y)) return;
     data = f->y;
     kit::clear_picture();
     draw_group(data, spec, mean_spec);
@@ -53,8 +54,8 @@ void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean
 // Group 1 or 2: drawn with the other, its file summarised in its box.
 bool load_pair_group(State& s, rt::Matrix& data, std::string& spec, std::string& mean_spec, const char* specimens_look,
                      const char* mean_look, const char* box) {
-    const auto f = kit::choose_and_read_landmark_data(messages::landmark_data, 2);
-    if (!f) return false;
+    const auto f = kit::choose_and_read();
+    if (!f || !kit::acceptable_sample(f->y)) return false;
     spec = specimens_look;
     mean_spec = mean_look;
     data = f->y;
@@ -70,6 +71,7 @@ void LoadData1(State& s, const rt::Value&) {
     if (!load_pair_group(s, s.DATA1, s.group1spec, s.mean1spec, "bo", "b<", "FileBox1")) return;
     kit::set_enable("Pushbutton2", true);
     kit::reset_display_settings(s);
+    s.defangle = rt::scalar(10);
 }
 
 void LoadData2(State& s, const rt::Value&) {

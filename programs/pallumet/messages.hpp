@@ -60,9 +60,6 @@ namespace pallumet::messages {
 
 // ---- refusals (message boxes) ------------------------------------------------
 
-// With the rule the file breaks (kit::landmark_data_fault).
-inline constexpr const char* landmark_data = "The file loaded is not a Landmark Data File: %s, Please try another file";
-
 inline const std::string pair_missing =
     "Groups 1 and 2 have not both been loaded at this point.  Please load both data files before proceeding";
 inline const std::string pair_widths =

@@ -6,6 +6,7 @@
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_tps.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/selvast/actions.hpp"
 #include "programs/selvast/controls.hpp"
@@ -36,7 +37,7 @@ void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, 
 // A TPS file, plain or with its scale factors, then superimposed.
 void load_tps(State& s, bool scaled) {
     const std::optional<tps::TpsLoad> f = kit::choose_and_read_tps(scaled, true, messages::file_texts);
-    if (!f || !kit::landmark_data_kept(f->y, messages::tps_data, 1)) return;
+    if (!f || !kit::acceptable_sample(f->y, 1, messages::tps_data)) return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
     show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n);
 }
@@ -44,8 +45,8 @@ void load_tps(State& s, bool scaled) {
 }  // namespace
 
 void GetData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read_landmark_data(messages::landmark_data, 1);
-    if (!f) return;
+    const auto f = kit::choose_and_read(messages::file_texts);
+    if (!f || !kit::acceptable_sample(f->y, 1)) return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
     show_sample(s, f->y, f->fn, m, n);
 }

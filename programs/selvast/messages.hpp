@@ -5,8 +5,6 @@
 
 namespace selvast::messages {
 
-// With the rule the file breaks (kit::landmark_data_fault).
-inline constexpr const char* landmark_data = "The file loaded is not a Landmark Data File: %s, Please try another file";
 inline constexpr const char* tps_data = "The TPS file loaded cannot be measured: %s, Please try another file";
 inline const kit::LoadTexts file_texts{};
 
