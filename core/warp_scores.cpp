@@ -155,6 +155,11 @@ rt::Matrix getpw_arbit(const rt::Matrix& xref, const rt::Matrix& x) {
     return y;
 }
 
+double warp_scores_bytes(double m, double k) {
+    const double values = 2 * (k + 3) * (k + 3) + 2 * k * k + m * (2 * k - 3);
+    return values * sizeof(double);
+}
+
 rt::Matrix reversepwarb(const rt::Matrix& reference, const rt::Matrix& pw) {
     const rt::Matrix b1 = UniArbitrary(reference);
     rt::Matrix xm1 = rt::Matrix::Zero(1, b1.cols() + 1);

@@ -24,6 +24,12 @@ rt::Matrix scpcoeff_arbrot(const rt::Matrix& Lex, const rt::Matrix& x, const rt:
 // another width throws the runtime's size error.
 rt::Matrix getpw_arbit(const rt::Matrix& xref, const rt::Matrix& x);
 
+// The least memory getpw_arbit holds at once for m specimens of k landmarks,
+// in bytes: the (k+3) x (k+3) spline matrix and its inverse, the k x k
+// bending-energy matrix and its eigenvectors, and the m x (2k-3) scores.
+// Counted in doubles so that no size of input overflows it.
+double warp_scores_bytes(double m, double k);
+
 // The reference plus the sum of the first 2k-4 scores of pw times their basis
 // vectors (partial warps, then the uniform axes); the last value of pw is
 // ignored, the cs slot is the reference's. A pw of another length than 2k-3

@@ -145,6 +145,9 @@ int ScriptRunner::run(std::istream& script) {
     while (std::getline(script, line)) {
         ++number;
         if (!run_line(line, number)) ++bad;
+        // Each dialog was printed as it was shown; a long script keeps no
+        // record of them.
+        fe_.clear_shown();
     }
     if (std::size_t left = fe_.pending())
         out("playback: " + std::to_string(left) + " queued answer" + (left == 1 ? " was" : "s were") +

@@ -1,6 +1,8 @@
 #include "runtime/dispatch.hpp"
 
 #include <exception>
+#include <new>
+#include <string>
 #include "runtime/callback_parser.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
@@ -72,14 +74,19 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
     RunningGuard running;
     frontend().action_started();
     DispatchResult result = DispatchResult::Ran;
+    std::string name;
     try {
         CallbackCall call = parse_callback(text);
+        name = call.name;
         CallbackScope scope(object);
         List args;
         args.reserve(call.args.size());
         for (const CallbackArg& a : call.args)
             args.push_back(a.is_special() ? special_value(a.special, object) : a.value);
         feval(call.name, 0, args);
+    } catch (const std::bad_alloc&) {
+        console().error(errors::not_enough_memory(name.empty() ? "this action" : name));
+        result = DispatchResult::Failed;
     } catch (const std::exception& e) {
         console().error(e.what());
         result = DispatchResult::Failed;

@@ -5,7 +5,8 @@
 // `name(arg, ...)`, an argument being a quoted text, a number, a matrix of
 // numbers, or one of gca, gcf, gcbo, guidata(gcbo). The name is called by
 // name (rt::feval, no output requested) with gcbo and gcbf naming the object.
-// Errors that escape the call go to the console (rt::console().error); after
+// Errors that escape the call go to the console (rt::console().error; running
+// out of memory as "Not enough memory for NAME."); after
 // every action each figure whose Pointer is "watch" goes back to "arrow".
 // While an action runs (also while it waits in a dialog or for a mouse pick)
 // no other callback starts: such an event is ignored.

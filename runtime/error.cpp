@@ -31,4 +31,6 @@ void not_scalar() { throw Error("Expected a single number."); }
 
 void not_square() { throw Error("Matrix must be square."); }
 
+std::string not_enough_memory(const std::string& name) { return "Not enough memory for " + name + "."; }
+
 }  // namespace rt::errors

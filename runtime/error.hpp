@@ -37,6 +37,9 @@ namespace errors {
 [[noreturn]] void not_scalar();
 // A square matrix is needed.
 [[noreturn]] void not_square();
+// The text of a call that ran out of memory (std::bad_alloc), as the error
+// traps report it: "Not enough memory for NAME."
+std::string not_enough_memory(const std::string& name);
 }  // namespace errors
 
 }  // namespace rt

@@ -352,6 +352,18 @@ void File::close() {
     if (!release(true) && !reading_) throw Error("Cannot write to the file \"" + path_.string() + "\".");
 }
 
+bool write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text) {
+    std::optional<File> f = File::open(path, mode);
+    if (!f) return false;
+    try {
+        f->write(text);
+        f->close();
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
 std::filesystem::path pwd() {
     std::error_code ec;
     std::filesystem::path here = std::filesystem::current_path(ec);

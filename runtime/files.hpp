@@ -108,6 +108,11 @@ private:
     std::size_t line_no_ = 0;  // lines returned by gets()
 };
 
+// All of `text` written to the file in `mode` ("w", "wt", "a", "at") and the
+// file closed. False when the file cannot be opened or the bytes cannot all
+// be written; the target is then as it was.
+bool write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text);
+
 // The current folder: relative paths resolve against it.
 std::filesystem::path pwd();
 void cd(const std::filesystem::path& folder);  // throws rt::Error if it fails

@@ -1,9 +1,11 @@
 #include "programs/common/figure_module.hpp"
 
 #include <exception>
+#include <new>
 #include "display/refanglesetup.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
+#include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/layout/openfig.hpp"
 
@@ -53,6 +55,9 @@ rt::List run_figure_module(const std::function<rt::Handle()>& start, int nargout
     const rt::List rest(varargin.begin() + 1, varargin.end());
     try {
         return {rt::feval(name, nargout, rest)};
+    } catch (const std::bad_alloc&) {
+        rt::console().error(rt::errors::not_enough_memory(name));
+        return {rt::List{}};
     } catch (const std::exception& e) {
         rt::console().error(e.what());
         return {rt::List{}};

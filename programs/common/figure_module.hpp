@@ -3,7 +3,8 @@
 // Teskin's results window AuxBox as a second one). Called without inputs it
 // opens the window; called with a text first it calls the function of that
 // name with the other inputs inside an error trap that shows the error text on
-// the console; called with anything else first it does nothing.
+// the console ("Not enough memory for NAME." when the call ran out of
+// memory); called with anything else first it does nothing.
 #include <functional>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "programs/common/window.hpp"
+#include "runtime/text.hpp"
 
 namespace kit {
 
@@ -29,6 +30,13 @@ int whole_number_from(const rt::Matrix& typed, double low, double high) {
     const double p = typed(0);
     if (!std::isfinite(p) || p != std::floor(p) || p < low || p > high) return 0;
     return static_cast<int>(p);
+}
+
+std::optional<double> finite_number_in(const char* tag, const char* refusal) {
+    const double v = number_of(tag);
+    if (std::isfinite(v)) return v;
+    message(rt::format(refusal, rt::num2str(v)));
+    return std::nullopt;
 }
 
 }  // namespace kit

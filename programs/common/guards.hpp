@@ -2,6 +2,7 @@
 // How a switchyard tests its globals, and the checks an action makes before
 // it draws, asks for a file or writes. A global holding no value is an empty
 // matrix (or text).
+#include <optional>
 #include <string>
 #include "runtime/matrix.hpp"
 
@@ -24,5 +25,11 @@ bool calculated(const rt::Matrix& result, const std::string& not_calculated);
 // The whole number typed into a box (str2num of its text) when it is one
 // number from low to high; 0, which no such range holds, otherwise.
 int whole_number_from(const rt::Matrix& typed, double low, double high);
+
+// The number typed into the box with this tag (the runtime's error when it
+// does not hold exactly one number) when it is finite; for NaN, Inf or -Inf a
+// message box shows `refusal`, a format given that value, and the result is
+// nullopt.
+std::optional<double> finite_number_in(const char* tag, const char* refusal);
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include "programs/common/load_rules.hpp"
 
 #include <cmath>
+#include "core/form_checks.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {
@@ -28,6 +29,19 @@ std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index le
         for (rt::Index j = 0; j < cols; ++j)
             if (!std::isfinite(y(i, j)))
                 return "specimen " + std::to_string(i + 1) + " holds " + rt::num2str(y(i, j)) + ", which is not a number";
+    if (const auto f = core::first_row_without_size(y))
+        return core::size_fault_text(f->fault, "specimen " + std::to_string(f->row));
+    return std::nullopt;
+}
+
+std::optional<std::string> reference_form_fault(const rt::Matrix& row) {
+    const std::string subject = "the reference form";
+    for (rt::Index j = 0; j < row.size(); ++j)
+        if (!std::isfinite(row(j))) return subject + " holds " + rt::num2str(row(j)) + ", which is not a number";
+    if (const auto f = core::first_row_without_size(row)) return core::size_fault_text(f->fault, subject);
+    if (const auto pair = core::coincident_landmarks(row))
+        return "landmarks " + std::to_string(pair->first) + " and " + std::to_string(pair->second) + " of " + subject +
+               " lie at one point, where the thin-plate spline needs distinct landmarks";
     return std::nullopt;
 }
 

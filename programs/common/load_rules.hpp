@@ -11,8 +11,18 @@ namespace kit {
 
 // A landmark data file: x and y of each landmark and then the centroid size
 // (an odd number of columns), at least 3 landmarks, at least
-// `least_specimens` rows, every value a number. nullopt when y keeps them.
+// `least_specimens` rows, every value a number, and every specimen with a
+// centroid size above 0 that is a number, since every superimposition divides
+// by it ("specimen 3 has all its landmarks at one point, so its centroid size
+// is 0"). nullopt when y keeps them.
 std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index least_specimens);
+
+// A reference form of one configuration row (its width checked by the
+// caller): every value a number, a centroid size, and no two landmarks at one
+// point, where the thin-plate spline matrix would be singular ("landmarks 2
+// and 4 of the reference form lie at one point, ..."). nullopt when the warp
+// scores can be computed against it.
+std::optional<std::string> reference_form_fault(const rt::Matrix& row);
 
 // The group symbols in force: how many groups they tell apart, and a clause
 // that names them in a refusal ("there are 13 default symbols", "the group

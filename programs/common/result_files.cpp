@@ -2,6 +2,7 @@
 
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
+#include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 
@@ -29,13 +30,22 @@ std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions
     return f;
 }
 
+void write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, const SaveOptions& options) {
+    const std::string path = f.path().string();
+    try {
+        write(f);
+        f.close();
+    } catch (const rt::Error&) {
+        // A failed write has already closed the file and dropped its bytes.
+        if (f.is_open()) throw;
+        message(rt::format(options.cannot_finish, path));
+    }
+}
+
 void save(const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
           const std::function<void(rt::File&)>& write, const SaveOptions& options) {
     if (!calculated(result, not_calculated)) return;
-    if (auto f = ask_and_open(title, options)) {
-        write(*f);
-        f->close();
-    }
+    if (auto f = ask_and_open(title, options)) write_and_close(*f, write, options);
 }
 
 }  // namespace kit

@@ -5,8 +5,10 @@
 // first equal one runs and the call ends. A name that matches none gets the
 // program's own fall-through behaviour.
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
+#include "runtime/error.hpp"
 #include "runtime/value.hpp"
 
 namespace kit {
@@ -45,12 +47,18 @@ struct Switchyard {
     FallThrough fall_through = {};
 };
 
-// One event of the switchyard.
+// One event of the switchyard. An action that runs out of memory ends with
+// the runtime error "Not enough memory for NAME." (what it assigned before
+// stays, as after any error).
 template <class State>
 void dispatch(const Switchyard<State>& sw, State& state, const std::string& action, const rt::Value& fpass) {
     for (const Action<State>& a : sw.actions) {
         if (action == a.name) {
-            a.run(state, sw.takes_fpass ? fpass : rt::Value());
+            try {
+                a.run(state, sw.takes_fpass ? fpass : rt::Value());
+            } catch (const std::bad_alloc&) {
+                throw rt::Error(rt::errors::not_enough_memory(action));
+            }
             return;
         }
     }

@@ -1,5 +1,7 @@
 // LoadGroupList and NoGroupList: superimpose the sample on its reference
 // form, draw it, and compute the principal components of its warp scores.
+#include <cmath>
+#include "core/form_checks.hpp"
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
 #include "core/warp_scores.hpp"
@@ -8,6 +10,7 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
@@ -26,6 +29,14 @@ bool sample_loaded(const State& s) {
     return false;
 }
 
+// The analysis fits into what this computer can give; asked before anything
+// changes.
+bool memory_suffices(const State& s) {
+    const rt::Index m = s.DATA.rows(), k = (s.DATA.cols() - 1) / 2;
+    return kit::memory_allows(analysis_bytes(static_cast<double>(m), static_cast<double>(k)),
+                              rt::format(messages::analysis_size, static_cast<double>(m), static_cast<double>(k)));
+}
+
 // referencetype 0 (or not set yet): the consensus form of the sample.
 bool uses_loaded_reference(const State& s) { return has_value(s.referencetype) && s.referencetype(0) != 0; }
 
@@ -39,6 +50,18 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
 // Principal components of the warp scores of the superimposed sample, and the
 // shares of components 1 and 2 in the window.
 void compute_components(State& s) {
+    // Rounding the consensus form can bring two landmarks onto one point.
+    if (const auto twins = core::coincident_landmarks(s.reference)) {
+        kit::message(rt::format(messages::reference_twins, static_cast<double>(twins->first),
+                                static_cast<double>(twins->second)));
+        return;
+    }
+    // Identical specimens: every eigenvalue 0 but for rounding, and each share
+    // 0 / 0 or noise.
+    if (core::one_shape(s.DATA)) {
+        kit::message(messages::no_variation);
+        return;
+    }
     s.pwscores = core::getpw_arbit(s.reference, s.DATA);
     if (!kit::all_finite(s.pwscores)) {
         s.pwscores.resize(0, 0);
@@ -75,7 +98,7 @@ void forget_components(State& s) {
 }
 
 void LoadGroupList(State& s, const rt::Value&) {
-    if (!sample_loaded(s)) return;
+    if (!sample_loaded(s) || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
     // A list written on one line is the same list, kept as a column.
@@ -100,7 +123,7 @@ void LoadGroupList(State& s, const rt::Value&) {
 }
 
 void NoGroupList(State& s, const rt::Value&) {
-    if (!sample_loaded(s)) return;
+    if (!sample_loaded(s) || !memory_suffices(s)) return;
     s.GLIST = rt::Matrix::Ones(s.DATA.rows(), 1);
     kit::BusyPointer busy;
     kit::set_text("GroupBox", "No Group List Used");

@@ -4,6 +4,8 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
+#include "programs/dorvane/messages.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/console.hpp"
 #include "runtime/text.hpp"
@@ -16,10 +18,10 @@ double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
 
 void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
-    const double b1 = kit::landmark_of("BaseBox1");
-    const double b2 = kit::landmark_of("BaseBox2");
-    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
-    const double exageration = kit::number_of("ExagerationBox");
+    const auto b = deformation_baseline(s, suptype);
+    if (!b) return;
+    const auto exageration = kit::finite_number_in("ExagerationBox", messages::exageration_value);
+    if (!exageration) return;
     const int pcatarget = component_in_box(s, "ShowBox");
     if (pcatarget == 0) return;
     const double deftype = kit::value_of("DeFormat");
@@ -29,12 +31,13 @@ void component_deformation(State& s, double suptype) {
     // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
     const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));
     const rt::Index nvar = s.Vmatrix.rows();
-    const double factor = 100000 * exageration;
+    const double factor = 100000 * *exageration;
     rt::Matrix row(1, nvar + 1);
     for (rt::Index r = 0; r < nvar; ++r) row(0, r) = rt::round(factor * rt::at(s.Vmatrix, r + 1, n - pcatarget)) / 100000;
     row(0, nvar) = rt::round(factor * 1) / 100000;
+    if (!scores_drawable(row, *exageration)) return;
 
-    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b1, b2, rangeexpansion, gridtrim));
+    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b->b1, b->b2, rangeexpansion, gridtrim));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "programs/dorvane/guards.hpp"
 
+#include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
+#include "runtime/console.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane {
@@ -18,6 +20,19 @@ int component_in_box(const State& s, const char* tag) {
     const int p = component_number(kit::numbers_of(tag), numpca);
     if (p == 0) kit::message(rt::format(messages::component_range, numpca - 1));
     return p;
+}
+
+std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype) {
+    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
+    if (suptype == 0 || suptype == 1)
+        return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.reference.cols() - 1) / 2);
+    return kit::Baseline{kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
+}
+
+bool scores_drawable(const rt::Matrix& row, double scale) {
+    if (kit::all_finite(row)) return true;
+    kit::message(rt::format(messages::scale_too_large, rt::format("%g", scale)));
+    return false;
 }
 
 }  // namespace dorvane

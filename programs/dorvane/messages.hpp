@@ -29,13 +29,27 @@ inline const char* const component_range = "Please enter a component number from
 inline const std::string not_finite =
     "The principal components cannot be calculated: the superimposed specimens hold values that are "
     "not numbers";
+// With the two landmarks.
+inline const char* const reference_twins =
+    "The principal components cannot be calculated: landmarks %i and %i of the reference form lie at one point, "
+    "where the thin-plate spline needs distinct landmarks";
+inline const std::string no_variation =
+    "The sample has no shape variation: its specimens all have the same shape once superimposed, so there are no "
+    "principal components to show";
+// With the number of specimens and of landmarks (kit::memory_allows).
+inline const char* const analysis_size = "The analysis of %i specimens of %i landmarks";
+// With the value in the box.
+inline const char* const exageration_value = "Please enter a finite number as the scale of the deformation, not %s";
+inline const char* const marker_scale_value =
+    "Please enter a finite number as the scale of the markers' deformation, not %s";
+// With the value in the box.
+inline const char* const scale_too_large = "The scale %s is too large for the deformation to be computed";
 
 inline const std::string reference_width =
     "The number of landmarks in the reference does not match the number of landmarks in the data, "
     "Reverting to consensus reference";
-inline const std::string reference_values =
-    "The reference file holds values that are not numbers or landmarks that all coincide, Reverting to consensus "
-    "reference";
+// With what is wrong with the form (kit::reference_form_fault).
+inline const char* const reference_values = "The reference file cannot be used: %s, Reverting to consensus reference";
 inline const std::string reference_rows =
     "The reference file had more than 1 specimen,  Reverting to consensus specimen";
 

@@ -1,7 +1,9 @@
 #include "programs/dorvane/principal_components.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include "core/eigen_test.hpp"
+#include "core/warp_scores.hpp"
 #include "programs/common/guards.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
@@ -27,6 +29,13 @@ Components principal_components(const rt::Matrix& pwscores) {
     for (rt::Index j = 0; j < nvar; ++j) c.percentexp(0, j) = c.Dmatrix(j, j) / s;
     c.NumPCA = static_cast<double>(nvar + 1);
     return c;
+}
+
+double analysis_bytes(double m, double k) {
+    const double nvar = 2 * k - 4;
+    const double sample = 2 * m * (2 * k + 1) * sizeof(double);
+    const double components = (3 * nvar * nvar + m * nvar + m * (nvar + 1)) * sizeof(double);
+    return sample + std::max(core::warp_scores_bytes(m, k), components);
 }
 
 rt::Matrix round_to(const rt::Matrix& x, double factor) {

@@ -17,6 +17,12 @@ struct Components {
 // rows; the cs column takes no part. Needs at least two rows.
 Components principal_components(const rt::Matrix& pwscores);
 
+// The least memory the analysis of m specimens of k landmarks holds at once,
+// in bytes: the sample as loaded and superimposed, and the larger of the warp
+// scores' need and the principal components' (the (2k-4) x (2k-4) covariance,
+// eigenvector and eigenvalue matrices, and the m x (2k-4) scores).
+double analysis_bytes(double m, double k);
+
 // Every value rounded to the nearest multiple of 1/factor, halves away from zero:
 // round(factor * x) / factor.
 rt::Matrix round_to(const rt::Matrix& x, double factor);

@@ -4,6 +4,7 @@
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/console.hpp"
@@ -29,14 +30,12 @@ void LoadReference(State& s, const rt::Value&) {
         s.referencetype = rt::scalar(0);
         return;
     }
-    // A form with values that are not numbers, or without size, has no
-    // standard form to superimpose on.
-    const rt::Matrix standard = core::refstandardize(y);
-    if (!kit::all_finite(standard)) {
-        kit::message(messages::reference_values, "Reference Error");
+    if (const auto fault = kit::reference_form_fault(y)) {
+        kit::message(rt::format(messages::reference_values, *fault), "Reference Error");
         s.referencetype = rt::scalar(0);
         return;
     }
+    const rt::Matrix standard = core::refstandardize(y);
     const std::string stemp = rt::format("Successfully loaded reference file %s with %f landmarks", f->fn,
                                          static_cast<double>(ng - 1) / 2);
     s.referencetype = rt::scalar(1);

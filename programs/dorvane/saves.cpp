@@ -50,10 +50,11 @@ void SaveOneAxis(State& s, const rt::Value&) {
     for (rt::Index r = 1; r <= s.Vmatrix.rows(); ++r) axis(0, r - 1) = rt::at(s.Vmatrix, r, n - p);
 
     if (auto f = ask_and_open(rt::format("File Name for PC Axis %i", static_cast<double>(p)))) {
-        f->printf("%g ", {rt::Value(axis)});
-        f->printf(" 999  %c PCA axis number %i", {rt::Value("%"), rt::Value(static_cast<double>(p))});
-        f->printf(" \n ", {});
-        f->close();
+        kit::write_and_close(*f, [&](rt::File& out) {
+            out.printf("%g ", {rt::Value(axis)});
+            out.printf(" 999  %c PCA axis number %i", {rt::Value("%"), rt::Value(static_cast<double>(p))});
+            out.printf(" \n ", {});
+        });
     }
     rt::console().echo(rt::disp(rt::Value(rt::Matrix(axis.transpose()))));
 }

@@ -8,6 +8,7 @@
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/console.hpp"
 #include "runtime/frontend.hpp"
@@ -62,10 +63,11 @@ void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* 
 // units of the components plotted (signs of the plot already taken off).
 void marker_deformation(State& s, double a, double b) {
     const double suptype = kit::value_of("MarkerSuperList") - 1;
-    const double b1 = kit::landmark_of("BaseBox1");
-    const double b2 = kit::landmark_of("BaseBox2");
-    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
-    const double exageration = kit::number_of("MarkerScaleBox");
+    const auto base = deformation_baseline(s, suptype);
+    if (!base) return;
+    const auto scale = kit::finite_number_in("MarkerScaleBox", messages::marker_scale_value);
+    if (!scale) return;
+    const double exageration = *scale;
     const int p1 = component_in_box(s, "XBox");
     if (p1 == 0) return;
     const int p2 = component_in_box(s, "YBox");
@@ -82,8 +84,9 @@ void marker_deformation(State& s, double a, double b) {
         row(0, r) = exageration * showvec;
     }
     row(0, nvar) = exageration * 1;
+    if (!scores_drawable(row, exageration)) return;
 
-    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b1, b2, rangeexpansion, gridtrim));
+    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, base->b1, base->b2, rangeexpansion, gridtrim));
 }
 
 // Steps the component number in `box` by `step`, kept within 1 to NumPCA - 1,

@@ -4,6 +4,7 @@
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
+#include "programs/common/baseline_boxes.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/common/window.hpp"
@@ -16,14 +17,15 @@ namespace dorvane::actions {
 
 namespace {
 
-struct Baseline {
-    double b1, b2;
-};
-
-Baseline read_baseline() {
+void echo_baseline_boxes() {
     rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox1"))));
     rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
-    return {kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
+}
+
+// The baseline of the sample's landmarks, asked before the picture is cleared.
+std::optional<kit::Baseline> read_baseline(const State& s) {
+    echo_baseline_boxes();
+    return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.DATA.cols() - 1) / 2);
 }
 
 // Every row in row order with its group's symbols; the default symbols are
@@ -44,22 +46,32 @@ void ShowProcrustes(State& s, const rt::Value&) {
 
 void ShowBC(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
+    const auto b = read_baseline(s);
+    if (!b) return;
     rt::cla();
-    const Baseline b = read_baseline();
-    draw_sample(s, core::basereg(s.DATA, b.b1, b.b2), false);
+    draw_sample(s, core::basereg(s.DATA, b->b1, b->b2), false);
 }
 
 void ShowSBR(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
+    const auto b = read_baseline(s);
+    if (!b) return;
     rt::cla();
-    const Baseline b = read_baseline();
-    draw_sample(s, core::meth3sup(core::basereg(s.DATA, b.b1, b.b2)), false);
+    draw_sample(s, core::meth3sup(core::basereg(s.DATA, b->b1, b->b2)), false);
 }
 
 void ShowMeans(State& s, const rt::Value& fpass) {
     if (!analysis_done(s)) return;
+    const double kind = fpass.is_numeric() && fpass.matrix().size() == 1 ? fpass.scalar() : 0;
+    // The boxes are read in every frame, but only BC and SBR need them.
+    std::optional<kit::Baseline> b;
+    if (kind == 1 || kind == 2) {
+        b = read_baseline(s);
+        if (!b) return;
+    } else {
+        echo_baseline_boxes();
+    }
     rt::cla();
-    const Baseline b = read_baseline();
     const rt::Index m = s.DATA.rows();
     const double G = rt::Value(rt::max(s.GLIST).values).scalar();
 
@@ -77,7 +89,6 @@ void ShowMeans(State& s, const rt::Value& fpass) {
         }
     }
 
-    const double kind = fpass.is_numeric() && fpass.matrix().size() == 1 ? fpass.scalar() : 0;
     for (rt::Index g = 1; static_cast<double>(g) <= G; ++g) {
         std::vector<rt::Index> members;
         for (rt::Index i = 1; i <= m; ++i)
@@ -93,9 +104,9 @@ void ShowMeans(State& s, const rt::Value& fpass) {
             dmean = core::getpsup(core::getconsensus(rows).y, s.reference);
         }
         if (kind == 1)
-            dmean = core::basereg(dmean, b.b1, b.b2);
+            dmean = core::basereg(dmean, b->b1, b->b2);
         else if (kind == 2)
-            dmean = core::meth3sup(core::basereg(dmean, b.b1, b.b2));
+            dmean = core::meth3sup(core::basereg(dmean, b->b1, b->b2));
         draw_group_form(s, dmean, static_cast<double>(g), false);
     }
 }

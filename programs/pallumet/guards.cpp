@@ -3,7 +3,6 @@
 #include <algorithm>
 #include "programs/common/window.hpp"
 #include "programs/pallumet/messages.hpp"
-#include "runtime/text.hpp"
 
 namespace pallumet {
 
@@ -30,15 +29,8 @@ bool second_pair_comparable(const State& s) {
     return false;
 }
 
-std::optional<Baseline> baseline_for(const rt::Matrix& x1, const rt::Matrix& x2) {
-    const double k = static_cast<double>((std::min(x1.cols(), x2.cols()) - 1) / 2);
-    const int b1 = kit::whole_number_from(kit::numbers_of("BaseBox1"), 1, k);
-    const int b2 = kit::whole_number_from(kit::numbers_of("BaseBox2"), 1, k);
-    if (b1 == 0 || b2 == 0 || b1 == b2) {
-        kit::message(rt::format(messages::baseline, k));
-        return std::nullopt;
-    }
-    return Baseline{static_cast<double>(b1), static_cast<double>(b2)};
+std::optional<kit::Baseline> baseline_for(const rt::Matrix& x1, const rt::Matrix& x2) {
+    return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (std::min(x1.cols(), x2.cols()) - 1) / 2);
 }
 
 double bootstrap_count() {

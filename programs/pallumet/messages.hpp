@@ -68,8 +68,5 @@ inline const std::string second_pair_missing =
     "Groups 3 and 4 have not both been loaded at this point.  Please load data files 3 and 4 before proceeding";
 inline const std::string second_pair_widths =
     "Groups 3 and 4 do not have the same number of landmarks, Please load two groups of the same landmarks";
-// With the landmark count.
-inline constexpr const char* baseline =
-    "Please enter two different landmark numbers from 1 to %i in the baseline boxes";
 
 }  // namespace pallumet::messages

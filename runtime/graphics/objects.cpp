@@ -70,20 +70,27 @@ void GraphicsStore::reset() {
     auto root = std::make_unique<RootObject>();
     root->handle = root_handle;
     root->type = ObjectType::Root;
-    objects_.push_back(std::move(root));
+    root_ = root.get();
+    objects_.emplace(0, std::move(root));
+    next_id_ = 1;
+}
+
+GraphicsObject* GraphicsStore::by_id(std::size_t id) const {
+    const auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : it->second.get();
 }
 
 GraphicsObject* GraphicsStore::find(Handle h) const {
     if (!std::isfinite(h) || h < 0) return nullptr;
-    if (h == 0) return objects_[0].get();
+    if (h == 0) return root_;
     double whole = std::floor(h);
     if (whole == h) {
         if (whole > 2147483647.0) return nullptr;
         auto it = figure_ids_.find(static_cast<int>(whole));
-        return it == figure_ids_.end() ? nullptr : objects_[it->second].get();
+        return it == figure_ids_.end() ? nullptr : by_id(it->second);
     }
-    if (h - whole != handle_fraction || whole >= static_cast<double>(objects_.size())) return nullptr;
-    GraphicsObject* o = objects_[static_cast<std::size_t>(whole)].get();
+    if (h - whole != handle_fraction || whole >= static_cast<double>(next_id_)) return nullptr;
+    GraphicsObject* o = by_id(static_cast<std::size_t>(whole));
     return (o && o->handle == h) ? o : nullptr;
 }
 
@@ -104,7 +111,7 @@ const GraphicsObject& GraphicsStore::typed(Handle h, ObjectType t) const {
     return o;
 }
 
-const RootObject& GraphicsStore::root() const { return static_cast<const RootObject&>(*objects_[0]); }
+const RootObject& GraphicsStore::root() const { return *root_; }
 const FigureObject& GraphicsStore::figure(Handle h) const { return as<FigureObject>(h); }
 const AxesObject& GraphicsStore::axes(Handle h) const { return as<AxesObject>(h); }
 const LineObject& GraphicsStore::line(Handle h) const { return as<LineObject>(h); }
@@ -143,7 +150,7 @@ GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
     auto obj = make_object(t);
     obj->type = t;
     obj->parent = parent;
-    std::size_t id = objects_.size();
+    const std::size_t id = next_id_++;
     if (t == ObjectType::Figure) {
         int n = 1;
         while (figure_ids_.count(n)) ++n;
@@ -154,7 +161,7 @@ GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
         obj->handle = static_cast<double>(id) + handle_fraction;
     }
     GraphicsObject& ref = *obj;
-    objects_.push_back(std::move(obj));
+    objects_.emplace(id, std::move(obj));
     p.children.push_back(ref.handle);
     // By index: a listener may add another while it is told.
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(ref.handle);
@@ -176,7 +183,7 @@ void GraphicsStore::erase_tree(Handle h) {
         if (it != tags_.end()) {
             auto& ids = it->second;
             ids.erase(std::remove_if(ids.begin(), ids.end(),
-                                     [&](std::size_t id) { return objects_[id].get() == o; }),
+                                     [&](std::size_t id) { return by_id(id) == o; }),
                       ids.end());
             if (ids.empty()) tags_.erase(it);
         }
@@ -185,11 +192,10 @@ void GraphicsStore::erase_tree(Handle h) {
         int n = static_cast<FigureObject&>(*o).number;
         std::size_t id = figure_ids_.at(n);
         figure_ids_.erase(n);
-        auto& root = static_cast<RootObject&>(*objects_[0]);
-        if (root.current_figure == h) root.current_figure = 0;
-        objects_[id].reset();
+        if (root_->current_figure == h) root_->current_figure = 0;
+        objects_.erase(id);
     } else {
-        objects_[static_cast<std::size_t>(std::floor(h))].reset();
+        objects_.erase(static_cast<std::size_t>(std::floor(h)));
     }
 }
 
@@ -274,7 +280,7 @@ Handles GraphicsStore::with_tag(std::string_view tag) const {
     auto it = tags_.find(std::string(tag));
     if (it == tags_.end()) return out;
     for (std::size_t id : it->second)
-        if (objects_[id]) out.push_back(objects_[id]->handle);
+        if (const GraphicsObject* o = by_id(id)) out.push_back(o->handle);
     return out;
 }
 

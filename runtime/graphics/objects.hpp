@@ -219,6 +219,10 @@ public:
     // Closes every figure and starts afresh (tests, a new program run).
     void reset();
 
+    // How many objects the store holds, the root included. Deleted objects
+    // take no room: a long session that draws and clears stays the same size.
+    std::size_t size() const { return objects_.size(); }
+
     // The axes box the limits of "axis equal" are computed for. The headless
     // front end uses a fixed 560 x 420 pixel box (the default), so limits are
     // reproducible; a screen front end may switch to each axes' own size.
@@ -230,7 +234,13 @@ private:
     const GraphicsObject& typed(Handle h, ObjectType t) const;
     void erase_tree(Handle h);
 
-    std::vector<std::unique_ptr<GraphicsObject>> objects_;  // by id; null once deleted
+    GraphicsObject* by_id(std::size_t id) const;
+
+    // By id. Ids are never reused, so that a handle kept after its object
+    // was deleted never names another object.
+    std::unordered_map<std::size_t, std::unique_ptr<GraphicsObject>> objects_;
+    std::size_t next_id_ = 0;
+    RootObject* root_ = nullptr;
     std::unordered_map<int, std::size_t> figure_ids_;        // figure number -> id
     std::unordered_map<std::string, std::vector<std::size_t>> tags_;
     std::vector<GraphicsListener*> listeners_;

@@ -81,14 +81,7 @@ SurfacePtr raster(const Scene& scene) {
 // Through the runtime's files: a temporary file replaces the target only
 // when every byte is written, so a failed export never costs the old image.
 void write_file(const std::string& path, const std::string& bytes) {
-    std::optional<rt::File> f = rt::File::open(path, "w");
-    if (!f) cannot_write(path);
-    try {
-        f->write(bytes);
-        f->close();
-    } catch (const rt::Error&) {
-        cannot_write(path);
-    }
+    if (!rt::write_whole(path, "w", bytes)) cannot_write(path);
 }
 
 // libtiff writes through these into a growing buffer in memory.

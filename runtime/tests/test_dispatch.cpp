@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 #include "runtime/calls.hpp"
@@ -53,6 +54,8 @@ protected:
                                  throw 42;  // not an exception class at all
                              },
                              0, 0, rt::no_locals()});
+        functions.push_back({"hog", [](int, const List&) -> List { throw std::bad_alloc(); }, 0, 0,
+                             rt::no_locals()});
         functions.push_back({"nested",
                              [this](int, const List&) -> List {
                                  // Another click while this action runs (as during a dialog).
@@ -128,6 +131,11 @@ TEST_F(Dispatch, ErrorsGoToTheConsoleAndBusyPointersAreRestored) {
 
     EXPECT_EQ(rt::run_callback_text("no_such_function(1)", fig), rt::DispatchResult::Failed);
     EXPECT_NE(rt::console().take_captured(), "");
+
+    // Running out of memory is reported by the name of what was called.
+    EXPECT_EQ(rt::run_callback_text("hog", fig), rt::DispatchResult::Failed);
+    EXPECT_EQ(rt::console().last_error(), "Not enough memory for hog.");
+    EXPECT_EQ(rt::console().take_captured(), "Not enough memory for hog.\n");
 }
 
 TEST_F(Dispatch, NoCallbackStartsWhileAnotherRuns) {

@@ -40,6 +40,24 @@ TEST_F(GraphicsObjects, HandlesRootZeroFiguresWholeOthersNot) {
     EXPECT_FALSE(rt::ishandle(l + 1e-9));
 }
 
+// A long session draws and clears many times: deleted objects take no room,
+// and a handle kept past its object never names a newer one.
+TEST_F(GraphicsObjects, DrawingAndClearingKeepsTheStoreTheSameSize) {
+    rt::figure();
+    rt::plot(0.0, 0.0, "k.");
+    const std::size_t held = rt::graphics().size();
+    const Handle old = rt::plot(1.0, 1.0, "k.");
+    rt::cla();
+    for (int i = 0; i < 1000; ++i) {
+        rt::plot(0.0, 0.0, "k.");
+        rt::plot(1.0, 1.0, "k.");
+        rt::cla();
+    }
+    EXPECT_LE(rt::graphics().size(), held);
+    EXPECT_FALSE(rt::ishandle(old));
+    EXPECT_NE(rt::plot(2.0, 2.0, "k."), old);
+}
+
 TEST_F(GraphicsObjects, PlotSpecificationsSetColourMarkerAndStyle) {
     struct Case {
         const char* spec;

@@ -9,7 +9,6 @@
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/safe_append.hpp"
 #include "runtime/text.hpp"
 #include "stats/cva/ordinal_groups.hpp"
 
@@ -173,7 +172,7 @@ void offer_distance_file(const NearestMeans& r, const Matrix& dstdlist, const Ma
     const auto choice = rt::frontend().uiputfile("*.*", save_title);
     if (!choice) return;
     const auto path = rt::join_path(choice->folder, choice->name);
-    if (!rt::append_text_safely(path, distance_file_text(r, dstdlist, dmlist))) {
+    if (!rt::write_whole(path, "at", distance_file_text(r, dstdlist, dmlist))) {
         rt::frontend().msgbox(rt::format(cannot_write, path.string()), "");
         return;
     }

@@ -1,7 +1,9 @@
 // The helpers every program's actions use: the window by tags, loads, result
 // files and the checks before an action goes on.
 #include <cmath>
+#include <limits>
 #include "kit_fixture.hpp"
+#include "runtime/tests/test_support.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_rules.hpp"
@@ -90,6 +92,13 @@ TEST_F(Loads, RefusalsSayWhatFailedAndCancelSaysNothing) {
     EXPECT_EQ(refusal.rfind("The file could not be read (", 0), 0u) << refusal;
     EXPECT_NE(refusal.find("words.txt"), std::string::npos) << refusal;
 
+    // A folder chosen as the file: named, and said to be a folder.
+    std::filesystem::create_directories(work_ / "a folder");
+    fe().queue_file((work_ / "a folder").string());
+    EXPECT_FALSE(kit::choose_and_read());
+    EXPECT_EQ(fe().shown().back().text, "The file could not be read (Cannot read \"" + (work_ / "a folder").string() +
+                                            "\": it is a folder, not a file.), Please try another file");
+
     fe().queue_file("numbers.txt");
     const auto f = kit::choose_and_read({.cannot_open = "never %s"});
     ASSERT_TRUE(f);
@@ -148,6 +157,29 @@ TEST_F(ResultFiles, SaveChecksFirstAndNamesTheFileItCannotOpen) {
     EXPECT_EQ(fe().shown().size(), shown + 1);  // the dialog, nothing after it
 }
 
+// A disk that fills up mid-save: the old file stays and a message box names
+// it; an error of the writer that is no write failure still passes on.
+TEST_F(ResultFiles, ASaveThatCannotBeCompletedKeepsTheOldFileAndSaysSo) {
+    start();
+    const auto path = work_ / "scores.txt";
+    std::ofstream(path) << "the old scores\n";
+    const auto many_rows = [](rt::File& f) { kit::write_rows(f, rt::Matrix::Constant(2000, 10, 1.25), " \n"); };
+    {
+        rt_test::FileSizeLimit full(4096);
+        fe().queue_file(path.string());
+        kit::save(rt::Matrix{{1}}, "", "Save it", many_rows);
+    }
+    ASSERT_EQ(fe().shown().back().kind, "msgbox");
+    EXPECT_EQ(fe().shown().back().text, rt::format(kit::SaveOptions{}.cannot_finish, path.string()));
+    EXPECT_EQ(file_bytes(path), "the old scores\n");
+    EXPECT_EQ(rt_test::other_files(work_, {"scores.txt"}), std::vector<std::string>{});
+
+    fe().queue_file(path.string());
+    EXPECT_THROW(kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::File&) { rt::errors::index_out_of_range(); }),
+                 rt::Error);
+    EXPECT_EQ(file_bytes(path), "the old scores\n");
+}
+
 // Each check names the first rule broken, with the numbers that break it.
 TEST(LoadRules, LandmarkDataFilesNameTheRuleTheyBreak) {
     const double nan = std::nan("");
@@ -163,7 +195,16 @@ TEST(LoadRules, LandmarkDataFilesNameTheRuleTheyBreak) {
         {rt::Matrix::Zero(3, 3), "it has 1 landmark, fewer than 3"},
         {rt::Matrix::Zero(1, 7), "it has 1 specimen, fewer than 2"},
         {rt::Matrix{{1, 2, 3, 4, 5, 6, 1}, {1, 2, nan, 4, 5, 6, 1}}, "specimen 2 holds NaN, which is not a number"},
-        {rt::Matrix::Zero(2, 7), nullptr},
+        // Specimens without a centroid size cannot be superimposed.
+        {rt::Matrix{{0, 0, 1, 0, 0, 1, 1}, {2, 2, 2, 2, 2, 2, 1}},
+         "specimen 2 has all its landmarks at one point, so its centroid size is 0"},
+        {rt::Matrix{{0, 0, 1, 0, 0, 1, 1}, {1e-300, 0, 2e-300, 0, 0, 3e-300, 1}},
+         "the landmarks of specimen 2 lie too close together for its centroid size to be computed (it comes out as "
+         "0)"},
+        {rt::Matrix{{1e300, 0, -1e300, 0, 0, 1e300, 1}, {0, 0, 1, 0, 0, 1, 1}},
+         "the coordinates of specimen 1 are too large for its centroid size to be computed (it exceeds the largest "
+         "number)"},
+        {rt::Matrix{{0, 0, 1, 0, 0, 1, 1}, {1e-150, 0, 2e-150, 0, 0, 3e-150, 1}}, nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> fault = kit::landmark_data_fault(c.y, 2);
@@ -173,7 +214,18 @@ TEST(LoadRules, LandmarkDataFilesNameTheRuleTheyBreak) {
             EXPECT_FALSE(fault) << *fault;
         }
     }
-    EXPECT_FALSE(kit::landmark_data_fault(rt::Matrix::Zero(1, 7), 1));
+    EXPECT_FALSE(kit::landmark_data_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, 1}}, 1));
+}
+
+TEST(LoadRules, ReferenceFormsNeedASizeAndDistinctLandmarks) {
+    EXPECT_FALSE(kit::reference_form_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, 1}}));
+    EXPECT_EQ(kit::reference_form_fault(rt::Matrix{{0, 0, 1, 0, 0, 1, -std::numeric_limits<double>::infinity()}}),
+              "the reference form holds -Inf, which is not a number");
+    EXPECT_EQ(kit::reference_form_fault(rt::Matrix{{1, 1, 1, 1, 1, 1, 1}}),
+              "the reference form has all its landmarks at one point, so its centroid size is 0");
+    EXPECT_EQ(kit::reference_form_fault(rt::Matrix{{0, 0, 1, 0, 1, 0, 0, 1, 1}}),
+              "landmarks 2 and 3 of the reference form lie at one point, where the thin-plate spline needs distinct "
+              "landmarks");
 }
 
 TEST(LoadRules, GroupListsNameTheRuleAndTheSymbolsInForce) {

@@ -269,9 +269,107 @@ TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
         EXPECT_NO_THROW(act(action, rt::Value(0.0))) << action;
         EXPECT_GT(axes_children(), 0u) << action;
     }
-    for (const char* action : {"ShowPCADeformationBC", "ShowPCADeformationSBR", "ShowBC", "ShowSBR"})
-        EXPECT_THROW(act(action), rt::Error) << action;
-    EXPECT_THROW(act("ShowMeans", rt::Value(1.0)), rt::Error);
+    // The boxes are checked before the picture is cleared; the message says
+    // which landmark numbers are allowed.
+    const auto drawn = axes_children();
+    const std::string refusal = "Please enter a landmark number from 1 to 5 in each baseline box";
+    for (const char* action : {"ShowPCADeformationBC", "ShowPCADeformationSBR", "ShowBC", "ShowSBR"}) {
+        fe().clear_shown();
+        EXPECT_NO_THROW(act(action)) << action;
+        ASSERT_EQ(dialogs(), 1u) << action;
+        EXPECT_EQ(last_dialog().text, refusal) << action;
+        EXPECT_EQ(axes_children(), drawn) << action;
+    }
+    fe().clear_shown();
+    act("ShowMeans", rt::Value(1.0));
+    EXPECT_EQ(last_dialog().text, refusal);
+    EXPECT_EQ(axes_children(), drawn);
+
+    // One landmark in both boxes draws nothing and says so.
+    type("BaseBox1", "2");
+    type("BaseBox2", "2");
+    fe().clear_shown();
+    act("ShowBC");
+    EXPECT_EQ(last_dialog().text,
+              "The baseline boxes both hold landmark 2, Please enter two different landmark numbers from 1 to 5");
+    EXPECT_EQ(axes_children(), drawn);
+}
+
+// A deformation scale that is no finite number, or so large that the scores
+// overflow, is refused with a message and the picture stays.
+TEST_F(DorvaneAnalysis, DeformationScalesMustGiveFiniteScores) {
+    analyse();
+    act("ShowPCADeformationPS");
+    const auto drawn = drawn_data();
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* action;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"ExagerationBox", "NaN", "ShowPCADeformationPS",
+         rt::format(dorvane::messages::exageration_value, "NaN")},
+        {"ExagerationBox", "-Inf", "ShowPCADeformationPS",
+         rt::format(dorvane::messages::exageration_value, "-Inf")},
+        {"ExagerationBox", "1e305", "ShowPCADeformationPS",
+         rt::format(dorvane::messages::scale_too_large, "1e+305")},
+        {"MarkerScaleBox", "Inf", "ShowMarker1PCA", rt::format(dorvane::messages::marker_scale_value, "Inf")},
+    };
+    for (const Case& c : cases) {
+        type("ExagerationBox", "1");
+        type("MarkerScaleBox", "1");
+        type(c.box, c.typed);
+        tick("MarkerSuperList", 3);  // Procrustes
+        fe().clear_shown();
+        act(c.action);
+        ASSERT_EQ(dialogs(), 1u) << c.typed;
+        EXPECT_EQ(last_dialog().text, c.refusal);
+        EXPECT_EQ(drawn_data(), drawn) << c.typed;
+    }
+}
+
+// Samples that load but give no components say why, and keep what was there.
+TEST_F(DorvaneAnalysis, SamplesWithoutComponentsSayWhy) {
+    struct Case {
+        const char* file;
+        std::string message;
+    };
+    const Case cases[] = {
+        // The same shape moved, turned and scaled.
+        {"identical.txt", dorvane::messages::no_variation},
+        // Landmarks 1 and 2 at one point in every specimen, so in the consensus.
+        {"sample_twins.txt", rt::format(dorvane::messages::reference_twins, 1.0, 2.0)},
+    };
+    for (const Case& c : cases) {
+        act_with_file("LoadData", c.file);
+        fe().clear_shown();
+        act("NoGroupList");
+        ASSERT_EQ(dialogs(), 1u) << c.file;
+        EXPECT_EQ(last_dialog().text, c.message);
+        EXPECT_EQ(state().PCAScores.size(), 0) << c.file;
+        EXPECT_EQ(text("XBoxExp"), "") << c.file;
+    }
+}
+
+// 2 specimens of a million landmarks load, but their spline matrices would
+// need terabytes: refused before anything changes, with the need stated.
+TEST_F(DorvaneAnalysis, AnalysesTooBigForTheMachineAreRefusedUpFront) {
+    analyse();
+    const rt::Matrix shown_scores = state().PCAScores;
+    rt::Matrix big = rt::Matrix::Zero(2, 2000001);
+    for (rt::Index j = 0; j < 2000000; ++j) big(0, j) = big(1, j) = static_cast<double>(j % 7);
+    state().DATA = big;
+    fe().clear_shown();
+    act("NoGroupList");
+    ASSERT_EQ(dialogs(), 1u);
+    const std::string& refusal = last_dialog().text;
+    EXPECT_EQ(refusal.rfind("The analysis of 2 specimens of 1000000 landmarks needs at least ", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find(" TB of memory, more than this computer can give, Please load a smaller sample"),
+              std::string::npos)
+        << refusal;
+    EXPECT_EQ(state().PCAScores, shown_scores);
+    EXPECT_EQ(state().GLIST, rt::Matrix::Ones(6, 1));
 }
 
 TEST_F(DorvaneAnalysis, EigenvalueTestReportsInAMessageBox) {

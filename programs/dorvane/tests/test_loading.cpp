@@ -34,6 +34,7 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
                              "centroid size make an odd number")},
         {"one.txt", refusal("it has 1 specimen, fewer than 2")},
         {"ref_narrow.txt", refusal("it has 1 specimen, fewer than 2")},  // 4 landmarks and one specimen
+        {"degenerate.txt", refusal("specimen 3 has all its landmarks at one point, so its centroid size is 0")},
         {"missing.txt", rt::format(kit::LoadTexts{}.cannot_open, "missing.txt")},
     };
     for (const Case& c : cases) {
@@ -144,8 +145,13 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     const std::pair<const char*, std::string> refusals[] = {
         {"ref_narrow.txt", dorvane::messages::reference_width},
         {"ref_two.txt", dorvane::messages::reference_rows},
-        {"ref_nan.txt", dorvane::messages::reference_values},
-        {"ref_point.txt", dorvane::messages::reference_values},
+        {"ref_nan.txt", rt::format(dorvane::messages::reference_values,
+                                   "the reference form holds NaN, which is not a number")},
+        {"ref_point.txt", rt::format(dorvane::messages::reference_values,
+                                     "the reference form has all its landmarks at one point, so its centroid size is 0")},
+        {"ref_twin.txt", rt::format(dorvane::messages::reference_values,
+                                    "landmarks 1 and 3 of the reference form lie at one point, where the thin-plate "
+                                    "spline needs distinct landmarks")},
     };
     for (const auto& [file, message] : refusals) {
         state().referencetype = rt::scalar(1);

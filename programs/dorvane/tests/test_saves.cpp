@@ -59,6 +59,19 @@ TEST_F(DorvaneSaves, ComponentMatrixStartsWithItsHeader) {
     const std::string header = "First column corresponds to smallest eigenvalue, last column to largest \r\n";
     ASSERT_EQ(bytes.rfind(header, 0), 0u);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 7);
+
+    // The reader refuses the line of words; without it the matrix loads back.
+    try {
+        core::read_number_file(path);
+        ADD_FAILURE() << "read as numbers";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(e.text().find("line 1"), std::string::npos) << e.text();
+    }
+    std::ofstream(work_ / "pcm_numbers.txt", std::ios::binary) << bytes.substr(header.size());
+    const auto back = core::read_number_file(work_ / "pcm_numbers.txt");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->rows(), state().Vmatrix.rows());
+    for (rt::Index i = 0; i < back->size(); ++i) EXPECT_NEAR((*back)(i), state().Vmatrix(i), 1e-5);
 }
 
 TEST_F(DorvaneSaves, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {

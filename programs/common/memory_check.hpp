@@ -1,0 +1,21 @@
+#pragma once
+// Work too big for the machine is refused before it changes anything: an
+// action that can tell its memory need from the sizes of its input asks
+// memory_allows first. What still runs out of memory is caught where every
+// action is dispatched (switchyard.hpp, figure_module.hpp) and reported as
+// "Not enough memory for NAME."
+#include <string>
+
+namespace kit {
+
+// A count of bytes as a user reads it: "512 bytes", "3.4 MB", "24.0 TB"
+// (powers of 1000).
+std::string bytes_text(double bytes);
+
+// True when `bytes` fit into what this computer can still give (always true
+// where the system does not say). Otherwise a message box: "<what> needs at
+// least <bytes_text> of memory, more than this computer can give, Please load
+// a smaller sample" and false.
+bool memory_allows(double bytes, const std::string& what);
+
+}  // namespace kit
