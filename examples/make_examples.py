@@ -34,6 +34,12 @@ BASE = [
 ]
 
 
+# Traditional measurements: standard length (snout to tail base), body depth at
+# the dorsal fin origin and at its end, depth of the tail base, snout to eye,
+# length of the dorsal fin base, head depth.
+LENGTHS = [(1, 5), (3, 10), (4, 9), (5, 8), (1, 12), (3, 4), (2, 11)]
+
+
 def longer_tail(p):
     x, y = p
     return (x + 0.10 * max(0.0, x - 0.55) / 0.45, y)
@@ -81,20 +87,38 @@ def row_text(points, digits=3):
 
 def main():
     rng = random.Random(SEED)
-    rows, groups = [], []
+    rows, groups, forms = [], [], []
     for g, (n, mean) in enumerate(zip(GROUP_SIZES, GROUP_MEANS), start=1):
         for _ in range(n):
-            rows.append(row_text(specimen(rng, mean)))
+            forms.append(specimen(rng, mean))
+            rows.append(row_text(forms[-1]))
             groups.append(g)
     with open("landmarks.txt", "w", newline="\n") as f:
         f.write("\n".join(rows) + "\n")
     with open("groups.txt", "w", newline="\n") as f:
         f.write("\n".join(str(g) for g in groups) + "\n")
+    # The same specimens, one file per group, for the two-group comparison.
+    for g in range(1, len(GROUP_SIZES) + 1):
+        with open("group%d.txt" % g, "w", newline="\n") as f:
+            f.write("\n".join(r for r, rg in zip(rows, groups) if rg == g) + "\n")
     # Group code table: red, green, blue, marker number in ".ox+*sdv^<>ph", size, fill.
     with open("groupcodes.txt", "w", newline="\n") as f:
         f.write("0.85 0.10 0.10 2 7 1\n")
         f.write("0.10 0.30 0.85 6 7 1\n")
         f.write("0.10 0.60 0.20 9 7 0\n")
+    # The specimens as a TPS file, as a digitising program writes them: coordinates in
+    # pixels of photographs taken at different magnifications, each record with its
+    # image, its number and its scale factor (millimetres per pixel).
+    with open("landmarks.tps", "w", newline="\n") as f:
+        for i, points in enumerate(forms, start=1):
+            scale = rng.uniform(0.04, 0.08)
+            f.write("LM=%d\n" % len(points))
+            f.write("".join("%.2f %.2f\n" % (x / scale, y / scale) for x, y in points))
+            f.write("IMAGE=fish_%03d.jpg\nID=%d\nSCALE=%.6f\n" % (i, i, scale))
+    # A length protocol for traditional measurements: a number, then the two landmarks.
+    with open("lengths.txt", "w", newline="\n") as f:
+        for i, (a, b) in enumerate(LENGTHS, start=1):
+            f.write("%d %d %d\n" % (i, a, b))
     # Reference form: the base form at unit centroid size, with its size in the last slot.
     with open("reference.txt", "w", newline="\n") as f:
         f.write(row_text(centred_unit(BASE), 5) + "\n")

@@ -1,5 +1,9 @@
 #include "runtime/calls.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -23,7 +27,18 @@ int fixed_part(int count) { return -(count + 1); }
 
 const LocalTable* no_locals() { return &empty_locals; }
 
-void libmmfileInitialize() { libraries_ready = true; }
+void libmmfileInitialize() {
+#ifdef __GLIBC__
+    // The bootstraps allocate and free sample-sized matrices thousands of
+    // times. With the default trim threshold every free at the top of the
+    // heap hands the memory back to the system and the next allocation asks
+    // for it again, each time at the cost of a page-table flush on every
+    // processor; keeping up to 64 MB of freed memory avoids that churn.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 1 << 20);
+#endif
+    libraries_ready = true;
+}
 void libmmfileTerminate() { libraries_ready = false; }
 void libmwsglmInitialize() { graphics_library_ready = true; }
 void libmwsglmTerminate() { graphics_library_ready = false; }

@@ -6,6 +6,7 @@
 // vplotdensity, vaheads, vrefsymbol, vlineformat1 and vlinewidth.
 #include <string>
 #include <vector>
+#include "display/deformation_display.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
 
@@ -68,6 +69,21 @@ void reset_display_settings(State& s) {
     s.vrefsymbol = "ko";
     s.vaheads = rt::scalar(1);
     settings::show(s.vplotdensity, s.vaheads, s.vrefsymbol, s.vlineformat1, s.vlinewidth);
+}
+
+// The settings a deformation display takes from the globals (and defangle,
+// the display turn), with the values the action reads from its controls.
+template <class State>
+display::DeformationSettings deformation_settings(const State& s, double rangeexpansion, double gridtrim) {
+    display::DeformationSettings settings;
+    settings.lineweight = rt::Value(s.vlinewidth).scalar();
+    settings.linespec = s.vlineformat1;
+    settings.symboltype = s.vrefsymbol;
+    settings.aheadspec = rt::Value(s.vaheads).scalar();
+    settings.rangeexpansion = rangeexpansion;
+    settings.trimreq = gridtrim;
+    settings.defangle = rt::Value(s.defangle).scalar();
+    return settings;
 }
 
 // What loading a sample resets in the programs that draw deformations: the

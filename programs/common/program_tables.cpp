@@ -9,6 +9,7 @@
 #include "runtime/console.hpp"
 #include "runtime/graphics/register_routines.hpp"
 #include "runtime/name_routines.hpp"
+#include "runtime/statistics_routines.hpp"
 
 namespace kit {
 
@@ -63,6 +64,7 @@ ProgramTables::ProgramTables(ProgramParts parts)
     rt::Catalogue& catalogue = rt::catalogue();
     rt::register_graphics_routines(catalogue);
     rt::register_name_routines(catalogue);
+    rt::register_statistics_routines(catalogue);
     core::register_routines(catalogue);
     display::register_routines(catalogue);
     for (const auto& reg : parts.libraries) reg(catalogue);

@@ -11,9 +11,9 @@ std::string sample_text(const std::string& fn, const rt::Matrix& y, const std::s
                       static_cast<double>(y.cols() - 1) / 2);
 }
 
-bool acceptable_sample(const rt::Matrix& y, rt::Index least_specimens) {
+bool acceptable_sample(const rt::Matrix& y, rt::Index least_specimens, const char* refusal) {
     const std::optional<std::string> fault = landmark_data_fault(y, least_specimens);
-    if (fault) message(rt::format(landmark_data_text, *fault));
+    if (fault) message(rt::format(refusal, *fault));
     return !fault;
 }
 

@@ -16,8 +16,9 @@ inline const char* const landmark_data_text =
 std::string sample_text(const std::string& fn, const rt::Matrix& y, const std::string& label = "File");
 
 // Configuration rows of 2k+1 columns with at least 3 landmarks, at least
-// `least_specimens` rows, every value a number; a refusal names the rule the
-// file breaks.
-bool acceptable_sample(const rt::Matrix& y, rt::Index least_specimens = 2);
+// `least_specimens` rows, every value a number; a refusal shows `refusal`, a
+// format whose %s names the rule the file breaks.
+bool acceptable_sample(const rt::Matrix& y, rt::Index least_specimens = 2,
+                       const char* refusal = landmark_data_text);
 
 }  // namespace kit

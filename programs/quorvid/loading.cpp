@@ -9,6 +9,7 @@
 #include "core/baseline.hpp"
 #include "runtime/echo.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_tps.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/messages.hpp"
@@ -19,8 +20,6 @@
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "stats/getconsensuspca.hpp"
-#include "tps/tps_dialogs.hpp"
-#include "tps/tps_reader.hpp"
 
 namespace quorvid::actions {
 
@@ -40,20 +39,8 @@ std::vector<std::string> labels_na(rt::Index n) {
 // A TPS file through its reader; nullopt after Cancel or a refusal (said in a
 // message box).
 std::optional<Loaded> read_tps(bool scaled) {
-    std::optional<tps::TpsLoad> load;
-    try {
-        load = scaled ? tps::gettpsfilescale(false) : tps::gettpsfile2(false);
-    } catch (const rt::Error& e) {
-        // The reader's refusal, which names the file and the record, or a
-        // file it could not read at all.
-        kit::message(rt::format(messages::tps_refused, e.text()));
-        return std::nullopt;
-    }
+    std::optional<tps::TpsLoad> load = kit::choose_and_read_tps(scaled, false, {.cannot_read = messages::tps_refused});
     if (!load) return std::nullopt;
-    if (!load->opened) {
-        kit::message(rt::format(kit::LoadTexts{}.cannot_open, load->fname));
-        return std::nullopt;
-    }
     return Loaded{std::move(load->y), std::move(load->namelist), load->fname};
 }
 

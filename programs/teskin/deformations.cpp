@@ -3,6 +3,7 @@
 // picked on the score plot.
 #include <cmath>
 #include "display/showpw5.hpp"
+#include "programs/common/display_settings.hpp"
 #include "programs/common/echo.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
@@ -28,14 +29,9 @@ void show_deformation(State& s, const rt::Matrix& v, double exageration, double 
     for (rt::Index i = 0; i < v.size(); ++i) pwscore(0, i) = exageration * v(i);
     pwscore(0, v.size()) = exageration * 1;
 
-    display::DeformationSettings settings;
-    settings.lineweight = scalar(s.vlinewidth);
-    settings.linespec = s.vlineformat1;
-    settings.symboltype = s.vrefsymbol;
-    settings.aheadspec = scalar(s.vaheads);
-    settings.rangeexpansion = kit::number_of("RangeBox");
-    settings.trimreq = kit::value_of("GridTrimButton");
-    settings.defangle = scalar(s.defangle);
+    const double rangeexpansion = kit::number_of("RangeBox");
+    const display::DeformationSettings settings =
+        kit::deformation_settings(s, rangeexpansion, kit::value_of("GridTrimButton"));
     const double plottype = kit::value_of("DeFormat");
     s.defangle = rt::scalar(
         display::showpw5(s.reference, pwscore, scalar(s.vplotdensity), plottype, suptype, b1, b2, settings).theta);

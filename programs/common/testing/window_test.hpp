@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include "gui/figure_window.hpp"

@@ -1,0 +1,61 @@
+// Pallumet's description for the kit: the function table in its order, the
+// figure module's 28 local callbacks and every tag the actions touch.
+#include "programs/pallumet/program.hpp"
+
+#include "programs/pallumet/replicate_means.hpp"
+#include "programs/pallumet/switchyard.hpp"
+#include "programs/pallumet/turncolor.hpp"
+#include "stats/register_routines.hpp"
+
+namespace pallumet {
+
+const std::vector<std::string>& callback_names() {
+    static const std::vector<std::string> names = {
+        "pushbutton1_Callback",  "pushbutton2_Callback",  "FileBox1_Callback",      "FileBox2_Callback",
+        "BaseBox1_Callback",     "BaseBox2_Callback",     "pushbutton4_Callback",   "pushbutton5_Callback",
+        "pushbutton6_Callback",  "pushbutton7_Callback",  "edit5_Callback",         "pushbutton8_Callback",
+        "pushbutton9_Callback",  "pushbutton10_Callback", "pushbutton11_Callback",  "pushbutton12_Callback",
+        "pushbutton13_Callback", "listbox1_Callback",     "pushbutton15_Callback",  "SuperBox_Callback",
+        "DeFormat_Callback",     "radiobutton1_Callback", "radiobutton2_Callback",  "edit6_Callback",
+        "pushbutton23_Callback", "pushbutton24_Callback", "RangeBox_Callback",      "ExagerationBox_Callback",
+    };
+    return names;
+}
+
+const kit::ProgramSpec<State>& spec() {
+    static const kit::ProgramSpec<State> s{
+        .name = "Pallumet",
+        .figure = {.set_colour = false, .ref_angle_setup = true, .callbacks = callback_names()},
+        .switchyard = switchyard(),
+        .functions = {"turncolor", "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
+                      "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS",
+                      "RefAngleSetup", "guidata", "guihandles", "openfig", "basereg", "cla", "fcdf", "fullpdist",
+                      "getconsensuspca", "getconsensuspcafull", "getpsup", "goodfboot", "goodfbootNP", "goodftst",
+                      "goodftstNP", "hoT2b", "meth3sup", "mfload", "pdistbc", "pdistbootfull", "pdistbootshow2",
+                      "pdistbootshow3", "pdisthds", "pdisthds2", "sbrdistbootshow", "showform5", "showshape",
+                      "showshape_rot", "dload", "isvarname", "movegui", "chi2cdf", "distchck", "getfullpsup",
+                      "centpos", "centsize", "getboot", "fpdist", "mpgi", "getconsensus", "aheadw", "contourf",
+                      "gettspl", "quiver", "reversepw6u", "rftra", "rotationhandler", "vertxy", "wsspline",
+                      "xyfromvert", "iskeyword", "gamcdf", "helmert", "contours", "uspline"},
+        .own_functions = {rt::make_entry("turncolor", 3, 0, &turncolor, {"handle", "target", "newcolor"})},
+        // The actions' own tags, then those the display routines read
+        // (RefAngleBox, RotateRequest, NumberButton) and the axes.
+        .tags = {"FileBox1",    "FileBox2",      "Pushbutton2", "OutBox",       "BaseBox1",      "BaseBox2",
+                 "BootBox",     "SuperBox",      "DeFormat",    "RangeBox",     "ExagerationBox", "GridTrimButton",
+                 "Density10",   "Density20",     "Density30",   "Density50",    "ArrowHeads",    "NoArrowHeads",
+                 "RefSquare",   "RefDiamond",    "RefCircle",   "RefPlus",      "Line1Red",      "Line1Black",
+                 "Line1Dotted", "Weight5",       "Weight10",    "Weight15",     "Weight20",      "Weigth25",
+                 "RefAngleBox", "RotateRequest", "NumberButton", "axes1"},
+        .libraries = {[](rt::Catalogue& c) { stats::register_routines(c, &show_replicate_means); }},
+    };
+    return s;
+}
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+}  // namespace pallumet
+
+rt::ProgramInfo shapes_program_info_Pallumet() { return pallumet::program().info(); }

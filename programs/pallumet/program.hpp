@@ -1,0 +1,25 @@
+#pragma once
+// One running Pallumet: its state, its tables and its registration record,
+// built by the program kit from the description in program.cpp.
+#include <string>
+#include <vector>
+#include "programs/common/program.hpp"
+#include "programs/pallumet/state.hpp"
+
+namespace pallumet {
+
+// Pallumet's description for the kit.
+const kit::ProgramSpec<State>& spec();
+
+class Program : public kit::Program<State> {
+public:
+    Program() : kit::Program<State>(spec()) {}
+};
+
+// The program of this process.
+Program& program();
+
+// The 28 local callbacks of the figure module, in the order of its local table.
+const std::vector<std::string>& callback_names();
+
+}  // namespace pallumet

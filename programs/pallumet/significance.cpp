@@ -1,0 +1,24 @@
+#include "programs/pallumet/significance.hpp"
+
+#include <cmath>
+#include "runtime/distributions.hpp"
+#include "runtime/error.hpp"
+
+namespace pallumet {
+
+double f_test_p(const rt::Matrix& frow) {
+    if (frow.size() < 3) rt::errors::index_out_of_range();
+    if (std::isnan(frow(0))) return 1;
+    return 1 - rt::fcdf(frow(0), frow(1), frow(2));
+}
+
+double bootstrap_level(const rt::Matrix& fscores, double F) {
+    if (std::isnan(F)) return 1;
+    const rt::Index n = fscores.size();
+    const double N = static_cast<double>(n);
+    for (rt::Index i = 1; i + 1 < n; ++i)
+        if (fscores(i - 1) > F) return 1 - static_cast<double>(i) / N;
+    return 1 / N;
+}
+
+}  // namespace pallumet

@@ -1,0 +1,99 @@
+// The length protocol: loaded, drawn on the mean form, and turned into the
+// distances of every specimen.
+#include <optional>
+#include "runtime/echo.hpp"
+#include "display/showshape.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/selvast/actions.hpp"
+#include "programs/selvast/controls.hpp"
+#include "programs/selvast/formtrad2.hpp"
+#include "programs/selvast/messages.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace selvast::actions {
+
+namespace {
+
+double landmark_count(const rt::Matrix& data) { return static_cast<double>((data.cols() - 1) / 2); }
+
+bool whole_landmark(double v, double k) { return v >= 1 && v <= k && v == static_cast<double>(static_cast<long long>(v)); }
+
+// The protocol names two landmarks of the data in columns 2 and 3 of every
+// row; otherwise a message names the first row that does not.
+bool protocol_fits(const rt::Matrix& protocol, const rt::Matrix& data) {
+    if (protocol.cols() < 3) {
+        kit::message(messages::protocol_columns);
+        return false;
+    }
+    const double k = landmark_count(data);
+    for (rt::Index i = 0; i < protocol.rows(); ++i) {
+        if (!whole_landmark(protocol(i, 1), k) || !whole_landmark(protocol(i, 2), k)) {
+            kit::message(rt::format(messages::protocol_row, static_cast<double>(i + 1), k));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool data_loaded(const State& s) {
+    if (has_value(s.data)) return true;
+    kit::message(messages::no_data);
+    return false;
+}
+
+// Sample and protocol both loaded, and the protocol fits the sample (it may
+// have been loaded for a sample cleared since).
+bool ready(const State& s) {
+    if (!data_loaded(s)) return false;
+    if (!has_value(s.tlengths)) {
+        kit::message(messages::no_protocol);
+        return false;
+    }
+    return protocol_fits(s.tlengths, s.data);
+}
+
+// Every requested length as a black segment between its two landmarks of
+// the mean form.
+void draw_lengths(const rt::Matrix& tlengths, const rt::Matrix& mpt) {
+    for (rt::Index i = 0; i < tlengths.rows(); ++i) {
+        const rt::Index a = static_cast<rt::Index>(tlengths(i, 1)), b = static_cast<rt::Index>(tlengths(i, 2));
+        const rt::Matrix x{{mpt(0, 2 * a - 2), mpt(0, 2 * b - 2)}};
+        const rt::Matrix y{{mpt(0, 2 * a - 1), mpt(0, 2 * b - 1)}};
+        rt::plot(x, y, "k");
+    }
+}
+
+}  // namespace
+
+void GetLengths(State& s, const rt::Value&) {
+    if (!data_loaded(s)) return;
+    const auto f = kit::choose_and_read(messages::file_texts);
+    if (!f || !protocol_fits(f->y, s.data)) return;
+    s.tlengths = f->y;
+    rt::echo_named("h", [&] { return rt::scalar(kit::find("LengthBox")); });
+    kit::set_text("LengthBox", f->fn + "\n" + rt::format("%3.0f Lengths requested", static_cast<double>(s.tlengths.rows())));
+    enable(Controls::GetPairs, false);
+    enable(Controls::Calc, true);
+    rt::hold(true);
+    draw_lengths(s.tlengths, rt::column_mean(s.data));
+}
+
+void PlotProtocol(State& s, const rt::Value&) {
+    if (!ready(s)) return;
+    const rt::Matrix mpt = rt::column_mean(s.data);
+    rt::cla();
+    display::showshape(mpt, "ko");
+    draw_lengths(s.tlengths, mpt);
+}
+
+void CalcLengths(State& s, const rt::Value&) {
+    if (!ready(s)) return;
+    s.traddata = formtrad2(s.data, s.tlengths.middleCols(1, 2));
+    enable(Controls::Calc, false);
+    enable(Controls::Save, true);
+    enable(Controls::GetPairs, false);
+}
+
+}  // namespace selvast::actions

@@ -1,0 +1,71 @@
+// The three sample loads, Clear and Exit. A load that is cancelled or refused
+// changes nothing; a new sample replaces the picture and the last dataset.
+#include <cmath>
+#include "runtime/echo.hpp"
+#include "core/procrustes.hpp"
+#include "display/showshape.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/load_tps.hpp"
+#include "programs/common/sample_checks.hpp"
+#include "programs/common/window.hpp"
+#include "programs/selvast/actions.hpp"
+#include "programs/selvast/controls.hpp"
+#include "programs/selvast/messages.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace selvast::actions {
+
+namespace {
+
+void echo_box(const char* tag) { rt::echo_named("h", [&] { return rt::scalar(kit::find(tag)); }); }
+
+// The sample in force: its file, its counts and its picture; the protocol
+// comes next.
+void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, double n) {
+    s.data = std::move(data);
+    s.traddata.resize(0, 0);
+    echo_box("DataBox");
+    kit::set_text("DataBox", fname + "\n" + rt::format("%3.0f Landmarks", std::ceil((n - 1) / 2)) + "\n" +
+                                 rt::format("%3.0f Samples", m));
+    kit::clear_picture();
+    display::showshape(s.data, "ko");
+    enable(Controls::GetPairs, true);
+    enable(Controls::Load, false);
+}
+
+// A TPS file, plain or with its scale factors, then superimposed.
+void load_tps(State& s, bool scaled) {
+    const std::optional<tps::TpsLoad> f = kit::choose_and_read_tps(scaled, true, messages::file_texts);
+    if (!f || !kit::acceptable_sample(f->y, 1, messages::tps_data)) return;
+    const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
+    show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n);
+}
+
+}  // namespace
+
+void GetData(State& s, const rt::Value&) {
+    const auto f = kit::choose_and_read(messages::file_texts);
+    if (!f || !kit::acceptable_sample(f->y, 1)) return;
+    const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
+    show_sample(s, f->y, f->fn, m, n);
+}
+
+void GetTPSData(State& s, const rt::Value&) { load_tps(s, false); }
+
+void GetTPSScale(State& s, const rt::Value&) { load_tps(s, true); }
+
+void Exit(State&, const rt::Value&) { rt::close(rt::gcbf()); }
+
+void Clear(State& s, const rt::Value&) {
+    s.data.resize(0, 0);
+    echo_box("DataBox");
+    kit::set_text("DataBox", "   ");
+    rt::cla();
+    enable(Controls::Load, true);
+    enable(Controls::Calc, true);
+    enable(Controls::Save, false);
+    enable(Controls::GetPairs, false);
+}
+
+}  // namespace selvast::actions

@@ -1,0 +1,67 @@
+// Selvast's description for the kit: the function table in its order (the
+// figure module registered in lower case, no local callbacks), its own
+// variant of getconsensus and every tag the actions touch.
+#include "programs/selvast/program.hpp"
+
+#include "core/procrustes.hpp"
+#include "core/register_routines.hpp"
+#include "programs/selvast/actions.hpp"
+#include "programs/selvast/formtrad2.hpp"
+#include "tps/register_routines.hpp"
+
+namespace selvast {
+
+namespace {
+
+const kit::Switchyard<State>& switchyard() {
+    using namespace actions;
+    static const kit::Switchyard<State> sw{
+        "selvhand",
+        false,
+        {
+            {"GetData", GetData},
+            {"GetTPSData", GetTPSData},
+            {"GetTPSScale", GetTPSScale},
+            {"GetLengths", GetLengths},
+            {"Exit", Exit},
+            {"SaveLengths", SaveLengths},
+            {"SaveLogLengths", SaveLogLengths},
+            {"SaveConstrained", SaveConstrained},
+            {"CalcLengths", CalcLengths},
+            {"Clear", Clear},
+            {"PlotProtocol", PlotProtocol},
+        },
+        kit::fall_through_console("Fell through case!  \n"),
+    };
+    return sw;
+}
+
+}  // namespace
+
+const kit::ProgramSpec<State>& spec() {
+    static const kit::ProgramSpec<State> s{
+        .name = "Selvast",
+        .figure = {.name = "selvast"},
+        .switchyard = switchyard(),
+        .functions = {"centsize", "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
+                      "setlinethickness", "setsymbolbw", "guidata", "guihandles", "openfig", "cla", "formtrad2",
+                      "getconsensus", "gettpsfile2", "gettpsfilescale", "mfload", "showshape", "centpos",
+                      "isvarname", "movegui", "dload", "iskeyword"},
+        .figure_tools = {.export_layout = display::ExportLayout::WindowOffsets},
+        .own_functions = {rt::make_entry("formtrad2", 2, 1, &formtrad2, {"x", "trad"}),
+                          core::getconsensus_entry(core::consensus_traditional)},
+        .tags = {"DataBox", "LengthBox", "Load", "LoadTPS", "LoadTPSScale", "GetPairs", "Calc", "Save", "SaveLog",
+                 "SaveConstrained", "axes1"},
+        .libraries = {&tps::register_routines},
+    };
+    return s;
+}
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+}  // namespace selvast
+
+rt::ProgramInfo shapes_program_info_Selvast() { return selvast::program().info(); }

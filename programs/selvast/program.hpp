@@ -1,0 +1,20 @@
+#pragma once
+// One running Selvast: its state, its tables and its registration record,
+// built by the program kit from the description in program.cpp.
+#include "programs/common/program.hpp"
+#include "programs/selvast/state.hpp"
+
+namespace selvast {
+
+// Selvast's description for the kit.
+const kit::ProgramSpec<State>& spec();
+
+class Program : public kit::Program<State> {
+public:
+    Program() : kit::Program<State>(spec()) {}
+};
+
+// The program of this process.
+Program& program();
+
+}  // namespace selvast

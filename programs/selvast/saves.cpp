@@ -1,0 +1,59 @@
+// The three saves of the traditional dataset: raw, log-transformed, and
+// constrained to a unit sum of squares; the cs last on every line, as it is.
+#include <cmath>
+#include "programs/common/result_files.hpp"
+#include "programs/selvast/actions.hpp"
+#include "programs/selvast/controls.hpp"
+#include "programs/selvast/messages.hpp"
+
+namespace selvast::actions {
+
+namespace {
+
+using Transform = rt::Matrix (*)(const rt::Matrix& row);
+
+rt::Matrix as_it_is(const rt::Matrix& row) { return row; }
+
+rt::Matrix log_lengths(const rt::Matrix& row) {
+    rt::Matrix t = row;
+    for (rt::Index c = 0; c + 1 < t.cols(); ++c) t(0, c) = std::log(t(0, c));
+    return t;
+}
+
+rt::Matrix constrained(const rt::Matrix& row) {
+    const rt::Index c = row.cols() - 1;
+    double ss = 0;
+    for (rt::Index j = 0; j < c; ++j) ss = ss + row(0, j) * row(0, j);
+    const double root = std::pow(ss, 0.5);
+    rt::Matrix t = row;
+    for (rt::Index j = 0; j < c; ++j) t(0, j) = row(0, j) / root;
+    return t;
+}
+
+// The Save controls go off only after a write that succeeded, and only for
+// the saves that switch them off.
+void save(State& s, const char* title, Transform transform, bool switch_off) {
+    bool written = false;
+    kit::save(s.traddata, messages::not_calculated, title,
+              [&](rt::File& f) {
+                  for (rt::Index i = 0; i < s.traddata.rows(); ++i)
+                      kit::write_row(f, transform(s.traddata.row(i)), kit::row_end_blank_line);
+                  written = true;
+              },
+              kit::SaveOptions{.change_folder = false});
+    if (written && switch_off) enable(Controls::Save, false);
+}
+
+}  // namespace
+
+void SaveLengths(State& s, const rt::Value&) { save(s, "File Name for Traditional Dataset", &as_it_is, true); }
+
+void SaveLogLengths(State& s, const rt::Value&) {
+    save(s, "File Name for Log Transformed Traditional Dataset", &log_lengths, false);
+}
+
+void SaveConstrained(State& s, const rt::Value&) {
+    save(s, "File Name for Constrained Traditional Dataset", &constrained, true);
+}
+
+}  // namespace selvast::actions

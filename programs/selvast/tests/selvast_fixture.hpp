@@ -1,0 +1,15 @@
+#pragma once
+// A fresh Selvast with its window open, headless: the scripted front end
+// answers the dialogs, the console is captured.
+#include "programs/common/testing/program_test.hpp"
+#include "programs/selvast/program.hpp"
+
+class SelvastTest : public kit::testing::ProgramTest<selvast::Program> {
+public:
+    // The sample and the protocol of the fixture files, the lengths calculated.
+    void measure() {
+        act_with_file("GetData", "sample.txt");
+        act_with_file("GetLengths", "protocol.txt");
+        act("CalcLengths");
+    }
+};

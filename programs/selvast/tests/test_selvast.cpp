@@ -1,0 +1,164 @@
+// Selvast: its record, the distances, the saves and the order in which the
+// controls are enabled.
+#include "programs/selvast/formtrad2.hpp"
+#include "programs/selvast/messages.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/dispatch.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+#include "selvast_fixture.hpp"
+
+namespace {
+
+TEST(SelvastFormtrad2, DistancesAtEachSpecimensOwnSize) {
+    const double cs = std::sqrt(50.0 / 3);  // the centroid size of (0,0), (3,0), (0,4)
+    const rt::Matrix pairs{{1, 2}, {1, 3}, {2, 3}};
+    struct Case {
+        rt::Matrix row;
+        double scale;  // of the distances 3, 4 and 5
+    };
+    const double u = 1 / cs;  // the triangle turned a quarter, moved, at unit size
+    const Case cases[] = {
+        {rt::Matrix{{0, 0, 3, 0, 0, 4, cs}}, 1},
+        {rt::Matrix{{0, 0, 3, 0, 0, 4, 2 * cs}}, 2},
+        {rt::Matrix{{7 * u, 2 * u, 7 * u, 5 * u, 3 * u, 2 * u, cs}}, 1},
+    };
+    for (const Case& c : cases) {
+        const rt::Matrix y = selvast::formtrad2(c.row, pairs);
+        ASSERT_EQ(y.cols(), 4);
+        for (int p = 0; p < 3; ++p) EXPECT_NEAR(y(0, p), c.scale * (3 + p), 1e-12);
+        EXPECT_EQ(y(0, 3), c.row(0, 6));
+    }
+    const rt::Matrix row{{0, 0, 3, 0, 0, 4, cs}};
+    EXPECT_EQ(selvast::formtrad2(row, rt::Matrix{{2, 2}})(0, 0), 0);       // one landmark twice
+    const rt::Matrix twice = selvast::formtrad2(row, rt::Matrix{{1, 3}, {1, 3}});
+    EXPECT_EQ(twice(0, 0), twice(0, 1));
+    const rt::Matrix none = selvast::formtrad2(row, rt::Matrix(0, 2));  // no pairs: the cs alone
+    EXPECT_EQ(none, (rt::Matrix{{cs}}));
+    EXPECT_TRUE(std::isnan(selvast::formtrad2(rt::Matrix{{1, 1, 1, 1, 1, 1, 5}}, pairs)(0, 0)));
+    for (const rt::Matrix& bad : {rt::Matrix{{1, 4}}, rt::Matrix{{0, 2}}, rt::Matrix{{1.5, 2}}})
+        EXPECT_THROW(selvast::formtrad2(row, bad), rt::Error);
+}
+
+using SelvastProgram = SelvastTest;
+
+TEST_F(SelvastProgram, RecordHolds24FunctionsAnd26Modules) {
+    const rt::RegistrationRecord& r = program_->record();
+    EXPECT_EQ(r.function_count, 24);
+    EXPECT_EQ(r.module_count, 26);
+    const auto& f = program_->functions();
+    EXPECT_EQ(f[0].name, "selvast");
+    EXPECT_EQ(f[0].locals->count, 0);
+    EXPECT_EQ(f[1].name, "selvhand");
+    EXPECT_EQ(f[1].nin, 1);
+    EXPECT_EQ(f[1].nout, 0);
+    EXPECT_EQ(f[13].name, "formtrad2");
+    EXPECT_EQ(f[15].name, "gettpsfile2");
+    EXPECT_EQ(f[15].nout, 3);
+    EXPECT_EQ(f[23].name, "iskeyword");
+    // The window takes the controls' background colour at start.
+    EXPECT_EQ(rt::get(rt::find_tag("Selvast"), "Color").matrix(),
+              rt::get(rt::root_handle, "defaultUicontrolBackgroundColor").matrix());
+}
+
+// The traditional-measurements variant of getconsensus: the mean is not
+// brought back to unit size, and the test is 2^-26 per coordinate.
+TEST_F(SelvastProgram, ItsConsensusKeepsThePlainMean) {
+    const rt::Matrix x{{0, 0, 3, 0, 0, 4, 1}, {0, 0, 3.3, 0.2, 0, 4, 1}, {0.1, 0, 3, 0, 0, 4.2, 1}};
+    const rt::List out = rt::feval("getconsensus", 2, {rt::Value(x)});
+    const rt::Matrix y = out[0].matrix();
+    double ss = 0;
+    for (int j = 0; j < 6; ++j) ss += y(0, j) * y(0, j);
+    EXPECT_LT(ss, 1);  // a mean of unit-size forms, not rescaled
+}
+
+TEST_F(SelvastProgram, SavesWriteEveryRowWithTwoBlanksBeforeTheLineEnd) {
+    state().traddata = rt::Matrix{{3, 4, 10}, {0, 0, 7}};
+    struct Case {
+        const char* action;
+        const char* title;
+        const char* bytes;
+        bool save_enabled_after;
+    };
+    const Case cases[] = {
+        {"SaveLogLengths", "File Name for Log Transformed Traditional Dataset",
+         "1.09861 1.38629 10  \r\n-Inf -Inf 7  \r\n", true},
+        {"SaveConstrained", "File Name for Constrained Traditional Dataset", "0.6 0.8 10  \r\nNaN NaN 7  \r\n", false},
+        {"SaveLengths", "File Name for Traditional Dataset", "3 4 10  \r\n0 0 7  \r\n", false},
+    };
+    rt::cd(SHAPES_TEST_DATA);
+    for (const Case& c : cases) {
+        rt::set(rt::find_tag("Save"), "Enable", rt::Value("on"));
+        const auto path = work_ / (std::string(c.action) + ".txt");
+        fe().queue_file(path.string());
+        act(c.action);
+        EXPECT_EQ(last_dialog().title, c.title);
+        EXPECT_EQ(file_bytes(path), c.bytes) << c.action;
+        EXPECT_EQ(enabled("Save"), c.save_enabled_after) << c.action;
+    }
+    // The saves keep the current folder.
+    EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), SHAPES_TEST_DATA));
+}
+
+TEST_F(SelvastProgram, ASaveThatFailsOrIsCancelledLeavesTheSaveControlsOn) {
+    measure();
+    ASSERT_TRUE(enabled("Save"));
+    fe().queue_cancel();
+    act("SaveConstrained");
+    EXPECT_TRUE(enabled("Save"));
+    const auto path = work_ / "no such folder" / "lengths.txt";
+    fe().queue_file(path.string());
+    act("SaveLengths");
+    EXPECT_EQ(last_dialog().kind, "msgbox");
+    EXPECT_EQ(last_dialog().text, "The file " + path.string() + " could not be opened for writing");
+    EXPECT_TRUE(enabled("Save"));
+    EXPECT_TRUE(enabled("SaveLog"));
+}
+
+TEST_F(SelvastProgram, ANewSampleMakesTheLastLengthsStale) {
+    measure();
+    act("Clear");
+    act_with_file("GetData", "sample.txt");
+    const std::size_t before = dialogs();
+    act("SaveLengths");
+    EXPECT_EQ(dialogs(), before + 1);
+    EXPECT_EQ(last_dialog().text, selvast::messages::not_calculated);
+    // The protocol kept from before measures the new sample at once.
+    act("CalcLengths");
+    EXPECT_EQ(state().traddata.rows(), 3);
+}
+
+TEST_F(SelvastProgram, ARefusedProtocolChangesNothing) {
+    measure();
+    const rt::Matrix before = state().tlengths;
+    const std::size_t children = axes_children();
+    act_with_file("GetLengths", "protocol_beyond.txt");
+    EXPECT_EQ(last_dialog().text, rt::format(selvast::messages::protocol_row, 2.0, 3.0));
+    EXPECT_EQ(state().tlengths, before);
+    EXPECT_EQ(axes_children(), children);
+    EXPECT_EQ(text("LengthBox"), "protocol.txt\n  3 Lengths requested");
+    EXPECT_FALSE(enabled("Calc"));
+}
+
+// A file the TPS reader cannot read at all (here a folder) is refused like
+// one it rejects, and the sample loaded before stays.
+TEST_F(SelvastProgram, ATPSFileThatCannotBeReadIsRefused) {
+    act_with_file("GetTPSData", "sample.tps");
+    const rt::Matrix before = state().data;
+    const std::filesystem::path folder = work_ / "a folder.tps";
+    std::filesystem::create_directories(folder);
+    fe().queue_file(folder.string());
+    act("GetTPSScale");
+    EXPECT_EQ(last_dialog().kind, "msgbox");
+    EXPECT_EQ(last_dialog().text.rfind("The file could not be read (", 0), 0u) << last_dialog().text;
+    EXPECT_EQ(state().data, before);
+}
+
+TEST_F(SelvastProgram, ExitClosesTheWindowOfTheControl) {
+    const rt::Handle item = rt::find_tag("ExitItem");
+    ASSERT_NE(item, 0);
+    rt::run_callback(item);
+    EXPECT_TRUE(rt::graphics().figures().empty());
+}
+
+}  // namespace
