@@ -2,56 +2,19 @@
 // landmarks, the drawing of every landmark included.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <numbers>
-#include <random>
+#include "bench/program_bench.hpp"
 #include "programs/dorvane/program.hpp"
 #include "programs/dorvane/switchyard.hpp"
-#include "runtime/calls.hpp"
-#include "runtime/console.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace {
 
-// A sample file of m specimens of k landmarks: a round form, each landmark
-// moved a little, each specimen scaled, turned and moved.
-std::filesystem::path sample_file(int m, int k) {
-    const auto path = std::filesystem::temp_directory_path() / "dorvane_bench_sample.txt";
-    std::mt19937_64 engine(42);
-    std::normal_distribution<double> noise(0.0, 0.02);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::ofstream out(path);
-    out.precision(6);
-    for (int i = 0; i < m; ++i) {
-        const double scale = 40 + 40 * u(engine), turn = u(engine) - 0.5, dx = 200 * u(engine), dy = 200 * u(engine);
-        for (int j = 0; j < k; ++j) {
-            const double a = 2 * std::numbers::pi * j / k;
-            const double x = std::cos(a) * (1 + 0.3 * std::cos(2 * a)) + noise(engine);
-            const double y = std::sin(a) + noise(engine);
-            out << scale * (std::cos(turn) * x - std::sin(turn) * y) + dx << ' '
-                << scale * (std::sin(turn) * x + std::cos(turn) * y) + dy << ' ';
-        }
-        out << scale << '\n';
-    }
-    return path;
-}
-
 void BM_LoadDataAndNoGroupList(benchmark::State& st) {
-    const auto file = sample_file(1000, 50);
-    rt::set_figures_folder(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures");
-    rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
-    rt::console().start_capture();
+    const auto file = bench::round_sample_file("dorvane_bench_sample.txt", 1000, 50);
+    bench::HeadlessRuns runs;
     for (auto _ : st) {
         st.PauseTiming();
-        rt::graphics().reset();
-        auto program = std::make_unique<dorvane::Program>();
-        rt::install_record(&program->record());
-        program->figure_module()(0, {});
+        auto program = runs.start<dorvane::Program>();
         rt::scripted_frontend().queue_file(file.string());
         st.ResumeTiming();
 
@@ -60,11 +23,9 @@ void BM_LoadDataAndNoGroupList(benchmark::State& st) {
         benchmark::DoNotOptimize(program->state.PCAScores.data());
 
         st.PauseTiming();
-        rt::install_record(nullptr);
-        rt::console().take_captured();
+        runs.finish();
         st.ResumeTiming();
     }
-    rt::console().stop_capture();
 }
 BENCHMARK(BM_LoadDataAndNoGroupList)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -98,6 +98,23 @@ def main():
     # Reference form: the base form at unit centroid size, with its size in the last slot.
     with open("reference.txt", "w", newline="\n") as f:
         f.write(row_text(centred_unit(BASE), 5) + "\n")
+    write_unknowns()
+
+
+# Specimens of unknown group for Teskin: two drawn from each group's mean form,
+# in the order 2, 1, 3, 3, 1, 2, from a stream of their own (the files above
+# stay as they are), all with the user code 4.
+UNKNOWN_SEED = 20261215
+UNKNOWN_GROUPS = [2, 1, 3, 3, 1, 2]
+
+
+def write_unknowns():
+    rng = random.Random(UNKNOWN_SEED)
+    rows = [row_text(specimen(rng, GROUP_MEANS[g - 1])) for g in UNKNOWN_GROUPS]
+    with open("unknowns.txt", "w", newline="\n") as f:
+        f.write("\n".join(rows) + "\n")
+    with open("unknowngroups.txt", "w", newline="\n") as f:
+        f.write("4\n" * len(rows))
 
 
 # TPS examples: their own random stream, so the files above stay as they are.

@@ -120,7 +120,10 @@ TEST(GuiLayouts, EveryControlShowsAtTheLeastSizeAndOnA1366By768Screen) {
             guitest::settle();
             EXPECT_GE(w->canvas()->width(), w->canvas()->minimumWidth());
             EXPECT_GE(w->canvas()->height(), w->canvas()->minimumHeight());
-            EXPECT_GT(scroll->verticalScrollBar()->maximum() + scroll->horizontalScrollBar()->maximum(), 0);
+            // A window whose least size fits in 800 x 560 (a results window) has nothing to scroll.
+            if (least.width() > 800 || least.height() > 560) {
+                EXPECT_GT(scroll->verticalScrollBar()->maximum() + scroll->horizontalScrollBar()->maximum(), 0);
+            }
             for (rt::Handle h : rt::findobj(fig, {})) {
                 if (rt::graphics().type(h) == rt::ObjectType::UiControl && rt::graphics().object(h).visible) {
                     EXPECT_TRUE(w->canvas()->rect().contains(w->control_widget(h)->geometry()));

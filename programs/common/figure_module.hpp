@@ -39,6 +39,11 @@ struct FigureModule {
 // yet.").
 std::string placeholder_text(const std::string& callback);
 
+// The 39 placeholder callbacks that Dorvane's and Teskin's figure modules
+// share, in the order of their local tables (Dorvane's table goes on with
+// five more).
+const std::vector<std::string>& shared_placeholder_callbacks();
+
 // Start-up, in this order: openfig(layout, "reuse"); after_open; the window
 // colour; guihandles stored with guidata; RefAngleSetup(1). Returns the
 // window. Errors are not trapped: they reach the main loop.

@@ -61,25 +61,12 @@ void ScreePlot(State& s, const rt::Value& fpass);
 void ScreePercentages(State& s, const rt::Value& fpass);
 void CheckSig(State& s, const rt::Value& fpass);
 
-// settings.cpp
-void SetPlotDensity(State& s, const rt::Value& fpass);
-void ArrowHeads(State& s, const rt::Value& fpass);
-void NoArrowHeads(State& s, const rt::Value& fpass);
-void SetReferenceSymbol(State& s, const rt::Value& fpass);
-void SetLineFormat1(State& s, const rt::Value& fpass);
-void SetLineWidth(State& s, const rt::Value& fpass);
-// The check marks of the settings menus for the values in force (LoadData
-// resets the values and so the marks).
-void show_settings(const State& s);
-
 // symbols.cpp
 void CodeLoad(State& s, const rt::Value& fpass);
 void SetBWCode(State& s, const rt::Value& fpass);
 void ShowSymbolCodes(State& s, const rt::Value& fpass);
 // The 13 default group symbols.
 const std::vector<std::string>& default_symbols();
-// The 12-row black-and-white group code table.
-const rt::Matrix& bw_code_table();
 // Draws one configuration row with the symbols of group g in force: row g of
 // the code table (turned by the reference angle) when altcode is nonzero, else
 // entry g of ColorList, turned or not as `turn` says.

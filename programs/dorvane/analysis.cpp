@@ -8,6 +8,7 @@
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
 #include "programs/dorvane/actions.hpp"
+#include "programs/common/group_symbols.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/load_rules.hpp"
@@ -39,22 +40,9 @@ bool memory_suffices(const State& s) {
 // referencetype 0 (or not set yet): the consensus form of the sample.
 bool uses_loaded_reference(const State& s) { return has_value(s.referencetype) && s.referencetype(0) != 0; }
 
-// The symbols that tell the groups apart, named as a refusal names them.
-kit::SymbolsInForce symbols_in_force(const State& s) {
-    if (!is_true(s.altcode)) {
-        const rt::Index n = static_cast<rt::Index>(default_symbols().size());
-        return {n, "there are " + std::to_string(n) + " default symbols"};
-    }
-    const rt::Index rows = s.codearray.rows();
-    const rt::Matrix& bw = bw_code_table();
-    if (s.codearray.rows() == bw.rows() && s.codearray.cols() == bw.cols() && s.codearray == bw)
-        return {rows, "there are " + std::to_string(rows) + " black-and-white symbols"};
-    return {rows, "the group code table in force has " + std::to_string(rows) + (rows == 1 ? " row" : " rows")};
-}
-
 // One whole group number from 1 to the number of symbols for each specimen.
 bool acceptable_group_list(const State& s, const rt::Matrix& g) {
-    const std::optional<std::string> fault = kit::group_list_fault(g, s.DATA.rows(), symbols_in_force(s));
+    const std::optional<std::string> fault = kit::group_list_fault(g, s.DATA.rows(), kit::symbols_in_force(s.altcode, s.codearray, static_cast<rt::Index>(default_symbols().size())));
     if (fault) kit::message(rt::format(messages::group_list, *fault));
     return !fault;
 }

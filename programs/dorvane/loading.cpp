@@ -1,7 +1,8 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
+#include "programs/common/display_settings.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/common/load_rules.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/graphics/graphics.hpp"
@@ -10,15 +11,6 @@
 namespace dorvane::actions {
 
 namespace {
-
-// A sample the analysis can take: configuration rows of 2k+1 columns with at
-// least 3 landmarks, at least 2 specimens, every value a number and every
-// specimen with a centroid size.
-bool acceptable_sample(const rt::Matrix& y) {
-    const std::optional<std::string> fault = kit::landmark_data_fault(y, 2);
-    if (fault) kit::message(rt::format(messages::landmark_data, *fault));
-    return !fault;
-}
 
 // A new sample makes every earlier result stale.
 void forget_results(State& s) {
@@ -33,28 +25,13 @@ void forget_results(State& s) {
 
 void LoadData(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read();
-    if (!f || !acceptable_sample(f->y)) return;
+    if (!f || !kit::acceptable_sample(f->y)) return;
 
     kit::clear_picture();
     s.DATA = f->y;
-    const double m = static_cast<double>(s.DATA.rows());
-    const double n = static_cast<double>(s.DATA.cols());
-    kit::set_text("FileBox", rt::format("File: %s \n %3.0f Specimens \n %3.0f Landmarks", f->fn, m, (n - 1) / 2));
+    kit::set_text("FileBox", kit::sample_text(f->fn, s.DATA));
 
-    s.ColorList = default_symbols();
-    s.vplotdensity = rt::scalar(20);
-    s.vlinewidth = rt::scalar(1.5);
-    s.vlineformat1 = "k-";
-    s.vrefsymbol = "ko";
-    s.vaheads = rt::scalar(1);
-    s.defangle = rt::scalar(10);
-    show_settings(s);
-
-    s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
-    s.referencetype = rt::scalar(0);
-    kit::set_enable("LoadGroup", true);
-    kit::set_enable("NoLoadGroup", true);
-    kit::set_enable("LoadReference", true);
+    kit::reset_for_new_sample(s, default_symbols());
 
     // A group code table chosen before the load stays in force.
     const bool table_in_force = s.altcode.size() == 1 && s.altcode(0) == 1;

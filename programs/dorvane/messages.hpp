@@ -16,18 +16,6 @@ inline const std::string reference_not_calculated =
 inline const std::string no_data =
     "No landmark data have been loaded at this point.  Please load a data file before proceeding";
 
-inline const std::string code_dimensions =
-    "The file loaded does not have the correct dimensions to be a Group Code File, Please try another "
-    "file";
-// With the value that breaks a rule (kit::group_code_fault).
-inline const char* const code_values =
-    "The file loaded has a value out of range for a Group Code File: %s, Please try another file";
-// With the rows of the table and the largest group of the group list.
-inline const char* const code_rows =
-    "The file loaded has %i rows, fewer than the %i groups of the group list in force, Please try another file";
-// With the rule the file breaks (kit::landmark_data_fault).
-inline const char* const landmark_data =
-    "The file loaded is not a Landmark Data File: %s, Please try another file";
 // With the number of black-and-white symbols.
 inline const char* const bw_groups = "The group list in force has more groups than the %i black-and-white symbols, "
                                      "Please keep the default symbols or load a group code table";

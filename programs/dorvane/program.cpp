@@ -7,19 +7,12 @@
 namespace dorvane {
 
 const std::vector<std::string>& callback_names() {
-    static const std::vector<std::string> names = {
-        "axes1_ButtondownFcn",  "pushbutton4_Callback",  "pushbutton5_Callback",  "ScaleBox_Callback",
-        "ExclusionBox_Callback", "FiveBox_Callback",     "alphabox_Callback",     "pushbutton1_Callback",
-        "pushbutton2_Callback", "pushbutton3_Callback",  "edit2_Callback",        "edit3_Callback",
-        "edit4_Callback",       "edit5_Callback",        "pushbutton6_Callback",  "pushbutton7_Callback",
-        "edit6_Callback",       "pushbutton8_Callback",  "edit7_Callback",        "pushbutton9_Callback",
-        "VarianceBox_Callback", "listbox1_Callback",     "pushbutton10_Callback", "pushbutton11_Callback",
-        "pushbutton12_Callback", "pushbutton13_Callback", "pushbutton14_Callback", "pushbutton15_Callback",
-        "BaseBox1_Callback",    "BaseBox2_Callback",     "pushbutton16_Callback", "pushbutton17_Callback",
-        "RangeBox_Callback",    "PCALabel_Callback",     "pushbutton21_Callback", "pushbutton22_Callback",
-        "pushbutton23_Callback", "edit12_Callback",      "listbox2_Callback",     "RotationBox_Callback",
-        "AxisOnePos_Callback",  "AxisTwoPos_Callback",   "radiobutton9_Callback", "RefAngleBox_Callback",
-    };
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = kit::shared_placeholder_callbacks();
+        n.insert(n.end(), {"RotationBox_Callback", "AxisOnePos_Callback", "AxisTwoPos_Callback",
+                           "radiobutton9_Callback", "RefAngleBox_Callback"});
+        return n;
+    }();
     return names;
 }
 

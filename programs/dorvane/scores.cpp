@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "display/styling_tools.hpp"
+#include "programs/common/group_symbols.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
@@ -18,21 +19,11 @@ namespace dorvane::actions {
 
 namespace {
 
-// The properties of a point drawn with group code row c; `grow` enlarges it.
-rt::PropertyList code_properties(const rt::Matrix& c, double grow) {
-    const rt::Index marker = rt::checked_index(c(3), 13);
-    const rt::Matrix colour = c.leftCols(3);
-    return {{"MarkerSize", rt::Value(c(4) + grow)},
-            {"Marker", rt::Value(std::string(1, symbollist[marker - 1]))},
-            {"Color", rt::Value(colour)},
-            {"MarkerFaceColor", c(5) != 0 ? rt::Value(colour) : rt::Value("None")}};
-}
-
 // One point of the score plot with the symbol of group g.
 void plot_group_point(const State& s, double x, double y, double g, bool centroid) {
     if (is_true(s.altcode)) {
         const rt::Index r = rt::checked_index(g, s.codearray.rows());
-        rt::plot(x, y, "", code_properties(s.codearray.row(r - 1), centroid ? 3 : 0));
+        rt::plot(x, y, "", kit::code_properties(s.codearray.row(r - 1), centroid ? 3 : 0));
         return;
     }
     const rt::Index e = rt::checked_index(g, static_cast<rt::Index>(s.ColorList.size()));

@@ -43,8 +43,6 @@ struct State {
     double plotsign2 = 1;
 };
 
-// Marker characters that column 4 of a group code row indexes.
-inline constexpr const char* symbollist = ".ox+*sdv^<>ph";
 
 // The switchyard's tests of its globals.
 using kit::has_value;

@@ -1,5 +1,6 @@
 #include "programs/dorvane/switchyard.hpp"
 
+#include "programs/common/display_settings.hpp"
 #include "programs/dorvane/actions.hpp"
 
 namespace dorvane {
@@ -40,12 +41,12 @@ const std::vector<ActionEntry>& action_table() {
         {"CheckSig", CheckSig},
         {"SaveWarp", SaveWarp},
         {"SaveRef", SaveRef},
-        {"SetPlotDensity", SetPlotDensity},
-        {"ArrowHeads", ArrowHeads},
-        {"NoArrowHeads", NoArrowHeads},
-        {"SetReferenceSymbol", SetReferenceSymbol},
-        {"SetLineFormat1", SetLineFormat1},
-        {"SetLineWidth", SetLineWidth},
+        {"SetPlotDensity", kit::SetPlotDensity<State>},
+        {"ArrowHeads", kit::ArrowHeads<State>},
+        {"NoArrowHeads", kit::NoArrowHeads<State>},
+        {"SetReferenceSymbol", kit::SetReferenceSymbol<State>},
+        {"SetLineFormat1", kit::SetLineFormat1<State>},
+        {"SetLineWidth", kit::SetLineWidth<State>},
         {"CodeLoad", CodeLoad},
         {"SetBWCode", SetBWCode},
         {"ShowSymbolCodes", ShowSymbolCodes},

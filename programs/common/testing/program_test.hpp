@@ -84,6 +84,20 @@ public:
     static std::size_t dialogs() { return fe().shown().size(); }
     static std::size_t axes_children() { return rt::graphics().object(rt::gca()).children.size(); }
 
+    // The callback texts of every control and menu item of the open windows,
+    // one a line, each checked not to call a placeholder callback.
+    static std::string control_callbacks() {
+        std::string callbacks;
+        for (const rt::Handle h : rt::findobj({})) {
+            const rt::ObjectType t = rt::graphics().type(h);
+            if (t != rt::ObjectType::UiControl && t != rt::ObjectType::UiMenu) continue;
+            const std::string cb = rt::get_text(h, "Callback");
+            EXPECT_EQ(cb.find("_Callback"), std::string::npos) << rt::graphics().object(h).tag;
+            callbacks += cb + "\n";
+        }
+        return callbacks;
+    }
+
     static std::string file_bytes(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;

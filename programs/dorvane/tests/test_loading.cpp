@@ -1,5 +1,7 @@
 // Loading a sample, a group list and a reference form; clearing the state.
 #include "dorvane_fixture.hpp"
+
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
@@ -26,7 +28,7 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
         std::string message;
     };
     // Each refusal names the rule the file breaks.
-    auto refusal = [](const char* fault) { return rt::format(dorvane::messages::landmark_data, fault); };
+    auto refusal = [](const char* fault) { return rt::format(kit::landmark_data_text, fault); };
     const Case cases[] = {
         {"even.txt", refusal("it has an even number of columns (10), where x and y of each landmark and then the "
                              "centroid size make an odd number")},

@@ -80,14 +80,7 @@ TEST_F(DorvaneProgram, WindowHoldsEveryTagTheProgramUsesOnce) {
     EXPECT_EQ(rt::get_number(rt::find_tag("NumberButton"), "Value"), 0);
     // Every action and figure tool has a control or menu item; none is bound
     // to a placeholder callback.
-    std::string callbacks;
-    for (const rt::Handle h : rt::findobj({})) {
-        const rt::ObjectType t = rt::graphics().type(h);
-        if (t != rt::ObjectType::UiControl && t != rt::ObjectType::UiMenu) continue;
-        const std::string cb = rt::get_text(h, "Callback");
-        EXPECT_EQ(cb.find("_Callback"), std::string::npos) << rt::graphics().object(h).tag;
-        callbacks += cb + "\n";
-    }
+    const std::string callbacks = control_callbacks();
     for (const auto& a : dorvane::spec().switchyard.actions)
         EXPECT_NE(callbacks.find("Dorvanesw('" + std::string(a.name) + "'"), std::string::npos) << a.name;
     for (const char* tool : {"setsymbolfill(", "incrementsymbolsize(", "incrementlinethickness(", "setsymbolbw(",

@@ -1,5 +1,7 @@
 // The display settings menus and the group symbols.
 #include "dorvane_fixture.hpp"
+
+#include "programs/common/group_symbols.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
@@ -69,9 +71,9 @@ using DorvaneSymbols = DorvaneTest;
 TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     act_with_file("LoadData", "sample.txt");
     const std::pair<const char*, std::string> refusals[] = {
-        {"codes_five.txt", dorvane::messages::code_dimensions},
+        {"codes_five.txt", kit::code_dimensions_text},
         {"codes_marker.txt",
-         rt::format(dorvane::messages::code_values, "row 2 has marker number 14, where markers run from 1 to 13")},
+         rt::format(kit::code_values_text, "row 2 has marker number 14, where markers run from 1 to 13")},
     };
     for (const auto& [file, message] : refusals) {
         act_with_file("CodeLoad", file);
@@ -94,7 +96,7 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     act("SetBWCode");
     EXPECT_EQ(state().altcode(0), 0);
     act("SetBWCode");
-    EXPECT_TRUE(state().codearray.isApprox(dorvane::actions::bw_code_table(), 0));
+    EXPECT_TRUE(state().codearray.isApprox(kit::bw_code_table(), 0));
     // A table chosen before a new sample stays in force.
     act_with_file("LoadData", "sample.txt");
     EXPECT_EQ(state().altcode(0), 1);

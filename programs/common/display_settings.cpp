@@ -1,0 +1,87 @@
+#include "programs/common/display_settings.hpp"
+
+#include <array>
+#include <utility>
+#include "display/styling_tools.hpp"
+#include "programs/common/echo.hpp"
+#include "programs/common/window.hpp"
+#include "runtime/graphics/graphics.hpp"
+
+namespace kit::settings {
+
+namespace {
+
+template <std::size_t N>
+using NumberItems = std::array<std::pair<const char*, double>, N>;
+template <std::size_t N>
+using TextItems = std::array<std::pair<const char*, const char*>, N>;
+
+constexpr NumberItems<4> density_items{{{"Density10", 10}, {"Density20", 20}, {"Density30", 30}, {"Density50", 50}}};
+constexpr TextItems<4> symbol_items{{{"RefSquare", "ks"}, {"RefDiamond", "kd"}, {"RefCircle", "ko"}, {"RefPlus", "k+"}}};
+constexpr TextItems<3> format_items{{{"Line1Red", "r"}, {"Line1Black", "k"}, {"Line1Dotted", "k:"}}};
+// The fpass values of the line-width items are tenths of the width.
+constexpr NumberItems<5> width_items{
+    {{"Weight10", 10}, {"Weight15", 15}, {"Weight20", 20}, {"Weigth25", 25}, {"Weight5", 5}}};
+
+bool equals(const rt::Matrix& v, double x) { return v.size() == 1 && v(0) == x; }
+
+template <std::size_t N>
+void check_number(const NumberItems<N>& items, const rt::Matrix& v) {
+    for (const auto& [tag, value] : items) set_checked(tag, equals(v, value));
+}
+template <std::size_t N>
+void check_text(const TextItems<N>& items, const std::string& v) {
+    for (const auto& [tag, value] : items) set_checked(tag, v == value);
+}
+
+// "k-" and "k" both draw solid black lines: the Black item stands for both.
+std::string line_format_item_value(const std::string& f) { return f == "k-" ? "k" : f; }
+
+}  // namespace
+
+rt::Matrix choose_density(const rt::Value& fpass) {
+    const rt::Matrix v = fpass.matrix();
+    check_number(density_items, v);
+    return v;
+}
+
+rt::Matrix choose_arrow_heads(bool on) {
+    set_checked("ArrowHeads", on);
+    set_checked("NoArrowHeads", !on);
+    return rt::scalar(on ? 1 : 0);
+}
+
+std::string choose_reference_symbol(const rt::Value& fpass) {
+    const std::string v = fpass.text();
+    check_text(symbol_items, v);
+    return v;
+}
+
+std::string choose_line_format(const rt::Value& fpass) {
+    const std::string v = fpass.text();
+    check_text(format_items, line_format_item_value(v));
+    echo(rt::Value(v));
+    return v;
+}
+
+rt::Matrix choose_line_width(const rt::Value& fpass) {
+    const rt::Matrix v = fpass.matrix();
+    check_number(width_items, v);
+    const rt::Matrix width = v / 10;
+    display::setlinethickness(rt::gca(), rt::Value(width).scalar());
+    return width;
+}
+
+void enable(const char* tag) { set_enable(tag, true); }
+
+void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
+          const std::string& lineformat, const rt::Matrix& linewidth) {
+    check_number(density_items, density);
+    set_checked("ArrowHeads", equals(aheads, 1));
+    set_checked("NoArrowHeads", equals(aheads, 0));
+    check_text(symbol_items, refsymbol);
+    check_text(format_items, line_format_item_value(lineformat));
+    check_number(width_items, linewidth * 10);
+}
+
+}  // namespace kit::settings

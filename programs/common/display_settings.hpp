@@ -1,0 +1,87 @@
+#pragma once
+// The display settings menus of the programs that draw deformations (grid
+// density, arrow heads, reference symbol, line format and line width), with
+// check marks that always show the values in force. The actions are templates
+// over a program's state, which holds the settings as the globals
+// vplotdensity, vaheads, vrefsymbol, vlineformat1 and vlinewidth.
+#include <string>
+#include <vector>
+#include "runtime/matrix.hpp"
+#include "runtime/value.hpp"
+
+namespace kit {
+
+namespace settings {
+
+// Each marks the menu item of the value chosen (none when the value is none
+// of the items') and returns the value to keep.
+rt::Matrix choose_density(const rt::Value& fpass);
+rt::Matrix choose_arrow_heads(bool on);
+std::string choose_reference_symbol(const rt::Value& fpass);
+// Echoes the new format.
+std::string choose_line_format(const rt::Value& fpass);
+// fpass in tenths; returns the width, which every line of the current axes
+// takes at once.
+rt::Matrix choose_line_width(const rt::Value& fpass);
+
+// Switches a control on.
+void enable(const char* tag);
+
+// The check marks of every settings menu for these values.
+void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
+          const std::string& lineformat, const rt::Matrix& linewidth);
+
+}  // namespace settings
+
+template <class State>
+void SetPlotDensity(State& s, const rt::Value& fpass) {
+    s.vplotdensity = settings::choose_density(fpass);
+}
+template <class State>
+void ArrowHeads(State& s, const rt::Value&) {
+    s.vaheads = settings::choose_arrow_heads(true);
+}
+template <class State>
+void NoArrowHeads(State& s, const rt::Value&) {
+    s.vaheads = settings::choose_arrow_heads(false);
+}
+template <class State>
+void SetReferenceSymbol(State& s, const rt::Value& fpass) {
+    s.vrefsymbol = settings::choose_reference_symbol(fpass);
+}
+template <class State>
+void SetLineFormat1(State& s, const rt::Value& fpass) {
+    s.vlineformat1 = settings::choose_line_format(fpass);
+}
+template <class State>
+void SetLineWidth(State& s, const rt::Value& fpass) {
+    s.vlinewidth = settings::choose_line_width(fpass);
+}
+
+// The defaults every sample load starts from (density 20, width 1.5, "k-",
+// "ko", arrow heads on), with their check marks.
+template <class State>
+void reset_display_settings(State& s) {
+    s.vplotdensity = rt::scalar(20);
+    s.vlinewidth = rt::scalar(1.5);
+    s.vlineformat1 = "k-";
+    s.vrefsymbol = "ko";
+    s.vaheads = rt::scalar(1);
+    settings::show(s.vplotdensity, s.vaheads, s.vrefsymbol, s.vlineformat1, s.vlinewidth);
+}
+
+// What loading a sample resets in the programs that draw deformations: the
+// default group symbols, the display settings with their check marks, the
+// display turn (10 degrees), both markers at (0, 0), the reference back to
+// the consensus form, and the controls that work on a sample switched on.
+template <class State>
+void reset_for_new_sample(State& s, const std::vector<std::string>& symbols) {
+    s.ColorList = symbols;
+    reset_display_settings(s);
+    s.defangle = rt::scalar(10);
+    s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
+    s.referencetype = rt::scalar(0);
+    for (const char* tag : {"LoadGroup", "NoLoadGroup", "LoadReference"}) settings::enable(tag);
+}
+
+}  // namespace kit

@@ -1,0 +1,116 @@
+#include "programs/common/group_symbols.hpp"
+
+#include "programs/common/guards.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/common/echo.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace kit {
+
+const rt::Matrix& bw_code_table() {
+    static const rt::Matrix table{
+        {0.08, 0.08, 0.08, 2, 8, 1},  {0, 0, 0, 3, 8, 1},           {0, 0, 0, 13, 8, 1},
+        {0, 0, 0, 6, 8, 1},           {0, 0, 0, 5, 8, 1},           {0, 0, 0, 9, 8, 0},
+        {0, 0, 0, 8, 8, 1},           {0, 0, 0, 7, 8, 0},           {0, 0, 0, 2, 8, 0},
+        {0.67, 0.67, 0.67, 11, 8, 1}, {0.74, 0.74, 0.74, 12, 8, 1}, {0.8, 0.8, 0.8, 1, 8, 1},
+    };
+    return table;
+}
+
+SymbolsInForce symbols_in_force(const rt::Matrix& altcode, const rt::Matrix& codearray, rt::Index default_symbols) {
+    if (!is_true(altcode))
+        return {default_symbols, "there are " + std::to_string(default_symbols) + " default symbols"};
+    const rt::Index rows = codearray.rows();
+    const rt::Matrix& bw = bw_code_table();
+    if (codearray.rows() == bw.rows() && codearray.cols() == bw.cols() && codearray == bw)
+        return {rows, "there are " + std::to_string(rows) + " black-and-white symbols"};
+    return {rows, "the group code table in force has " + std::to_string(rows) + (rows == 1 ? " row" : " rows")};
+}
+
+std::optional<rt::Matrix> choose_code_table(double largest_group) {
+    const auto f = choose_and_read();
+    if (!f) return std::nullopt;
+    const rt::Matrix& t = f->y;
+    if (t.cols() != 6 || t.rows() < 1) {
+        message(code_dimensions_text);
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> fault = group_code_fault(t)) {
+        message(rt::format(code_values_text, *fault));
+        return std::nullopt;
+    }
+    if (largest_group > static_cast<double>(t.rows())) {
+        message(rt::format(code_rows_text, static_cast<double>(t.rows()), largest_group));
+        return std::nullopt;
+    }
+    return t;
+}
+
+bool symbols_cover(double largest_group, rt::Index symbols, const char* text) {
+    if (largest_group <= static_cast<double>(symbols)) return true;
+    message(rt::format(text, static_cast<double>(symbols)));
+    return false;
+}
+
+void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group, rt::Index default_symbols,
+                       const char* bw_message, const char* default_message) {
+    if (altcode.size() == 1 && altcode(0) == 0) {
+        if (!symbols_cover(largest_group, bw_code_table().rows(), bw_message)) return;
+        altcode = rt::scalar(1);
+        codearray = bw_code_table();
+        echo(rt::Value(codearray));
+        set_label("BWButton", "Return to Default Symbols");
+    } else {
+        // A loaded group code table may have more rows than there are default symbols.
+        if (!symbols_cover(largest_group, default_symbols, default_message)) return;
+        altcode = rt::scalar(0);
+        set_label("BWButton", "Use BW Symbols");
+    }
+}
+
+rt::PropertyList code_properties(const rt::Matrix& c, double grow) {
+    const rt::Index marker = rt::checked_index(rt::at(c, 4), 13);
+    const rt::Matrix colour = c.leftCols(3);
+    return {{"MarkerSize", rt::Value(rt::at(c, 5) + grow)},
+            {"Marker", rt::Value(std::string(1, symbollist[marker - 1]))},
+            {"Color", rt::Value(colour)},
+            {"MarkerFaceColor", rt::at(c, 6) != 0 ? rt::Value(colour) : rt::Value("None")}};
+}
+
+void draw_symbol_key(const rt::Matrix* codearray, const std::vector<std::string>& specs) {
+    rt::cla();
+    if (codearray) {
+        for (rt::Index i = 1; i <= codearray->rows(); ++i) {
+            const rt::Matrix c = codearray->row(i - 1);
+            const rt::Index marker = rt::checked_index(c(3), 13);
+            rt::plot(0.1, static_cast<double>(i), "",
+                     {{"MarkerSize", rt::Value(c(4))},
+                      {"Marker", rt::Value(std::string(1, symbollist[marker - 1]))},
+                      {"Color", rt::Value(rt::Matrix(c.leftCols(3)))},
+                      {"MarkerFaceColor", rt::Value("None")}});
+            rt::hold(true);
+            rt::text(0.5, static_cast<double>(i), rt::num2str(static_cast<double>(i)));
+        }
+    } else {
+        for (std::size_t i = 1; i <= specs.size(); ++i) {
+            const std::string& spec = specs[i - 1];
+            echo(rt::Value(spec));
+            rt::plot(0.1, static_cast<double>(i), spec);
+            rt::hold(true);
+            rt::text(0.5, static_cast<double>(i), rt::num2str(static_cast<double>(i)));
+        }
+    }
+    rt::axis("equal");
+    rt::Matrix lim = rt::axis();
+    lim(0) -= 1;
+    lim(1) += 1;
+    lim(2) -= 1;
+    lim(3) += 1;
+    rt::axis(lim);
+    rt::axis("equal");
+    rt::hold(false);
+}
+
+}  // namespace kit

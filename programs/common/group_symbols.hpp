@@ -1,0 +1,61 @@
+#pragma once
+// Group symbols shared by the programs that draw specimens by group: the
+// marker characters a group code row indexes, the built-in black-and-white
+// table, the check of a loaded group code table, the look of a point drawn
+// with a code row, and the key of the symbols in force.
+#include <optional>
+#include <string>
+#include <vector>
+#include "programs/common/load_rules.hpp"
+#include "runtime/graphics/types.hpp"
+#include "runtime/matrix.hpp"
+
+namespace kit {
+
+// Marker characters that column 4 of a group code row indexes.
+inline constexpr const char* symbollist = ".ox+*sdv^<>ph";
+
+// The 12 black-and-white group code rows.
+const rt::Matrix& bw_code_table();
+
+inline const std::string code_dimensions_text =
+    "The file loaded does not have the correct dimensions to be a Group Code File, Please try another file";
+// With the value that breaks a rule (group_code_fault).
+inline const char* const code_values_text =
+    "The file loaded has a value out of range for a Group Code File: %s, Please try another file";
+// With the rows of the table and the largest group of the group lists.
+inline const char* const code_rows_text =
+    "The file loaded has %i rows, fewer than the %i groups of the group list in force, Please try another file";
+
+// The symbols in force (altcode nonzero: the rows of codearray), named as a
+// refusal of a group list names them.
+SymbolsInForce symbols_in_force(const rt::Matrix& altcode, const rt::Matrix& codearray, rt::Index default_symbols);
+
+// A group code table the user chooses (CodeLoad): six numbers a line, values
+// in range, a row for every group number up to `largest_group`. nullopt after
+// Cancel or a refusal, which a message box explains.
+std::optional<rt::Matrix> choose_code_table(double largest_group);
+
+// Symbols switched to tell apart every group number up to `largest_group`;
+// otherwise the message (a format with the number of symbols) and false.
+bool symbols_cover(double largest_group, rt::Index symbols, const char* message);
+
+// SetBWCode: from the default symbols chosen (altcode 0) to the black-and-white
+// table; otherwise (a table in force, or no choice made yet) to the defaults.
+// A switch happens only when the symbols switched to cover every group number
+// up to largest_group; otherwise the message and nothing changes. BWButton's
+// label then says what the next switch does.
+void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group, rt::Index default_symbols,
+                       const char* bw_message, const char* default_message);
+
+// The properties of a point drawn with group code row c, `grow` added to its
+// size; its face filled with its colour when the row's fill flag is nonzero.
+rt::PropertyList code_properties(const rt::Matrix& c, double grow = 0);
+
+// The key of the group symbols: clears the current axes, draws symbol i at
+// (0.1, i) with its number at (0.5, i), then fits the view with a margin of 1.
+// With a code table (non-null) its rows, every symbol drawn open; otherwise
+// the 13 plot specifications of `specs`.
+void draw_symbol_key(const rt::Matrix* codearray, const std::vector<std::string>& specs);
+
+}  // namespace kit

@@ -1,0 +1,155 @@
+// The analysis: an optional reference form, then the group list, the
+// superimposition, the warp scores and their canonical variates with the
+// tests of each axis, shown in the results window and saved on request.
+#include <set>
+#include "core/geometry.hpp"
+#include "display/showshape.hpp"
+#include "display/styling_tools.hpp"
+#include "programs/common/guards.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/window.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/canonical_variates.hpp"
+#include "programs/teskin/guards.hpp"
+#include "programs/teskin/messages.hpp"
+#include "programs/teskin/program.hpp"
+#include "programs/teskin/result_texts.hpp"
+#include "programs/teskin/results_window.hpp"
+#include "programs/teskin/symbols.hpp"
+#include "programs/teskin/text_files.hpp"
+#include "programs/teskin/unknowns.hpp"
+#include "runtime/error.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace teskin::actions {
+
+void LoadReference(State& s, const rt::Value&) {
+    const auto f = kit::choose_and_read();
+    if (!f) return;
+    const rt::Matrix& y = f->y;
+    const auto refuse = [&s](const std::string& text) {
+        kit::message(text, "Reference Error");
+        s.referencetype = rt::scalar(0);
+    };
+    if (y.cols() != s.DATA.cols() || y.rows() < 1) return refuse(messages::reference_width);
+    if (y.rows() > 1) return refuse(messages::reference_rows);
+    // A form with values that are not numbers, or without size, has no
+    // standard form to superimpose on.
+    const rt::Matrix standard = core::refstandardize(y);
+    if (!kit::all_finite(y) || !kit::all_finite(standard)) return refuse(messages::reference_values);
+
+    const std::string text = rt::format("Successfully loaded reference file %s with %f landmarks", f->fn,
+                                        static_cast<double>(y.cols() - 1) / 2);
+    s.referencetype = rt::scalar(1);
+    s.reference = standard;
+    // Results computed against another reference would be drawn and saved
+    // against this one: they go until the next analysis.
+    forget_results(s);
+    display::showshape_rot(y, "ro");
+    kit::message(text, "Reference Loaded");
+}
+
+namespace {
+
+// A group list the analysis can take: one entry per specimen, whole codes
+// within the symbols in force, at least two groups, and enough specimens for
+// the within-group scatter of the warp scores to have full rank.
+bool acceptable_group_list(const State& s, const rt::Matrix& g) {
+    const rt::Index n = s.DATA.rows();
+    if (g.rows() != n || g.cols() != 1) {
+        kit::message(rt::format(messages::list_length, static_cast<double>(n), static_cast<double>(g.size())));
+        return false;
+    }
+    if (const std::optional<std::string> fault = kit::group_list_fault(g, n, symbols_in_force(s))) {
+        kit::message(rt::format(messages::group_list, *fault));
+        return false;
+    }
+    const std::set<double> groups(g.data(), g.data() + g.size());
+    const double count = static_cast<double>(groups.size());
+    if (groups.size() < 2) {
+        kit::message(messages::one_group);
+        return false;
+    }
+    const double variables = static_cast<double>(s.DATA.cols() - 5);  // 2k - 4
+    if (static_cast<double>(n) - count < variables) {
+        kit::message(rt::format(messages::too_few_specimens, count, variables, count + variables,
+                                static_cast<double>(n)));
+        return false;
+    }
+    return true;
+}
+
+void commit(State& s, Analysis&& a) {
+    s.reference = std::move(a.reference);
+    s.DATA = std::move(a.DATA);
+    s.pwscores = std::move(a.pwscores);
+    s.d = std::move(a.d);
+    s.p = std::move(a.p);
+    s.vstats = std::move(a.vstats);
+    s.Vmatrix = std::move(a.Vmatrix);
+    s.CVAScores = std::move(a.CVAScores);
+    s.Dmatrix = std::move(a.Dmatrix);
+    s.NumCVA = s.d;
+}
+
+}  // namespace
+
+void LoadGroupList(State& s, const rt::Value&) {
+    if (!sample_loaded(s)) return;
+    const auto f = kit::choose_and_read();
+    if (!f) return;
+    const rt::Matrix glist = group_list_column(f->y);
+    if (!acceptable_group_list(s, glist)) return;
+
+    kit::BusyPointer busy;
+    const bool loaded_reference = kit::has_value(s.referencetype) && s.referencetype(0) != 0;
+    Analysis a;
+    try {
+        a = canonical_variates(s.DATA, glist, loaded_reference ? std::optional(s.reference) : std::nullopt);
+    } catch (const rt::Error& e) {
+        kit::message(rt::format(messages::analysis_failed, e.text()));
+        return;
+    }
+    s.GLIST = glist;
+    s.FNAME1 = f->fn;
+    commit(s, std::move(a));
+
+    rt::cla();
+    kit::set_enable("LoadReference", false);
+    kit::set_text("GroupBox",
+                  rt::format("File: %s \n %3.0f Specimens \n", s.FNAME1, static_cast<double>(s.DATA.rows())));
+    for (rt::Index i = 1; i <= s.DATA.rows(); ++i) draw_group_form(s, s.DATA.row(i - 1), rt::at(s.GLIST, i), true);
+    const bool unknowns_dropped = !rescore_unknowns(s);
+    if (kit::is_true(s.UNKNOWNACTIVE))
+        for (rt::Index i = 1; i <= s.UDATA.rows(); ++i)
+            draw_group_form(s, s.UDATA.row(i - 1), rt::at(s.UGLIST, i), true);
+    display::setsymbolfill(rt::gca(), 1, figure_tools());
+
+    show_results(cva_results_text(s.d, s.p, *s.vstats));
+    kit::message(cva_summary(s.d, s.p), "CVA Complete");
+    if (unknowns_dropped) kit::message(messages::unknowns_dropped);
+    kit::set_text("XBox", "1");
+    kit::set_text("YBox", "2");
+    kit::set_text("XBoxExp", rt::format("%1.4f", rt::at(s.Dmatrix, 1)));
+    kit::set_text("YBoxExp", rt::format("%1.4f", rt::at(s.Dmatrix, 2)));
+}
+
+void CheckSig(State& s, const rt::Value&) {
+    if (!s.vstats) {
+        kit::message(messages::not_calculated);
+        return;
+    }
+    show_results(cva_results_text(s.d, s.p, *s.vstats));
+}
+
+void WriteSig(State& s, const rt::Value&) {
+    if (!s.vstats) {
+        kit::message(messages::not_calculated);
+        return;
+    }
+    append_to_chosen_file("File Name for Tests of Significance (Append)",
+                          rt::format("\n%s \n\n", cva_results_text(s.d, s.p, *s.vstats)));
+}
+
+}  // namespace teskin::actions

@@ -1,0 +1,94 @@
+// Deformations of the reference form along a canonical axis, along the
+// regression of the warp scores on an axis's scores, and at the markers
+// picked on the score plot.
+#include <cmath>
+#include "display/showpw5.hpp"
+#include "programs/common/echo.hpp"
+#include "programs/common/window.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/canonical_variates.hpp"
+#include "programs/teskin/guards.hpp"
+#include "programs/teskin/results_window.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "stats/cva/growvec3.hpp"
+
+namespace teskin::actions {
+
+namespace {
+
+double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
+
+// The warp score row E x [v' 1] drawn on the reference with the display
+// settings in force; the display's turn becomes the next defangle.
+void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype) {
+    const double b1 = kit::landmark_of("BaseBox1");
+    const double b2 = kit::landmark_of("BaseBox2");
+    kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox2"))));
+    rt::Matrix pwscore(1, v.size() + 1);
+    for (rt::Index i = 0; i < v.size(); ++i) pwscore(0, i) = exageration * v(i);
+    pwscore(0, v.size()) = exageration * 1;
+
+    display::DeformationSettings settings;
+    settings.lineweight = scalar(s.vlinewidth);
+    settings.linespec = s.vlineformat1;
+    settings.symboltype = s.vrefsymbol;
+    settings.aheadspec = scalar(s.vaheads);
+    settings.rangeexpansion = kit::number_of("RangeBox");
+    settings.trimreq = kit::value_of("GridTrimButton");
+    settings.defangle = scalar(s.defangle);
+    const double plottype = kit::value_of("DeFormat");
+    s.defangle = rt::scalar(
+        display::showpw5(s.reference, pwscore, scalar(s.vplotdensity), plottype, suptype, b1, b2, settings).theta);
+}
+
+// Slopes of the warp scores on the canonical scores of one axis, scaled to
+// unit length: the direction in which the warp scores change with the axis.
+// Regressed on the score itself: through exp and back, scores beyond about
+// 709 would overflow.
+rt::Matrix regression_direction(const State& s, int axis) {
+    const rt::Matrix g = stats::regress_on_score(score_columns(s.pwscores), s.CVAScores.col(axis - 1));
+    double length = 0;
+    for (rt::Index j = 0; j < g.rows(); ++j) length += g(j, 0) * g(j, 0);
+    return g.col(0) / std::sqrt(length);
+}
+
+enum class MarkerStep { AtMarker1, AtMarker2, FromMarker1To2 };
+
+// The deformation at a marker, or for the step between them, in the plane of
+// the XBox and YBox axes.
+void marker_deformation(State& s, MarkerStep step) {
+    close_results_window();
+    if (!analysis_done(s)) return;
+    double dx = 0, dy = 0;
+    switch (step) {
+        case MarkerStep::AtMarker1: dx = scalar(s.marker1x), dy = scalar(s.marker1y); break;
+        case MarkerStep::AtMarker2: dx = scalar(s.marker2x), dy = scalar(s.marker2y); break;
+        case MarkerStep::FromMarker1To2:
+            dx = scalar(s.marker2x) - scalar(s.marker1x), dy = scalar(s.marker2y) - scalar(s.marker1y);
+            break;
+    }
+    const int ax = axis_in_box(s, "XBox");
+    if (ax == 0) return;
+    const int ay = axis_in_box(s, "YBox");
+    if (ay == 0) return;
+    const rt::Matrix v = s.Vmatrix.col(ax - 1) * dx + s.Vmatrix.col(ay - 1) * dy;
+    show_deformation(s, v, kit::number_of("MarkerScaleBox"), kit::value_of("MarkerSuperList") - 1);
+}
+
+}  // namespace
+
+void ShowPCADeformation(State& s, const rt::Value& fpass) {
+    if (!analysis_done(s)) return;
+    const double suptype = fpass.scalar();
+    const double exageration = kit::number_of("ExagerationBox");
+    const int a = axis_in_box(s, "ShowBox");
+    if (a == 0) return;
+    const rt::Matrix v = kit::value_of("RegrButton") != 0 ? regression_direction(s, a) : rt::Matrix(s.Vmatrix.col(a - 1));
+    show_deformation(s, v, exageration, suptype);
+}
+
+void ShowMarker1PCA(State& s, const rt::Value&) { marker_deformation(s, MarkerStep::AtMarker1); }
+void ShowMarker2PCA(State& s, const rt::Value&) { marker_deformation(s, MarkerStep::AtMarker2); }
+void ShowMarkerDif(State& s, const rt::Value&) { marker_deformation(s, MarkerStep::FromMarker1To2); }
+
+}  // namespace teskin::actions

@@ -1,0 +1,80 @@
+// Teskin's description for the kit: the function table in its order, the two
+// figure modules with their local callbacks (the main window's are the 39
+// placeholders it shares with Dorvane) and every tag the actions touch.
+#include "programs/teskin/program.hpp"
+
+#include "programs/teskin/results_window.hpp"
+#include "programs/teskin/switchyard.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/layout/openfig.hpp"
+#include "runtime/statistics_routines.hpp"
+#include "stats/cva/register_routines.hpp"
+
+namespace teskin {
+
+namespace {
+
+// Start-up opens the results window beside the main window and clears the
+// state by name, as a control would; the main window stays current, so the
+// clearing (and every later drawing) takes its axes.
+void open_results_window_and_clear(rt::Handle fig) {
+    rt::openfig("AuxBox", "reuse");
+    rt::figure(fig);
+    rt::feval("Teskinsw", 0, {rt::Value("ClearData")});
+}
+
+}  // namespace
+
+const display::FigureToolPolicy& figure_tools() {
+    static const display::FigureToolPolicy p{.fill_only_at_one = true, .marker_tools_take_upper_case_type = true};
+    return p;
+}
+
+const kit::ProgramSpec<State>& spec() {
+    static const kit::ProgramSpec<State> s{
+        .name = "Teskin",
+        .figure = {.ref_angle_setup = true, .callbacks = kit::shared_placeholder_callbacks(), .after_open = open_results_window_and_clear},
+        .switchyard = switchyard(),
+        .functions = {"AuxBox", "setsymbolfill", "AuxBoxsw", "incrementsymbolsize", "incrementlinethickness",
+                      "CopyBigImage", "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor",
+                      "CopyImageEPS", "RefAngleSetup", "guidata", "guihandles", "openfig", "basereg", "centerref",
+                      "centsize", "cla", "getconsensus", "getpsup", "getpw_arbit", "getpwpca", "growvec3",
+                      "grpmean1", "manova1", "meth3sup", "mfload", "rangeCVADist", "showpw5", "showshape",
+                      "showshape_rot", "showshapec", "title", "dload", "isvarname", "movegui", "centpos", "gettpse",
+                      "gettspl", "scpcoeff_arbrot", "vertxy", "scpcoeffpca", "chi2cdf", "grp2idx", "grpstats",
+                      "pdist", "squareform", "aheadw", "contourf", "quiver", "reversepw6u", "reversepwarb", "rftra",
+                      "rotationhandler", "wsspline", "xyfromvert", "iskeyword", "uspline", "formrotate",
+                      "uniparmproc", "distchck", "gamcdf", "errorbar", "stats/private/mgrp2idx", "tinv", "xlabel",
+                      "ylabel", "var", "contours", "UniArbitrary", "eigsort", "betainv", "norminv", "betacdf",
+                      "betapdf"},
+        .figure_tools = figure_tools(),
+        .own_functions = {rt::make_entry("AuxBoxsw", 0, 0, [] { AuxBoxsw(); })},
+        .other_windows = {{.name = "AuxBox",
+                           .layout = "AuxBox",
+                           .callbacks = {"AuxResults_Callback", "pushbutton1_Callback"}}},
+        // The actions' own tags, then those the display routines read
+        // (RefAngleBox, RotateRequest, NumberButton) and the axes.
+        .tags = {"FileBox",        "GroupBox",     "LoadGroup",      "NoLoadGroup",   "LoadReference",
+                 "BaseBox1",       "BaseBox2",     "XBox",           "YBox",          "XBoxExp",
+                 "YBoxExp",        "ShowBox",      "VarianceBox",    "PCALabel",      "CentroidButton",
+                 "ExagerationBox", "RangeBox",     "MarkerScaleBox", "DeFormat",      "RegrButton",
+                 "GridTrimButton", "MarkerSuperList", "Density10",   "Density20",     "Density30",
+                 "Density50",      "RefSquare",    "RefDiamond",     "RefCircle",     "RefPlus",
+                 "Line1Red",       "Line1Black",   "Line1Dotted",    "Weight5",       "Weight10",
+                 "Weight15",       "Weight20",     "Weigth25",       "ArrowHeads",    "NoArrowHeads",
+                 "BWButton",       "AuxResults",   "RefAngleBox",    "RotateRequest", "NumberButton",
+                 "axes1"},
+        .libraries = {rt::register_statistics_routines, stats::register_cva_routines},
+    };
+    return s;
+}
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+}  // namespace teskin
+
+rt::ProgramInfo shapes_program_info_Teskin() { return teskin::program().info(); }

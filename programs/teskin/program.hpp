@@ -1,0 +1,26 @@
+#pragma once
+// One running Teskin: its state and the tables the kit builds from its spec.
+#include <string>
+#include <vector>
+#include "display/figure_tool_policy.hpp"
+#include "programs/common/program.hpp"
+#include "programs/teskin/state.hpp"
+
+namespace teskin {
+
+// Teskin's description for the kit: its two windows, its switchyard Teskinsw,
+// its function table and the tags its actions touch.
+const kit::ProgramSpec<State>& spec();
+
+class Program : public kit::Program<State> {
+public:
+    Program() : kit::Program<State>(spec()) {}
+};
+
+// Teskin's variant of the figure tools: only exactly 1 fills a marker.
+const display::FigureToolPolicy& figure_tools();
+
+// The program of this process.
+Program& program();
+
+}  // namespace teskin

@@ -1,0 +1,69 @@
+#include "programs/teskin/results_window.hpp"
+
+#include <algorithm>
+#include "programs/common/echo.hpp"
+#include "programs/common/window.hpp"
+#include "programs/teskin/messages.hpp"
+#include "programs/teskin/text_files.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/layout/openfig.hpp"
+
+namespace teskin {
+
+void use_main_window() {
+    const rt::Handle main = rt::find_tag("Teskin");
+    if (main != 0 && rt::current_figure() != main) rt::figure(main);
+}
+
+rt::Handle results_control() {
+    if (const rt::Handle h = rt::find_tag("AuxResults")) return h;
+    const rt::Handle current = rt::current_figure();
+    rt::openfig("AuxBox", "reuse");
+    if (current != 0) rt::figure(current);
+    return rt::find_tag("AuxResults");
+}
+
+void show_results(const std::string& text) {
+    if (const rt::Handle h = results_control()) rt::set(h, "String", rt::Value(text));
+}
+
+void clear_results() {
+    if (const rt::Handle h = rt::find_tag("AuxResults")) rt::set(h, "String", rt::Value(""));
+}
+
+void close_results_window() {
+    if (const rt::Handle window = rt::find_tag("AuxBox")) rt::close(window);
+    use_main_window();
+}
+
+namespace {
+
+// The text as the control holds it: one row per line of a list of lines, each
+// filled with blanks to the longest; a text is one row, line ends and all.
+std::vector<std::string> text_rows(const rt::Value& string) {
+    if (!string.is_list()) return {string.is_text() ? string.text() : std::string()};
+    std::vector<std::string> rows;
+    std::size_t width = 0;
+    for (const rt::Value& line : string.list()) {
+        rows.push_back(line.text());
+        width = std::max(width, rows.back().size());
+    }
+    for (std::string& r : rows) r.resize(width, ' ');
+    return rows;
+}
+
+}  // namespace
+
+void AuxBoxsw() {
+    const rt::Handle h = rt::find_tag("AuxResults");
+    kit::echo(rt::Value(static_cast<double>(h)));
+    if (h == 0) {
+        kit::message(messages::results_window_closed);
+        return;
+    }
+    std::string text;
+    for (const std::string& row : text_rows(rt::get(h, "String"))) text += row + " \n";
+    append_to_chosen_file("File Name for Partial Warp Scores", text);
+}
+
+}  // namespace teskin

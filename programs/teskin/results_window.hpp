@@ -1,0 +1,30 @@
+#pragma once
+// The two windows seen from the actions: the main window, whose axes every
+// drawing takes, and the results window, whose text control AuxResults shows
+// the tests of the canonical axes and the grouping table; and AuxBoxsw, which
+// appends that text to a file.
+#include <string>
+#include "runtime/graphics/types.hpp"
+
+namespace teskin {
+
+// Makes the main window current, so drawing takes its axes whichever window
+// (the results window, a dialog) was used last.
+void use_main_window();
+
+// The results window's text: found by its tag, the window opened again from
+// its layout when it was closed. The current window stays the current one.
+rt::Handle results_control();
+void show_results(const std::string& text);
+
+// Empties the results window's text when the window is open.
+void clear_results();
+
+// Closes the results window when it is open.
+void close_results_window();
+
+// Appends the results window's text to a file the user names: every line of
+// it, then a blank and a line end.
+void AuxBoxsw();
+
+}  // namespace teskin

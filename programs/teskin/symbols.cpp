@@ -1,0 +1,102 @@
+// Group symbols: the default symbol list, a group code table loaded from a
+// file or the built-in black-and-white table, and the key of the symbols in
+// force.
+#include "programs/teskin/symbols.hpp"
+
+#include <algorithm>
+#include "display/showshape.hpp"
+#include "programs/common/echo.hpp"
+#include "programs/common/group_symbols.hpp"
+#include "programs/common/guards.hpp"
+#include "programs/common/window.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/messages.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace teskin {
+
+const std::vector<std::string>& default_symbols() {
+    static const std::vector<std::string> list = {"ko", "bx", "rp", "ms", "c+", "g*", "y>",
+                                                  "k>", "bo", "rs", "mp", "co", "g^"};
+    return list;
+}
+
+kit::SymbolsInForce symbols_in_force(const State& s) {
+    return kit::symbols_in_force(s.altcode, s.codearray, static_cast<rt::Index>(default_symbols().size()));
+}
+
+rt::Matrix group_list_column(const rt::Matrix& y) { return y.rows() == 1 ? rt::Matrix(y.transpose()) : y; }
+
+namespace {
+
+const std::string& default_symbol(const State& s, double g) {
+    const std::vector<std::string>& list = s.ColorList.empty() ? default_symbols() : s.ColorList;
+    return list[static_cast<std::size_t>(rt::checked_index(g, static_cast<rt::Index>(list.size())) - 1)];
+}
+
+}  // namespace
+
+void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn) {
+    if (kit::is_true(s.altcode)) {
+        const rt::Matrix code = s.codearray.row(rt::checked_index(g, s.codearray.rows()) - 1);
+        if (turn)
+            display::showshapec(row, code);
+        else
+            display::showshapec(row, code, 0.0);
+        return;
+    }
+    if (turn)
+        display::showshape_rot(row, default_symbol(s, g));
+    else
+        display::showshape(row, default_symbol(s, g));
+}
+
+void plot_group_point(const State& s, double x, double y, double g, bool centroid) {
+    if (kit::is_true(s.altcode)) {
+        const rt::Matrix code = s.codearray.row(rt::checked_index(g, s.codearray.rows()) - 1);
+        rt::plot(x, y, "", kit::code_properties(code, centroid ? 3 : 0));
+        return;
+    }
+    if (centroid)
+        rt::plot(x, y, default_symbol(s, g), {{"MarkerSize", rt::Value(12.0)}});
+    else
+        rt::plot(x, y, default_symbol(s, g));
+}
+
+namespace {
+
+// The largest group number of the group lists in force (known and unknown).
+double largest_group(const State& s) {
+    double g = 0;
+    if (kit::has_value(s.GLIST)) g = std::max(g, s.GLIST.maxCoeff());
+    if (kit::has_value(s.UGLIST)) g = std::max(g, s.UGLIST.maxCoeff());
+    return g;
+}
+
+}  // namespace
+
+namespace actions {
+
+void CodeLoad(State& s, const rt::Value&) {
+    const auto table = kit::choose_code_table(largest_group(s));
+    if (!table) return;
+    // Switched on only once the table has passed.
+    s.altcode = rt::scalar(1);
+    s.codearray = *table;
+    kit::set_label("BWButton", "Return to Default Symbols");
+}
+
+void SetBWCode(State& s, const rt::Value&) {
+    kit::switch_bw_symbols(s.altcode, s.codearray, largest_group(s), static_cast<rt::Index>(default_symbols().size()),
+                           messages::bw_groups, messages::default_groups);
+}
+
+void ShowSymbolCodes(State& s, const rt::Value&) {
+    // Before the first load the list is not set yet: the key shows the defaults.
+    kit::draw_symbol_key(kit::is_true(s.altcode) ? &s.codearray : nullptr,
+                         s.ColorList.empty() ? default_symbols() : s.ColorList);
+}
+
+}  // namespace actions
+}  // namespace teskin

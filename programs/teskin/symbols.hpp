@@ -1,0 +1,31 @@
+#pragma once
+// Teskin's group symbols: its 13 default plot specifications, or a group code
+// table (loaded, or the black-and-white one) while altcode is nonzero.
+#include <string>
+#include <vector>
+#include "programs/common/load_rules.hpp"
+#include "programs/teskin/state.hpp"
+
+namespace teskin {
+
+// The 13 default group symbols.
+const std::vector<std::string>& default_symbols();
+
+// The symbols in force: how many groups they tell apart, and their name in a
+// refusal.
+kit::SymbolsInForce symbols_in_force(const State& s);
+
+// A group list as read from its file, as a column: a list written on one
+// line is the same list.
+rt::Matrix group_list_column(const rt::Matrix& y);
+
+// Draws one configuration row with the symbol of group g: row g of the code
+// table (turned by the reference angle, or not at all when `turn` is false)
+// when altcode is nonzero, else entry g of ColorList, turned or not.
+void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn);
+
+// One point of the score plot with the symbol of group g; a centroid is
+// drawn larger.
+void plot_group_point(const State& s, double x, double y, double g, bool centroid);
+
+}  // namespace teskin

@@ -1,0 +1,221 @@
+// The analysis and the unknown specimens: what a load commits, what a refusal
+// or a Cancel leaves alone, and the frame the unknowns are scored in.
+#include "teskin_fixture.hpp"
+
+#include "core/geometry.hpp"
+#include "programs/teskin/canonical_variates.hpp"
+
+namespace {
+
+using TeskinAnalysis = TeskinTest;
+
+// Every global a load may change, for comparing before and after.
+struct Snapshot {
+    rt::Matrix DATA, GLIST, reference, pwscores, Vmatrix, CVAScores, UDATA, UGLIST, UCVASCORES;
+    bool vstats;
+    std::string FNAME1, group_box, file_box, load_reference;
+    std::size_t children;
+    std::filesystem::path folder;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const TeskinTest& t, const teskin::State& s) {
+    return {s.DATA,       s.GLIST,   s.reference,          s.pwscores,          s.Vmatrix,
+            s.CVAScores,  s.UDATA,   s.UGLIST,             s.UCVASCORES,        s.vstats.has_value(),
+            s.FNAME1,     t.text("GroupBox"), t.text("FileBox"), rt::get_text(rt::find_tag("LoadReference"), "Enable"),
+            t.axes_children(), rt::pwd()};
+}
+
+TEST_F(TeskinAnalysis, AGroupListCommitsEveryResultTogether) {
+    act_with_file("LoadData", "sample.txt");
+    const rt::Matrix raw = state().DATA;
+    act_with_file("LoadGroupList", "groups.txt");
+    const teskin::State& s = state();
+    EXPECT_EQ(s.FNAME1, "groups.txt");
+    EXPECT_EQ(s.GLIST.rows(), 15);
+    // The consensus form of the sample, centred at unit size, and the sample on it.
+    EXPECT_NEAR(core::centsize(s.reference)(0), 1.0, 1e-12);
+    EXPECT_NEAR(core::centpos(s.reference)(0), 0.0, 1e-12);
+    EXPECT_EQ(s.DATA.col(8), raw.col(8));  // cs kept
+    ASSERT_EQ(s.pwscores.cols(), 5);
+    ASSERT_EQ(s.Vmatrix.rows(), 4);
+    ASSERT_EQ(s.Vmatrix.cols(), 4);
+    for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.Vmatrix.col(j).norm(), 1.0, 1e-12);
+    EXPECT_EQ(s.Dmatrix, s.vstats->eigenval);
+    EXPECT_GE(s.Dmatrix(0), s.Dmatrix(1));
+    EXPECT_EQ(s.NumCVA, s.d);
+    // The known scores have mean 0 on every axis.
+    for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.CVAScores.col(j).mean(), 0.0, 1e-12);
+    // Every specimen drawn, every landmark a line, markers filled.
+    EXPECT_EQ(axes_children(), 15u * 4u);
+    EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
+}
+
+TEST_F(TeskinAnalysis, ARefusedOrCancelledLoadChangesNothing) {
+    analyse();
+    const Snapshot before = snapshot(*this, state());
+    for (const char* file : {"groups_short.txt", "groups_frac.txt", "groups_big.txt", "groups_one.txt", "even.txt"}) {
+        act_with_file("LoadGroupList", file);
+        EXPECT_EQ(snapshot(*this, state()), before) << file;
+    }
+    fe().queue_cancel();
+    act("LoadGroupList");
+    fe().queue_cancel();
+    act("LoadData");
+    fe().queue_cancel();
+    act("LoadReference");
+    fe().queue_cancel();
+    act("LoadUData");
+    fe().queue_cancel();
+    act("CodeLoad");
+    EXPECT_EQ(snapshot(*this, state()), before);
+    EXPECT_FALSE(state().altcode.size());
+    EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
+}
+
+TEST_F(TeskinAnalysis, AnAnalysisThatCannotBeComputedChangesNothingAndSaysWhy) {
+    act_with_file("LoadData", "copies.txt");
+    const Snapshot before = snapshot(*this, state());
+    act_with_file("LoadGroupList", "groups.txt");
+    EXPECT_EQ(last_dialog().text,
+              "The canonical variates could not be calculated: The within-group sum of squares and cross products "
+              "matrix is singular.");
+    EXPECT_EQ(snapshot(*this, state()), before);
+    EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
+}
+
+TEST_F(TeskinAnalysis, AnUnknownEqualToAKnownSpecimenGetsItsCanonicalScores) {
+    analyse();
+    load_unknowns();  // unknown 1 is known specimen 1
+    const teskin::State& s = state();
+    ASSERT_EQ(s.UNKNOWNACTIVE(0), 1);
+    ASSERT_EQ(s.UCVASCORES.rows(), 4);
+    for (rt::Index j = 0; j < 4; ++j) {
+        EXPECT_NEAR(s.UCVASCORES(0, j), s.CVAScores(0, j), 1e-12) << j;
+        EXPECT_NEAR(s.NUCVASCORES(0, j), s.vstats->canon(0, j), 1e-10) << j;
+    }
+    EXPECT_EQ(s.UPWSCORES.row(0), s.pwscores.row(0));
+    // Drawn: the unknowns and the known specimens.
+    EXPECT_EQ(axes_children(), (4u + 15u) * 4u);
+    EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
+
+    // A new analysis on a loaded reference scores them again in its frame.
+    act_with_file("LoadData", "sample.txt");
+    EXPECT_EQ(s.UNKNOWNACTIVE(0), 0);
+    EXPECT_EQ(s.UCVASCORES.size(), 0);
+    act_with_file("LoadReference", "ref.txt");
+    act_with_file("LoadGroupList", "groups.txt");
+    ASSERT_EQ(s.UNKNOWNACTIVE(0), 1);
+    for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.UCVASCORES(0, j), s.CVAScores(0, j), 1e-12) << j;
+    EXPECT_EQ(axes_children(), (15u + 4u) * 4u);
+}
+
+TEST_F(TeskinAnalysis, ALoadedReferenceIsDrawnAsLoadedAndUsedCentredAtUnitSize) {
+    act_with_file("LoadData", "sample.txt");
+    act_with_file("LoadReference", "ref.txt");
+    EXPECT_EQ(last_dialog().title, "Reference Loaded");
+    EXPECT_EQ(state().referencetype(0), 1);
+    // Drawn in its file's coordinates: landmark 3 at (1.05, 0.95).
+    const rt::Handles lines = rt::graphics().object(main_axes()).children;
+    ASSERT_EQ(lines.size(), 4u);
+    bool found = false;
+    for (const rt::Handle h : lines)
+        found |= rt::get(h, "XData").scalar() == 1.05 && rt::get(h, "YData").scalar() == 0.95;
+    EXPECT_TRUE(found);
+    const rt::Matrix standard = core::refstandardize(rt::Matrix{{0, 0, 1, 0, 1.05, 0.95, 0, 1, 1}});
+    EXPECT_EQ(state().reference, standard);
+    act_with_file("LoadGroupList", "groups.txt");
+    EXPECT_NEAR((state().reference - standard).cwiseAbs().maxCoeff(), 0.0, 1e-15);
+    // A rejected file goes back to the consensus form.
+    act_with_file("LoadData", "sample.txt");
+    act_with_file("LoadReference", "ref.txt");
+    act_with_file("LoadReference", "ref_two.txt");
+    EXPECT_EQ(state().referencetype(0), 0);
+    act_with_file("LoadGroupList", "groups.txt");
+    EXPECT_GT((state().reference - standard).cwiseAbs().maxCoeff(), 1e-3);
+}
+
+TEST_F(TeskinAnalysis, ANewSampleForgetsTheResultsOfTheLastButClearDataKeepsTheTests) {
+    analyse();
+    const std::string tests = text("AuxResults");
+    act("ClearData");
+    EXPECT_EQ(state().CVAScores.size(), 0);
+    EXPECT_EQ(state().DATA.size(), 0);
+    EXPECT_EQ(text("FileBox"), "No File Loaded");
+    rt::set(rt::find_tag("AuxResults"), "String", rt::Value(""));
+    act("CheckSig");
+    EXPECT_EQ(text("AuxResults"), tests);
+    // A new sample: nothing of the last analysis is left to show or save.
+    act_with_file("LoadData", "sample.txt");
+    EXPECT_EQ(text("AuxResults"), "");
+    EXPECT_FALSE(state().vstats);
+    EXPECT_EQ(state().GLIST.size(), 0);
+    const std::size_t shown = dialogs();
+    act("CheckSig");
+    act("SavePCA");
+    ASSERT_EQ(dialogs(), shown + 2);
+    EXPECT_EQ(last_dialog().kind, "msgbox");
+}
+
+TEST_F(TeskinAnalysis, DrawingAlwaysTakesTheMainWindowsAxes) {
+    analyse();
+    const rt::Handle aux = rt::find_tag("AuxBox");
+    rt::figure(aux);
+    act("ShowProcrustes");
+    EXPECT_EQ(rt::current_figure(), main_window());
+    EXPECT_EQ(axes_children(), 15u * 4u);
+    EXPECT_EQ(rt::findobj(aux, {{"Type", rt::Value("axes")}}).size(), 0u);
+    // The marker deformations close the results window; the tests open it
+    // again without taking the drawing away from the main window.
+    act("ShowMarker1PCA");
+    EXPECT_EQ(rt::find_tag("AuxBox"), 0);
+    EXPECT_EQ(rt::current_figure(), main_window());
+    act("CheckSig");
+    ASSERT_NE(rt::find_tag("AuxBox"), 0);
+    EXPECT_EQ(rt::current_figure(), main_window());
+    EXPECT_NE(text("AuxResults").find("Results from CVA/Manova"), std::string::npos);
+    act("ShowBC");
+    EXPECT_EQ(rt::findobj(rt::find_tag("AuxBox"), {{"Type", rt::Value("axes")}}).size(), 0u);
+}
+
+TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed) {
+    analyse();
+    const std::string tests = text("AuxResults");
+    std::string crlf;
+    for (char c : "\n" + tests + " \n\n") {
+        if (c == '\n') crlf += '\r';
+        if (c) crlf += c;
+    }
+    fe().queue_file((work_ / "tests.txt").string());
+    act("WriteSig");
+    fe().queue_file((work_ / "tests.txt").string());
+    act("WriteSig");
+    EXPECT_EQ(file_bytes(work_ / "tests.txt"), crlf + crlf);
+    // The results window's own save: every line, a blank and a line end.
+    rt::set(rt::find_tag("AuxResults"), "String", rt::Value(rt::List{rt::Value("ab"), rt::Value("c")}));
+    fe().queue_file((work_ / "window.txt").string());
+    rt::feval("AuxBoxsw", 0, {});
+    fe().queue_file((work_ / "window.txt").string());
+    rt::feval("AuxBoxsw", 0, {});
+    EXPECT_EQ(file_bytes(work_ / "window.txt"), "ab \r\nc  \r\nab \r\nc  \r\n");
+
+    const std::filesystem::path folder = rt::pwd();
+    const std::size_t shown = dialogs();
+    fe().queue_cancel();
+    act("WriteSig");
+    EXPECT_EQ(dialogs(), shown + 1);
+    EXPECT_EQ(rt::pwd(), folder);
+    const std::filesystem::path bad = work_ / "no such folder" / "tests.txt";
+    fe().queue_file(bad.string());
+    act("WriteSig");
+    EXPECT_EQ(last_dialog().text, "The file " + bad.string() + " could not be opened for writing");
+    fe().queue_file(bad.string());
+    rt::feval("AuxBoxsw", 0, {});
+    EXPECT_EQ(last_dialog().text, "The file " + bad.string() + " could not be opened for writing");
+    // With the results window closed there is nothing to save.
+    rt::close(rt::find_tag("AuxBox"));
+    rt::feval("AuxBoxsw", 0, {});
+    EXPECT_EQ(last_dialog().text, "The results window is not open: there is no text to save");
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// LoadUData and LoadUGroup: specimens of unknown group, superimposed on the
+// reference form of the analysis and projected on its canonical axes.
+#include "programs/teskin/unknowns.hpp"
+
+#include "display/styling_tools.hpp"
+#include "programs/common/guards.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/sample_checks.hpp"
+#include "programs/common/window.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/canonical_variates.hpp"
+#include "programs/teskin/guards.hpp"
+#include "programs/teskin/messages.hpp"
+#include "programs/teskin/program.hpp"
+#include "programs/teskin/symbols.hpp"
+#include "runtime/graphics/graphics.hpp"
+#include "runtime/text.hpp"
+
+namespace teskin {
+
+namespace {
+
+void forget_unknown_scores(State& s) {
+    s.UPWSCORES.resize(0, 0);
+    s.UCVASCORES.resize(0, 0);
+    s.NUCVASCORES.resize(0, 0);
+    s.UNKNOWNACTIVE = rt::scalar(0);
+}
+
+void commit(State& s, UnknownScores&& u) {
+    s.UDATA = std::move(u.UDATA);
+    s.UPWSCORES = std::move(u.UPWSCORES);
+    s.UCVASCORES = std::move(u.UCVASCORES);
+    s.NUCVASCORES = std::move(u.NUCVASCORES);
+    s.UNKNOWNACTIVE = rt::scalar(1);
+}
+
+UnknownScores scores_of(const State& s, const rt::Matrix& udata) {
+    return score_unknowns(udata, s.reference, s.pwscores, s.Vmatrix, s.vstats->eigenvec);
+}
+
+// Configuration rows of the sample's width (any odd width of at least 3
+// landmarks before a sample is loaded), every value a number.
+bool acceptable_unknowns(const State& s, const rt::Matrix& y) {
+    const bool width = kit::has_value(s.DATA) ? y.cols() == s.DATA.cols() : y.cols() % 2 == 1 && y.cols() >= 7;
+    if (!width || y.rows() < 1) {
+        kit::message(messages::unknown_dimensions);
+        return false;
+    }
+    return kit::acceptable_sample(y, 1);
+}
+
+}  // namespace
+
+bool rescore_unknowns(State& s) {
+    forget_unknown_scores(s);
+    if (!kit::has_value(s.UDATA)) return true;
+    if (s.UDATA.cols() != s.DATA.cols()) {
+        s.UDATA.resize(0, 0);
+        s.UGLIST.resize(0, 0);
+        return false;
+    }
+    if (kit::has_value(s.UGLIST)) commit(s, scores_of(s, s.UDATA));
+    return true;
+}
+
+namespace actions {
+
+void LoadUData(State& s, const rt::Value&) {
+    const auto f = kit::choose_and_read();
+    if (!f || !acceptable_unknowns(s, f->y)) return;
+    s.UDATA = f->y;
+    s.FNAME1 = f->fn;
+    // The group list and the scores belonged to the unknowns loaded before.
+    s.UGLIST.resize(0, 0);
+    forget_unknown_scores(s);
+    kit::set_text("FileBox", rt::strcat({kit::sample_text(s.FNAME1, s.UDATA, "Unknown File"), kit::text_of("FileBox")}));
+}
+
+void LoadUGroup(State& s, const rt::Value&) {
+    if (!kit::calculated(s.UDATA, messages::no_unknown_data) || !analysis_done(s)) return;
+    if (s.UDATA.cols() != s.DATA.cols()) {
+        kit::message(messages::unknown_dimensions);
+        return;
+    }
+    const auto f = kit::choose_and_read();
+    if (!f) return;
+    const rt::Matrix uglist = group_list_column(f->y);
+    if (const std::optional<std::string> fault = kit::group_list_fault(uglist, s.UDATA.rows(), symbols_in_force(s))) {
+        kit::message(rt::format(messages::unknown_group_list, *fault));
+        return;
+    }
+
+    kit::BusyPointer busy;
+    UnknownScores u = scores_of(s, s.UDATA);
+    s.UGLIST = uglist;
+    s.FNAME1 = f->fn;
+    commit(s, std::move(u));
+
+    rt::cla();
+    kit::set_enable("LoadReference", false);
+    kit::set_text("GroupBox", rt::format("Unknown File: %s \n %3.0f Specimens \n", s.FNAME1,
+                                         static_cast<double>(s.UDATA.rows())));
+    for (rt::Index i = 1; i <= s.UDATA.rows(); ++i) draw_group_form(s, s.UDATA.row(i - 1), rt::at(s.UGLIST, i), true);
+    for (rt::Index i = 1; i <= s.DATA.rows(); ++i) draw_group_form(s, s.DATA.row(i - 1), rt::at(s.GLIST, i), true);
+    display::setsymbolfill(rt::gca(), 1, figure_tools());
+}
+
+}  // namespace actions
+}  // namespace teskin

@@ -1,0 +1,63 @@
+// Sample views: the superimposed specimens, and the unknown ones when they are
+// scored, in the Procrustes frame, in BC or in SBR registration.
+#include "core/baseline.hpp"
+#include "display/styling_tools.hpp"
+#include "programs/common/echo.hpp"
+#include "programs/common/guards.hpp"
+#include "programs/common/window.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/guards.hpp"
+#include "programs/teskin/program.hpp"
+#include "programs/teskin/symbols.hpp"
+#include "runtime/graphics/graphics.hpp"
+
+namespace teskin::actions {
+
+namespace {
+
+struct Baseline {
+    double b1, b2;
+};
+
+Baseline read_baseline() {
+    kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox1"))));
+    kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox2"))));
+    return {kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
+}
+
+// The known specimens, then the unknown ones, each with its group's symbol;
+// `register_rows` gives the rows to draw and `turn` whether the reference
+// angle turns them. Every marker ends filled.
+template <class Registration>
+void draw_sample(const State& s, const Registration& register_rows, bool turn) {
+    rt::cla();
+    const rt::Matrix known = register_rows(s.DATA);
+    for (rt::Index i = 1; i <= known.rows(); ++i) draw_group_form(s, known.row(i - 1), rt::at(s.GLIST, i), turn);
+    if (kit::is_true(s.UNKNOWNACTIVE)) {
+        const rt::Matrix unknown = register_rows(s.UDATA);
+        for (rt::Index i = 1; i <= unknown.rows(); ++i)
+            draw_group_form(s, unknown.row(i - 1), rt::at(s.UGLIST, i), turn);
+    }
+    display::setsymbolfill(rt::gca(), 1, figure_tools());
+}
+
+}  // namespace
+
+void ShowProcrustes(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    draw_sample(s, [](const rt::Matrix& x) { return x; }, true);
+}
+
+void ShowBC(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    const Baseline b = read_baseline();
+    draw_sample(s, [&](const rt::Matrix& x) { return core::basereg(x, b.b1, b.b2); }, false);
+}
+
+void ShowSBR(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    const Baseline b = read_baseline();
+    draw_sample(s, [&](const rt::Matrix& x) { return core::meth3sup(core::basereg(x, b.b1, b.b2)); }, false);
+}
+
+}  // namespace teskin::actions
