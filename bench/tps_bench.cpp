@@ -1,5 +1,5 @@
 // TPS files of 10,000 specimens of 100 landmarks: the read alone, the read
-// followed by a Procrustes view (consensus, reference form, fit, drawing every
+// and the numbers of a Procrustes view, the read followed by a Procrustes view (consensus, reference form, fit, drawing every
 // landmark of every specimen and the reference form), and Quorvid's load and
 // Procrustes view as a user runs them.
 #include <benchmark/benchmark.h>
@@ -64,6 +64,23 @@ void BM_ReadTps(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_ReadTps)->Unit(benchmark::kMillisecond);
+
+// The numbers of the Procrustes view without its drawing: registration,
+// superimposition, the reference form and the fit.
+void BM_ReadTpsAndProcrustesFit(benchmark::State& st) {
+    const auto& file = tps_file();
+    rt::console().start_capture();
+    for (auto _ : st) {
+        std::optional<tps::TpsSample> s = tps::read_tps(file, tps::Scaling::per_record);
+        const rt::Matrix data = stats::getconsensuspca(quorvid::baseregcs(s->y, 1, 2)).xpt;
+        const rt::Matrix sdata = quorvid::sortsize(data);
+        const rt::Matrix reference = quorvid::reference_form(data, sdata, {}, quorvid::ConsensusKind::principal_axes,
+                                                             1, 2, false);
+        benchmark::DoNotOptimize(core::getpsup(data, reference).data());
+    }
+    rt::console().stop_capture();
+}
+BENCHMARK(BM_ReadTpsAndProcrustesFit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReadTpsAndProcrustesView(benchmark::State& st) {
     const auto& file = tps_file();

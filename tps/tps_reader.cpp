@@ -80,9 +80,8 @@ public:
         TpsSample s;
         const auto m = static_cast<rt::Index>(labels_.size());
         const auto n = static_cast<rt::Index>(2 * k_);
-        s.y.resize(m, n);
-        for (rt::Index i = 0; i < m; ++i)
-            for (rt::Index j = 0; j < n; ++j) s.y(i, j) = values_[static_cast<std::size_t>(i * n + j)];
+        // The values were read record by record: row by row.
+        s.y = Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(values_.data(), m, n);
         s.labels = std::move(labels_);
         return s;
     }

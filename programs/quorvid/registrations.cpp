@@ -135,8 +135,10 @@ rt::Matrix sortsize(const rt::Matrix& x) {
         }
     }
     std::stable_sort(segment_start, order.end(), [&](rt::Index a, rt::Index b) { return x(a, last) < x(b, last); });
+    // Column by column: the matrices are stored by columns.
     rt::Matrix y(m, x.cols());
-    for (rt::Index i = 0; i < m; ++i) y.row(i) = x.row(order[static_cast<std::size_t>(i)]);
+    for (rt::Index j = 0; j < x.cols(); ++j)
+        for (rt::Index i = 0; i < m; ++i) y(i, j) = x(order[static_cast<std::size_t>(i)], j);
     return y;
 }
 

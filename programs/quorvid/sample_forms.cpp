@@ -66,6 +66,7 @@ const rt::Matrix& user_form(const FormChoice& choice) {
 
 rt::Matrix mean_form(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice) {
     if (user_chosen(choice)) return user_form(choice);
+    if (choice.meantype == mean_all) return rt::column_mean(data);
     return rt::column_mean(selected_rows(data, sdata, choice));
 }
 
@@ -77,7 +78,10 @@ rt::Matrix consensus_form(const rt::Matrix& x, ConsensusKind kind) {
 rt::Matrix reference_form(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice,
                           ConsensusKind kind, double b1, double b2, bool vertreq) {
     if (user_chosen(choice)) return user_form(choice);
-    return prcbase(consensus_form(selected_rows(data, sdata, choice), kind), b1, b2, vertreq);
+    // The whole sample without a copy of it.
+    const rt::Matrix consensus = choice.meantype == mean_all ? consensus_form(data, kind)
+                                                             : consensus_form(selected_rows(data, sdata, choice), kind);
+    return prcbase(consensus, b1, b2, vertreq);
 }
 
 std::string label_without_line_end(const std::string& label) {

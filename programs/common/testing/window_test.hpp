@@ -10,26 +10,17 @@
 #include <string>
 #include "gui/figure_window.hpp"
 #include "gui/window_manager.hpp"
+#include "programs/common/testing/qt_application.hpp"
 #include "runtime/graphics/graphics.hpp"
 
 namespace kit::testing {
-
-// One application for the whole test run, never destroyed: Qt must not be
-// torn down among the other static objects at exit.
-inline QApplication& application() {
-    static int argc = 1;
-    static char name[] = "program_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Base is the program's headless fixture (a ProgramTest).
 template <class Base>
 class WindowTest : public Base {
 protected:
     void SetUp() override {
-        application();
+        qt_application();
         Base::SetUp();
         windows_ = std::make_unique<gui::WindowManager>();
         QApplication::processEvents();

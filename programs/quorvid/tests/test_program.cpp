@@ -62,6 +62,22 @@ TEST_F(QuorvidTest, StartsWithNothingLoaded) {
     EXPECT_EQ(value("NumberButton"), 0);
 }
 
+// Every tag names one object of the window; every action a user runs and
+// every figure tool has a control or menu item, none bound to a placeholder.
+TEST_F(QuorvidTest, WindowHoldsEveryTagOnceAndBindsEveryAction) {
+    for (const std::string& tag : quorvid::spec().tags) EXPECT_EQ(rt::findobj_tag(tag).size(), 1u) << tag;
+    const std::string callbacks = control_callbacks();
+    for (const auto& a : quorvid::spec().switchyard.actions) {
+        const std::string name = a.name;
+        // Run by korvsw itself, or doing nothing.
+        if (name == "EnableSave" || name == "LoadBC" || name == "DisableLoad") continue;
+        EXPECT_NE(callbacks.find("korvsw('" + name + "')"), std::string::npos) << name;
+    }
+    for (const char* tool : {"setsymbolfill(", "incrementsymbolsize(", "incrementlinethickness(", "setlinethickness(",
+                             "setsymbolbw(", "CopyBigImage(", "CopyImageEPS(", "spiffyfish", "boringcursor"})
+        EXPECT_NE(callbacks.find(tool), std::string::npos) << tool;
+}
+
 TEST_F(QuorvidTest, UnknownActionIsNamedOnTheConsoleAndChangesNothing) {
     act_with_file("LoadTPS", "plain.tps");
     console();

@@ -1,0 +1,167 @@
+#pragma once
+// A program's README walk-through in a real window with the Qt front end:
+// buttons pressed and menu items chosen through the window system, file
+// dialogs answered by choosing a file, message boxes read and closed, picks
+// clicked on the canvas, and a screenshot of every step. Include it from a
+// program's tests/ only (it needs Qt and gui/).
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "gui/figure_canvas.hpp"
+#include "gui/figure_window.hpp"
+#include "gui/qt_frontend.hpp"
+#include "programs/common/testing/window_test.hpp"
+#include "runtime/graphics/axis_limits.hpp"
+#include "runtime/render/figure_scene.hpp"
+
+namespace kit::testing {
+
+// Base is the program's headless fixture (a ProgramTest).
+template <class Base>
+class WalkthroughTest : public WindowTest<Base> {
+protected:
+    void SetUp() override {
+        WindowTest<Base>::SetUp();
+        scripted_ = rt::set_frontend(std::make_unique<gui::QtFrontEnd>(*this->windows_));
+        examples_ = QString::fromStdString((std::filesystem::path(SHAPES_SOURCE_DIR) / "examples").string());
+        shots_ = QApplication::applicationDirPath() + "/" + QString::fromStdString(shots_folder());
+        QDir().mkpath(shots_);
+        this->window()->resize(1366, 768 - 70);
+        this->window()->show();
+        this->settle();
+        // A dialog or pick left without an answer fails the test instead of
+        // holding it up.
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+            ADD_FAILURE() << "a dialog or a pick was left without an answer";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+            this->window()->canvas()->cancel_pick();
+        });
+        watchdog_.start(120000);
+    }
+    void TearDown() override {
+        close_boxes();
+        rt::set_frontend(std::move(scripted_));
+        WindowTest<Base>::TearDown();
+    }
+
+    // The folder beside the test executable that takes the screenshots.
+    virtual std::string shots_folder() const { return "walkthrough"; }
+
+    // Runs `then` once `ready` holds, from the event loop (a dialog's or a
+    // pick's own loop included).
+    static void when(std::function<bool()> ready, std::function<void()> then, int tries = 500) {
+        QTimer::singleShot(10, [ready, then, tries] {
+            if (ready()) then();
+            else if (tries > 0) when(ready, then, tries - 1);
+        });
+    }
+    static QFileDialog* file_dialog() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
+        return nullptr;
+    }
+    // The next file dialog is answered with this file, as typed into its
+    // name box; again while the dialog stays open (it fills its folder view
+    // in the background and may take a moment to take the answer).
+    static void choose(const QString& path) {
+        when([] { return file_dialog() != nullptr; }, [path] { answer(QPointer<QFileDialog>(file_dialog()), path, 100); });
+    }
+    static void answer(QPointer<QFileDialog> d, const QString& path, int tries) {
+        if (!d || !d->isVisible()) return;
+        d->selectFile(path);
+        if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) name->setText(path);
+        static_cast<QDialog*>(d.data())->accept();  // as the Open button does
+        if (tries > 0) QTimer::singleShot(50, [d, path, tries] { answer(d, path, tries - 1); });
+    }
+    QString example(const char* name) const { return examples_ + "/" + name; }
+
+    // A user's click on a control: through the window system, so a window
+    // blocked by a message box would not take it.
+    void press(const char* tag) {
+        gui::FigureWindow* const window = this->window();
+        QWidget* w = window->findChild<QWidget*>(tag);
+        ASSERT_NE(w, nullptr) << tag;
+        // A check box or radio button takes the click on its indicator, at its left.
+        const bool box = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+        const QPoint at = box ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window, at));
+        this->settle();
+    }
+    void choose_menu(const char* tag) {
+        gui::FigureWindow* const window = this->window();
+        QAction* a = window->findChild<QAction*>(tag);
+        ASSERT_NE(a, nullptr) << tag;
+        a->trigger();
+        this->settle();
+    }
+    void type_in(const char* tag, const QString& text) {
+        gui::FigureWindow* const window = this->window();
+        auto* e = window->findChild<QLineEdit*>(tag);
+        ASSERT_NE(e, nullptr) << tag;
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        this->settle();
+    }
+    // The next pick is a click at (x, y) of the axes, in data units.
+    void pick_at(double x, double y) {
+        gui::FigureCanvas* canvas = this->window()->canvas();
+        const rt::Handle ax = rt::find_tag("axes1");
+        when([canvas] { return canvas->picking(); }, [canvas, ax, x, y] {
+            const rt::Limits l = rt::current_limits(ax);
+            const rt::render::Box b = rt::render::axes_box(ax);
+            const double px = b.left + (x - l.xmin) / (l.xmax - l.xmin) * b.width;
+            const double py = b.top + (l.ymax - y) / (l.ymax - l.ymin) * b.height;
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(int(std::lround(px)), int(std::lround(py))));
+        });
+    }
+    static std::vector<QMessageBox*> boxes() {
+        std::vector<QMessageBox*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) out.push_back(b);
+        return out;
+    }
+    // The texts of the open message boxes, each saved as a picture; then
+    // they are answered.
+    std::vector<std::string> close_boxes(const QString& shot = {}) {
+        std::vector<std::string> texts;
+        for (QMessageBox* b : boxes()) {
+            texts.push_back(b->text().toStdString());
+            if (!shot.isEmpty()) b->grab().save(shots_ + "/" + shot + ".png");
+            b->close();
+        }
+        this->settle();
+        return texts;
+    }
+    void shot(const QString& name) {
+        this->settle();
+        EXPECT_TRUE(this->window()->grab().save(shots_ + "/" + name + ".png")) << name.toStdString();
+    }
+    std::size_t drawn() const { return rt::graphics().object(rt::find_tag("axes1")).children.size(); }
+    QString status() const { return this->window()->status_text(); }
+
+    std::unique_ptr<rt::FrontEnd> scripted_;
+    QString examples_, shots_;
+    QTimer watchdog_;
+};
+
+}  // namespace kit::testing
