@@ -1,20 +1,23 @@
-// Timings of the core's sample-wide routines on 1,000 specimens of 50 landmarks.
+// Timings of the core's sample-wide routines: the consensus, the fit and the
+// warp scores on 1,000 specimens of 50 landmarks and on 10,000 of 100; the
+// resistant fit of 1,000 specimens of 50 landmarks, one call each.
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <map>
 #include <random>
+#include <utility>
 #include "core/procrustes.hpp"
 #include "core/rftra.hpp"
 #include "core/warp_scores.hpp"
 
 namespace {
 
-constexpr int specimens = 1000;
-constexpr int landmarks = 50;
-
 // A smooth outline with independent noise per landmark, each specimen at its
 // own position, size and turn.
-const rt::Matrix& sample() {
-    static const rt::Matrix x = [] {
+const rt::Matrix& sample(int specimens = 1000, int landmarks = 50) {
+    static std::map<std::pair<int, int>, rt::Matrix> made;
+    rt::Matrix& x = made[{specimens, landmarks}];
+    if (x.size() == 0) x = [=] {
         std::mt19937_64 gen(20261214);
         std::normal_distribution<double> noise(0, 0.02);
         std::uniform_real_distribution<double> uni(-1, 1);
@@ -36,34 +39,38 @@ const rt::Matrix& sample() {
 }
 
 // The consensus form rounded to four decimals, as the programs use it.
-const rt::Matrix& reference() {
-    static const rt::Matrix r = [] {
-        rt::Matrix y = core::getconsensus(sample()).y;
-        for (rt::Index j = 0; j < y.size(); ++j) y(j) = std::round(y(j) * 10000) / 10000;
-        return y;
-    }();
+const rt::Matrix& reference(int specimens = 1000, int landmarks = 50) {
+    static std::map<std::pair<int, int>, rt::Matrix> made;
+    rt::Matrix& r = made[{specimens, landmarks}];
+    if (r.size() == 0) {
+        r = core::getconsensus(sample(specimens, landmarks)).y;
+        for (rt::Index j = 0; j < r.size(); ++j) r(j) = std::round(r(j) * 10000) / 10000;
+    }
     return r;
 }
 
+// Arguments: specimens, landmarks.
 void BM_getconsensus(benchmark::State& state) {
-    const rt::Matrix& x = sample();
+    const rt::Matrix& x = sample(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) benchmark::DoNotOptimize(core::getconsensus(x));
 }
-BENCHMARK(BM_getconsensus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_getconsensus)->Args({1000, 50})->Args({10000, 100})->Unit(benchmark::kMillisecond);
 
 void BM_getpsup(benchmark::State& state) {
-    const rt::Matrix& x = sample();
-    const rt::Matrix& r = reference();
+    const int m = static_cast<int>(state.range(0)), k = static_cast<int>(state.range(1));
+    const rt::Matrix& x = sample(m, k);
+    const rt::Matrix& r = reference(m, k);
     for (auto _ : state) benchmark::DoNotOptimize(core::getpsup(x, r));
 }
-BENCHMARK(BM_getpsup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_getpsup)->Args({1000, 50})->Args({10000, 100})->Unit(benchmark::kMillisecond);
 
 void BM_getpw_arbit(benchmark::State& state) {
-    const rt::Matrix& r = reference();
-    const rt::Matrix x = core::getpsup(sample(), r);
+    const int m = static_cast<int>(state.range(0)), k = static_cast<int>(state.range(1));
+    const rt::Matrix& r = reference(m, k);
+    const rt::Matrix x = core::getpsup(sample(m, k), r);
     for (auto _ : state) benchmark::DoNotOptimize(core::getpw_arbit(r, x));
 }
-BENCHMARK(BM_getpw_arbit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_getpw_arbit)->Args({1000, 50})->Args({10000, 100})->Unit(benchmark::kMillisecond);
 
 void BM_rftra_sample(benchmark::State& state) {
     const rt::Matrix& x = sample();

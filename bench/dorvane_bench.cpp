@@ -1,6 +1,10 @@
-// Dorvane headless: LoadData and NoGroupList on 1,000 specimens of 50
-// landmarks, the drawing of every landmark included.
+// Dorvane headless: LoadData and NoGroupList, the drawing of every landmark
+// included, on landmark data (1,000 specimens of 50 landmarks, 10,000 of 100)
+// and on outlines (68 specimens of 500 points, 100 of 1,000).
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
 
 #include "bench/program_bench.hpp"
 #include "programs/dorvane/program.hpp"
@@ -10,7 +14,8 @@
 namespace {
 
 void BM_LoadDataAndNoGroupList(benchmark::State& st) {
-    const auto file = bench::round_sample_file("dorvane_bench_sample.txt", 1000, 50);
+    const int m = static_cast<int>(st.range(0)), k = static_cast<int>(st.range(1));
+    const auto file = bench::round_sample_file("dorvane_bench_" + std::to_string(m) + "x" + std::to_string(k) + ".txt", m, k);
     bench::HeadlessRuns runs;
     for (auto _ : st) {
         st.PauseTiming();
@@ -26,7 +31,15 @@ void BM_LoadDataAndNoGroupList(benchmark::State& st) {
         runs.finish();
         st.ResumeTiming();
     }
+    std::filesystem::remove(file);
 }
-BENCHMARK(BM_LoadDataAndNoGroupList)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Arguments: specimens, landmarks.
+BENCHMARK(BM_LoadDataAndNoGroupList)
+    ->Args({1000, 50})
+    ->Args({10000, 100})
+    ->Args({68, 500})
+    ->Args({100, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -52,6 +52,17 @@ void BM_goodfboot_1600(benchmark::State& state) {
 }
 BENCHMARK(BM_goodfboot_1600)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The size the speed goal names: 1,600 replicates of 100 + 100 specimens of
+// 30 landmarks.
+void BM_goodfboot_1600_100x30(benchmark::State& state) {
+    static const rt::Matrix a = sample(100, 30, 0.0, 11u), b = sample(100, 30, 0.1, 29u);
+    for (auto _ : state) {
+        rt::random_stream().seed(rt::RandomStream::default_seed);
+        benchmark::DoNotOptimize(stats::goodfboot(a, b, 1600));
+    }
+}
+BENCHMARK(BM_goodfboot_1600_100x30)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_pdistbootshow2_900(benchmark::State& state) {
     for (auto _ : state) {
         rt::random_stream().seed(rt::RandomStream::default_seed);

@@ -1,7 +1,9 @@
 #include "core/procrustes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include "runtime/error.hpp"
+#include "runtime/memory.hpp"
 
 namespace core {
 
@@ -67,48 +69,54 @@ void check_width(rt::Index m) {
     if (m % 2 == 0) rt::errors::size_mismatch();
 }
 
-}  // namespace
+// Rows are fitted a block at a time, each block copied transposed into a
+// small buffer so that every specimen's values lie together.
+constexpr rt::Index rows_per_block = 256;
 
-rt::Matrix getpsup(const rt::Matrix& x, const rt::Matrix& xref) {
+void check_reference(const rt::Matrix& x, const rt::Matrix& xref) {
+    if (!(xref.rows() == 1 || xref.cols() == 1) || xref.size() != x.cols()) rt::errors::size_mismatch();
+}
+
+void fit_rows(rt::Matrix& x, const rt::Matrix& xref) {
     const rt::Index n = x.rows();
     const rt::Index m = x.cols();
-    if (!(xref.rows() == 1 || xref.cols() == 1) || xref.size() != m) rt::errors::size_mismatch();
-    if (n == 0) return x;
     check_width(m);
     const rt::Index k = (m - 1) / 2;
     const Eigen::VectorXd ref = Eigen::Map<const Eigen::VectorXd>(xref.data(), xref.size());
-    rt::Matrix t = x.transpose();
-    for (rt::Index i = 0; i < n; ++i) prepare(t.col(i).data(), m);
-    for (rt::Index i = 0; i < n; ++i) turn_onto(t.col(i).data(), ref.data(), k);
-    return t.transpose();
+    rt::Matrix t(m, std::min(n, rows_per_block));
+    for (rt::Index first = 0; first < n; first += rows_per_block) {
+        const rt::Index rows = std::min(rows_per_block, n - first);
+        t.leftCols(rows) = x.middleRows(first, rows).transpose();
+        for (rt::Index i = 0; i < rows; ++i) prepare(t.col(i).data(), m);
+        for (rt::Index i = 0; i < rows; ++i) turn_onto(t.col(i).data(), ref.data(), k);
+        x.middleRows(first, rows) = t.leftCols(rows).transpose();
+    }
 }
 
-Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy) {
-    const rt::Index n = x.rows();
-    const rt::Index m = x.cols();
-    if (n == 0) rt::errors::index_out_of_range();
-    check_width(m);
+// The iteration on the transposed sample t (one specimen per column, as
+// prepared); t ends as the last pass turned it. Returns the consensus form.
+Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) {
+    const rt::Index m = t.rows();
+    const rt::Index n = t.cols();
     const rt::Index k = (m - 1) / 2;
     const double threshold =
         policy.per_coordinate ? policy.tolerance * static_cast<double>(m - 1) : policy.tolerance;
-
-    rt::Matrix t = x.transpose();
-    for (rt::Index i = 0; i < n; ++i) prepare(t.col(i).data(), m);
-
     Eigen::VectorXd xref = t.col(0);
     Eigen::VectorXd xrefold(m);
+    Eigen::VectorXd sums(m);
     const double nd = static_cast<double>(n);
     double xd = 1;
     while (xd > threshold) {
         for (rt::Index i = 0; i < n; ++i) turn_onto(t.col(i).data(), xref.data(), k);
         xrefold = xref;
-        // Column mean over the specimens, in specimen order; one specimen is
-        // its own mean.
-        for (rt::Index j = 0; j < m; ++j) {
-            double s = 0;
-            for (rt::Index i = 0; i < n; ++i) s = s + t(j, i);
-            xref(j) = s / nd;
+        // Column mean over the specimens, each column summed in specimen
+        // order; one specimen is its own mean.
+        sums.setZero();
+        for (rt::Index i = 0; i < n; ++i) {
+            const double* p = t.col(i).data();
+            for (rt::Index j = 0; j < m; ++j) sums(j) = sums(j) + p[j];
         }
+        for (rt::Index j = 0; j < m; ++j) xref(j) = sums(j) / nd;
         if (policy.rescale) {
             double ss = 0;
             for (rt::Index j = 0; j < m - 1; ++j) ss = ss + xref(j) * xref(j);
@@ -121,7 +129,44 @@ Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy) {
             xd = xd + d * d;
         }
     }
-    return {xref.transpose(), t.transpose()};
+    return xref;
+}
+
+// The sample transposed and every specimen prepared.
+rt::Matrix prepared_transpose(const rt::Matrix& x) {
+    const rt::Index n = x.rows();
+    const rt::Index m = x.cols();
+    if (n == 0) rt::errors::index_out_of_range();
+    check_width(m);
+    rt::Matrix t = rt::large_matrix(m, n);
+    t = x.transpose();
+    for (rt::Index i = 0; i < n; ++i) prepare(t.col(i).data(), m);
+    return t;
+}
+
+}  // namespace
+
+rt::Matrix getpsup(const rt::Matrix& x, const rt::Matrix& xref) {
+    check_reference(x, xref);
+    rt::Matrix y = x;
+    if (x.rows() > 0) fit_rows(y, xref);
+    return y;
+}
+
+void getpsup_in_place(rt::Matrix& x, const rt::Matrix& xref) {
+    check_reference(x, xref);
+    if (x.rows() > 0) fit_rows(x, xref);
+}
+
+Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy) {
+    rt::Matrix t = prepared_transpose(x);
+    const Eigen::VectorXd y = iterate_consensus(t, policy);
+    return {y.transpose(), t.transpose()};
+}
+
+rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy) {
+    rt::Matrix t = prepared_transpose(x);
+    return iterate_consensus(t, policy).transpose();
 }
 
 }  // namespace core

@@ -12,6 +12,9 @@ namespace core {
 // must be odd, otherwise the runtime's size error is thrown. A sample without
 // rows comes back unchanged.
 rt::Matrix getpsup(const rt::Matrix& x, const rt::Matrix& xref);
+// The same fit in the caller's matrix, which then holds the result: a large
+// sample needs no second copy.
+void getpsup_in_place(rt::Matrix& x, const rt::Matrix& xref);
 
 // How the consensus iteration stops and whether the running mean is rescaled.
 // The loop runs while xd > tolerance (times m-1 when per_coordinate).
@@ -36,5 +39,8 @@ struct Consensus {
 // gives that specimen (prepared). A sample without rows throws the index
 // error; an even width throws the size error. No cap on the passes.
 Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
+// The consensus form alone (the first output of getconsensus), for callers
+// that do not keep the superimposed sample.
+rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
 
 }  // namespace core

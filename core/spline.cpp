@@ -5,8 +5,8 @@
 #include <numeric>
 #include <string>
 #include <vector>
-#include "core/console_echo.hpp"
 #include "core/geometry.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 
@@ -96,17 +96,20 @@ rt::Matrix gettpse(const rt::Matrix& L) {
         }
     }
     // Exchange sort to descending order; equal values are never swapped with
-    // each other directly, but may pass each other through a third.
+    // each other directly, but may pass each other through a third. The sort
+    // runs on the values and the column numbers; the columns move once.
+    std::vector<rt::Index> column(static_cast<std::size_t>(k));
+    std::iota(column.begin(), column.end(), rt::Index{0});
     for (rt::Index i = 0; i + 1 < k; ++i) {
         for (rt::Index j = i + 1; j < k; ++j) {
             if (d[j] > d[i]) {
                 std::swap(d[i], d[j]);
-                v.col(i).swap(v.col(j));
+                std::swap(column[i], column[j]);
             }
         }
     }
     rt::Matrix y = rt::Matrix::Zero(k, 2 * k);
-    y.leftCols(k) = v;
+    for (rt::Index i = 0; i < k; ++i) y.col(i) = v.col(column[i]);
     for (rt::Index i = 0; i < k; ++i) y(i, k + i) = d[i];
     return y;
 }
@@ -148,7 +151,7 @@ rt::Matrix reversepw6u(const rt::Matrix& reference, const rt::Matrix& weight) {
     const rt::Matrix refxy = vertxy(reference);
     const rt::Index rn = reference.cols();
     const rt::Index k = (rn - 1) / 2;
-    detail::echo_named("pwarps", rt::scalar(static_cast<double>(rn - 1) / 2));
+    rt::echo_named("pwarps", [&] { return static_cast<double>(rn - 1) / 2; });
     const double a0x = rt::at(weight, k + 1, 1), a1x = rt::at(weight, k + 2, 1), a2x = rt::at(weight, k + 3, 1);
     const double a0y = rt::at(weight, k + 1, 2), a1y = rt::at(weight, k + 2, 2), a2y = rt::at(weight, k + 3, 2);
     const rt::Matrix wx = weight.block(0, 0, k, 1);

@@ -1,11 +1,13 @@
 #include "core/warp_scores.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include "core/console_echo.hpp"
 #include "core/geometry.hpp"
 #include "core/spline.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
+#include "runtime/memory.hpp"
 
 namespace core {
 
@@ -138,19 +140,43 @@ rt::Matrix getpw_arbit(const rt::Matrix& xref, const rt::Matrix& x) {
     if (xref.rows() != 1 || xref.cols() != n) rt::errors::size_mismatch();
     const rt::Index k = (n - 1) / 2;
     if (k < 3) rt::errors::index_out_of_range();
+    const rt::Index nw = k - 3;
     const rt::Matrix le = gettpse(gettspl(vertxy(xref)));
-    const rt::Matrix eigvecs = le.leftCols(le.cols() / 2);
+    const auto warps = le.leftCols(nw);
     // The uniform axes depend on the reference alone: formed once, the same
     // values the per-specimen routine forms.
     const rt::Matrix xu = uniform_axes(xref, n, 0, true);
-    rt::Matrix y(m, n - 4);
-    for (rt::Index i = 0; i < m; ++i) {
-        const rt::Matrix temp2 = specimen_scores(eigvecs, xu, x.row(i), xref);
-        for (rt::Index j = 0; j < k - 2; ++j) {
-            y(i, 2 * j) = temp2(j, 0);
-            y(i, 2 * j + 1) = temp2(j, 1);
+    rt::Matrix y = rt::large_matrix(m, n - 4);
+    // A block of specimens at a time: the partial-warp scores of the block
+    // as two matrix products (x and y coordinates times the eigenvectors),
+    // the uniform scores specimen by specimen in coordinate order.
+    constexpr rt::Index rows_per_block = 512;
+    const rt::Index block = std::min(m, rows_per_block);
+    rt::Matrix t(n, block), xs(block, k), ys(block, k), px(block, nw), py(block, nw);
+    for (rt::Index first = 0; first < m; first += rows_per_block) {
+        const rt::Index rows = std::min(rows_per_block, m - first);
+        t.leftCols(rows) = x.middleRows(first, rows).transpose();
+        for (rt::Index i = 0; i < rows; ++i)
+            for (rt::Index l = 0; l < k; ++l) {
+                xs(i, l) = t(2 * l, i);
+                ys(i, l) = t(2 * l + 1, i);
+            }
+        px.topRows(rows).noalias() = xs.topRows(rows) * warps;
+        py.topRows(rows).noalias() = ys.topRows(rows) * warps;
+        for (rt::Index i = 0; i < rows; ++i) {
+            const rt::Index row = first + i;
+            for (rt::Index j = 0; j < nw; ++j) {
+                y(row, 2 * j) = px(i, j);
+                y(row, 2 * j + 1) = py(i, j);
+            }
+            const double* v = t.col(i).data();
+            for (int r = 0; r < 2; ++r) {
+                double u = 0;
+                for (rt::Index c = 0; c < n - 1; ++c) u = u + xu(r, c) * (v[c] - xref(c));
+                y(row, 2 * nw + r) = u;
+            }
+            y(row, n - 5) = v[n - 1];
         }
-        y(i, n - 5) = x(i, n - 1);
     }
     return y;
 }
@@ -166,8 +192,8 @@ rt::Matrix reversepwarb(const rt::Matrix& reference, const rt::Matrix& pw) {
     rt::Matrix xm2 = rt::Matrix::Zero(1, b1.cols() + 1);
     xm1.leftCols(b1.cols()) = b1.row(0);
     xm2.leftCols(b1.cols()) = b1.row(1);
-    detail::echo_named("xm1", xm1);
-    detail::echo_named("xm2", xm2);
+    rt::echo_named("xm1", [&] { return xm1; });
+    rt::echo_named("xm2", [&] { return xm2; });
 
     const rt::Matrix refxy = vertxy(reference);
     const rt::Matrix b = bending_energy(gettspl(refxy));

@@ -19,7 +19,7 @@ void aheadw(double x1, double y1, double x2, double y2, double l) {
         xs << x2, x2 - l * std::cos(side);
         ys << y2, y2 - l * std::sin(side);
         const rt::Handles h = rt::plot(xs, ys, "k", {{"LineWidth", 1.0}});
-        if (stroke == 0 && !h.empty()) rt::console().echo("h = " + rt::num2str(h.front()) + "\n");
+        if (stroke == 0 && !h.empty()) rt::console().echo([&] { return "h = " + rt::num2str(h.front()) + "\n"; });
     }
 }
 

@@ -25,7 +25,7 @@ std::optional<double> reference_angle_degrees() {
     } catch (const rt::Error&) {
         return std::nullopt;  // a tagged object without a text
     }
-    if (degrees) rt::console().echo("theta = " + rt::num2str(*degrees) + "\n");
+    if (degrees) rt::console().echo([&] { return "theta = " + rt::num2str(*degrees) + "\n"; });
     return degrees;
 }
 

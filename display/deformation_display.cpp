@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <type_traits>
 
 #include "core/baseline.hpp"
 #include "core/geometry.hpp"
@@ -33,7 +35,15 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kMaxNodes = 1000;  // along either direction
 const char* const kGridTitle = "Deformation Grid";
 
-void echo(const std::string& text) { rt::console().echo(text + "\n"); }
+// One echoed line: a fixed text, or a function that makes the text, called
+// only when echoes are on.
+template <class Text>
+void echo(Text&& text) {
+    rt::console().echo([&] {
+        if constexpr (std::is_invocable_v<Text&>) return std::string(text()) + "\n";
+        else return std::string(text) + "\n";
+    });
+}
 
 std::string handles_text(const rt::Handles& hs) {
     rt::Matrix m(1, static_cast<rt::Index>(hs.size()));
@@ -75,7 +85,7 @@ void superimpose(Forms& f, double suptype, double b1, double b2) {
 // caller refuses the display with a message box.
 std::optional<double> display_turn(Forms& f, double plottype, double defangle) {
     const rt::Handles toggle = rt::findobj_tag("RotateRequest");
-    echo("nh = " + handles_text(toggle));
+    echo([&] { return "nh = " + handles_text(toggle); });
     double theta = 0;
     if (toggle.empty()) {
         const std::optional<double> degrees = reference_angle_degrees();
@@ -83,7 +93,7 @@ std::optional<double> display_turn(Forms& f, double plottype, double defangle) {
         f.reference = core::formrotate(f.reference, theta);
     } else {
         const double rreq = toggle_value(toggle.front());
-        echo("rreq = " + rt::num2str(rreq));
+        echo([&] { return "rreq = " + rt::num2str(rreq); });
         if (rreq != 0 && plottype != 5) {
             RotationResult r = rotationhandler(rt::gcf(), rt::gca(),
                                                f.reference, defangle);
@@ -96,7 +106,7 @@ std::optional<double> display_turn(Forms& f, double plottype, double defangle) {
             const std::optional<double> degrees = reference_angle_degrees();
             if (!degrees) return std::nullopt;
             theta = kPi * *degrees / 180;
-            echo("theta = " + rt::num2str(theta));
+            echo([&] { return "theta = " + rt::num2str(theta); });
             f.reference = core::formrotate(f.reference, theta);
         }
     }
@@ -218,7 +228,7 @@ struct Drawing {
         }
     }
 
-    static void echo_handle(rt::Handle h) { echo("h = " + rt::num2str(h)); }
+    static void echo_handle(rt::Handle h) { echo([&] { return "h = " + rt::num2str(h); }); }
 };
 
 // A corner of the trimmed grid: node (ix, iy), 1-based, kept on the grid.
@@ -259,14 +269,14 @@ void trim_grid(const Drawing& d, double plottype, bool echo_every_markloy) {
             const bool raise = at > here;
             index = std::clamp<rt::Index>(raise ? index + 1 : index - 1, 1, last);
             if (stage == 3 && (echo_every_markloy || !raise))
-                echo("markloy = " + rt::num2str(static_cast<double>(lo.iy)));
+                echo([&] { return "markloy = " + rt::num2str(static_cast<double>(lo.iy)); });
             rt::delete_object(*st.mark);
             *st.mark = mark(c);
             setsymbolfill(rt::gca(), 1);
         }
     }
-    echo(rt::num2str(rt::Matrix{{static_cast<double>(lo.ix), static_cast<double>(up.ix),
-                                 static_cast<double>(lo.iy), static_cast<double>(up.iy)}}));
+    echo([&] { return rt::num2str(rt::Matrix{{static_cast<double>(lo.ix), static_cast<double>(up.ix),
+                                 static_cast<double>(lo.iy), static_cast<double>(up.iy)}}); });
     rt::cla();
 
     const rt::Index rows = lo.ix - up.ix + 1, cols = lo.iy - up.iy + 1;
@@ -289,7 +299,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
                                       double npts, double plottype, double suptype, double b1,
                                       double b2, const DeformationSettings& s,
                                       const DeformationVariant& variant) {
-    echo("suptype = " + rt::num2str(suptype));
+    echo([&] { return "suptype = " + rt::num2str(suptype); });
     if (reference.rows() != 1 || target.rows() != 1 || reference.cols() != target.cols())
         rt::errors::size_mismatch();
     const bool returns_only = plottype == 98 || plottype == 99;
@@ -342,7 +352,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     }
     const rt::Matrix limits = rt::axis();
     if (plottype != 5) rt::cla();
-    echo("pwarps = " + rt::num2str(static_cast<double>((reference.cols() - 1) / 2)));
+    echo([&] { return "pwarps = " + rt::num2str(static_cast<double>((reference.cols() - 1) / 2)); });
     if (returns_only) return out;
 
     const GridRange range = widen_grid_range(limits, s.rangeexpansion);

@@ -62,7 +62,7 @@ void place_in_character_box(rt::Handle fig, rt::Handle ax) {
     rt::set(fig, "Units", "characters");
     const rt::Matrix p = rt::get(fig, "Position").matrix();
     const rt::Matrix box = row_of(export_box_characters(rt::at(p, 3), rt::at(p, 4)));
-    rt::console().echo(rt::num2str(box) + "\n");
+    rt::console().echo([&] { return rt::num2str(box) + "\n"; });
     rt::set(ax, "Units", rt::get(fig, "Units"));
     rt::set(ax, "Position", box);
 }

@@ -35,18 +35,18 @@ double preset_angle() {
 rt::Value RefAngleSetup(const rt::Value& /*x*/) {
     const rt::Handle box = rt::find_tag("RefAngleBox");
     if (box == 0) return rt::Value();
-    rt::console().echo("h = " + rt::num2str(box) + "\n");
+    rt::console().echo([&] { return "h = " + rt::num2str(box) + "\n"; });
     const std::string text = rt::get_text(box, "String");
     if (text.empty() || text[0] != 'a') {
-        rt::console().echo("y = " + text + "\n");
+        rt::console().echo([&] { return "y = " + text + "\n"; });
         rt::set(box, "String", text);
         return rt::Value(text);
     }
-    rt::console().echo(std::string(kSettingsFile) + "\n" + kSettingsFile + "\n");
+    rt::console().echo([] { return std::string(kSettingsFile) + "\n" + kSettingsFile + "\n"; });
     const double angle = preset_angle();
     const std::string shown = rt::num2str(angle);
-    rt::console().echo("y = " + shown + "\n");
-    rt::console().echo("String = " + shown + "\n");
+    rt::console().echo([&] { return "y = " + shown + "\n"; });
+    rt::console().echo([&] { return "String = " + shown + "\n"; });
     rt::set(box, "String", shown);
     return rt::Value(angle);
 }

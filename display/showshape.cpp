@@ -20,21 +20,31 @@ constexpr std::string_view kSymbolList = ".ox+*sdv^<>ph";
 
 // Landmarks 1 .. floor((n - 1) / 2) of one row, each as its own point; the
 // handle of every point is echoed.
-void plot_landmarks(const rt::Matrix& row, std::string_view spec, const rt::PropertyList& props) {
+void plot_landmarks(const rt::Matrix& row, rt::PointPlotter& points) {
     const rt::Index k = (row.cols() - 1) / 2;
-    const bool echo = rt::console().echo_enabled();
-    for (rt::Index j = 0; j < k; ++j) {
-        const rt::Handle h = rt::plot(row(0, 2 * j), row(0, 2 * j + 1), spec, props);
-        if (echo) rt::console().echo("ans = " + rt::num2str(h) + "\n");
+    if (k > 0 && !rt::console().echo_enabled()) {
+        points.plot_pairs(row.data(), static_cast<std::size_t>(k));
+        return;
     }
+    for (rt::Index j = 0; j < k; ++j) {
+        const rt::Handle h = points.plot(row(0, 2 * j), row(0, 2 * j + 1));
+        rt::console().echo([&] { return "ans = " + rt::num2str(h) + "\n"; });
+    }
+}
+
+// Every landmark of every row of x, turned by `turn`, one point each.
+void plot_rows(const rt::Matrix& x, double turn, std::string_view spec, const rt::PropertyList& props) {
+    rt::PointPlotter points(spec, props);
+    const rt::Index count = x.rows() * ((x.cols() - 1) / 2);
+    if (count > 0) points.reserve(static_cast<std::size_t>(count));
+    for (rt::Index i = 0; i < x.rows(); ++i) plot_landmarks(core::formrotate(x.row(i), turn), points);
 }
 
 // Both axis calls echo the limits they leave.
 void fit_view() {
     for (const char* mode : {"auto", "equal"}) {
         rt::axis(mode);
-        if (rt::console().echo_enabled())
-            rt::console().echo("axis " + std::string(mode) + ": " + rt::num2str(rt::axis()) + "\n");
+        rt::console().echo([&] { return "axis " + std::string(mode) + ": " + rt::num2str(rt::axis()) + "\n"; });
     }
 }
 
@@ -49,8 +59,8 @@ double turn_of(std::optional<double> theta) {
 double showshape(const rt::Matrix& x, const std::string& xform) {
     rt::parse_plot_spec(xform);  // a refused specification leaves hold as it was
     rt::hold(true);
-    for (rt::Index i = 0; i < x.rows(); ++i)
-        plot_landmarks(x.row(i), xform, {{"MarkerSize", 3.0}});
+    rt::PointPlotter points(xform, {{"MarkerSize", 3.0}});
+    for (rt::Index i = 0; i < x.rows(); ++i) plot_landmarks(x.row(i), points);
     fit_view();
     return 1;
 }
@@ -59,8 +69,7 @@ double showshape_rot(const rt::Matrix& x, const std::string& xform, std::optiona
     rt::parse_plot_spec(xform);
     const double turn = turn_of(theta);
     rt::hold(true);
-    for (rt::Index i = 0; i < x.rows(); ++i)
-        plot_landmarks(core::formrotate(x.row(i), turn), xform, {{"MarkerSize", 3.0}});
+    plot_rows(x, turn, xform, {{"MarkerSize", 3.0}});
     fit_view();
     return 1;
 }
@@ -77,7 +86,7 @@ double showshapec(const rt::Matrix& x, const rt::Matrix& codelist, std::optional
                                     {"MarkerFaceColor", face}};
     const double turn = turn_of(theta);
     rt::hold(true);
-    for (rt::Index i = 0; i < x.rows(); ++i) plot_landmarks(core::formrotate(x.row(i), turn), "", props);
+    plot_rows(x, turn, "", props);
     fit_view();
     return 1;
 }

@@ -1,85 +1,66 @@
 #include "display/styling_tools.hpp"
 
+#include <functional>
 #include <string>
 
+#include "runtime/graphics/objects.hpp"
 #include "runtime/graphics/properties.hpp"
 
 namespace display {
 
 namespace {
 
-// The children of h in the order "Children" lists them.
-rt::Handles children_of(rt::Handle h) {
-    const rt::Matrix c = rt::get(h, "Children").matrix();
-    rt::Handles out;
-    out.reserve(static_cast<std::size_t>(c.size()));
-    for (rt::Index i = 0; i < c.size(); ++i) out.push_back(c(i));
-    return out;
-}
+bool draws_line(const rt::LineLook& l) { return l.line_style != rt::LineStyle::None; }
 
-// A child counts as a line when its "Type" begins with "l" (and, where the
-// policy says so, "L").
-bool is_line(rt::Handle child, bool upper_too) {
-    const std::string type = rt::get_text(child, "Type");
-    return !type.empty() && (type[0] == 'l' || (upper_too && type[0] == 'L'));
-}
+// One property of the look, checked as rt::set checks it.
+void put(rt::LineLook& l, const char* property, const rt::Value& v) { rt::apply_look_property(l, property, v); }
 
-bool draws_line(rt::Handle child) {
-    const std::string style = rt::get_text(child, "LineStyle");
-    return style.empty() || style[0] != 'n';
-}
-
-template <class F>
-void for_each_line(rt::Handle h, bool upper_too, F&& f) {
-    for (const rt::Handle child : children_of(h))
-        if (is_line(child, upper_too)) f(child);
+// The change applied to every line child of h at once: lines that look
+// alike are changed together.
+void restyle(rt::Handle h, const char* property, const std::function<void(rt::LineLook&)>& change) {
+    rt::graphics().restyle_line_children(h, change, property);
 }
 
 }  // namespace
 
 void setsymbolfill(rt::Handle h, double isfilled, const FigureToolPolicy& policy) {
-    const bool strict = policy.fill_only_at_one;
-    for_each_line(h, policy.marker_tools_take_upper_case_type, [&](rt::Handle child) {
-        if (!strict) {
-            if (isfilled == 0) rt::set(child, "MarkerFaceColor", "none");
-            else rt::set(child, "MarkerFaceColor", rt::get(child, "Color"));
-            return;
-        }
-        const rt::Value color = rt::get(child, "Color");
-        const bool color_is_none = color.is_text() && !color.text().empty() && color.text()[0] == 'n';
-        if (!color_is_none && isfilled == 1) rt::set(child, "MarkerFaceColor", color);
-        else if (isfilled == 0) rt::set(child, "MarkerFaceColor", "none");
+    // A line's "Color" is never "none", so the strict tools differ only in
+    // leaving other values than 0 and 1 alone.
+    if (policy.fill_only_at_one && isfilled != 0 && isfilled != 1) {
+        rt::graphics().children(h);  // an invalid handle is still refused
+        return;
+    }
+    restyle(h, "MarkerFaceColor", [&](rt::LineLook& l) {
+        l.marker_face = isfilled == 0 ? rt::ColorSpec::none() : rt::ColorSpec::of(l.color);
     });
 }
 
-void incrementsymbolsize(rt::Handle h, double increment, const FigureToolPolicy& policy) {
-    for_each_line(h, policy.marker_tools_take_upper_case_type, [&](rt::Handle child) {
-        const double size = rt::get_number(child, "MarkerSize") + increment;
-        if (size > 0) rt::set(child, "MarkerSize", size);
+void incrementsymbolsize(rt::Handle h, double increment, const FigureToolPolicy&) {
+    restyle(h, "MarkerSize", [&](rt::LineLook& l) {
+        const double size = l.marker_size + increment;
+        if (size > 0) put(l, "MarkerSize", rt::Value(size));
     });
 }
 
 void incrementlinethickness(rt::Handle h, double weight) {
-    for_each_line(h, false, [&](rt::Handle child) {
-        if (!draws_line(child)) return;
-        const double width = weight + rt::get_number(child, "LineWidth");
-        if (width > 0) rt::set(child, "LineWidth", width);
+    restyle(h, "LineWidth", [&](rt::LineLook& l) {
+        if (!draws_line(l)) return;
+        const double width = weight + l.line_width;
+        if (width > 0) put(l, "LineWidth", rt::Value(width));
     });
 }
 
 void setlinethickness(rt::Handle h, double vlinewidth, const FigureToolPolicy& policy) {
     const bool skip = policy.width_tool_skips_marker_lines;
-    for_each_line(h, skip, [&](rt::Handle child) {
-        if (skip && !draws_line(child)) return;
-        rt::set(child, "LineWidth", vlinewidth);
+    restyle(h, "LineWidth", [&](rt::LineLook& l) {
+        if (skip && !draws_line(l)) return;
+        put(l, "LineWidth", rt::Value(vlinewidth));
     });
 }
 
 void setsymbolbw(rt::Handle h) {
-    for_each_line(h, false, [&](rt::Handle child) {
-        rt::set(child, "MarkerEdgeColor", "k");
-        rt::set(child, "MarkerFaceColor", "k");
-    });
+    restyle(h, "MarkerEdgeColor", [](rt::LineLook& l) { put(l, "MarkerEdgeColor", rt::Value("k")); });
+    restyle(h, "MarkerFaceColor", [](rt::LineLook& l) { put(l, "MarkerFaceColor", rt::Value("k")); });
 }
 
 }  // namespace display

@@ -294,17 +294,20 @@ void ScriptRunner::describe_axes() {
     if (a.title != 0) head += ", title '" + rt::get_text(a.title, "String") + "'";
     out(head + ", " + std::to_string(a.children.size()) + " children\n");
     for (rt::Handle c : a.children) {
-        const rt::GraphicsObject& o = g.object(c);
         std::string s = "  ";
-        switch (o.type) {
-        case rt::ObjectType::Line: {
-            const auto& l = static_cast<const rt::LineObject&>(o);
+        if (const auto view = g.line_view(c)) {
+            const rt::LineLook& l = *view->look;
             s += std::string("line marker ") + rt::marker_name(l.marker) + ", color " + color_text(l.color) +
                  ", edge " + colorspec_text(l.marker_edge) + ", face " + colorspec_text(l.marker_face) +
                  ", size " + number_text(l.marker_size) + ", style " + rt::get_text(c, "LineStyle") +
-                 ", width " + number_text(l.line_width) + ", x " + vec_text(l.x) + ", y " + vec_text(l.y);
-            break;
+                 ", width " + number_text(l.line_width) + ", x " +
+                 vec_text(std::vector<double>(view->x.begin(), view->x.end())) + ", y " +
+                 vec_text(std::vector<double>(view->y.begin(), view->y.end()));
+            out(s + "\n");
+            continue;
         }
+        const rt::GraphicsObject& o = g.object(c);
+        switch (o.type) {
         case rt::ObjectType::Text: {
             const auto& t = static_cast<const rt::TextObject&>(o);
             s += "text '" + rt::get_text(c, "String") + "' at " + vec_text({t.x, t.y}) + ", size " +

@@ -27,10 +27,6 @@ bool Console::echo_enabled() const {
 
 void Console::set_echo_enabled(bool on) { echo_ = on ? 1 : 0; }
 
-void Console::echo(std::string_view text) {
-    if (echo_enabled()) emit(text);
-}
-
 void Console::error(std::string_view text) {
     last_error_.assign(text);
     emit(text);

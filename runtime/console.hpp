@@ -2,6 +2,8 @@
 // The console sink: program texts, debug echoes and trapped errors.
 // Everything goes to stdout unless captured (tests, playback); the front end
 // shows the last error in the window's status line.
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,8 +15,19 @@ public:
     // Texts the user must see (fall-through texts, placeholder callbacks,
     // messages of the actions), always printed.
     void write(std::string_view text);
-    // Intermediate values: printed only when SHAPES_ECHO is "1".
-    void echo(std::string_view text);
+    // Intermediate values: printed only when SHAPES_ECHO is "1". A text that
+    // has to be made (numbers formatted, pieces joined) is passed as a
+    // function that makes it, called only when echoes are on, so nothing is
+    // formatted for an echo nobody sees; only fixed texts are passed as such.
+    template <std::size_t N>
+    void echo(const char (&text)[N]) {
+        if (echo_enabled()) emit(std::string_view(text, N - 1));
+    }
+    template <class MakeText>
+        requires std::invocable<MakeText&>
+    void echo(MakeText&& make) {
+        if (echo_enabled()) emit(make());
+    }
     bool echo_enabled() const;
     void set_echo_enabled(bool on);
     // A trapped error: printed, and kept as the last error.

@@ -1,13 +1,16 @@
 #include "runtime/linalg.hpp"
 
 #include <Eigen/Eigenvalues>
+#include <Eigen/Householder>
 #include <Eigen/Jacobi>
+#include <Eigen/QR>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/memory.hpp"
 
 namespace rt {
 
@@ -94,13 +97,141 @@ void jacobi_sweeps(Matrix& a, Matrix& v, const std::vector<double>& noise) {
     }
 }
 
+// Eigenvalues ascending, exact ties in the order of the row where each
+// vector is largest (the first among entries within 1e-12 relative, so that
+// rounding cannot flip the sign of a vector with entries of equal size); each
+// vector turned so that entry is positive; no entry is -0.
+EigSym ordered_pairs(const std::vector<double>& values, Matrix vectors) {
+    const Index n = vectors.rows();
+    const Index count = static_cast<Index>(values.size());
+    struct Pair {
+        double value;
+        Index big;
+        Index column;
+    };
+    std::vector<Pair> pairs;
+    pairs.reserve(values.size());
+    for (Index k = 0; k < count; ++k) {
+        double largest_entry = 0;
+        for (Index i = 0; i < n; ++i) largest_entry = std::max(largest_entry, std::abs(vectors(i, k)));
+        Index big = 0;
+        while (big + 1 < n && std::abs(vectors(big, k)) < (1 - 1e-12) * largest_entry) ++big;
+        pairs.push_back({values[static_cast<std::size_t>(k)], big, k});
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+        return x.value < y.value || (x.value == y.value && x.big < y.big);
+    });
+    EigSym out{Matrix(), Matrix(count, 1)};
+    // Each vector signed where it stands, then the columns put in order in
+    // place, cycle by cycle.
+    std::vector<Index> source(static_cast<std::size_t>(count));
+    for (Index k = 0; k < count; ++k) {
+        const Pair& pair = pairs[static_cast<std::size_t>(k)];
+        // + 0.0 keeps every zero a positive zero.
+        out.values(k, 0) = pair.value + 0.0;
+        source[static_cast<std::size_t>(k)] = pair.column;
+        const double sign = vectors(pair.big, pair.column) < 0 ? -1.0 : 1.0;
+        for (Index i = 0; i < n; ++i) vectors(i, pair.column) = sign * vectors(i, pair.column) + 0.0;
+    }
+    std::vector<double> held_values(static_cast<std::size_t>(n));
+    Eigen::Map<Eigen::VectorXd> held(held_values.data(), n);
+    std::vector<bool> placed(static_cast<std::size_t>(count), false);
+    for (Index start = 0; start < count; ++start) {
+        if (placed[static_cast<std::size_t>(start)] || source[static_cast<std::size_t>(start)] == start) continue;
+        held = vectors.col(start);
+        Index k = start;
+        while (source[static_cast<std::size_t>(k)] != start) {
+            vectors.col(k) = vectors.col(source[static_cast<std::size_t>(k)]);
+            placed[static_cast<std::size_t>(k)] = true;
+            k = source[static_cast<std::size_t>(k)];
+        }
+        vectors.col(k) = held;
+        placed[static_cast<std::size_t>(k)] = true;
+    }
+    out.vectors = std::move(vectors);
+    return out;
+}
+
+// The rounding of (v' a v)(p, q) is of the order of eps sqrt(f(p) f(q)) with
+// f = diag(|v|' |a| |v|): the noise of column p is sqrt(eps f(p)).
+std::vector<double> rounding_noise(const Matrix& a, const Matrix& v) {
+    const Matrix abs_av = a.cwiseAbs() * v.cwiseAbs();
+    const double unit = std::numeric_limits<double>::epsilon();
+    std::vector<double> noise(static_cast<std::size_t>(v.cols()));
+    for (Index p = 0; p < v.cols(); ++p) {
+        double f = 0;
+        for (Index i = 0; i < v.rows(); ++i) f += std::abs(v(i, p)) * abs_av(i, p);
+        noise[static_cast<std::size_t>(p)] = std::sqrt(unit * f);
+    }
+    return noise;
+}
+
+// Up to this order every pair of vectors that Eigen's QR iteration gives is
+// refined by Jacobi sweeps on v' a v, which costs a few matrix products of
+// the whole order; that also gives small eigenvalues of graded matrices
+// their relative accuracy. Beyond it only groups of close eigenvalues are
+// refined (see refine_clusters).
+constexpr Index full_refinement_order = 256;
+
+// Near-orthogonal vectors v from the QR iteration are made orthogonal by one
+// Newton-Schulz step, v (3 I - v' v) / 2; a is then replaced by the upper
+// triangle of v' a v, ready for the sweeps, and noise by its rounding.
+void refine_all(Matrix& a, Matrix& v, std::vector<double>& noise) {
+    const Index m = a.rows();
+    // The QR iteration leaves v off orthogonal by some 1e-14, mostly in the
+    // column norms; that would scale each eigenvalue by as much, and turn
+    // vectors of close eigenvalues by that over their gap.
+    Matrix g = Matrix::Zero(m, m);
+    g.selfadjointView<Eigen::Lower>().rankUpdate(v.transpose());
+    g.diagonal().array() -= 1.0;
+    const Matrix vg = v * g.selfadjointView<Eigen::Lower>();
+    v -= 0.5 * vg;
+    const Matrix av = a * v;
+    noise = rounding_noise(a, v);
+    // Only the upper triangle is used.
+    a.triangularView<Eigen::Upper>() = v.transpose() * av;
+}
+
+// A large matrix: the QR vectors are accurate to the rounding unit of the
+// largest eigenvalue over the gap to the next one, as accurate as the matrix
+// itself (known only to its rounding) determines them, so a rotation between
+// eigenvalues that are apart moves nothing the matrix fixes. Only runs of
+// eigenvalues equal up to that rounding (ties, and the eigenvalues that are
+// rounding noise of a matrix of low rank) are refined, each run by sweeps on
+// its own block of v' a v, so that they come out as the sweeps give them. The
+// columns are brought to unit length. Returns the eigenvalues: the run's
+// diagonal, or the QR value.
+std::vector<double> refine_clusters(const Matrix& a, Matrix& v, const Eigen::VectorXd& qr_values) {
+    const Index m = a.rows();
+    for (Index k = 0; k < m; ++k) v.col(k).normalize();
+    std::vector<double> values(qr_values.data(), qr_values.data() + m);
+    const double scale = std::max(std::abs(qr_values(0)), std::abs(qr_values(m - 1)));
+    const double gap = 64 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() * scale;
+    for (Index first = 0; first < m;) {
+        Index last = first;
+        while (last + 1 < m && qr_values(last + 1) - qr_values(last) <= gap) ++last;
+        const Index count = last - first + 1;
+        if (count > 1) {
+            const Matrix vc = v.middleCols(first, count);
+            const std::vector<double> noise = rounding_noise(a, vc);
+            Matrix h(count, count);
+            h.triangularView<Eigen::Upper>() = vc.transpose() * (a * vc);
+            Matrix turn = Matrix::Identity(count, count);
+            jacobi_sweeps(h, turn, noise);
+            v.middleCols(first, count) = vc * turn;
+            for (Index k = 0; k < count; ++k) values[static_cast<std::size_t>(first + k)] = h(k, k);
+        }
+        first = last + 1;
+    }
+    return values;
+}
+
 }  // namespace
 
 EigSym eig_sym(const Matrix& input) {
     if (input.rows() != input.cols()) errors::not_square();
     const Index n = input.rows();
-    EigSym out{Matrix::Identity(n, n), Matrix::Zero(n, 1)};
-    if (n == 0) return out;
+    if (n == 0) return {Matrix(0, 0), Matrix(0, 1)};
 
     // Only the upper triangle is read, so a matrix that is symmetric only up
     // to rounding is decomposed as one exactly symmetric.
@@ -108,11 +239,7 @@ EigSym eig_sym(const Matrix& input) {
     bool finite = true;
     for (Index j = 0; j < n; ++j)
         for (Index i = 0; i <= j; ++i) finite = finite && std::isfinite(input(i, j));
-    if (!finite) {
-        out.vectors.setConstant(nan_value);
-        out.values.setConstant(nan_value);
-        return out;
-    }
+    if (!finite) return {Matrix::Constant(n, n, nan_value), Matrix::Constant(n, 1, nan_value)};
 
     // A row and column that are exactly zero are set aside: eigenvalue 0,
     // a unit vector, and an exact zero in that entry of every other vector.
@@ -142,79 +269,94 @@ EigSym eig_sym(const Matrix& input) {
     // job. Small matrices are left to the sweeps alone, which are as fast
     // there and exact wherever their rotations are (and so is a matrix on
     // which the QR iteration fails to converge).
-    Matrix v = Matrix::Identity(m, m);
-    std::vector<double> noise(m, 0.0);
+    Matrix v;
+    std::vector<double> values;
+    bool swept = true;
     if (m > 8) {
         Eigen::SelfAdjointEigenSolver<Matrix> solver(a);
         if (solver.info() == Eigen::Success) {
             v = solver.eigenvectors();
-            // The QR iteration leaves v off orthogonal by some 1e-14, mostly
-            // in the column norms; that would scale each eigenvalue by as
-            // much, and turn vectors of close eigenvalues by that over their
-            // gap. One Newton-Schulz step, v (3 I - v' v) / 2, restores it.
-            Matrix g = Matrix::Zero(m, m);
-            g.selfadjointView<Eigen::Lower>().rankUpdate(v.transpose());
-            g.diagonal().array() -= 1.0;
-            const Matrix vg = v * g.selfadjointView<Eigen::Lower>();
-            v -= 0.5 * vg;
-            const Matrix av = a * v;
-            // The rounding of (v' a v)(p, q) is of the order of
-            // eps sqrt(f(p) f(q)) with f = diag(|v|' |a| |v|).
-            const Matrix abs_av = a.cwiseAbs() * v.cwiseAbs();
-            const double unit = std::numeric_limits<double>::epsilon();
-            for (Index p = 0; p < m; ++p) {
-                double f = 0;
-                for (Index i = 0; i < m; ++i) f += std::abs(v(i, p)) * abs_av(i, p);
-                noise[p] = std::sqrt(unit * f);
+            if (m <= full_refinement_order) {
+                std::vector<double> noise;
+                refine_all(a, v, noise);
+                jacobi_sweeps(a, v, noise);
+            } else {
+                values = refine_clusters(a, v, solver.eigenvalues());
+                swept = false;
             }
-            // Only the upper triangle is used.
-            a.triangularView<Eigen::Upper>() = v.transpose() * av;
         }
     }
-    jacobi_sweeps(a, v, noise);
+    if (v.size() == 0 && m > 0) {
+        v = Matrix::Identity(m, m);
+        jacobi_sweeps(a, v, std::vector<double>(static_cast<std::size_t>(m), 0.0));
+    }
+    if (swept) {
+        values.resize(static_cast<std::size_t>(m));
+        for (Index k = 0; k < m; ++k) values[static_cast<std::size_t>(k)] = a(k, k);
+    }
+    for (double& value : values) value = std::ldexp(value, exponent);
+    if (m == n) return ordered_pairs(values, std::move(v));
 
-    // Every pair as (value, row of its vector's entry of largest magnitude,
-    // the first on ties); ascending, exact ties in that row's order.
-    struct Pair {
-        double value;
-        Index big;     // row in the full matrix
-        Index column;  // column of v, or -1 for a set-aside zero row
-    };
-    std::vector<Pair> pairs;
-    pairs.reserve(n);
+    // The set-aside lines as unit vectors with eigenvalue 0, the others
+    // spread back to their rows.
+    std::vector<double> all_values(static_cast<std::size_t>(n), 0.0);
+    Matrix all_vectors = Matrix::Zero(n, n);
+    Index column = 0;
     for (Index i = 0, k = 0; i < n; ++i) {
         if (k < m && live[k] == i)
             ++k;
         else
-            pairs.push_back({0.0, i, -1});
+            all_vectors(i, column++) = 1.0;
     }
-    // Entries within a relative 1e-12 of the largest magnitude count as tied,
-    // so rounding cannot flip the sign of a vector with entries of equal size.
-    std::vector<Index> big(m, 0);
-    for (Index k = 0; k < m; ++k) {
-        double largest_entry = 0;
-        for (Index i = 0; i < m; ++i) largest_entry = std::max(largest_entry, std::abs(v(i, k)));
-        while (std::abs(v(big[k], k)) < (1 - 1e-12) * largest_entry) ++big[k];
-        pairs.push_back({std::ldexp(a(k, k), exponent), live[big[k]], k});
+    for (Index k = 0; k < m; ++k, ++column) {
+        all_values[static_cast<std::size_t>(column)] = values[static_cast<std::size_t>(k)];
+        for (Index i = 0; i < m; ++i) all_vectors(live[i], column) = v(i, k);
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
-        return x.value < y.value || (x.value == y.value && x.big < y.big);
-    });
+    return ordered_pairs(all_values, std::move(all_vectors));
+}
 
-    out.vectors.setZero();
-    for (Index k = 0; k < n; ++k) {
-        const Pair& pair = pairs[k];
-        // + 0.0 keeps every zero a positive zero.
-        out.values(k, 0) = pair.value + 0.0;
-        if (pair.column < 0) {
-            out.vectors(pair.big, k) = 1.0;
-            continue;
-        }
-        // The entry of largest magnitude is made positive.
-        const double sign = v(big[pair.column], pair.column) < 0 ? -1.0 : 1.0;
-        for (Index i = 0; i < m; ++i) out.vectors(live[i], k) = sign * v(i, pair.column) + 0.0;
+EigSym eig_cov(const Eigen::Ref<const Matrix>& x) {
+    const Index n = x.rows();
+    const Index p = x.cols();
+    if (n < 2 || n - 1 >= p || !x.allFinite()) return eig_sym(cov(x));
+    // Fewer observations than variables: the covariance has rank n - 1 at
+    // most. Its eigenpairs with a nonzero eigenvalue are those of the n x n
+    // matrix g = xc xc' / (n - 1) of the centred rows, each vector u turned
+    // into xc' u / sqrt((n - 1) lambda).
+    const Matrix mean = column_mean(x);
+    const Matrix xc = x.rowwise() - mean.row(0);
+    Matrix g = Matrix::Zero(n, n);
+    g.selfadjointView<Eigen::Lower>().rankUpdate(xc);
+    g = g.selfadjointView<Eigen::Lower>();
+    g /= static_cast<double>(n - 1);
+    const EigSym small = eig_sym(g);
+    const double largest = std::max(std::abs(small.values(0)), std::abs(small.values(n - 1)));
+    // Below this an eigenvalue of g is rounding noise (the centring alone
+    // leaves one).
+    const double noise = static_cast<double>(p) * std::numeric_limits<double>::epsilon() * largest;
+    std::vector<Index> kept;
+    for (Index k = 0; k < n; ++k)
+        if (small.values(k) > noise) kept.push_back(k);
+    const Index r = static_cast<Index>(kept.size());
+    Matrix u(n, r);
+    std::vector<double> values(static_cast<std::size_t>(p), 0.0);
+    for (Index j = 0; j < r; ++j) {
+        u.col(j) = small.vectors.col(kept[j]);
+        values[static_cast<std::size_t>(p - r + j)] = small.values(kept[j]);
     }
-    return out;
+    Matrix vectors = large_matrix(p, p);
+    vectors.rightCols(r).noalias() = xc.transpose() * u;
+    for (Index j = 0; j < r; ++j) vectors.col(p - r + j) /= std::sqrt(static_cast<double>(n - 1) * values[static_cast<std::size_t>(p - r + j)]);
+    // The null space: the columns that complete the kept vectors to an
+    // orthonormal basis in a Householder QR factorisation of them.
+    if (r < p) {
+        const Eigen::HouseholderQR<Matrix> qr(vectors.rightCols(r));
+        auto null = vectors.leftCols(p - r);
+        null.setZero();
+        null.bottomRows(p - r).setIdentity();
+        null.applyOnTheLeft(qr.householderQ());
+    }
+    return ordered_pairs(values, std::move(vectors));
 }
 
 Matrix inv(const Matrix& a) {
@@ -243,14 +385,7 @@ Matrix mtimes(const Matrix& a, const Matrix& b) {
     if (a.size() == 1) return a(0, 0) * b;
     if (b.size() == 1) return a * b(0, 0);
     if (a.cols() != b.rows()) errors::inner_size_mismatch();
-    // Each entry summed over k in order.
-    Matrix c = Matrix::Zero(a.rows(), b.cols());
-    for (Index j = 0; j < b.cols(); ++j)
-        for (Index k = 0; k < a.cols(); ++k) {
-            const double bkj = b(k, j);
-            for (Index i = 0; i < a.rows(); ++i) c(i, j) += a(i, k) * bkj;
-        }
-    return c;
+    return a * b;
 }
 
 double trace(const Matrix& a) {

@@ -8,13 +8,22 @@ struct EigSym {
     Matrix values;   // eigenvalues as a column, ascending
 };
 // Eigen decomposition of a symmetric matrix (upper triangle read): cyclic
-// Jacobi rotations, started beyond a few rows from Eigen's tridiagonal QR.
+// Jacobi rotations, started beyond a few rows from Eigen's tridiagonal QR
+// (beyond a few hundred rows only groups of close eigenvalues are rotated).
 // Deterministic; eigenvalues ascending, with exact ties in the order of the
 // row where each vector is largest; each eigenvector's entry of largest
 // magnitude is positive (the first among entries equal to 1e-12 relative);
 // a row and column that are exactly zero give an eigenvalue exactly 0 and
 // that unit vector; no entry is -0. NaN or Inf gives NaN throughout.
 EigSym eig_sym(const Matrix& a);
+
+// Eigen decomposition of the covariance matrix of the columns of x (rows are
+// observations, divisor n - 1), ordered and signed as eig_sym's. With fewer
+// observations than variables the nonzero eigenpairs come from the n x n
+// matrix of products of the centred rows, and the null space is completed
+// with an orthonormal basis (from a Householder QR factorisation of the other
+// vectors) whose eigenvalues are exactly 0.
+EigSym eig_cov(const Eigen::Ref<const Matrix>& x);
 
 // Inverse by LU with partial pivoting; a singular matrix gives Inf/NaN
 // entries and never throws. A non-square matrix throws the runtime's error.

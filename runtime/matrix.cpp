@@ -103,7 +103,7 @@ Matrix mean(const Matrix& x) {
     return per_slice(x, mean_of);
 }
 
-Matrix column_mean(const Matrix& x) {
+Matrix column_mean(const Eigen::Ref<const Matrix>& x) {
     if (x.rows() == 1) return x;
     if (x.rows() == 0) return Matrix::Constant(1, x.cols(), nan_value);
     Matrix out(1, x.cols());
@@ -124,24 +124,30 @@ Matrix sum(const Matrix& x) {
     });
 }
 
-Matrix cov(const Matrix& x) {
+Matrix cov(const Eigen::Ref<const Matrix>& x) {
     if (x.size() == 0) return scalar(nan_value);
-    if (is_vector(x)) {
-        std::vector<double> v(x.data(), x.data() + x.size());
+    if (x.rows() == 1 || x.cols() == 1) {
+        std::vector<double> v;
+        v.reserve(static_cast<std::size_t>(x.size()));
+        for (Index c = 0; c < x.cols(); ++c)
+            for (Index r = 0; r < x.rows(); ++r) v.push_back(x(r, c));
         return scalar(var_of(v));
     }
     const Index n = x.rows();
     const Index p = x.cols();
     const Matrix m = column_mean(x);
-    Matrix c(p, p);
-    for (Index i = 0; i < p; ++i) {
-        for (Index j = i; j < p; ++j) {
-            double s = 0;
-            for (Index r = 0; r < n; ++r) s += (x(r, i) - m(0, i)) * (x(r, j) - m(0, j));
-            c(i, j) = c(j, i) = s / static_cast<double>(n - 1);
-        }
+    // The sum of the products of the centred rows, a block of rows at a
+    // time (a large sample is not copied whole).
+    constexpr Index rows_per_block = 1024;
+    Matrix c = Matrix::Zero(p, p);
+    Matrix centred(std::min(n, rows_per_block), p);
+    for (Index first = 0; first < n; first += rows_per_block) {
+        const Index rows = std::min(rows_per_block, n - first);
+        centred.topRows(rows) = x.middleRows(first, rows).rowwise() - m.row(0);
+        c.selfadjointView<Eigen::Lower>().rankUpdate(centred.topRows(rows).transpose());
     }
-    return c;
+    Matrix full = c.selfadjointView<Eigen::Lower>();
+    return full / static_cast<double>(n - 1);
 }
 
 Matrix std_dev(const Matrix& x) {

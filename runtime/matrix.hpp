@@ -2,9 +2,9 @@
 // Numbers as the array runtime sees them: every value is a matrix of doubles;
 // a row vector is a 1 x n matrix, a scalar a 1 x 1 matrix.
 //
-// Sums, means and products of these helpers run in index order with plain
+// Sums, means and medians of these helpers run in index order with plain
 // loops (no vectorised reductions), so values that depend on the order of the
-// sums come out exactly.
+// sums come out exactly; the covariance is a matrix product through Eigen.
 #include <Eigen/Dense>
 #include <cstddef>
 
@@ -30,12 +30,13 @@ Index checked_index(double i, Index extent);
 // otherwise the row of column means. An empty matrix gives NaN.
 Matrix mean(const Matrix& x);
 // Column means that keep a one-row matrix a row (its own values).
-Matrix column_mean(const Matrix& x);
+Matrix column_mean(const Eigen::Ref<const Matrix>& x);
 // sum: vector -> 1 x 1, matrix -> row of column sums; summed in index order.
 Matrix sum(const Matrix& x);
-// Covariance of the columns, rows are observations, divisor n - 1.
+// Covariance of the columns, rows are observations, divisor n - 1, summed
+// through Eigen's products of the centred rows; exactly symmetric.
 // A vector is taken as one variable: the result is its variance (1 x 1).
-Matrix cov(const Matrix& x);
+Matrix cov(const Eigen::Ref<const Matrix>& x);
 // Standard deviation, divisor n - 1; vector -> 1 x 1, matrix -> per column.
 Matrix std_dev(const Matrix& x);
 // Variance, divisor n - 1 (w = 0) or n (w = 1); vector -> 1 x 1, matrix ->

@@ -1,5 +1,7 @@
 #pragma once
+#include <vector>
 #include "runtime/matrix.hpp"
+#include "stats/helmert.hpp"
 
 namespace stats {
 
@@ -19,5 +21,20 @@ struct FpDist {
 // trailing cs is ignored); another landmark count in x2 is the runtime's size
 // error.
 FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2);
+
+// fpdist(x1, x2) of many x1 against one x2: the Helmert rows and the
+// unit-size contrasts of x2 are formed once.
+class FpDistTo {
+public:
+    explicit FpDistTo(const rt::Matrix& x2);
+    FpDist operator()(const rt::Matrix& x1) const;
+
+private:
+    rt::Matrix x2_;
+    rt::Index k_;
+    bool degenerate_ = false;                 // x2's landmarks all at one point
+    std::vector<detail::HelmertRow> rows_;    // Helmert row i at i
+    rt::Matrix z2_;
+};
 
 }  // namespace stats

@@ -12,8 +12,9 @@ namespace {
 // Sum of the signed squared distances of the rows of x from ref, row by row.
 // A square that rounding made slightly negative enters as it is.
 double squared_distances(const rt::Matrix& x, const rt::Matrix& ref) {
+    const FpDistTo to_ref(ref);
     double s = 0;
-    for (rt::Index i = 0; i < x.rows(); ++i) s += fpdist(x.row(i), ref).square;
+    for (rt::Index i = 0; i < x.rows(); ++i) s += to_ref(x.row(i)).square;
     return s;
 }
 

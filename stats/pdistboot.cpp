@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/console_echo.hpp"
 #include "core/procrustes.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
 #include "stats/getboot.hpp"
@@ -126,8 +126,8 @@ rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, cons
         difference(0, 0), difference(0, 1), third(0, 0), third(0, 1), third(0, 4);
 
     // Unnamed results, displayed as the runtime shows them: "ans =", the value.
-    core::detail::echo_named("ans", rt::max(plist3d).values);
-    core::detail::echo_named("ans", rt::min(plist3d).values);
+    rt::echo_named("ans", [&] { return rt::max(plist3d).values; });
+    rt::echo_named("ans", [&] { return rt::min(plist3d).values; });
     return y;
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
-#include "core/geometry.hpp"
 #include "runtime/error.hpp"
 
 namespace stats::detail {
@@ -15,67 +15,119 @@ rt::Index landmark_count(const rt::Matrix& x) {
     return (m - 1) / 2;
 }
 
+namespace {
+
+// The mean x and mean y of the k landmarks, each summed in landmark order.
+std::pair<double, double> centroid(const double* v, rt::Index stride, rt::Index k) {
+    double sx = 0, sy = 0;
+    for (rt::Index j = 0; j < k; ++j) {
+        sx = sx + v[2 * j * stride];
+        sy = sy + v[(2 * j + 1) * stride];
+    }
+    const double kd = static_cast<double>(k);
+    return {sx / kd, sy / kd};
+}
+
+}  // namespace
+
 bool landmarks_coincide(const double* v, rt::Index k, rt::Index stride) {
     for (rt::Index j = 1; j < k; ++j)
         if (v[2 * j * stride] != v[0] || v[(2 * j + 1) * stride] != v[stride]) return false;
     return true;
 }
 
+void normalise(double* v, rt::Index stride, rt::Index k) {
+    if (landmarks_coincide(v, k, stride)) {
+        for (rt::Index j = 0; j < 2 * k; ++j) v[j * stride] = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    // The centroid, then the centroid size about the centred form's own
+    // centroid (not assumed 0), landmark by landmark.
+    const auto [xc, yc] = centroid(v, stride, k);
+    for (rt::Index j = 0; j < k; ++j) {
+        v[2 * j * stride] -= xc;
+        v[(2 * j + 1) * stride] -= yc;
+    }
+    const double size = centroid_size(v, stride, k);
+    for (rt::Index j = 0; j < 2 * k; ++j) v[j * stride] /= size;
+}
+
+double centroid_size(const double* v, rt::Index stride, rt::Index k) {
+    const auto [cx, cy] = centroid(v, stride, k);
+    double s = 0;
+    for (rt::Index j = 0; j < k; ++j) {
+        const double dx = v[2 * j * stride] - cx, dy = v[(2 * j + 1) * stride] - cy;
+        s = (s + dx * dx) + dy * dy;
+    }
+    return std::sqrt(s);
+}
+
 void normalise_rows(rt::Matrix& x) {
     const rt::Index k = landmark_count(x);
-    for (rt::Index i = 0; i < x.rows(); ++i) {
-        if (landmarks_coincide(&x(i, 0), k, x.rows())) {
-            for (rt::Index j = 0; j < 2 * k; ++j) x(i, j) = std::numeric_limits<double>::quiet_NaN();
-            continue;
-        }
-        const rt::Matrix c = core::centpos(x.row(i));
-        const double xc = c(0, 0), yc = c(0, 1);
-        for (rt::Index j = 0; j < k; ++j) {
-            x(i, 2 * j) -= xc;
-            x(i, 2 * j + 1) -= yc;
-        }
-        const double s = core::centsize(x.row(i))(0, 0);
-        for (rt::Index j = 0; j < 2 * k; ++j) x(i, j) /= s;
-    }
+    for (rt::Index i = 0; i < x.rows(); ++i) normalise(&x(i, 0), x.rows(), k);
 }
 
 namespace {
-// Landmark by landmark, the sums of x . ref and x cross ref for row i of x:
-// the cosine and sine of the best turn onto ref, each times both sizes.
+// Landmark by landmark, the sums of v . ref and v cross ref: the cosine and
+// sine of the best turn onto ref, each times both sizes.
 struct TurnSums {
     double dot = 0, cross = 0;
 };
 
-TurnSums turn_sums(const rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
-    if (ref.size() < 2 * k) rt::errors::index_out_of_range();
-    const double* r = ref.data();
+TurnSums turn_sums(const double* v, rt::Index stride, const double* r, rt::Index k) {
     TurnSums s;
     for (rt::Index j = 0; j < k; ++j) {
-        const double xj = x(i, 2 * j), yj = x(i, 2 * j + 1);
+        const double xj = v[2 * j * stride], yj = v[(2 * j + 1) * stride];
         const double X = r[2 * j], Y = r[2 * j + 1];
         s.dot += X * xj + Y * yj;
         s.cross += xj * Y - yj * X;
     }
     return s;
 }
+
+void check_reference(const rt::Matrix& ref, rt::Index k) {
+    if (ref.size() < 2 * k) rt::errors::index_out_of_range();
+}
 }  // namespace
 
-void rotate_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
-    const TurnSums s = turn_sums(x, i, ref, k);
+void rotate_onto(double* v, rt::Index stride, const double* ref, rt::Index k) {
+    const TurnSums s = turn_sums(v, stride, ref, k);
     const double theta = std::atan2(s.cross, s.dot);
-    turn_row(x, i, k, std::cos(theta), std::sin(theta));
+    turn(v, stride, k, std::cos(theta), std::sin(theta));
+}
+
+void full_fit_onto(double* v, rt::Index stride, const double* ref, rt::Index k) {
+    const TurnSums s = turn_sums(v, stride, ref, k);
+    const double b1 = s.dot, b2 = s.cross;
+    const double size = centroid_size(v, stride, k);
+    const double c = size * size;
+    for (rt::Index j = 0; j < k; ++j) {
+        double& x = v[2 * j * stride];
+        double& y = v[(2 * j + 1) * stride];
+        const double xj = x, yj = y;
+        x = (xj * b1 - yj * b2) / c;
+        y = (yj * b1 + xj * b2) / c;
+    }
+}
+
+void turn(double* v, rt::Index stride, rt::Index k, double c, double s) {
+    for (rt::Index j = 0; j < k; ++j) {
+        double& x = v[2 * j * stride];
+        double& y = v[(2 * j + 1) * stride];
+        const double xj = x, yj = y;
+        x = xj * c - yj * s;
+        y = xj * s + yj * c;
+    }
+}
+
+void rotate_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
+    check_reference(ref, k);
+    rotate_onto(&x(i, 0), x.rows(), ref.data(), k);
 }
 
 void full_fit_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
-    const TurnSums s = turn_sums(x, i, ref, k);
-    const double b1 = s.dot, b2 = s.cross;
-    const double size = core::centsize(x.row(i))(0, 0);
-    const double c = size * size;
-    for (rt::Index j = 0; j < k; ++j) {
-        const double xj = x(i, 2 * j), yj = x(i, 2 * j + 1);
-        x(i, 2 * j) = (xj * b1 - yj * b2) / c;
-        x(i, 2 * j + 1) = (yj * b1 + xj * b2) / c;
-    }
+    check_reference(ref, k);
+    full_fit_onto(&x(i, 0), x.rows(), ref.data(), k);
 }
 
 rt::Matrix column_mean(const rt::Matrix& x) {
@@ -109,12 +161,6 @@ double principal_axis_angle(const rt::Matrix& ref, rt::Index k) {
     return 0.5 * std::atan(-2 * sxy / denominator);
 }
 
-void turn_row(rt::Matrix& x, rt::Index i, rt::Index k, double c, double s) {
-    for (rt::Index j = 0; j < k; ++j) {
-        const double xj = x(i, 2 * j), yj = x(i, 2 * j + 1);
-        x(i, 2 * j) = xj * c - yj * s;
-        x(i, 2 * j + 1) = xj * s + yj * c;
-    }
-}
+void turn_row(rt::Matrix& x, rt::Index i, rt::Index k, double c, double s) { turn(&x(i, 0), x.rows(), k, c, s); }
 
 }  // namespace stats::detail

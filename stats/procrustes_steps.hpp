@@ -19,6 +19,16 @@ rt::Index landmark_count(const rt::Matrix& x);
 // unit-size form of noise. The NaN then runs through every later result.
 void normalise_rows(rt::Matrix& x);
 
+// The steps on one form of k landmarks x1 y1 ... xk yk read from v with
+// `stride` between consecutive values (the number of rows for a row of a
+// matrix, 1 for a form whose values lie together); ref holds its 2k values
+// together.
+void normalise(double* v, rt::Index stride, rt::Index k);
+double centroid_size(const double* v, rt::Index stride, rt::Index k);
+void rotate_onto(double* v, rt::Index stride, const double* ref, rt::Index k);
+void full_fit_onto(double* v, rt::Index stride, const double* ref, rt::Index k);
+void turn(double* v, rt::Index stride, rt::Index k, double c, double s);
+
 // Whether the k landmarks x1 y1 ... xk yk, read from v with the given stride
 // between consecutive values, all lie at one point (exact comparison).
 bool landmarks_coincide(const double* v, rt::Index k, rt::Index stride);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 #include "core/rftra.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/console.hpp"
+#include "runtime/random.hpp"
 
 using core_test::near;
 using core_test::row;
@@ -77,6 +80,59 @@ TEST(Rftra, EchoesScaleAndTheFourFitValues) {
     c.set_echo_enabled(was);
     EXPECT_NE(text.find("scale ="), std::string::npos) << text;
     EXPECT_TRUE(near(y, target, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The fit as the steps state it: every pair's ratio and angle difference
+// (brought into (-pi, pi]) for each landmark, sorted in full.
+double full_median(std::vector<double> v) {
+    std::sort(v.begin(), v.end(), [](double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); });
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::pair<double, double> stated_scale_and_angle(const rt::Matrix& d, const rt::Matrix& t) {
+    const rt::Index k = (d.cols() - 1) / 2;
+    std::vector<double> scales, angles;
+    for (rt::Index i = 0; i < k; ++i) {
+        std::vector<double> s, a;
+        for (rt::Index j = 0; j < k; ++j) {
+            if (j == i) continue;
+            const double ddx = d(2 * i) - d(2 * j), ddy = d(2 * i + 1) - d(2 * j + 1);
+            const double tdx = t(2 * i) - t(2 * j), tdy = t(2 * i + 1) - t(2 * j + 1);
+            s.push_back(std::pow((ddx * ddx + ddy * ddy) / (tdx * tdx + tdy * tdy), -0.5));
+            double diff = std::atan2(ddy, ddx) - std::atan2(tdy, tdx);
+            if (diff > pi) diff -= 2 * pi;
+            if (diff <= -pi) diff += 2 * pi;
+            a.push_back(diff);
+        }
+        scales.push_back(full_median(s));
+        angles.push_back(full_median(a));
+    }
+    return {full_median(scales), full_median(angles)};
+}
+
+// Each pair is formed once and only the middle values of each landmark's
+// list are computed: the fit is exactly the stated one, for odd and even
+// counts, for landmarks in general position and with two that coincide.
+TEST(Rftra, MediansOfEveryPairAsStated) {
+    rt::RandomStream rs;
+    for (const int k : {4, 5, 12, 31}) {
+        for (const bool coincide : {false, true}) {
+            // A turn near the half turn puts many angle differences at the cut.
+            const double turn = coincide ? pi - 1e-7 : 2.5;
+            rt::Matrix t = rs.randn(1, 2 * k + 1), d = rs.randn(1, 2 * k + 1);
+            d = 0.3 * d + core_test::similar(t, turn, 1.3, 0.2, -1);
+            if (coincide) d(0, 2) = d(0, 0), d(0, 3) = d(0, 1);
+            const core::RftraFit f = core::rftra_fit(d, t);
+            const auto [scale, angle] = stated_scale_and_angle(d, t);
+            EXPECT_EQ(f.scale, scale) << k << (coincide ? " coinciding" : "");
+            EXPECT_EQ(f.rotangle, angle) << k << (coincide ? " coinciding" : "");
+        }
+    }
 }
 
 }  // namespace

@@ -25,10 +25,13 @@ std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index le
     if (landmarks < 3) return "it has " + count(landmarks, "landmark", "landmarks") + ", fewer than 3";
     if (y.rows() < least_specimens)
         return "it has " + count(y.rows(), "specimen", "specimens") + ", fewer than " + std::to_string(least_specimens);
-    for (rt::Index i = 0; i < y.rows(); ++i)
-        for (rt::Index j = 0; j < cols; ++j)
-            if (!std::isfinite(y(i, j)))
-                return "specimen " + std::to_string(i + 1) + " holds " + rt::num2str(y(i, j)) + ", which is not a number";
+    // The check runs in memory order; only a fault is looked for in row order.
+    if (!y.allFinite())
+        for (rt::Index i = 0; i < y.rows(); ++i)
+            for (rt::Index j = 0; j < cols; ++j)
+                if (!std::isfinite(y(i, j)))
+                    return "specimen " + std::to_string(i + 1) + " holds " + rt::num2str(y(i, j)) +
+                           ", which is not a number";
     if (const auto f = core::first_row_without_size(y))
         return core::size_fault_text(f->fault, "specimen " + std::to_string(f->row));
     return std::nullopt;

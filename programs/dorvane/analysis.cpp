@@ -1,6 +1,7 @@
 // LoadGroupList and NoGroupList: superimpose the sample on its reference
 // form, draw it, and compute the principal components of its warp scores.
 #include <cmath>
+#include <utility>
 #include "core/form_checks.hpp"
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
@@ -15,7 +16,7 @@
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
 #include "programs/common/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -68,11 +69,11 @@ void compute_components(State& s) {
         kit::message(messages::not_finite);
         return;
     }
-    const Components c = principal_components(s.pwscores);
-    s.Vmatrix = c.Vmatrix;
-    s.Dmatrix = c.Dmatrix;
-    s.PCAScores = c.PCAScores;
-    s.percentexp = c.percentexp;
+    Components c = principal_components(s.pwscores);
+    s.Vmatrix = std::move(c.Vmatrix);
+    s.Dmatrix = std::move(c.Dmatrix);
+    s.PCAScores = std::move(c.PCAScores);
+    s.percentexp = std::move(c.percentexp);
     s.NumPCA = rt::scalar(c.NumPCA);
 
     const rt::Index n = static_cast<rt::Index>(c.NumPCA);
@@ -113,10 +114,10 @@ void LoadGroupList(State& s, const rt::Value&) {
     kit::set_text("GroupBox", rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.DATA.rows())));
     forget_components(s);
 
-    const rt::Matrix reference = uses_loaded_reference(s) ? s.reference : core::getconsensus(s.DATA).y;
+    const rt::Matrix reference = uses_loaded_reference(s) ? s.reference : core::consensus_form(s.DATA);
     display::showshape_rot(reference, "b*");
     s.reference = round_to(reference, 10000);
-    s.DATA = core::getpsup(s.DATA, s.reference);
+    core::getpsup_in_place(s.DATA, s.reference);
     for (rt::Index i = 1; i <= g; ++i) draw_group_form(s, s.DATA.row(i - 1), s.GLIST(i - 1), true);
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
     compute_components(s);
@@ -134,19 +135,19 @@ void NoGroupList(State& s, const rt::Value&) {
         reference = core::centerref(s.reference);
         reference /= rt::Value(core::centsize(reference)).scalar();
     } else {
-        reference = core::getconsensus(s.DATA).y;
+        reference = core::consensus_form(s.DATA);
     }
     s.reference = round_to(reference, 10000);
-    rt::console().echo(rt::disp(rt::Value(s.reference)));
+    rt::echo_value([&] { return s.reference; });
     rt::cla();
     display::showshape_rot(s.reference, "b*");
-    s.DATA = core::getpsup(s.DATA, s.reference);
-    rt::console().echo(rt::disp(rt::Value(s.DATA)));
+    core::getpsup_in_place(s.DATA, s.reference);
+    rt::echo_value([&] { return s.DATA; });
     display::showshape_rot(s.DATA, "ko");
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
     compute_components(s);
-    rt::console().echo(rt::disp(rt::Value(s.pwscores)));
-    rt::console().echo(rt::disp(rt::Value(s.NumPCA)));
+    rt::echo_value([&] { return s.pwscores; });
+    rt::echo_value([&] { return s.NumPCA; });
 }
 
 }  // namespace dorvane::actions

@@ -7,7 +7,7 @@
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

@@ -4,7 +4,7 @@
 #include "programs/common/window.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane {
@@ -23,7 +23,7 @@ int component_in_box(const State& s, const char* tag) {
 }
 
 std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype) {
-    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
+    rt::echo_value([] { return kit::find("BaseBox2"); });
     if (suptype == 0 || suptype == 1)
         return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.reference.cols() - 1) / 2);
     return kit::Baseline{kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};

@@ -1,4 +1,5 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
+#include <utility>
 #include "programs/common/display_settings.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
@@ -24,11 +25,11 @@ void forget_results(State& s) {
 }  // namespace
 
 void LoadData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read();
+    auto f = kit::choose_and_read();
     if (!f || !kit::acceptable_sample(f->y)) return;
 
     kit::clear_picture();
-    s.DATA = f->y;
+    s.DATA = std::move(f->y);
     kit::set_text("FileBox", kit::sample_text(f->fn, s.DATA));
 
     kit::reset_for_new_sample(s, default_symbols());

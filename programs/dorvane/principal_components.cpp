@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include "core/eigen_test.hpp"
 #include "core/warp_scores.hpp"
 #include "programs/common/guards.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane {
@@ -15,15 +17,21 @@ namespace dorvane {
 Components principal_components(const rt::Matrix& pwscores) {
     const rt::Index nvar = pwscores.cols() - 1;
     if (nvar < 1) rt::errors::index_out_of_range();
-    const rt::Matrix shape = pwscores.leftCols(nvar);
-    const rt::Matrix covmat = rt::cov(shape);
-    const rt::EigSym e = rt::eig_sym(covmat);
+    const auto shape = pwscores.leftCols(nvar);
+    rt::EigSym e = rt::eig_cov(shape);
 
     Components c;
-    c.Vmatrix = e.vectors;
+    c.Vmatrix = std::move(e.vectors);
     c.Dmatrix = rt::Matrix::Zero(nvar, nvar);
     for (rt::Index j = 0; j < nvar; ++j) c.Dmatrix(j, j) = e.values(j);
-    c.PCAScores = rt::mtimes(shape, c.Vmatrix);
+    c.PCAScores = rt::large_matrix(shape.rows(), nvar);
+    // A block of specimens at a time: one product of the whole sample packs
+    // all of it into a fresh buffer first, which costs more than the product.
+    constexpr rt::Index rows_per_block = 256;
+    for (rt::Index first = 0; first < shape.rows(); first += rows_per_block) {
+        const rt::Index rows = std::min(rows_per_block, shape.rows() - first);
+        c.PCAScores.middleRows(first, rows).noalias() = shape.middleRows(first, rows) * c.Vmatrix;
+    }
     const double s = rt::trace(c.Dmatrix);
     c.percentexp = rt::Matrix(1, nvar);
     for (rt::Index j = 0; j < nvar; ++j) c.percentexp(0, j) = c.Dmatrix(j, j) / s;
@@ -51,7 +59,7 @@ int distinct_eigenvalues(const rt::Matrix& Dmatrix, double NumPCA, double m) {
     for (int j = 1; j <= n - 2; ++j) {
         const double chich = core::checkpcaRoot(rt::at(Dmatrix, n - j, n - j),
                                                 rt::at(Dmatrix, n - j - 1, n - j - 1), m - 1);
-        rt::console().echo(rt::disp(rt::Value(chich)));
+        rt::echo_value([&] { return chich; });
         if (!(chich > 5.99)) break;
         ++pairs;
     }

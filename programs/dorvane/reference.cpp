@@ -7,7 +7,7 @@
 #include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {
@@ -18,7 +18,7 @@ void LoadReference(State& s, const rt::Value&) {
     const rt::Matrix& y = f->y;
     const rt::Index mg = y.rows(), ng = y.cols();
     const rt::Index n = s.DATA.cols();
-    rt::console().echo(rt::disp(rt::Value(y)));
+    rt::echo_value([&] { return y; });
 
     if (ng != n || mg < 1) {
         kit::message(messages::reference_width, "Reference Error");
@@ -46,7 +46,7 @@ void LoadReference(State& s, const rt::Value&) {
     display::showshape_rot(s.reference, "ro");
     kit::message(stemp, "Reference Loaded");
     display::showshape(s.reference, "ro");
-    rt::console().echo(rt::disp(rt::Value(s.reference)));
+    rt::echo_value([&] { return s.reference; });
 }
 
 }  // namespace dorvane::actions

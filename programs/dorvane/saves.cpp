@@ -4,7 +4,7 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/files.hpp"
 #include "runtime/text.hpp"
 
@@ -56,13 +56,13 @@ void SaveOneAxis(State& s, const rt::Value&) {
             out.printf(" \n ", {});
         });
     }
-    rt::console().echo(rt::disp(rt::Value(rt::Matrix(axis.transpose()))));
+    rt::echo_value([&] { return rt::Matrix(axis.transpose()); });
 }
 
 void SaveWarp(State& s, const rt::Value&) {
     save(s.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
-        rt::console().echo(rt::disp(rt::Value(static_cast<double>(s.pwscores.rows()))));
-        rt::console().echo(rt::disp(rt::Value(static_cast<double>(s.pwscores.cols()))));
+        rt::echo_value([&] { return static_cast<double>(s.pwscores.rows()); });
+        rt::echo_value([&] { return static_cast<double>(s.pwscores.cols()); });
         write_rows(f, s.pwscores);
     });
 }

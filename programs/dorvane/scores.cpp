@@ -10,7 +10,7 @@
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
-#include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"

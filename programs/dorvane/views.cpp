@@ -9,6 +9,7 @@
 #include "programs/dorvane/guards.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -18,8 +19,8 @@ namespace dorvane::actions {
 namespace {
 
 void echo_baseline_boxes() {
-    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox1"))));
-    rt::console().echo(rt::disp(rt::Value(kit::find("BaseBox2"))));
+    rt::echo_value([] { return kit::find("BaseBox1"); });
+    rt::echo_value([] { return kit::find("BaseBox2"); });
 }
 
 // The baseline of the sample's landmarks, asked before the picture is cleared.
@@ -82,10 +83,10 @@ void ShowMeans(State& s, const rt::Value& fpass) {
             rt::at(ngmember, rt::checked_index(rt::at(s.GLIST, i), ngmember.size())) += 1;
         } catch (const rt::Error&) {
             rt::console().write("Error caught in GLIST loop\n");
-            rt::console().echo(rt::disp(rt::Value(static_cast<double>(i))));
-            rt::console().echo(rt::disp(rt::Value(static_cast<double>(m))));
-            rt::console().echo(rt::disp(rt::Value(rt::at(s.GLIST, i))));
-            rt::console().echo(rt::disp(rt::Value(rt::Matrix{{1.0, static_cast<double>(ngmember.size())}})));
+            rt::echo_value([&] { return static_cast<double>(i); });
+            rt::echo_value([&] { return static_cast<double>(m); });
+            rt::echo_value([&] { return rt::at(s.GLIST, i); });
+            rt::echo_value([&] { return rt::Matrix{{1.0, static_cast<double>(ngmember.size())}}; });
         }
     }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "core/baseline.hpp"
-#include "core/console_echo.hpp"
+#include "runtime/echo.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
@@ -105,7 +105,7 @@ void load_tps(State& s, bool scaled) {
     const rt::Index k = in->rows.cols() / 2;
     if (!enough_landmarks(k, false)) return;
     const Baseline b = load_baseline(static_cast<double>(k));
-    core::detail::echo_named("b1", rt::scalar(b.b1));
+    rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
     rt::Matrix data = baseregcs(in->rows, b.b1, b.b2);
     take_sample(s, std::move(*in), std::move(data), static_cast<double>(k), messages::tps_loaded, messages::title_bc);
     EnableSave(s, {});
@@ -170,7 +170,7 @@ void LoadBCXY(State& s, const rt::Value&) {
     }
     const double k = static_cast<double>((n - 1) / 2);
     const Baseline b = load_baseline(k);
-    core::detail::echo_named("b1", rt::scalar(b.b1));
+    rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
     rt::Matrix data = core::basereg(f->y, b.b1, b.b2);
     const rt::Index rows = f->y.rows();
     take_sample(s, Loaded{std::move(f->y), labels_na(rows), f->fn}, std::move(data), k, messages::bcxy_loaded,

@@ -3,7 +3,7 @@
 // data file or a TPS file of one record.
 #include <optional>
 #include <string>
-#include "core/console_echo.hpp"
+#include "runtime/echo.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/messages.hpp"
@@ -43,7 +43,7 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
 
 void save_mean_form(State& s, Registration r, const char* title, const char* row_end, bool announce_tps = false) {
     const Baseline b = baseline();
-    core::detail::echo_named("b1", rt::scalar(b.b1));
+    rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
     const rt::Matrix data = registered(s.data, r, b);
     const rt::Matrix sdata = sortsize(data);
     const rt::Matrix dmean = mean_form(data, sdata, form_choice(s));

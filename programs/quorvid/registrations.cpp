@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <vector>
-#include "core/console_echo.hpp"
+#include "runtime/echo.hpp"
 #include "core/geometry.hpp"
 
 namespace quorvid {
@@ -88,9 +88,9 @@ rt::Matrix prcbase(const rt::Matrix& x, double b1, double b2, bool vertreq) {
     rt::Matrix y = x;
     for (rt::Index i = 0; i < x.rows(); ++i) {
         double theta = -std::atan2(x(i, c1 + 1) - x(i, c2 + 1), x(i, c1) - x(i, c2));
-        core::detail::echo_unnamed(rt::scalar(theta * kDegrees));
+        rt::echo_value([&] { return rt::scalar(theta * kDegrees); });
         if (theta < 0) theta += 6.283185307179586;
-        core::detail::echo_named("ia", rt::scalar(theta * kDegrees));
+        rt::echo_named("ia", [&] { return rt::scalar(theta * kDegrees); });
         // The nearest quarter turn; strict tests take the smaller one at 45 degrees.
         double rtheta = 0;
         if (theta > 5.497787143782138)
@@ -101,14 +101,14 @@ rt::Matrix prcbase(const rt::Matrix& x, double b1, double b2, bool vertreq) {
             rtheta = kPi;
         else if (theta > 0.7853981633974483)
             rtheta = kHalfPi;
-        if (rtheta != 0) core::detail::echo_named("rtheta", rt::scalar(rtheta));
-        core::detail::echo_unnamed(rt::scalar(rtheta * kDegrees));
+        if (rtheta != 0) rt::echo_named("rtheta", [&] { return rt::scalar(rtheta); });
+        rt::echo_value([&] { return rt::scalar(rtheta * kDegrees); });
         if (vertreq) {
             rtheta += kHalfPi;
-            core::detail::echo_named("rtheta", rt::scalar(rtheta));
+            rt::echo_named("rtheta", [&] { return rt::scalar(rtheta); });
         }
         rtheta += kPi;
-        core::detail::echo_named("fa", rt::scalar(rtheta * kDegrees));
+        rt::echo_named("fa", [&] { return rt::scalar(rtheta * kDegrees); });
         const double c = std::cos(rtheta), s = std::sin(rtheta);
         for (rt::Index j = 0; j < k; ++j) {
             const double px = x(i, 2 * j), py = x(i, 2 * j + 1);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include "core/console_echo.hpp"
+#include "runtime/echo.hpp"
 #include "core/procrustes.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
@@ -89,14 +89,14 @@ void SaveProcrustesReg(State& s, const rt::Value&) {
 void SaveRFTRA(State& s, const rt::Value&) {
     rt::Matrix dmean;
     const rt::Matrix pdata = fitted_sample(s, ConsensusKind::principal_axes, &dmean);
-    core::detail::echo_named("m", rt::scalar(static_cast<double>(pdata.rows())));
-    core::detail::echo_named("n", rt::scalar(static_cast<double>(pdata.cols())));
+    rt::echo_named("m", [&] { return rt::scalar(static_cast<double>(pdata.rows())); });
+    rt::echo_named("n", [&] { return rt::scalar(static_cast<double>(pdata.cols())); });
     save_rows(s, resistant_fit(pdata, dmean), messages::save_rftra);
 }
 
 void SaveBCLabelled(State& s, const rt::Value&) {
     const Baseline b = baseline();
-    core::detail::echo_named("b1", rt::scalar(b.b1));
+    rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
     const rt::Matrix rows = registered(s.data, Registration::bc, b);
     std::optional<rt::File> f = kit::ask_and_open(messages::save_bc, save_options);
     if (!f) return;

@@ -1,6 +1,6 @@
 // The state's own actions (ClearData, EnableSave), the choice of the mean or
 // reference form, and the output format.
-#include "core/console_echo.hpp"
+#include "runtime/echo.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
@@ -25,7 +25,8 @@ void show_user_form(State& s) {
     s.meantype = mean_user;
     show_meantype(mean_user);
     rt::cla();
-    core::detail::echo_unnamed(rt::scalar(rt::gca()));
+    const rt::Handle axes = rt::gca();  // made here whether or not it is echoed
+    rt::echo_value([&] { return rt::scalar(axes); });
     s.USERFORM = pcaalign(s.USERFORM);
     display::showshape(s.USERFORM, "ko");
 }
@@ -66,7 +67,7 @@ void AllMean(State& s, const rt::Value&) {
 
 void RefSmall(State& s, const rt::Value&) {
     const rt::Matrix n = kit::numbers_of("RefNumber");
-    core::detail::echo_named("nmean", n);
+    rt::echo_named("nmean", [&] { return n; });
     choose_mean(s, mean_smallest, n);
 }
 

@@ -1,7 +1,7 @@
 #include "programs/quorvid/window_state.hpp"
 
 #include <cmath>
-#include "core/console_echo.hpp"
+#include "runtime/echo.hpp"
 #include "display/landmark_numbers.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/window.hpp"
@@ -46,7 +46,7 @@ void echo_handles(const char* tag) {
     const rt::Handles found = rt::findobj_tag(tag);
     rt::Matrix h(static_cast<rt::Index>(found.size()), 1);
     for (std::size_t i = 0; i < found.size(); ++i) h(static_cast<rt::Index>(i), 0) = found[i];
-    core::detail::echo_unnamed(h);
+    rt::echo_value([&] { return h; });
 }
 
 void show_file(const char* title, const std::string& name, double specimens, double landmarks) {

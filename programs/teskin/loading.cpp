@@ -1,4 +1,5 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
+#include <utility>
 #include "programs/common/display_settings.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
@@ -15,10 +16,10 @@
 namespace teskin::actions {
 
 void LoadData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read();
+    auto f = kit::choose_and_read();
     if (!f || !kit::acceptable_sample(f->y)) return;
 
-    s.DATA = f->y;
+    s.DATA = std::move(f->y);
     s.FNAME1 = f->fn;
     kit::set_text("FileBox", kit::sample_text(s.FNAME1, s.DATA));
 

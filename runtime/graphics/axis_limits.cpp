@@ -88,13 +88,11 @@ std::optional<Limits> data_bounds(Handle axes) {
     const double inf = std::numeric_limits<double>::infinity();
     double xlo = inf, xhi = -inf, ylo = inf, yhi = -inf;
     for (Handle c : g.axes(axes).children) {
-        const GraphicsObject& o = g.object(c);
-        if (o.type == ObjectType::Line) {
-            const auto& l = static_cast<const LineObject&>(o);
-            for (double v : l.x) extend(v, xlo, xhi);
-            for (double v : l.y) extend(v, ylo, yhi);
-        } else if (o.type == ObjectType::Patch) {
-            for (const auto& f : static_cast<const PatchObject&>(o).faces) {
+        if (const auto l = g.line_view(c)) {
+            for (double v : l->x) extend(v, xlo, xhi);
+            for (double v : l->y) extend(v, ylo, yhi);
+        } else if (g.type(c) == ObjectType::Patch) {
+            for (const auto& f : g.patch(c).faces) {
                 for (double v : f.x) extend(v, xlo, xhi);
                 for (double v : f.y) extend(v, ylo, yhi);
             }

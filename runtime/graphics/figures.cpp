@@ -52,7 +52,7 @@ bool matches(Handle h, const PropertyList& match) {
 void walk(Handle h, const PropertyList& match, const std::unordered_set<Handle>* only, Handles& out) {
     const GraphicsStore& g = graphics();
     if (only ? only->count(h) != 0 : matches(h, match)) out.push_back(h);
-    const auto& kids = g.object(h).children;
+    const auto& kids = g.children(h);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk(*it, match, only, out);
 }
 
@@ -168,7 +168,7 @@ Handles findobj(const PropertyList& match) { return findobj(root_handle, match);
 
 Handles findobj(Handle from, const PropertyList& match) {
     GraphicsStore& g = graphics();
-    g.object(from);  // throws for an invalid handle
+    g.type(from);  // throws for an invalid handle
     Handles out;
     // Tags are indexed: search the tree only for the few candidates.
     if (match.size() == 1 && lower(match[0].first) == "tag" && match[0].second.is_text()) {
@@ -176,7 +176,7 @@ Handles findobj(Handle from, const PropertyList& match) {
         if (from == root_handle && cands.size() <= 1) return cands;
         std::unordered_set<Handle> only;
         for (Handle c : cands)
-            for (Handle a = c;; a = g.object(a).parent) {
+            for (Handle a = c;; a = g.parent(a)) {
                 if (a == from) {
                     only.insert(c);
                     break;

@@ -4,7 +4,11 @@
 // functions and changes them with rt::set; the renderer and the Qt front end
 // read them through the const accessors here and follow changes through a
 // GraphicsListener.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,9 +81,8 @@ struct AxesObject : GraphicsObject {
     Handle title = 0, xlabel = 0, ylabel = 0;  // text objects, not children
 };
 
-struct LineObject : GraphicsObject {
-    static constexpr ObjectType kind = ObjectType::Line;
-    std::vector<double> x, y;  // NaN breaks the line, as in the runtime
+// How a line is drawn: everything of it but its data.
+struct LineLook {
     Color color{0, 0, 1};
     LineStyle line_style = LineStyle::Solid;
     double line_width = 0.5;
@@ -87,6 +90,12 @@ struct LineObject : GraphicsObject {
     double marker_size = 6;
     ColorSpec marker_edge = ColorSpec::automatic();  // auto: the line's Color
     ColorSpec marker_face = ColorSpec::none();
+    bool operator==(const LineLook&) const = default;
+};
+
+struct LineObject : GraphicsObject, LineLook {
+    static constexpr ObjectType kind = ObjectType::Line;
+    std::vector<double> x, y;  // NaN breaks the line, as in the runtime
 };
 
 struct TextObject : GraphicsObject {
@@ -163,15 +172,47 @@ public:
     virtual void property_changed(Handle, std::string_view /*property*/) {}
 };
 
+// Lines of one point (a sample's plot draws one marker per landmark, a
+// million of them for a large sample) are kept compactly: their point, their
+// axes and a look shared with every line that looks alike, some 40 bytes
+// each. Reading one through object(), line(), as<>() or their mutable forms
+// turns it into a full LineObject for good; the accessors marked "any
+// object" below read and change compact lines as they are.
 class GraphicsStore {
 public:
     GraphicsStore();
+    ~GraphicsStore();
     GraphicsStore(const GraphicsStore&) = delete;
     GraphicsStore& operator=(const GraphicsStore&) = delete;
 
     bool valid(Handle h) const;                 // an open object (root included)
     const GraphicsObject& object(Handle h) const;  // throws rt::Error for an invalid handle
-    ObjectType type(Handle h) const;
+    ObjectType type(Handle h) const;               // any object
+
+    // Any object; each throws rt::Error for an invalid handle.
+    Handle parent(Handle h) const;
+    bool visible(Handle h) const;
+    void set_visible(Handle h, bool on);  // the caller reports the change
+    const std::string& tag(Handle h) const;
+    const Handles& children(Handle h) const;
+    bool has_extras(Handle h) const;      // UserData or a read-back property was set
+
+    // What drawing needs of a line, compact or full; nothing for another
+    // object (an invalid handle throws).
+    struct LineView {
+        std::span<const double> x, y;
+        const LineLook* look;  // valid until the store changes
+        bool visible;
+    };
+    std::optional<LineView> line_view(Handle h) const;
+
+    // Any line (compact or full); throw rt::Error for another object.
+    LineLook line_look(Handle h) const;
+    std::span<const double> line_x(Handle h) const;
+    std::span<const double> line_y(Handle h) const;
+    void set_line_look(Handle h, const LineLook& look);   // the caller reports the change
+    void set_line_x(Handle h, std::vector<double> x);     // likewise
+    void set_line_y(Handle h, std::vector<double> y);     // likewise
 
     // Typed access; throws rt::Error when the handle is invalid or of another type.
     const RootObject& root() const;
@@ -199,6 +240,22 @@ public:
     // Figures get the lowest free number.
     GraphicsObject& create(ObjectType t, Handle parent);
     template <class T> T& create_as(Handle parent) { return static_cast<T&>(create(T::kind, parent)); }
+    // A compact line of the one point (x, y) as the last child of the axes,
+    // as create(ObjectType::Line, axes) with that data and look would make it.
+    Handle create_point(Handle axes, double x, double y, const LineLook& look);
+    // As many such lines of one look, their points at xy as x1 y1 x2 y2 ...
+    void create_points(Handle axes, const double* xy, std::size_t count, const LineLook& look);
+    // Room for so many more children of h, so that a large drawing does not
+    // grow the list step by step.
+    void reserve_children(Handle h, std::size_t more);
+    // Changes the look of many lines at once (lines that look alike are
+    // changed once) and reports each line as changed in `property`. Every
+    // handle must be a line.
+    void restyle_lines(const Handles& lines, const std::function<void(LineLook&)>& change,
+                       std::string_view property);
+    // The same for every child of h that is a line, in the order "Children"
+    // lists them (newest first); other children are left as they are.
+    void restyle_line_children(Handle h, const std::function<void(LineLook&)>& change, std::string_view property);
     // Deletes h with all its descendants (the root cannot be deleted).
     void destroy(Handle h);
     // Deletes several objects (and their descendants) at once: linear in the
@@ -219,9 +276,10 @@ public:
     // Closes every figure and starts afresh (tests, a new program run).
     void reset();
 
-    // How many objects the store holds, the root included. Deleted objects
-    // take no room: a long session that draws and clears stays the same size.
-    std::size_t size() const { return objects_.size(); }
+    // How many objects the store holds, the root included. A chunk whose
+    // objects are all deleted is given back, so a long session that draws and
+    // clears stays the same size.
+    std::size_t size() const;
 
     // The axes box the limits of "axis equal" are computed for. The headless
     // front end uses a fixed 560 x 420 pixel box (the default), so limits are
@@ -230,18 +288,33 @@ public:
     bool fixed_axes_box() const { return fixed_axes_box_; }
 
 private:
-    GraphicsObject* find(Handle h) const;
+    struct Chunk;
+    struct Looks;
+    // Where an object lives: its chunk and place, or nothing.
+    struct Slot {
+        Chunk* chunk = nullptr;
+        std::size_t index = 0;
+        explicit operator bool() const { return chunk != nullptr; }
+    };
+    Slot locate(Handle h) const;
+    Slot slot_of(std::size_t id) const;
+    Slot require(Handle h) const;  // throws for an invalid handle
+    GraphicsObject& full(Slot s) const;  // the full object, a compact line made full first
+    std::size_t new_id();
+    void forget(Slot s);                  // the object's place is empty again
     const GraphicsObject& typed(Handle h, ObjectType t) const;
     void erase_tree(Handle h);
+    // Changes the look of the line at s; false when it is not a line.
+    struct LookChanges;
+    bool restyle(Slot s, const std::function<void(LineLook&)>& change, LookChanges& changes);
 
-    GraphicsObject* by_id(std::size_t id) const;
-
-    // By id. Ids are never reused, so that a handle kept after its object
-    // was deleted never names another object.
-    std::unordered_map<std::size_t, std::unique_ptr<GraphicsObject>> objects_;
+    // Objects by id in chunks of a fixed size, so that the store grows
+    // without moving what it holds; a chunk whose objects are all gone is
+    // given back.
+    std::vector<std::unique_ptr<Chunk>> chunks_;
     std::size_t next_id_ = 0;
-    RootObject* root_ = nullptr;
-    std::unordered_map<int, std::size_t> figure_ids_;        // figure number -> id
+    std::unique_ptr<Looks> looks_;                    // the looks compact lines share
+    std::unordered_map<int, std::size_t> figure_ids_;  // figure number -> id
     std::unordered_map<std::string, std::vector<std::size_t>> tags_;
     std::vector<GraphicsListener*> listeners_;
     bool fixed_axes_box_ = true;

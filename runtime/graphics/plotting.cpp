@@ -49,7 +49,7 @@ void new_plot(Handle a) {
 
 LineObject& new_line(Handle a) { return static_cast<LineObject&>(G().create(ObjectType::Line, a)); }
 
-void apply_spec(LineObject& l, const PlotSpec& s) {
+void apply_spec(LineLook& l, const PlotSpec& s) {
     if (s.color) l.color = *s.color;
     if (s.marker) l.marker = *s.marker;
     l.line_style = effective_line_style(s);
@@ -190,15 +190,54 @@ Handle plot(double x, double y, std::string_view spec, const PropertyList& props
     PlotSpec s = parse_plot_spec(spec);
     Handle a = gca();
     new_plot(a);
-    LineObject& l = new_line(a);
-    l.x.assign(1, x);
-    l.y.assign(1, y);
-    apply_spec(l, s);
-    Handle h = l.handle;
+    LineLook look;
+    apply_spec(look, s);
+    Handle h = G().create_point(a, x, y, look);
     set(h, props);
     G().notify_changed(a, "Children");
     return h;
 }
+
+PointPlotter::PointPlotter(std::string_view spec, const PropertyList& props) : spec_(spec), props_(props) {}
+
+void PointPlotter::prepare() {
+    if (ready_) return;
+    // As rt::plot, a bad specification throws before anything is drawn.
+    apply_spec(look_, parse_plot_spec(spec_));
+    look_only_ = true;
+    try {
+        for (const auto& [name, value] : props_)
+            if (!apply_look_property(look_, name, value)) look_only_ = false;
+    } catch (const Error&) {
+        look_only_ = false;  // rt::plot reports it, after drawing the line
+    }
+    ready_ = true;
+}
+
+void PointPlotter::plot_pairs(const double* xy, std::size_t count) {
+    if (count == 0) return;
+    prepare();
+    const Handle a = gca();
+    // Axes that are not held start afresh at every point: only the last stays.
+    if (!look_only_ || !G().axes(a).hold) {
+        for (std::size_t k = 0; k < count; ++k) plot(xy[2 * k], xy[2 * k + 1]);
+        return;
+    }
+    G().create_points(a, xy, count, look_);
+    G().notify_changed(a, "Children");
+}
+
+Handle PointPlotter::plot(double x, double y) {
+    prepare();
+    if (!look_only_) return rt::plot(x, y, spec_, props_);
+    const Handle a = gca();
+    new_plot(a);
+    const Handle h = G().create_point(a, x, y, look_);
+    G().notify_changed(a, "Children");
+    return h;
+}
+
+void PointPlotter::reserve(std::size_t count) { G().reserve_children(gca(), count); }
 
 Handles line(const Matrix& x, const Matrix& y, const PropertyList& props) {
     return draw_lines(gca(), x, y, nullptr, props);

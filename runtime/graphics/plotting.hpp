@@ -4,7 +4,9 @@
 // into the current axes (gca), creating a figure and axes when none exist.
 // A plot into axes that are not held first clears them (children, title,
 // hold and scaling back to their defaults); line, text and patch never clear.
+#include <string>
 #include <string_view>
+#include "runtime/graphics/objects.hpp"
 #include "runtime/graphics/types.hpp"
 #include "runtime/matrix.hpp"
 
@@ -24,6 +26,28 @@ Handles plot(Handle axes, const Matrix& x, const Matrix& y, std::string_view spe
 Handles plot(const Matrix& y, std::string_view spec, const PropertyList& props = {});
 // A single point: the common case of one marker per landmark.
 Handle plot(double x, double y, std::string_view spec = "", const PropertyList& props = {});
+
+// Many single points of one plot specification and property list, each as
+// rt::plot(x, y, spec, props) would draw it, with the specification and the
+// properties read once rather than at every point.
+class PointPlotter {
+public:
+    PointPlotter(std::string_view spec, const PropertyList& props);
+    Handle plot(double x, double y);
+    // count points whose x and y alternate at xy (x1 y1 x2 y2 ...), as count
+    // calls of plot() draw them, the axes' change reported once.
+    void plot_pairs(const double* xy, std::size_t count);
+    // Room for so many more points in the current axes.
+    void reserve(std::size_t count);
+
+private:
+    void prepare();
+    std::string spec_;
+    PropertyList props_;
+    bool ready_ = false;
+    bool look_only_ = false;  // every property is one of the line's look
+    LineLook look_;
+};
 
 // Low-level line: one line per column, never clears, no plot specification.
 Handles line(const Matrix& x, const Matrix& y, const PropertyList& props = {});

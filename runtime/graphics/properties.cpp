@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include "runtime/error.hpp"
 #include "runtime/graphics/axis_limits.hpp"
@@ -95,7 +96,7 @@ Value colorspec_value(const ColorSpec& c) {
     return Value("none");
 }
 
-Value row(const std::vector<double>& v) {
+Value row(std::span<const double> v) {
     Matrix m(1, static_cast<Index>(v.size()));
     for (std::size_t i = 0; i < v.size(); ++i) m(0, static_cast<Index>(i)) = v[i];
     return Value(m);
@@ -330,6 +331,7 @@ Prop position_prop() {
 void add_extra(Table& t, const std::string& name, Value initial) {
     add(t, {name,
             [name, initial](Handle h) {
+                if (!G().has_extras(h)) return initial;
                 const auto& ex = G().object(h).extras;
                 if (ex)
                     for (const auto& [n, v] : ex->other)
@@ -348,22 +350,23 @@ void add_extra(Table& t, const std::string& name, Value initial) {
 }
 
 void add_common(Table& t) {
-    add(t, {"Type", [](Handle h) { return Value(type_name(G().object(h).type)); }, {}});
-    add(t, {"Parent", [](Handle h) { return Value(G().object(h).parent); }, {}});
+    add(t, {"Type", [](Handle h) { return Value(type_name(G().type(h))); }, {}});
+    add(t, {"Parent", [](Handle h) { return Value(G().parent(h)); }, {}});
     add(t, {"Children",
             [](Handle h) {
-                const auto& c = G().object(h).children;
+                const auto& c = G().children(h);
                 Matrix m(static_cast<Index>(c.size()), c.empty() ? 0 : 1);
                 for (std::size_t i = 0; i < c.size(); ++i) m(static_cast<Index>(i), 0) = c[c.size() - 1 - i];
                 return Value(m);
             },
             {}});
-    add(t, {"Tag", [](Handle h) { return Value(G().object(h).tag); },
+    add(t, {"Tag", [](Handle h) { return Value(G().tag(h)); },
             [](Handle h, const Value& v) { G().set_tag(h, as_text(v, "Tag")); }});
-    add(t, {"Visible", [](Handle h) { return on_off(G().object(h).visible); },
-            [](Handle h, const Value& v) { G().mutable_object(h).visible = as_on_off(v, "Visible"); }});
+    add(t, {"Visible", [](Handle h) { return on_off(G().visible(h)); },
+            [](Handle h, const Value& v) { G().set_visible(h, as_on_off(v, "Visible")); }});
     add(t, {"UserData",
             [](Handle h) {
+                if (!G().has_extras(h)) return Value(Matrix(0, 0));
                 const auto& ex = G().object(h).extras;
                 return ex && !ex->user_data.is_none() ? ex->user_data : Value(Matrix(0, 0));
             },
@@ -506,10 +509,10 @@ void add_xy(Table& t, bool patch) {
     for (int axis = 0; axis < 2; ++axis) {
         std::string n = axis == 0 ? "XData" : "YData";
         if (!patch) {
-            add(t, {n, [axis](Handle h) { const auto& l = G().line(h); return row(axis == 0 ? l.x : l.y); },
+            add(t, {n, [axis](Handle h) { return row(axis == 0 ? G().line_x(h) : G().line_y(h)); },
                     [axis, n](Handle h, const Value& v) {
-                        auto& l = M<LineObject>(h);
-                        (axis == 0 ? l.x : l.y) = as_vector(v, n);
+                        if (axis == 0) G().set_line_x(h, as_vector(v, n));
+                        else G().set_line_y(h, as_vector(v, n));
                     }});
         } else {
             add(t, {n,
@@ -541,18 +544,55 @@ void add_xy(Table& t, bool patch) {
     add(t, {"ZData", [](Handle) { return Value(Matrix(0, 0)); }, {}});
 }
 
+// The properties of a line's look, read and set on a LineLook, so that a
+// line's look can be changed whether the line is compact or full, and a look
+// can be made once for many lines.
+template <class F, class ToValue, class FromValue>
+Prop look_prop(std::string name, F LineLook::*field, ToValue to_value, FromValue from) {
+    return {name, [field, to_value](Handle h) { return to_value(G().line_look(h).*field); },
+            [name, field, from](Handle h, const Value& v) {
+                LineLook l = G().line_look(h);
+                l.*field = from(v, name);
+                G().set_line_look(h, l);
+            }};
+}
+
+std::vector<Prop> look_props() {
+    auto colorspec = [](const Value& v, std::string_view prop) { return as_colorspec(v, prop, true); };
+    auto style = [](const Value& v, std::string_view prop) { return as_enum(v, prop, line_styles); };
+    auto style_value = [](LineStyle e) { return enum_value(e, line_styles); };
+    auto marker_value = [](Marker m) { return Value(marker_name(m)); };
+    return {look_prop("Color", &LineLook::color, color_value, as_color),
+            look_prop("LineStyle", &LineLook::line_style, style_value, style),
+            look_prop("LineWidth", &LineLook::line_width, number_value, as_size),
+            look_prop("Marker", &LineLook::marker, marker_value, as_marker),
+            look_prop("MarkerSize", &LineLook::marker_size, number_value, as_size),
+            look_prop("MarkerEdgeColor", &LineLook::marker_edge, colorspec_value, colorspec),
+            look_prop("MarkerFaceColor", &LineLook::marker_face, colorspec_value, colorspec)};
+}
+
+// How each look property changes a look: by lower-case name.
+using LookSetter = std::function<void(LineLook&, const Value&)>;
+const std::map<std::string, LookSetter>& look_setters() {
+    static const std::map<std::string, LookSetter> setters = [] {
+        std::map<std::string, LookSetter> m;
+        m["color"] = [](LineLook& l, const Value& v) { l.color = as_color(v, "Color"); };
+        m["linestyle"] = [](LineLook& l, const Value& v) { l.line_style = as_enum(v, "LineStyle", line_styles); };
+        m["linewidth"] = [](LineLook& l, const Value& v) { l.line_width = as_size(v, "LineWidth"); };
+        m["marker"] = [](LineLook& l, const Value& v) { l.marker = as_marker(v, "Marker"); };
+        m["markersize"] = [](LineLook& l, const Value& v) { l.marker_size = as_size(v, "MarkerSize"); };
+        m["markeredgecolor"] = [](LineLook& l, const Value& v) { l.marker_edge = as_colorspec(v, "MarkerEdgeColor", true); };
+        m["markerfacecolor"] = [](LineLook& l, const Value& v) { l.marker_face = as_colorspec(v, "MarkerFaceColor", true); };
+        return m;
+    }();
+    return setters;
+}
+
 Table line_table() {
     Table t;
     add_common(t);
     add_xy(t, false);
-    add(t, color_prop("Color", &LineObject::color));
-    add(t, enum_prop("LineStyle", &LineObject::line_style, line_styles));
-    add(t, size_prop("LineWidth", &LineObject::line_width));
-    add(t, {"Marker", [](Handle h) { return Value(marker_name(G().line(h).marker)); },
-            [](Handle h, const Value& v) { M<LineObject>(h).marker = as_marker(v, "Marker"); }});
-    add(t, size_prop("MarkerSize", &LineObject::marker_size));
-    add(t, colorspec_prop("MarkerEdgeColor", &LineObject::marker_edge));
-    add(t, colorspec_prop("MarkerFaceColor", &LineObject::marker_face));
+    for (Prop& p : look_props()) add(t, std::move(p));
     add_extra(t, "DisplayName", Value(""));
     add_extra(t, "EraseMode", Value("normal"));
     return t;
@@ -702,7 +742,26 @@ void set(Handle h, const PropertyList& props) {
 }
 
 void set(const Handles& hs, std::string_view property, const Value& value) {
+    // A look property set on lines only: the value is read once and lines
+    // that look alike are changed together.
+    const auto setter = look_setters().find(lower(property));
+    bool all_lines = setter != look_setters().end() && !hs.empty();
+    for (std::size_t i = 0; all_lines && i < hs.size(); ++i) all_lines = G().type(hs[i]) == ObjectType::Line;
+    if (all_lines) {
+        LineLook probe;
+        setter->second(probe, value);  // a bad value throws before anything changes
+        const std::string& name = require(hs.front(), property).name;
+        G().restyle_lines(hs, [&](LineLook& l) { setter->second(l, value); }, name);
+        return;
+    }
     for (Handle h : hs) set(h, property, value);
+}
+
+bool apply_look_property(LineLook& look, std::string_view property, const Value& value) {
+    const auto setter = look_setters().find(lower(property));
+    if (setter == look_setters().end()) return false;
+    setter->second(look, value);
+    return true;
 }
 
 bool has_property(Handle h, std::string_view property) { return lookup(h, property) != nullptr; }

@@ -14,8 +14,15 @@ namespace rt {
 Value get(Handle h, std::string_view property);
 void set(Handle h, std::string_view property, const Value& value);
 void set(Handle h, const PropertyList& props);
-// The same on several objects (each in turn).
+// The same on several objects (each in turn). A property of a line's look
+// set on lines only is read once and applied to all of them together.
 void set(const Handles& hs, std::string_view property, const Value& value);
+
+// Sets a property of a line's look (Color, LineStyle, LineWidth, Marker,
+// MarkerSize, MarkerEdgeColor, MarkerFaceColor, any case) on a look, with
+// the checks rt::set makes. False for another property; a bad value throws.
+struct LineLook;
+bool apply_look_property(LineLook& look, std::string_view property, const Value& value);
 
 // True when objects of this type have the property (used by findobj).
 bool has_property(Handle h, std::string_view property);

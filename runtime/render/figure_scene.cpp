@@ -88,24 +88,26 @@ AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double s
     const Rgb axes_color = rgb_of(a.color);
     item.items.reserve(a.children.size());
     for (Handle c : a.children) {
+        // Lines are read as the store keeps them (most are compact points).
+        if (const auto view = g.line_view(c)) {
+            if (!view->visible) continue;
+            const LineLook& l = *view->look;
+            LineItem li;
+            li.x = view->x;
+            li.y = view->y;
+            li.color = rgb_of(l.color);
+            li.style = style_of(l.line_style);
+            li.width = l.line_width;
+            li.marker = marker_of(l.marker);
+            li.marker_size = l.marker_size;
+            li.edge = paint_of(l.marker_edge, li.color);
+            li.face = paint_of(l.marker_face, axes_color);
+            item.items.emplace_back(std::move(li));
+            continue;
+        }
         const GraphicsObject& o = g.object(c);
         if (!o.visible) continue;
         switch (o.type) {
-            case ObjectType::Line: {
-                const auto& l = static_cast<const LineObject&>(o);
-                LineItem li;
-                li.x = l.x;
-                li.y = l.y;
-                li.color = rgb_of(l.color);
-                li.style = style_of(l.line_style);
-                li.width = l.line_width;
-                li.marker = marker_of(l.marker);
-                li.marker_size = l.marker_size;
-                li.edge = paint_of(l.marker_edge, li.color);
-                li.face = paint_of(l.marker_face, axes_color);
-                item.items.emplace_back(li);
-                break;
-            }
             case ObjectType::Text: {
                 const auto& t = static_cast<const TextObject&>(o);
                 TextItem ti;

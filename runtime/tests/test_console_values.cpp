@@ -78,3 +78,25 @@ TEST(Values, KindsAndAccessors) {
 }
 
 }  // namespace
+
+namespace {
+
+// An echo's text is made only when echoes are on.
+TEST(Console, EchoFormatsNothingWhileOff) {
+    rt::Console c;
+    c.start_capture();
+    int made = 0;
+    const auto text = [&] {
+        ++made;
+        return std::string("x = ") + std::to_string(made) + "\n";
+    };
+    c.set_echo_enabled(false);
+    c.echo(text);
+    EXPECT_EQ(made, 0);
+    c.set_echo_enabled(true);
+    c.echo(text);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(c.take_captured(), "x = 1\n");
+}
+
+}  // namespace

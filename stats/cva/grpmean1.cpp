@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console_echo.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
@@ -25,8 +25,7 @@ const char* const save_title = "File Name for Distances of all Specimens";
 const char* const cannot_write = "The file %s could not be opened for writing";
 
 void echo_answer(const std::string& a) {
-    rt::Console& c = rt::console();
-    if (c.echo_enabled()) c.echo("a =\n\n" + a + "\n\n");
+    rt::console().echo([&] { return "a =\n\n" + a + "\n\n"; });
 }
 
 // Distances of every row of x to every row of means, summed column by column.
@@ -122,7 +121,7 @@ void add_unknowns(NearestMeans& r, const Matrix& means, const Matrix& xun, const
 NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup) {
     Matrix means;
     NearestMeans r = assign_known(x, xgroup, means);
-    core::detail::echo_named("unactive", rt::scalar(0));
+    rt::echo_named("unactive", [&] { return rt::scalar(0); });
     echo_answer("No");
     return r;
 }
@@ -131,7 +130,7 @@ NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, 
     Matrix means;
     NearestMeans r = assign_known(x, xgroup, means);
     add_unknowns(r, means, xun, xungroup);
-    core::detail::echo_named("unactive", rt::scalar(1));
+    rt::echo_named("unactive", [&] { return rt::scalar(1); });
     echo_answer("No");
     return r;
 }
@@ -141,7 +140,7 @@ NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, 
     Matrix means;
     NearestMeans r = assign_known(x, xgroup, means);
     add_unknowns(r, means, xun, xungroup);
-    core::detail::echo_named("unactive", rt::scalar(1));
+    rt::echo_named("unactive", [&] { return rt::scalar(1); });
     if (savereq) offer_distance_file(r, dstdlist, dmlist);
     else echo_answer("No");
     return r;

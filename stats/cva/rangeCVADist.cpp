@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/console_echo.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 #include "runtime/random.hpp"
@@ -28,7 +28,7 @@ Matrix group_covariance(const Matrix& members) {
 Matrix rangeCVADist(const Matrix& x, const Matrix& xgroup) {
     const OrdinalGroups groups = ordinal_groups(xgroup);
     if (x.rows() < xgroup.size()) rt::errors::index_out_of_range();
-    core::detail::echo_named("unactive", rt::scalar(0));
+    rt::echo_named("unactive", [&] { return rt::scalar(0); });
 
     rt::RandomStream& stream = rt::random_stream();
     Matrix drange(groups.size(), 5);
@@ -44,7 +44,7 @@ Matrix rangeCVADist(const Matrix& x, const Matrix& xgroup) {
         const Index nv = v.cols();
         std::vector<double> root(static_cast<std::size_t>(nv));
         for (Index j = 0; j < nv; ++j) root[static_cast<std::size_t>(j)] = std::sqrt(std::max(eig.values(j, 0), 0.0));
-        core::detail::echo_named("tspec0", Matrix::Zero(1, nv));
+        rt::echo_named("tspec0", [&] { return Matrix(Matrix::Zero(1, nv)); });
 
         std::vector<double> t(static_cast<std::size_t>(v.rows()));
         for (double& distance : distances) {

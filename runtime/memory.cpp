@@ -1,0 +1,34 @@
+#include "runtime/memory.hpp"
+
+#include <cstdint>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace rt {
+
+namespace {
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+}  // namespace
+
+void prefer_huge_pages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Smaller blocks would gain little for the advice's system call.
+    if (bytes < 4 * huge_page) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + huge_page - 1) & ~(huge_page - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(huge_page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+Matrix large_matrix(Index rows, Index cols) {
+    Matrix m(rows, cols);
+    prefer_huge_pages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double));
+    return m;
+}
+
+}  // namespace rt

@@ -1,0 +1,20 @@
+#pragma once
+// Large blocks of memory: the first touch of every page of a fresh block
+// costs a page fault, which on some machines costs more than the arithmetic
+// done on the page. A block that is about to be filled can be asked to come
+// in huge pages (2 MB), a few hundred times fewer faults.
+#include <cstddef>
+#include "runtime/matrix.hpp"
+
+namespace rt {
+
+// Asks the system to back the whole huge pages inside [data, data + bytes)
+// with huge pages when they are first touched. Does nothing on systems
+// without transparent huge pages, for blocks under a few huge pages, and for
+// memory that is already in use (whose pages are present).
+void prefer_huge_pages(void* data, std::size_t bytes);
+
+// A rows x cols matrix of unset values in memory that prefers huge pages.
+Matrix large_matrix(Index rows, Index cols);
+
+}  // namespace rt
