@@ -25,6 +25,19 @@ void prefer_huge_pages(void* data, std::size_t bytes) {
 #endif
 }
 
+void give_back_pages(void* data, std::size_t bytes) {
+#if defined(__linux__)
+    constexpr std::uintptr_t page = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 Matrix large_matrix(Index rows, Index cols) {
     Matrix m(rows, cols);
     prefer_huge_pages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double));

@@ -14,6 +14,11 @@ namespace rt {
 // memory that is already in use (whose pages are present).
 void prefer_huge_pages(void* data, std::size_t bytes);
 
+// Gives the pages wholly inside [data, data + bytes) back to the system;
+// they read as zeros when next touched. For blocks of objects that are all
+// deleted but whose addresses stay reserved.
+void give_back_pages(void* data, std::size_t bytes);
+
 // A rows x cols matrix of unset values in memory that prefers huge pages.
 Matrix large_matrix(Index rows, Index cols);
 

@@ -91,10 +91,15 @@ struct GraphicsStore::Looks {
 // Objects of 2^18 consecutive ids, in columns of one block that is filled
 // as ids are handed out (pages are first touched as they fill). A full
 // object lives in `full`; a compact line has a null `full` and its point,
-// axes, look and flags in the other columns.
+// axes, look and flags in the other columns. Ids are never reused: once every
+// object of a segment of 2^12 ids is deleted, the segment's pages go back to
+// the system (they read as zeros, an empty slot), so the chunk that holds the
+// windows, which is never given back, does not grow in a long session.
 struct GraphicsStore::Chunk {
     static constexpr std::size_t bits = 18;
     static constexpr std::size_t size = std::size_t{1} << bits;
+    static constexpr std::size_t segment_bits = 12;
+    static constexpr std::size_t segment = std::size_t{1} << segment_bits;
     static constexpr std::uint8_t compact = 1, shown = 2;
     static constexpr std::size_t bytes_per_id = 2 * sizeof(double) + sizeof(GraphicsObject*) + 2 * sizeof(std::uint32_t) + 1;
 
@@ -107,15 +112,32 @@ struct GraphicsStore::Chunk {
     std::size_t first_id;
     std::size_t used = 0;      // ids of the chunk handed out so far
     std::size_t live = 0;      // objects of the chunk not yet deleted
+    std::uint32_t segment_live[size / segment] = {};
+
+    void add(std::size_t i) {
+        ++live;
+        ++segment_live[i >> segment_bits];
+    }
+    // The segment's pages, every column's, given back.
+    void give_back(std::size_t seg) {
+        const std::size_t at = seg * segment;
+        give_back_pages(full + at, segment * sizeof(*full));
+        give_back_pages(x + at, segment * sizeof(*x));
+        give_back_pages(y + at, segment * sizeof(*y));
+        give_back_pages(axes + at, segment * sizeof(*axes));
+        give_back_pages(look + at, segment * sizeof(*look));
+        give_back_pages(flags + at, segment * sizeof(*flags));
+    }
 
     // The first chunk holds the windows and their controls; later ones,
     // which only large drawings reach, ask for huge pages.
     Chunk(std::size_t first, bool large) : first_id(first) {
-        constexpr std::size_t align = std::size_t{2} << 20;
-        const std::size_t bytes = size * bytes_per_id;
+        constexpr std::size_t huge_page = std::size_t{2} << 20;
+        constexpr std::size_t bytes = size * bytes_per_id;
+        constexpr std::size_t align = bytes >= huge_page ? huge_page : 4096;
         block_ = std::aligned_alloc(align, (bytes + align - 1) / align * align);
         if (!block_) throw std::bad_alloc();
-        if (large) prefer_huge_pages(block_, bytes);
+        if (large && bytes >= huge_page) prefer_huge_pages(block_, bytes);
         char* p = static_cast<char*>(block_);
         full = reinterpret_cast<GraphicsObject**>(p);
         x = reinterpret_cast<double*>(p + size * sizeof(GraphicsObject*));
@@ -162,7 +184,7 @@ void GraphicsStore::reset() {
     root->handle = root_handle;
     root->type = ObjectType::Root;
     s.chunk->full[s.index] = root.release();
-    ++s.chunk->live;
+    s.chunk->add(s.index);
 }
 
 std::size_t GraphicsStore::new_id() {
@@ -417,7 +439,7 @@ GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent) {
     GraphicsObject& ref = *obj;
     const Slot s = slot_of(id);
     s.chunk->full[s.index] = obj.release();
-    ++s.chunk->live;
+    s.chunk->add(s.index);
     p.children.push_back(ref.handle);
     // By index: a listener may add another while it is told.
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(ref.handle);
@@ -437,7 +459,7 @@ Handle GraphicsStore::create_point(Handle axes, double x, double y, const LineLo
     c.axes[s.index] = static_cast<std::uint32_t>(axes_id);
     c.look[s.index] = looks_->id_of(look);
     c.flags[s.index] = Chunk::compact | Chunk::shown;
-    ++c.live;
+    c.add(s.index);
     const Handle h = handle_of_id(id);
     p.children.push_back(h);
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(h);
@@ -459,7 +481,7 @@ void GraphicsStore::create_points(Handle axes, const double* xy, std::size_t cou
         c.axes[s.index] = axes_id;
         c.look[s.index] = look_id;
         c.flags[s.index] = Chunk::compact | Chunk::shown;
-        ++c.live;
+        c.add(s.index);
         const Handle h = handle_of_id(id);
         p.children.push_back(h);
         for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(h);
@@ -537,6 +559,9 @@ void GraphicsStore::forget(Slot s) {
     delete c.full[s.index];
     c.full[s.index] = nullptr;
     c.flags[s.index] = 0;
+    const std::size_t seg = s.index >> Chunk::segment_bits;
+    --c.segment_live[seg];
+    if (c.segment_live[seg] == 0 && c.first_id + (seg + 1) * Chunk::segment <= next_id_) c.give_back(seg);
     if (--c.live > 0) return;
     // A chunk that will take no new objects and holds none is given back.
     const std::size_t k = c.first_id >> Chunk::bits;
