@@ -46,6 +46,7 @@ run_one() {
 }
 
 parallel=${FUZZ_PARALLEL:-1}
+mkdir -p "$build/logs"
 failed=0
 pids=()
 for name in "${names[@]}"; do
