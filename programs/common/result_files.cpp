@@ -30,15 +30,17 @@ std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions
     return f;
 }
 
-void write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, const SaveOptions& options) {
+bool write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, const SaveOptions& options) {
     const std::string path = f.path().string();
     try {
         write(f);
         f.close();
+        return true;
     } catch (const rt::Error&) {
         // A failed write has already closed the file and dropped its bytes.
         if (f.is_open()) throw;
         message(rt::format(options.cannot_finish, path));
+        return false;
     }
 }
 

@@ -44,8 +44,9 @@ std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions
 // `write` on a file from ask_and_open, then the file closed. When the bytes
 // cannot all be written the file is discarded (the target keeps its old
 // bytes) and the message box options.cannot_finish names it; any other error
-// of `write` passes on, the file discarded as well.
-void write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, const SaveOptions& options = {});
+// of `write` passes on, the file discarded as well. True when the file was
+// written.
+bool write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, const SaveOptions& options = {});
 
 // A save of a result: when `result` holds no value, the message box
 // `not_calculated` and nothing else (no dialog, so no file is touched);

@@ -29,9 +29,7 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
     if (s.outformat != 0) {
         std::optional<rt::File> f = kit::ask_and_open(title, save_options);
         if (!f) return false;
-        kit::write_row(*f, dmean, row_end);
-        f->close();
-        return true;
+        return kit::write_and_close(*f, [&](rt::File& out) { kit::write_row(out, dmean, row_end); }, save_options);
     }
     const std::optional<std::filesystem::path> path = ask_save_path(title);
     if (!path) return false;

@@ -44,9 +44,8 @@ bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
     if (s.outformat != 0) {
         std::optional<rt::File> f = kit::ask_and_open(title, save_options);
         if (!f) return false;
-        kit::write_rows(*f, rows, kit::row_end_blank_line);
-        f->close();
-        return true;
+        return kit::write_and_close(
+            *f, [&](rt::File& out) { kit::write_rows(out, rows, kit::row_end_blank_line); }, save_options);
     }
     const std::optional<std::filesystem::path> path = ask_save_path(title);
     if (!path) return false;
@@ -100,16 +99,17 @@ void SaveBCLabelled(State& s, const rt::Value&) {
     const rt::Matrix rows = registered(s.data, Registration::bc, b);
     std::optional<rt::File> f = kit::ask_and_open(messages::save_bc, save_options);
     if (!f) return;
-    for (rt::Index i = 0; i < rows.rows(); ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const std::string label = at < s.dlabels.size() ? label_without_line_end(s.dlabels[at]) : std::string();
-        // An empty label writes nothing of its part: the line begins with the first value.
-        if (!label.empty()) f->printf("%s : \t", {rt::Value(label)});
-        f->printf("%g \t", {rt::Value(rt::Matrix(rows.row(i)))});
-        f->printf(" \n", {});
-    }
-    f->close();
-    s.data = rows;
+    const auto write = [&](rt::File& out) {
+        for (rt::Index i = 0; i < rows.rows(); ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            const std::string label = at < s.dlabels.size() ? label_without_line_end(s.dlabels[at]) : std::string();
+            // An empty label writes nothing of its part: the line begins with the first value.
+            if (!label.empty()) out.printf("%s : \t", {rt::Value(label)});
+            out.printf("%g \t", {rt::Value(rt::Matrix(rows.row(i)))});
+            out.printf(" \n", {});
+        }
+    };
+    if (kit::write_and_close(*f, write, save_options)) s.data = rows;
 }
 
 void SaveImage(State&, const rt::Value&) {

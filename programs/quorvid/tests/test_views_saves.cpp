@@ -10,7 +10,10 @@
 #include "core/procrustes.hpp"
 #include "core/tests/test_support.hpp"
 #include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/saves.hpp"
 #include "programs/quorvid/sample_forms.hpp"
+#include "runtime/tests/test_support.hpp"
+#include "runtime/text.hpp"
 #include "stats/getconsensuspca.hpp"
 
 namespace {
@@ -169,6 +172,27 @@ TEST_F(ViewsAndSaves, CancelChangesNothingAndAWrittenSaveKeepsTheRegistration) {
     EXPECT_EQ(messages(), "");
     saved("SaveSBR", "sbr.txt");
     EXPECT_TRUE(near(state().data, core::meth3sup(core::basereg(raw, 1, 2)), 0));
+}
+
+// A disk that fills up mid-save: the old file stays, a message box names it,
+// and the sample is not replaced by a registration that was not saved.
+TEST_F(ViewsAndSaves, ASaveThatCannotBeCompletedKeepsTheOldFileAndTheSample) {
+    const rt::Matrix raw = rt::Matrix::Constant(300, 21, 1.0) + rt::Matrix::Random(300, 21);
+    sample(raw, std::vector<std::string>(300, " a specimen\n"));
+    const auto path = work_ / "bc.txt";
+    for (const char* save : {"SaveBC", "SaveBCLabelled", "SaveGLSRef"}) {
+        SCOPED_TRACE(save);
+        std::ofstream(path) << "the old file\n";
+        {
+            rt_test::FileSizeLimit full(64);
+            fe().queue_file(path.string());
+            act(save);
+        }
+        ASSERT_EQ(fe().shown().back().kind, "msgbox");
+        EXPECT_EQ(fe().shown().back().text, rt::format(quorvid::save_options.cannot_finish, path.string()));
+        EXPECT_EQ(rt_test::read_file(path), "the old file\n");
+        EXPECT_TRUE(near(state().data, raw, 0));
+    }
 }
 
 TEST_F(ViewsAndSaves, FileThatCannotBeOpenedIsNamed) {
