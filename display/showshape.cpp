@@ -57,7 +57,7 @@ double turn_of(std::optional<double> theta) {
 }  // namespace
 
 double showshape(const rt::Matrix& x, const std::string& xform) {
-    rt::parse_plot_spec(xform);  // a refused specification leaves hold as it was
+    rt::parse_plot_spec(xform);  // a refused line format leaves hold as it was
     rt::hold(true);
     rt::PointPlotter points(xform, {{"MarkerSize", 3.0}});
     for (rt::Index i = 0; i < x.rows(); ++i) plot_landmarks(x.row(i), points);

@@ -50,9 +50,9 @@ TEST_F(ConfigurationPlots, RowCountsAndWidths) {
     }
 }
 
-// Colour letters count in either case; a specification the reader refuses
+// Colour letters count in either case; a line format the reader refuses
 // draws nothing and leaves hold as it was.
-TEST_F(ConfigurationPlots, UpperCaseColourLettersAndRefusedSpecifications) {
+TEST_F(ConfigurationPlots, UpperCaseColourLettersAndRefusedLineFormats) {
     for (const char* spec : {"R", "Ro"}) {
         rt::cla();
         showshape(kForm, spec);

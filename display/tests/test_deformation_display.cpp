@@ -298,9 +298,9 @@ TEST_F(DeformationDisplay, UpperCaseLineFormatInEveryKind) {
     EXPECT_EQ(lines().front()->color, red);
 }
 
-// A specification the reader refuses ends the display before the picture is
+// A line format the reader refuses ends the display before the picture is
 // cleared, the rotation dialog opened or a message shown.
-TEST_F(DeformationDisplay, RefusedSpecificationLeavesThePicture) {
+TEST_F(DeformationDisplay, RefusedLineFormatLeavesThePicture) {
     angle_box("0");
     const rt::Handle toggle = control(rt::ControlStyle::ToggleButton, "RotateRequest", {{"Value", 1.0}});
     struct Case {

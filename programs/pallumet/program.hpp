@@ -1,6 +1,6 @@
 #pragma once
 // One running Pallumet: its state, its tables and its registration record,
-// built by the program kit from the description in program.cpp.
+// built by the program kit from the ProgramSpec in program.cpp.
 #include <string>
 #include <vector>
 #include "programs/common/program.hpp"

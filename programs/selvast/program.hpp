@@ -1,6 +1,6 @@
 #pragma once
 // One running Selvast: its state, its tables and its registration record,
-// built by the program kit from the description in program.cpp.
+// built by the program kit from the ProgramSpec in program.cpp.
 #include "programs/common/program.hpp"
 #include "programs/selvast/state.hpp"
 

@@ -202,7 +202,7 @@ PointPlotter::PointPlotter(std::string_view spec, const PropertyList& props) : s
 
 void PointPlotter::prepare() {
     if (ready_) return;
-    // As rt::plot, a bad specification throws before anything is drawn.
+    // As rt::plot, a bad line format throws before anything is drawn.
     apply_spec(look_, parse_plot_spec(spec_));
     look_only_ = true;
     try {

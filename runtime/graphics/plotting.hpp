@@ -27,8 +27,8 @@ Handles plot(const Matrix& y, std::string_view spec, const PropertyList& props =
 // A single point: the common case of one marker per landmark.
 Handle plot(double x, double y, std::string_view spec = "", const PropertyList& props = {});
 
-// Many single points of one plot specification and property list, each as
-// rt::plot(x, y, spec, props) would draw it, with the specification and the
+// Many single points of one line format and property list, each as
+// rt::plot(x, y, spec, props) would draw it, with the format and the
 // properties read once rather than at every point.
 class PointPlotter {
 public:
