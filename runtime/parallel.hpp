@@ -1,0 +1,22 @@
+#pragma once
+// Work spread over the processor's cores for the heavy loops of an analysis.
+#include <functional>
+#include "runtime/matrix.hpp"
+
+namespace rt {
+
+// Calls body(begin, end) for the blocks [0, grain), [grain, 2 grain), ... of
+// [0, count), each block once, on as many threads as the machine has (the
+// caller's included) while blocks are left. The blocks depend on count and
+// grain only, never on the number of threads, so a body whose results for
+// an index depend only on that index gives the same results on any machine.
+// A body must not touch state shared with other blocks (graphics objects,
+// the console). An exception thrown by a body is rethrown in the caller
+// once every thread has stopped (the first by block order when several
+// throw). With one block, or grain < 1 taken as 1, it runs in the caller.
+void parallel_for(Index count, Index grain, const std::function<void(Index, Index)>& body);
+
+// The number of threads parallel_for runs on at most.
+int worker_count();
+
+}  // namespace rt

@@ -1,0 +1,39 @@
+#pragma once
+// Large matrix products on every core, with results identical to Eigen's
+// product on one thread.
+#include <algorithm>
+#include "runtime/matrix.hpp"
+#include "runtime/parallel.hpp"
+
+namespace rt {
+
+// out = a * b (out sized already, not aliasing a or b). Large products are
+// split into blocks of columns of b, each a product of its own; Eigen's
+// blocking of the inner dimension depends on that dimension alone and its
+// micro-kernel takes columns in fours, so with block edges on multiples of 4
+// every entry is summed in the same order as in the whole product. Small
+// products, and products of a single row, run as one.
+template <typename Out, typename Lhs, typename Rhs>
+void multiply_into(Out&& out, const Lhs& a, const Rhs& b) {
+    const Index m = a.rows(), depth = a.cols(), n = b.cols();
+    constexpr double parallel_work = 4e6;  // multiply-adds worth the threads
+    if (m < 16 || depth < 16 || n < 64 ||
+        static_cast<double>(m) * static_cast<double>(depth) * static_cast<double>(n) < parallel_work) {
+        out.noalias() = a * b;
+        return;
+    }
+    const Index width = std::max<Index>(32, (n / 16 + 3) / 4 * 4);
+    parallel_for(n, width, [&](Index begin, Index end) {
+        out.middleCols(begin, end - begin).noalias() = a * b.middleCols(begin, end - begin);
+    });
+}
+
+// a * b as a new matrix, as multiply_into computes it.
+template <typename Lhs, typename Rhs>
+Matrix multiply(const Lhs& a, const Rhs& b) {
+    Matrix out(a.rows(), b.cols());
+    multiply_into(out, a, b);
+    return out;
+}
+
+}  // namespace rt
