@@ -106,4 +106,17 @@ private:
     ProgramTables tables_;
 };
 
+// The program a suite program is: the Program of its one spec. A test or a
+// benchmark makes a fresh one; the_program() is the one of this process.
+template <class State, const ProgramSpec<State>& (*Spec)()>
+class ProgramOf : public Program<State> {
+public:
+    ProgramOf() : Program<State>(Spec()) {}
+
+    static ProgramOf& the_program() {
+        static ProgramOf p;
+        return p;
+    }
+};
+
 }  // namespace kit

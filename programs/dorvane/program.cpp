@@ -46,11 +46,6 @@ const kit::ProgramSpec<State>& spec() {
     return s;
 }
 
-Program& program() {
-    static Program p;
-    return p;
-}
-
 }  // namespace dorvane
 
-rt::ProgramInfo shapes_program_info_Dorvane() { return dorvane::program().info(); }
+rt::ProgramInfo shapes_program_info_Dorvane() { return dorvane::Program::the_program().info(); }

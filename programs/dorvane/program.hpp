@@ -11,13 +11,7 @@ namespace dorvane {
 // function table and the tags its actions touch.
 const kit::ProgramSpec<State>& spec();
 
-class Program : public kit::Program<State> {
-public:
-    Program() : kit::Program<State>(spec()) {}
-};
-
-// The program of this process.
-Program& program();
+using Program = kit::ProgramOf<State, spec>;
 
 // The 44 local callbacks of the figure module, in the order of its local table.
 const std::vector<std::string>& callback_names();

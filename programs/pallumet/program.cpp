@@ -51,11 +51,6 @@ const kit::ProgramSpec<State>& spec() {
     return s;
 }
 
-Program& program() {
-    static Program p;
-    return p;
-}
-
 }  // namespace pallumet
 
-rt::ProgramInfo shapes_program_info_Pallumet() { return pallumet::program().info(); }
+rt::ProgramInfo shapes_program_info_Pallumet() { return pallumet::Program::the_program().info(); }

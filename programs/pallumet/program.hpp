@@ -11,13 +11,7 @@ namespace pallumet {
 // Pallumet's description for the kit.
 const kit::ProgramSpec<State>& spec();
 
-class Program : public kit::Program<State> {
-public:
-    Program() : kit::Program<State>(spec()) {}
-};
-
-// The program of this process.
-Program& program();
+using Program = kit::ProgramOf<State, spec>;
 
 // The 28 local callbacks of the figure module, in the order of its local table.
 const std::vector<std::string>& callback_names();

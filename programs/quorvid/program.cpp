@@ -93,11 +93,6 @@ const kit::ProgramSpec<State>& spec() {
     return s;
 }
 
-Program& program() {
-    static Program p;
-    return p;
-}
-
 }  // namespace quorvid
 
-rt::ProgramInfo shapes_program_info_Quorvid() { return quorvid::program().info(); }
+rt::ProgramInfo shapes_program_info_Quorvid() { return quorvid::Program::the_program().info(); }

@@ -9,12 +9,6 @@ namespace quorvid {
 // tools in Quorvid's variant and the tags of its window.
 const kit::ProgramSpec<State>& spec();
 
-class Program : public kit::Program<State> {
-public:
-    Program() : kit::Program<State>(spec()) {}
-};
-
-// The program of this process.
-Program& program();
+using Program = kit::ProgramOf<State, spec>;
 
 }  // namespace quorvid

@@ -57,11 +57,6 @@ const kit::ProgramSpec<State>& spec() {
     return s;
 }
 
-Program& program() {
-    static Program p;
-    return p;
-}
-
 }  // namespace selvast
 
-rt::ProgramInfo shapes_program_info_Selvast() { return selvast::program().info(); }
+rt::ProgramInfo shapes_program_info_Selvast() { return selvast::Program::the_program().info(); }

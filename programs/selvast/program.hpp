@@ -9,12 +9,6 @@ namespace selvast {
 // Selvast's description for the kit.
 const kit::ProgramSpec<State>& spec();
 
-class Program : public kit::Program<State> {
-public:
-    Program() : kit::Program<State>(spec()) {}
-};
-
-// The program of this process.
-Program& program();
+using Program = kit::ProgramOf<State, spec>;
 
 }  // namespace selvast

@@ -70,11 +70,6 @@ const kit::ProgramSpec<State>& spec() {
     return s;
 }
 
-Program& program() {
-    static Program p;
-    return p;
-}
-
 }  // namespace teskin
 
-rt::ProgramInfo shapes_program_info_Teskin() { return teskin::program().info(); }
+rt::ProgramInfo shapes_program_info_Teskin() { return teskin::Program::the_program().info(); }

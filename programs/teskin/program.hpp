@@ -12,15 +12,9 @@ namespace teskin {
 // its function table and the tags its actions touch.
 const kit::ProgramSpec<State>& spec();
 
-class Program : public kit::Program<State> {
-public:
-    Program() : kit::Program<State>(spec()) {}
-};
+using Program = kit::ProgramOf<State, spec>;
 
 // Teskin's variant of the figure tools: only exactly 1 fills a marker.
 const display::FigureToolPolicy& figure_tools();
-
-// The program of this process.
-Program& program();
 
 }  // namespace teskin
