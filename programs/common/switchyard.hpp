@@ -45,6 +45,9 @@ struct Switchyard {
     std::vector<Action<State>> actions = {};
     // None: an unknown name does nothing.
     FallThrough fall_through = {};
+    // Runs before every action that matches (Teskin makes its main window
+    // current, so an action draws there whichever window was used last).
+    std::function<void()> before_action = {};
 };
 
 // One event of the switchyard. An action that runs out of memory ends with
@@ -55,6 +58,7 @@ void dispatch(const Switchyard<State>& sw, State& state, const std::string& acti
     for (const Action<State>& a : sw.actions) {
         if (action == a.name) {
             try {
+                if (sw.before_action) sw.before_action();
                 a.run(state, sw.takes_fpass ? fpass : rt::Value());
             } catch (const std::bad_alloc&) {
                 throw rt::Error(rt::errors::not_enough_memory(action));
