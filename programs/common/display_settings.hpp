@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "display/deformation_display.hpp"
+#include "programs/common/switchyard.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
 
@@ -57,6 +58,19 @@ void SetLineFormat1(State& s, const rt::Value& fpass) {
 template <class State>
 void SetLineWidth(State& s, const rt::Value& fpass) {
     s.vlinewidth = settings::choose_line_width(fpass);
+}
+
+// A switchyard's actions followed by those of the settings menus, under the
+// names the menu items call.
+template <class State>
+std::vector<Action<State>> with_display_settings(std::vector<Action<State>> actions) {
+    actions.insert(actions.end(), {{"SetPlotDensity", SetPlotDensity<State>},
+                                   {"ArrowHeads", ArrowHeads<State>},
+                                   {"NoArrowHeads", NoArrowHeads<State>},
+                                   {"SetReferenceSymbol", SetReferenceSymbol<State>},
+                                   {"SetLineFormat1", SetLineFormat1<State>},
+                                   {"SetLineWidth", SetLineWidth<State>}});
+    return actions;
 }
 
 // The defaults every sample load starts from (density 20, width 1.5, "k-",

@@ -7,7 +7,7 @@ namespace dorvane {
 
 const std::vector<ActionEntry>& action_table() {
     using namespace actions;
-    static const std::vector<ActionEntry> table = {
+    static const std::vector<ActionEntry> table = kit::with_display_settings<State>({
         {"LoadData", LoadData},
         {"LoadReference", LoadReference},
         {"LoadGroupList", LoadGroupList},
@@ -41,17 +41,11 @@ const std::vector<ActionEntry>& action_table() {
         {"CheckSig", CheckSig},
         {"SaveWarp", SaveWarp},
         {"SaveRef", SaveRef},
-        {"SetPlotDensity", kit::SetPlotDensity<State>},
-        {"ArrowHeads", kit::ArrowHeads<State>},
-        {"NoArrowHeads", kit::NoArrowHeads<State>},
-        {"SetReferenceSymbol", kit::SetReferenceSymbol<State>},
-        {"SetLineFormat1", kit::SetLineFormat1<State>},
-        {"SetLineWidth", kit::SetLineWidth<State>},
         {"CodeLoad", CodeLoad},
         {"SetBWCode", SetBWCode},
         {"ShowSymbolCodes", ShowSymbolCodes},
         {"ClearData", ClearData},
-    };
+    });
     return table;
 }
 

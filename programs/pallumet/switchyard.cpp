@@ -10,7 +10,7 @@ const kit::Switchyard<State>& switchyard() {
     static const kit::Switchyard<State> sw{
         "Pallumetsw",
         true,
-        {
+        kit::with_display_settings<State>({
             {"LoadData1", LoadData1},
             {"LoadData2", LoadData2},
             {"LoadData3", LoadData3},
@@ -33,13 +33,7 @@ const kit::Switchyard<State>& switchyard() {
             {"ShowMeanSBR", ShowMeanSBR},
             {"ShowMeanBC", ShowMeanBC},
             {"ClearData", ClearData},
-            {"SetPlotDensity", kit::SetPlotDensity<State>},
-            {"ArrowHeads", kit::ArrowHeads<State>},
-            {"NoArrowHeads", kit::NoArrowHeads<State>},
-            {"SetReferenceSymbol", kit::SetReferenceSymbol<State>},
-            {"SetLineFormat1", kit::SetLineFormat1<State>},
-            {"SetLineWidth", kit::SetLineWidth<State>},
-        },
+        }),
         kit::fall_through_call("CopyBigImage", {rt::Value(1.0)}),
     };
     return sw;

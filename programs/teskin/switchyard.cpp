@@ -9,7 +9,7 @@ namespace teskin {
 
 const std::vector<ActionEntry>& action_table() {
     using namespace actions;
-    static const std::vector<ActionEntry> table = {
+    static const std::vector<ActionEntry> table = kit::with_display_settings<State>({
         {"LoadData", LoadData},
         {"LoadUData", LoadUData},
         {"LoadUGroup", LoadUGroup},
@@ -47,17 +47,11 @@ const std::vector<ActionEntry>& action_table() {
         {"WriteSig", WriteSig},
         {"SaveWarp", SaveWarp},
         {"SaveRef", SaveRef},
-        {"SetPlotDensity", kit::SetPlotDensity<State>},
-        {"ArrowHeads", kit::ArrowHeads<State>},
-        {"NoArrowHeads", kit::NoArrowHeads<State>},
-        {"SetReferenceSymbol", kit::SetReferenceSymbol<State>},
-        {"SetLineFormat1", kit::SetLineFormat1<State>},
-        {"SetLineWidth", kit::SetLineWidth<State>},
         {"CodeLoad", CodeLoad},
         {"SetBWCode", SetBWCode},
         {"ShowSymbolCodes", ShowSymbolCodes},
         {"ClearData", ClearData},
-    };
+    });
     return table;
 }
 
