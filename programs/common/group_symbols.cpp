@@ -48,6 +48,15 @@ std::optional<rt::Matrix> choose_code_table(double largest_group) {
     return t;
 }
 
+void load_code_table(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group) {
+    const auto table = choose_code_table(largest_group);
+    if (!table) return;
+    // Switched on only once the table has passed.
+    altcode = rt::scalar(1);
+    codearray = *table;
+    set_label("BWButton", "Return to Default Symbols");
+}
+
 bool symbols_cover(double largest_group, rt::Index symbols, const char* text) {
     if (largest_group <= static_cast<double>(symbols)) return true;
     message(rt::format(text, static_cast<double>(symbols)));
@@ -77,6 +86,21 @@ rt::PropertyList code_properties(const rt::Matrix& c, double grow) {
             {"Marker", rt::Value(std::string(1, symbollist[marker - 1]))},
             {"Color", rt::Value(colour)},
             {"MarkerFaceColor", rt::at(c, 6) != 0 ? rt::Value(colour) : rt::Value("None")}};
+}
+
+void plot_group_point(double x, double y, double g, bool centroid, const rt::Matrix& altcode,
+                      const rt::Matrix& codearray, const std::vector<std::string>& symbols) {
+    if (is_true(altcode)) {
+        const rt::Index r = rt::checked_index(g, codearray.rows());
+        rt::plot(x, y, "", code_properties(codearray.row(r - 1), centroid ? 3 : 0));
+        return;
+    }
+    const rt::Index e = rt::checked_index(g, static_cast<rt::Index>(symbols.size()));
+    const std::string& spec = symbols[static_cast<std::size_t>(e - 1)];
+    if (centroid)
+        rt::plot(x, y, spec, {{"MarkerSize", rt::Value(12.0)}});
+    else
+        rt::plot(x, y, spec);
 }
 
 void draw_symbol_key(const rt::Matrix* codearray, const std::vector<std::string>& specs) {
@@ -111,6 +135,11 @@ void draw_symbol_key(const rt::Matrix* codearray, const std::vector<std::string>
     rt::axis(lim);
     rt::axis("equal");
     rt::hold(false);
+}
+
+void show_symbol_key(const rt::Matrix& altcode, const rt::Matrix& codearray, const std::vector<std::string>& symbols,
+                     const std::vector<std::string>& defaults) {
+    draw_symbol_key(is_true(altcode) ? &codearray : nullptr, symbols.empty() ? defaults : symbols);
 }
 
 }  // namespace kit

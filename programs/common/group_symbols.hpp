@@ -36,6 +36,11 @@ SymbolsInForce symbols_in_force(const rt::Matrix& altcode, const rt::Matrix& cod
 // Cancel or a refusal, which a message box explains.
 std::optional<rt::Matrix> choose_code_table(double largest_group);
 
+// CodeLoad: a group code table the user chooses (choose_code_table) put in
+// force, BWButton then offering the default symbols again. After Cancel or a
+// refusal nothing changes.
+void load_code_table(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group);
+
 // Symbols switched to tell apart every group number up to `largest_group`;
 // otherwise the message (a format with the number of symbols) and false.
 bool symbols_cover(double largest_group, rt::Index symbols, const char* message);
@@ -52,10 +57,22 @@ void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double larges
 // size; its face filled with its colour when the row's fill flag is nonzero.
 rt::PropertyList code_properties(const rt::Matrix& c, double grow = 0);
 
+// One point of a score plot with the symbol of group g: row g of codearray
+// while altcode is nonzero, else entry g of `symbols`; a centroid is drawn
+// larger.
+void plot_group_point(double x, double y, double g, bool centroid, const rt::Matrix& altcode,
+                      const rt::Matrix& codearray, const std::vector<std::string>& symbols);
+
 // The key of the group symbols: clears the current axes, draws symbol i at
 // (0.1, i) with its number at (0.5, i), then fits the view with a margin of 1.
 // With a code table (non-null) its rows, every symbol drawn open; otherwise
 // the 13 plot specifications of `specs`.
 void draw_symbol_key(const rt::Matrix* codearray, const std::vector<std::string>& specs);
+
+// ShowSymbolCodes: the key of the symbols in force (the code table while
+// altcode is nonzero). Before the first load `symbols` is not set yet and the
+// key shows `defaults`.
+void show_symbol_key(const rt::Matrix& altcode, const rt::Matrix& codearray, const std::vector<std::string>& symbols,
+                     const std::vector<std::string>& defaults);
 
 }  // namespace kit

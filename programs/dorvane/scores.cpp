@@ -19,21 +19,6 @@ namespace dorvane::actions {
 
 namespace {
 
-// One point of the score plot with the symbol of group g.
-void plot_group_point(const State& s, double x, double y, double g, bool centroid) {
-    if (is_true(s.altcode)) {
-        const rt::Index r = rt::checked_index(g, s.codearray.rows());
-        rt::plot(x, y, "", kit::code_properties(s.codearray.row(r - 1), centroid ? 3 : 0));
-        return;
-    }
-    const rt::Index e = rt::checked_index(g, static_cast<rt::Index>(s.ColorList.size()));
-    const std::string& spec = s.ColorList[static_cast<std::size_t>(e - 1)];
-    if (centroid)
-        rt::plot(x, y, spec, {{"MarkerSize", rt::Value(12.0)}});
-    else
-        rt::plot(x, y, spec);
-}
-
 double axis_sign(const char* tag) {
     const double v = kit::value_of(tag);
     return v == 0 ? -1 : v;
@@ -133,7 +118,7 @@ void ShowPCAAxis(State& s, const rt::Value&) {
         const double g = rt::at(s.GLIST, i);
         px[static_cast<std::size_t>(i - 1)] = axisonesign * xs;
         py[static_cast<std::size_t>(i - 1)] = axistwosign * ys;
-        plot_group_point(s, axisonesign * xs, axistwosign * ys, g, false);
+        kit::plot_group_point(axisonesign * xs, axistwosign * ys, g, false, s.altcode, s.codearray, s.ColorList);
         const std::size_t k = static_cast<std::size_t>(rt::checked_index(g, ngroups) - 1);
         xcsum[k] += xs;
         ycsum[k] += ys;
@@ -148,8 +133,8 @@ void ShowPCAAxis(State& s, const rt::Value&) {
         for (rt::Index g = 1; g <= ngroups; ++g) {
             const std::size_t k = static_cast<std::size_t>(g - 1);
             if (cgcount[k] == 0) continue;
-            plot_group_point(s, axisonesign * (xcsum[k] / cgcount[k]), axistwosign * (ycsum[k] / cgcount[k]),
-                             static_cast<double>(g), true);
+            kit::plot_group_point(axisonesign * (xcsum[k] / cgcount[k]), axistwosign * (ycsum[k] / cgcount[k]),
+                                  static_cast<double>(g), true, s.altcode, s.codearray, s.ColorList);
         }
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
 }

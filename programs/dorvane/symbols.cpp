@@ -3,14 +3,8 @@
 // force.
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
-#include "programs/common/echo.hpp"
 #include "programs/common/group_symbols.hpp"
-#include "programs/common/load_file.hpp"
 #include "programs/dorvane/messages.hpp"
-#include "programs/common/window.hpp"
-#include "runtime/console.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/text.hpp"
 
 namespace dorvane::actions {
 
@@ -43,12 +37,7 @@ double largest_group(const State& s) { return has_value(s.GLIST) ? s.GLIST.maxCo
 
 void CodeLoad(State& s, const rt::Value&) {
     // Every group of the group list in force needs its row.
-    const auto table = kit::choose_code_table(largest_group(s));
-    if (!table) return;
-    // Switched on only once the table has passed.
-    s.altcode = rt::scalar(1);
-    s.codearray = *table;
-    kit::set_label("BWButton", "Return to Default Symbols");
+    kit::load_code_table(s.altcode, s.codearray, largest_group(s));
 }
 
 void SetBWCode(State& s, const rt::Value&) {
@@ -57,9 +46,7 @@ void SetBWCode(State& s, const rt::Value&) {
 }
 
 void ShowSymbolCodes(State& s, const rt::Value&) {
-    // Before the first load the list is not set yet; the key shows the defaults.
-    kit::draw_symbol_key(is_true(s.altcode) ? &s.codearray : nullptr,
-                         s.ColorList.empty() ? default_symbols() : s.ColorList);
+    kit::show_symbol_key(s.altcode, s.codearray, s.ColorList, default_symbols());
 }
 
 }  // namespace dorvane::actions

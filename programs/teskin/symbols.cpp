@@ -5,14 +5,10 @@
 
 #include <algorithm>
 #include "display/showshape.hpp"
-#include "programs/common/echo.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/guards.hpp"
-#include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/messages.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/text.hpp"
 
 namespace teskin {
 
@@ -53,15 +49,8 @@ void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn)
 }
 
 void plot_group_point(const State& s, double x, double y, double g, bool centroid) {
-    if (kit::is_true(s.altcode)) {
-        const rt::Matrix code = s.codearray.row(rt::checked_index(g, s.codearray.rows()) - 1);
-        rt::plot(x, y, "", kit::code_properties(code, centroid ? 3 : 0));
-        return;
-    }
-    if (centroid)
-        rt::plot(x, y, default_symbol(s, g), {{"MarkerSize", rt::Value(12.0)}});
-    else
-        rt::plot(x, y, default_symbol(s, g));
+    kit::plot_group_point(x, y, g, centroid, s.altcode, s.codearray,
+                          s.ColorList.empty() ? default_symbols() : s.ColorList);
 }
 
 namespace {
@@ -78,14 +67,7 @@ double largest_group(const State& s) {
 
 namespace actions {
 
-void CodeLoad(State& s, const rt::Value&) {
-    const auto table = kit::choose_code_table(largest_group(s));
-    if (!table) return;
-    // Switched on only once the table has passed.
-    s.altcode = rt::scalar(1);
-    s.codearray = *table;
-    kit::set_label("BWButton", "Return to Default Symbols");
-}
+void CodeLoad(State& s, const rt::Value&) { kit::load_code_table(s.altcode, s.codearray, largest_group(s)); }
 
 void SetBWCode(State& s, const rt::Value&) {
     kit::switch_bw_symbols(s.altcode, s.codearray, largest_group(s), static_cast<rt::Index>(default_symbols().size()),
@@ -93,9 +75,7 @@ void SetBWCode(State& s, const rt::Value&) {
 }
 
 void ShowSymbolCodes(State& s, const rt::Value&) {
-    // Before the first load the list is not set yet: the key shows the defaults.
-    kit::draw_symbol_key(kit::is_true(s.altcode) ? &s.codearray : nullptr,
-                         s.ColorList.empty() ? default_symbols() : s.ColorList);
+    kit::show_symbol_key(s.altcode, s.codearray, s.ColorList, default_symbols());
 }
 
 }  // namespace actions
