@@ -68,7 +68,7 @@ rt::Matrix choose_line_width(const rt::Value& fpass) {
     const rt::Matrix v = fpass.matrix();
     check_number(width_items, v);
     const rt::Matrix width = v / 10;
-    display::setlinethickness(rt::gca(), rt::Value(width).scalar());
+    display::setlinethickness(rt::gca(), scalar_value(width));
     return width;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "display/deformation_display.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/switchyard.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
@@ -90,13 +91,13 @@ void reset_display_settings(State& s) {
 template <class State>
 display::DeformationSettings deformation_settings(const State& s, double rangeexpansion, double gridtrim) {
     display::DeformationSettings settings;
-    settings.lineweight = rt::Value(s.vlinewidth).scalar();
+    settings.lineweight = scalar_value(s.vlinewidth);
     settings.linespec = s.vlineformat1;
     settings.symboltype = s.vrefsymbol;
-    settings.aheadspec = rt::Value(s.vaheads).scalar();
+    settings.aheadspec = scalar_value(s.vaheads);
     settings.rangeexpansion = rangeexpansion;
     settings.trimreq = gridtrim;
-    settings.defangle = rt::Value(s.defangle).scalar();
+    settings.defangle = scalar_value(s.defangle);
     return settings;
 }
 

@@ -2,9 +2,15 @@
 
 #include <cmath>
 #include "programs/common/window.hpp"
+#include "runtime/error.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {
+
+double scalar_value(const rt::Matrix& m) {
+    if (m.size() != 1) rt::errors::not_scalar();
+    return m(0);
+}
 
 bool is_true(const rt::Matrix& m) {
     if (m.size() == 0) return false;

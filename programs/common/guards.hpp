@@ -11,6 +11,10 @@ namespace kit {
 // A global that holds a value (not the empty "no value").
 inline bool has_value(const rt::Matrix& m) { return m.size() > 0; }
 
+// The one number a global holds; the runtime's error when it holds none or
+// several.
+double scalar_value(const rt::Matrix& m);
+
 // A condition as the switchyard tests its globals: true when the value is
 // present and every entry is nonzero.
 bool is_true(const rt::Matrix& m);

@@ -1,6 +1,7 @@
 #include "programs/common/window.hpp"
 
 #include <limits>
+#include "programs/common/guards.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -17,7 +18,7 @@ std::string text_of(const char* tag) {
 
 rt::Matrix numbers_of(const char* tag) { return rt::str2num(text_of(tag)); }
 
-double number_of(const char* tag) { return rt::Value(numbers_of(tag)).scalar(); }
+double number_of(const char* tag) { return scalar_value(numbers_of(tag)); }
 
 double landmark_of(const char* tag) {
     const rt::Matrix v = numbers_of(tag);

@@ -30,9 +30,6 @@ void ShowSBR(State& s, const rt::Value& fpass);
 
 // scores.cpp
 void ShowPCAAxis(State& s, const rt::Value& fpass);
-void PlaceM1(State& s, const rt::Value& fpass);
-void PlaceM2(State& s, const rt::Value& fpass);
-void RestoreMarkers(State& s, const rt::Value& fpass);
 void ShowMarker1PCA(State& s, const rt::Value& fpass);
 void ShowMarker2PCA(State& s, const rt::Value& fpass);
 void ShowMarkerDif(State& s, const rt::Value& fpass);

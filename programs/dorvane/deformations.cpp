@@ -14,8 +14,6 @@ namespace dorvane::actions {
 
 namespace {
 
-double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
-
 void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
     const auto b = deformation_baseline(s, suptype);
@@ -29,7 +27,7 @@ void component_deformation(State& s, double suptype) {
     const double gridtrim = kit::value_of("GridTrimButton");
 
     // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
-    const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
     const rt::Index nvar = s.Vmatrix.rows();
     const double factor = 100000 * *exageration;
     rt::Matrix row(1, nvar + 1);

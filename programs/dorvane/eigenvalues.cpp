@@ -12,7 +12,7 @@ namespace {
 
 // The eigenvalues largest first.
 rt::Matrix eigenvalues_largest_first(const State& s) {
-    const rt::Index n = static_cast<rt::Index>(rt::Value(s.NumPCA).scalar());
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
     rt::Matrix escore(1, n - 1);
     for (rt::Index i = 1; i <= n - 1; ++i) escore(0, i - 1) = rt::at(s.Dmatrix, n - i, n - i);
     return escore;
@@ -38,7 +38,7 @@ void ScreePlot(State& s, const rt::Value&) {
 void ScreePercentages(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     rt::Matrix escore = eigenvalues_largest_first(s);
-    const double total = rt::Value(rt::sum(escore)).scalar();
+    const double total = kit::scalar_value(rt::sum(escore));
     escore = escore * 100 / total;
     scree(escore, "Scree Plot as Percentage of Variance");
 }
@@ -46,7 +46,7 @@ void ScreePercentages(State& s, const rt::Value&) {
 void CheckSig(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     const double m = static_cast<double>(s.DATA.rows());
-    const int count = distinct_eigenvalues(s.Dmatrix, rt::Value(s.NumPCA).scalar(), m);
+    const int count = distinct_eigenvalues(s.Dmatrix, kit::scalar_value(s.NumPCA), m);
     kit::message(rt::format("The number of distinct eigenvalues is %i ", static_cast<double>(count)),
                     "Test for significantly different PCAs");
 }

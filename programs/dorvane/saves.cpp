@@ -45,7 +45,7 @@ void SaveOneAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     const int p = component_in_box(s, "ShowBox");
     if (p == 0) return;
-    const rt::Index n = static_cast<rt::Index>(rt::Value(s.NumPCA).scalar());
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
     rt::Matrix axis(1, s.Vmatrix.rows());
     for (rt::Index r = 1; r <= s.Vmatrix.rows(); ++r) axis(0, r - 1) = rt::at(s.Vmatrix, r, n - p);
 

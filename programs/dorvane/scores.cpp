@@ -9,9 +9,9 @@
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/guards.hpp"
+#include "programs/common/score_plot.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
-#include "runtime/frontend.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -22,26 +22,6 @@ namespace {
 double axis_sign(const char* tag) {
     const double v = kit::value_of(tag);
     return v == 0 ? -1 : v;
-}
-
-void draw_marker(double x, double y, const char* circle, const char* face) {
-    rt::plot(x, y, circle, {{"MarkerFaceColor", rt::Value(face)}, {"MarkerSize", rt::Value(6.0)}});
-    rt::plot(x, y, "k+", {{"MarkerSize", rt::Value(8.0)}});
-}
-
-// A picked point; nullopt when the user cancelled the pick.
-std::optional<rt::Pick> pick() { return rt::frontend().ginput(); }
-
-double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
-
-// Keeps a picked point in (x, y) and draws the marker there; a cancelled pick
-// changes nothing.
-void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face) {
-    const auto p = pick();
-    if (!p) return;
-    x = rt::scalar(p->x);
-    y = rt::scalar(p->y);
-    draw_marker(p->x, p->y, circle, face);
 }
 
 // The deformation at the point (a, b) of the score plot, a and b in the
@@ -61,7 +41,7 @@ void marker_deformation(State& s, double a, double b) {
     const double rangeexpansion = kit::number_of("RangeBox");
     const double gridtrim = kit::value_of("GridTrimButton");
 
-    const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
     const rt::Index nvar = s.Vmatrix.rows();
     rt::Matrix row(1, nvar + 1);
     for (rt::Index r = 0; r < nvar; ++r) {
@@ -78,15 +58,9 @@ void marker_deformation(State& s, double a, double b) {
 // and shows its share of the variance in `share`.
 void step_component(const State& s, const char* box, const char* share, int step) {
     if (!analysis_done(s)) return;
-    const double numpca = scalar(s.NumPCA);
-    const rt::Matrix typed = kit::numbers_of(box);
-    if (typed.size() != 1 || !std::isfinite(typed(0)) || typed(0) != std::floor(typed(0))) {
-        kit::message(rt::format(messages::component_range, numpca - 1));
-        return;
-    }
-    const double t = std::clamp(typed(0) + step, 1.0, numpca - 1);
-    kit::set_text(box, rt::num2str(t));
-    kit::set_text(share, rt::num2str(rt::at(s.percentexp, static_cast<rt::Index>(numpca - t))));
+    const double numpca = kit::scalar_value(s.NumPCA);
+    if (const auto t = kit::step_box_number(box, step, numpca - 1, messages::component_range))
+        kit::set_text(share, rt::num2str(rt::at(s.percentexp, static_cast<rt::Index>(numpca - *t))));
 }
 
 }  // namespace
@@ -100,7 +74,7 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     const bool activelabel = kit::value_of("PCALabel") != 0;
     const bool activecentroid = kit::value_of("CentroidButton") != 0;
 
-    const double ngroups_value = scalar(rt::max(s.GLIST).values);
+    const double ngroups_value = kit::scalar_value(rt::max(s.GLIST).values);
     const rt::Index ngroups = static_cast<rt::Index>(std::max(ngroups_value, 0.0));
     std::vector<double> xcsum(static_cast<std::size_t>(ngroups), 0.0), ycsum(xcsum), cgcount(xcsum);
     const rt::Index m = s.PCAScores.rows();
@@ -108,7 +82,7 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     const double axistwosign = axis_sign("AxisTwoPos");
     s.plotsign1 = axisonesign;
     s.plotsign2 = axistwosign;
-    const rt::Index n = static_cast<rt::Index>(scalar(s.NumPCA));
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
 
     rt::cla();
     std::vector<double> px(static_cast<std::size_t>(m)), py(px);
@@ -139,33 +113,22 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
 }
 
-void PlaceM1(State& s, const rt::Value&) { place_marker(s.marker1x, s.marker1y, "ro", "r"); }
-void PlaceM2(State& s, const rt::Value&) { place_marker(s.marker2x, s.marker2y, "go", "g"); }
-
-void RestoreMarkers(State& s, const rt::Value&) {
-    // Before the first sample the markers hold no point: nothing to draw.
-    if (has_value(s.marker1x) && has_value(s.marker1y))
-        draw_marker(scalar(s.marker1x), scalar(s.marker1y), "ro", "r");
-    if (has_value(s.marker2x) && has_value(s.marker2y))
-        draw_marker(scalar(s.marker2x), scalar(s.marker2y), "go", "g");
-}
-
 // The markers were picked on the plot as drawn: its axis signs turn them back
 // into component scores.
 void ShowMarker1PCA(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    marker_deformation(s, s.plotsign1 * scalar(s.marker1x), s.plotsign2 * scalar(s.marker1y));
+    marker_deformation(s, s.plotsign1 * kit::scalar_value(s.marker1x), s.plotsign2 * kit::scalar_value(s.marker1y));
 }
 
 void ShowMarker2PCA(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    marker_deformation(s, s.plotsign1 * scalar(s.marker2x), s.plotsign2 * scalar(s.marker2y));
+    marker_deformation(s, s.plotsign1 * kit::scalar_value(s.marker2x), s.plotsign2 * kit::scalar_value(s.marker2y));
 }
 
 void ShowMarkerDif(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    marker_deformation(s, s.plotsign1 * (scalar(s.marker2x) - scalar(s.marker1x)),
-                       s.plotsign2 * (scalar(s.marker2y) - scalar(s.marker1y)));
+    marker_deformation(s, s.plotsign1 * (kit::scalar_value(s.marker2x) - kit::scalar_value(s.marker1x)),
+                       s.plotsign2 * (kit::scalar_value(s.marker2y) - kit::scalar_value(s.marker1y)));
 }
 
 void UpXAxis(State& s, const rt::Value&) { step_component(s, "XBox", "XBoxExp", 1); }

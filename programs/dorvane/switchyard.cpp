@@ -1,6 +1,7 @@
 #include "programs/dorvane/switchyard.hpp"
 
 #include "programs/common/display_settings.hpp"
+#include "programs/common/score_plot.hpp"
 #include "programs/dorvane/actions.hpp"
 
 namespace dorvane {
@@ -20,9 +21,9 @@ const std::vector<ActionEntry>& action_table() {
         {"ShowPCADeformationPS", ShowPCADeformationPS},
         {"ShowPCADeformationBC", ShowPCADeformationBC},
         {"ShowPCADeformationSBR", ShowPCADeformationSBR},
-        {"PlaceM1", PlaceM1},
-        {"PlaceM2", PlaceM2},
-        {"RestoreMarkers", RestoreMarkers},
+        {"PlaceM1", kit::PlaceM1<State>},
+        {"PlaceM2", kit::PlaceM2<State>},
+        {"RestoreMarkers", kit::RestoreMarkers<State>},
         {"ShowMarker1PCA", ShowMarker1PCA},
         {"ShowMarker2PCA", ShowMarker2PCA},
         {"ShowMarkerDif", ShowMarkerDif},

@@ -74,7 +74,7 @@ void ShowMeans(State& s, const rt::Value& fpass) {
     }
     rt::cla();
     const rt::Index m = s.DATA.rows();
-    const double G = rt::Value(rt::max(s.GLIST).values).scalar();
+    const double G = kit::scalar_value(rt::max(s.GLIST).values);
 
     // Checking pass: a specimen whose group number names no group is reported.
     rt::Matrix ngmember = rt::Matrix::Zero(1, static_cast<rt::Index>(std::max(G, 0.0)));

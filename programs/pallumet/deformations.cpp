@@ -27,7 +27,7 @@ void show_deformation(State& s, bool from_group_2) {
 
     const rt::Matrix x1ref = stats::getconsensuspca(s.DATA1).y;
     const rt::Matrix x2ref = stats::getconsensuspca(s.DATA2).y;
-    const double npts = rt::Value(s.vplotdensity).scalar();
+    const double npts = kit::scalar_value(s.vplotdensity);
     // For BC and SBR the display turns nothing and gives back the angle it
     // was given, so defangle keeps its value.
     const display::DeformationResult r =

@@ -36,9 +36,6 @@ void ShowSBR(State& s, const rt::Value& fpass);
 
 // scores.cpp
 void ShowPCAAxis(State& s, const rt::Value& fpass);
-void PlaceM1(State& s, const rt::Value& fpass);
-void PlaceM2(State& s, const rt::Value& fpass);
-void RestoreMarkers(State& s, const rt::Value& fpass);
 void UpXAxis(State& s, const rt::Value& fpass);
 void DownXAxis(State& s, const rt::Value& fpass);
 void UpYAxis(State& s, const rt::Value& fpass);

@@ -5,6 +5,7 @@
 #include "display/showpw5.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/echo.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/canonical_variates.hpp"
@@ -16,8 +17,6 @@
 namespace teskin::actions {
 
 namespace {
-
-double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
 
 // The warp score row E x [v' 1] drawn on the reference with the display
 // settings in force; the display's turn becomes the next defangle.
@@ -33,8 +32,8 @@ void show_deformation(State& s, const rt::Matrix& v, double exageration, double 
     const display::DeformationSettings settings =
         kit::deformation_settings(s, rangeexpansion, kit::value_of("GridTrimButton"));
     const double plottype = kit::value_of("DeFormat");
-    s.defangle = rt::scalar(
-        display::showpw5(s.reference, pwscore, scalar(s.vplotdensity), plottype, suptype, b1, b2, settings).theta);
+    const double npts = kit::scalar_value(s.vplotdensity);
+    s.defangle = rt::scalar(display::showpw5(s.reference, pwscore, npts, plottype, suptype, b1, b2, settings).theta);
 }
 
 // Slopes of the warp scores on the canonical scores of one axis, scaled to
@@ -57,10 +56,11 @@ void marker_deformation(State& s, MarkerStep step) {
     if (!analysis_done(s)) return;
     double dx = 0, dy = 0;
     switch (step) {
-        case MarkerStep::AtMarker1: dx = scalar(s.marker1x), dy = scalar(s.marker1y); break;
-        case MarkerStep::AtMarker2: dx = scalar(s.marker2x), dy = scalar(s.marker2y); break;
+        case MarkerStep::AtMarker1: dx = kit::scalar_value(s.marker1x), dy = kit::scalar_value(s.marker1y); break;
+        case MarkerStep::AtMarker2: dx = kit::scalar_value(s.marker2x), dy = kit::scalar_value(s.marker2y); break;
         case MarkerStep::FromMarker1To2:
-            dx = scalar(s.marker2x) - scalar(s.marker1x), dy = scalar(s.marker2y) - scalar(s.marker1y);
+            dx = kit::scalar_value(s.marker2x) - kit::scalar_value(s.marker1x);
+            dy = kit::scalar_value(s.marker2y) - kit::scalar_value(s.marker1y);
             break;
     }
     const int ax = axis_in_box(s, "XBox");

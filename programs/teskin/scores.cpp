@@ -6,13 +6,13 @@
 #include <vector>
 #include "display/styling_tools.hpp"
 #include "programs/common/guards.hpp"
+#include "programs/common/score_plot.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/guards.hpp"
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
-#include "runtime/frontend.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -20,43 +20,20 @@ namespace teskin::actions {
 
 namespace {
 
-double scalar(const rt::Matrix& m) { return rt::Value(m).scalar(); }
-
-void draw_marker(double x, double y, const char* circle, const char* face) {
-    rt::plot(x, y, circle, {{"MarkerFaceColor", rt::Value(face)}, {"MarkerSize", rt::Value(6.0)}});
-    rt::plot(x, y, "k+", {{"MarkerSize", rt::Value(8.0)}});
-}
-
-// Keeps a picked point in (x, y) and draws the marker there; a cancelled pick
-// changes nothing.
-void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face) {
-    const std::optional<rt::Pick> p = rt::frontend().ginput();
-    if (!p) return;
-    x = rt::scalar(p->x);
-    y = rt::scalar(p->y);
-    draw_marker(p->x, p->y, circle, face);
-}
-
 // Steps the axis number in `box` by `step`, kept within the axes there are,
 // and shows the axis's eigenvalue in `eigenvalue_box`.
 void step_axis(const State& s, const char* box, const char* eigenvalue_box, int step) {
     if (!analysis_done(s)) return;
     const double axes = static_cast<double>(s.Dmatrix.size());
-    const rt::Matrix typed = kit::numbers_of(box);
-    if (typed.size() != 1 || !std::isfinite(typed(0)) || typed(0) != std::floor(typed(0))) {
-        kit::message(rt::format(messages::axis_range, axes));
-        return;
-    }
-    const double t = std::clamp(typed(0) + step, 1.0, axes);
-    kit::set_text(box, rt::num2str(t));
-    kit::set_text(eigenvalue_box, rt::num2str(rt::at(s.Dmatrix, static_cast<rt::Index>(t))));
+    if (const auto t = kit::step_box_number(box, step, axes, messages::axis_range))
+        kit::set_text(eigenvalue_box, rt::num2str(rt::at(s.Dmatrix, static_cast<rt::Index>(*t))));
 }
 
 // The eigenvalues of the significant axes, the last significant axis first
 // and axis 1 (the largest) last; nullopt (with a message) when there is none.
 std::optional<rt::Matrix> significant_eigenvalues(const State& s) {
     if (!has_significant_axis(s, messages::no_significant_scree)) return std::nullopt;
-    const rt::Index n = static_cast<rt::Index>(scalar(s.NumCVA));
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumCVA));
     rt::Matrix escore(1, n);
     for (rt::Index t = 1; t <= n; ++t) escore(0, t - 1) = rt::at(s.Dmatrix, n - t + 1);
     return escore;
@@ -118,17 +95,6 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     if (!kit::is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1, figure_tools());
 }
 
-void PlaceM1(State& s, const rt::Value&) { place_marker(s.marker1x, s.marker1y, "ro", "r"); }
-void PlaceM2(State& s, const rt::Value&) { place_marker(s.marker2x, s.marker2y, "go", "g"); }
-
-void RestoreMarkers(State& s, const rt::Value&) {
-    // Before the first sample the markers hold no point: nothing to draw.
-    if (kit::has_value(s.marker1x) && kit::has_value(s.marker1y))
-        draw_marker(scalar(s.marker1x), scalar(s.marker1y), "ro", "r");
-    if (kit::has_value(s.marker2x) && kit::has_value(s.marker2y))
-        draw_marker(scalar(s.marker2x), scalar(s.marker2y), "go", "g");
-}
-
 void UpXAxis(State& s, const rt::Value&) { step_axis(s, "XBox", "XBoxExp", 1); }
 void DownXAxis(State& s, const rt::Value&) { step_axis(s, "XBox", "XBoxExp", -1); }
 void UpYAxis(State& s, const rt::Value&) { step_axis(s, "YBox", "YBoxExp", 1); }
@@ -142,7 +108,7 @@ void ScreePlot(State& s, const rt::Value&) {
 
 void ScreePercentages(State& s, const rt::Value&) {
     if (const auto escore = significant_eigenvalues(s))
-        scree(*escore * 100 / scalar(rt::sum(*escore)), "Scree Plot as Percentage of Variance");
+        scree(*escore * 100 / kit::scalar_value(rt::sum(*escore)), "Scree Plot as Percentage of Variance");
 }
 
 }  // namespace teskin::actions

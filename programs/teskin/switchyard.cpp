@@ -1,6 +1,7 @@
 #include "programs/teskin/switchyard.hpp"
 
 #include "programs/common/display_settings.hpp"
+#include "programs/common/score_plot.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/results_window.hpp"
@@ -25,9 +26,9 @@ const std::vector<ActionEntry>& action_table() {
         {"ShowSBR", ShowSBR},
         {"ShowPCAAxis", ShowPCAAxis},
         {"ShowPCADeformation", ShowPCADeformation},
-        {"PlaceM1", PlaceM1},
-        {"PlaceM2", PlaceM2},
-        {"RestoreMarkers", RestoreMarkers},
+        {"PlaceM1", kit::PlaceM1<State>},
+        {"PlaceM2", kit::PlaceM2<State>},
+        {"RestoreMarkers", kit::RestoreMarkers<State>},
         {"ShowMarker1PCA", ShowMarker1PCA},
         {"ShowMarker2PCA", ShowMarker2PCA},
         {"ShowMarkerDif", ShowMarkerDif},

@@ -1,0 +1,46 @@
+#pragma once
+// What the programs that plot scores share: the two markers a user picks on
+// the score plot, kept in a state's globals marker1x, marker1y, marker2x and
+// marker2y, and the stepping of an axis number in its box.
+#include <optional>
+#include "programs/common/guards.hpp"
+#include "runtime/matrix.hpp"
+#include "runtime/value.hpp"
+
+namespace kit {
+
+// A marker: a circle of the plot specification `circle` filled with `face`,
+// and a black cross over it.
+void draw_marker(double x, double y, const char* circle, const char* face);
+
+// A picked point kept in (x, y), with the marker drawn there; a cancelled pick
+// changes nothing.
+void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face);
+
+// The whole number in the box with this tag stepped by `step`, kept within 1
+// to `high` and written back into the box. When the box does not hold one
+// whole number, a message box shows `range_message` (a format given `high`)
+// and the result is nullopt.
+std::optional<double> step_box_number(const char* tag, int step, double high, const char* range_message);
+
+// Marker 1 is red, marker 2 green.
+template <class State>
+void PlaceM1(State& s, const rt::Value&) {
+    place_marker(s.marker1x, s.marker1y, "ro", "r");
+}
+template <class State>
+void PlaceM2(State& s, const rt::Value&) {
+    place_marker(s.marker2x, s.marker2y, "go", "g");
+}
+
+// Both markers drawn again; before the first sample they hold no point and
+// nothing is drawn.
+template <class State>
+void RestoreMarkers(State& s, const rt::Value&) {
+    if (has_value(s.marker1x) && has_value(s.marker1y))
+        draw_marker(scalar_value(s.marker1x), scalar_value(s.marker1y), "ro", "r");
+    if (has_value(s.marker2x) && has_value(s.marker2y))
+        draw_marker(scalar_value(s.marker2x), scalar_value(s.marker2y), "go", "g");
+}
+
+}  // namespace kit
