@@ -2,8 +2,8 @@
 // The display settings menus of the programs that draw deformations (grid
 // density, arrow heads, reference symbol, line format and line width), with
 // check marks that always show the values in force. The actions are templates
-// over a program's state, which holds the settings as the globals
-// vplotdensity, vaheads, vrefsymbol, vlineformat1 and vlinewidth.
+// over a program's state, which holds the settings as the globals of
+// DisplaySettings.
 #include <string>
 #include <vector>
 #include "display/deformation_display.hpp"
@@ -13,6 +13,16 @@
 #include "runtime/value.hpp"
 
 namespace kit {
+
+// The globals of the settings menus, part of the state of every program that
+// draws deformations.
+struct DisplaySettings {
+    rt::Matrix vplotdensity;
+    rt::Matrix vlinewidth;
+    std::string vlineformat1;
+    std::string vrefsymbol;
+    rt::Matrix vaheads;
+};
 
 namespace settings {
 

@@ -6,12 +6,15 @@
 // An empty matrix or text is the "no value" state of a global.
 #include <string>
 #include <vector>
+#include "programs/common/display_settings.hpp"
 #include "programs/common/guards.hpp"
 #include "runtime/matrix.hpp"
 
 namespace dorvane {
 
-struct State {
+// The settings menus' globals (vplotdensity, vlinewidth, vlineformat1,
+// vrefsymbol, vaheads) come from kit::DisplaySettings.
+struct State : kit::DisplaySettings {
     rt::Matrix DATA;        // the sample, as loaded, then superimposed
     rt::Matrix GLIST;       // one group number per specimen (a column)
     std::vector<std::string> ColorList;  // the 13 default group symbols
@@ -23,13 +26,6 @@ struct State {
     rt::Matrix NumPCA;      // 2k-3; component p is column NumPCA - p
     rt::Matrix reference;   // the reference form (one configuration row)
     rt::Matrix referencetype;  // 0: consensus of DATA; 1: the loaded reference
-
-    // Display settings of the deformation displays.
-    rt::Matrix vplotdensity;
-    rt::Matrix vlinewidth;
-    std::string vlineformat1;
-    std::string vrefsymbol;
-    rt::Matrix vaheads;
 
     // The two points picked on the score plot, in plotted coordinates.
     rt::Matrix marker1x, marker1y, marker2x, marker2y;

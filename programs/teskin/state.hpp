@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "programs/common/display_settings.hpp"
 #include "runtime/matrix.hpp"
 #include "stats/manova1.hpp"
 
 namespace teskin {
 
-struct State {
+// The settings menus' globals (vplotdensity, vlinewidth, vlineformat1,
+// vrefsymbol, vaheads) come from kit::DisplaySettings.
+struct State : kit::DisplaySettings {
     rt::Matrix DATA;        // known specimens, as loaded, then superimposed
     rt::Matrix GLIST;       // their group codes (a column)
     std::vector<std::string> ColorList;  // the 13 default group symbols
@@ -33,13 +36,6 @@ struct State {
     rt::Matrix UCVASCORES;  // their scores in the frame of CVAScores
     rt::Matrix NUCVASCORES; // their scores on the canonical vectors of vstats
     rt::Matrix UNKNOWNACTIVE;  // 1 while the unknowns are scored on the axes in force
-
-    // Display settings of the deformation displays.
-    rt::Matrix vplotdensity;
-    rt::Matrix vlinewidth;
-    std::string vlineformat1;
-    std::string vrefsymbol;
-    rt::Matrix vaheads;
 
     // The two points picked on the score plot.
     rt::Matrix marker1x, marker1y, marker2x, marker2y;
