@@ -37,6 +37,12 @@ std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index le
     return std::nullopt;
 }
 
+std::optional<std::string> reference_shape_refusal(const rt::Matrix& y, rt::Index width) {
+    if (y.cols() != width || y.rows() < 1) return reference_width_text;
+    if (y.rows() > 1) return reference_rows_text;
+    return std::nullopt;
+}
+
 std::optional<std::string> reference_form_fault(const rt::Matrix& row) {
     const std::string subject = "the reference form";
     for (rt::Index j = 0; j < row.size(); ++j)

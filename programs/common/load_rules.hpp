@@ -17,8 +17,19 @@ namespace kit {
 // is 0"). nullopt when y keeps them.
 std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index least_specimens);
 
-// A reference form of one configuration row (its width checked by the
-// caller): every value a number, a centroid size, and no two landmarks at one
+// A reference form file for a sample of `width` columns holds one
+// configuration row of that width. nullopt when y does; otherwise the text of
+// the refusal (one of these two), which reverts the program to the consensus
+// reference.
+std::optional<std::string> reference_shape_refusal(const rt::Matrix& y, rt::Index width);
+inline const std::string reference_width_text =
+    "The number of landmarks in the reference does not match the number of landmarks in the data, "
+    "Reverting to consensus reference";
+inline const std::string reference_rows_text =
+    "The reference file had more than 1 specimen,  Reverting to consensus specimen";
+
+// A reference form of one configuration row (its shape checked by
+// reference_shape_refusal): every value a number, a centroid size, and no two landmarks at one
 // point, where the thin-plate spline matrix would be singular ("landmarks 2
 // and 4 of the reference form lie at one point, ..."). nullopt when the warp
 // scores can be computed against it.
@@ -36,6 +47,9 @@ struct SymbolsInForce {
 // column (a list on one line is the caller's to turn), each a whole number
 // from 1 to the number of symbols in force. nullopt when g keeps them.
 std::optional<std::string> group_list_fault(const rt::Matrix& g, rt::Index specimens, const SymbolsInForce& symbols);
+// The refusal of a group list, with the rule it breaks.
+inline const char* const group_list_text =
+    "The file loaded is not a Group List for this sample: %s, Please try another file";
 
 // The values of a group code table of 6 columns: red, green, blue from 0 to
 // 1, a whole marker number from 1 to 13, a size above 0 (the fill flag may be

@@ -1,10 +1,13 @@
 #include "programs/common/sample_checks.hpp"
 
+#include "programs/common/guards.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {
+
+bool sample_loaded(const rt::Matrix& data) { return calculated(data, no_sample_text); }
 
 std::string sample_text(const std::string& fn, const rt::Matrix& y, const std::string& label) {
     return rt::format("%s: %s \n %3.0f Specimens \n %3.0f Landmarks", label, fn, static_cast<double>(y.rows()),

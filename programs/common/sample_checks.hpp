@@ -10,6 +10,12 @@ namespace kit {
 inline const char* const landmark_data_text =
     "The file loaded is not a Landmark Data File: %s, Please try another file";
 
+inline const std::string no_sample_text =
+    "No landmark data have been loaded at this point.  Please load a data file before proceeding";
+
+// A sample is loaded; otherwise the message box no_sample_text.
+bool sample_loaded(const rt::Matrix& data);
+
 // What a window shows for a loaded sample: "File: NAME", then its numbers of
 // specimens and of landmarks, each on a line of its own (`label` in place of
 // "File" for another kind of sample).

@@ -1,6 +1,8 @@
 #pragma once
 // The texts Dorvane shows in message boxes.
 #include <string>
+#include "programs/common/load_rules.hpp"
+#include "programs/common/sample_checks.hpp"
 
 namespace dorvane::messages {
 
@@ -13,8 +15,7 @@ inline const std::string pw_not_calculated =
 inline const std::string reference_not_calculated =
     "The reference has not been calculated at this point.  Please load a group list, or hit the no "
     "group list button before proceeding";
-inline const std::string no_data =
-    "No landmark data have been loaded at this point.  Please load a data file before proceeding";
+inline const std::string& no_data = kit::no_sample_text;
 
 // With the number of black-and-white symbols.
 inline const char* const bw_groups = "The group list in force has more groups than the %i black-and-white symbols, "
@@ -22,8 +23,7 @@ inline const char* const bw_groups = "The group list in force has more groups th
 // With the number of default symbols.
 inline const char* const default_groups = "The group list in force has more groups than the %i default symbols, "
                                           "Please keep the group code table";
-// With the rule the file breaks (kit::group_list_fault).
-inline const char* const group_list = "The file loaded is not a Group List for this sample: %s, Please try another file";
+inline const char* const group_list = kit::group_list_text;
 // With the largest valid component number.
 inline const char* const component_range = "Please enter a component number from 1 to %i";
 inline const std::string not_finite =
@@ -45,12 +45,9 @@ inline const char* const marker_scale_value =
 // With the value in the box.
 inline const char* const scale_too_large = "The scale %s is too large for the deformation to be computed";
 
-inline const std::string reference_width =
-    "The number of landmarks in the reference does not match the number of landmarks in the data, "
-    "Reverting to consensus reference";
+inline const std::string& reference_width = kit::reference_width_text;
+inline const std::string& reference_rows = kit::reference_rows_text;
 // With what is wrong with the form (kit::reference_form_fault).
 inline const char* const reference_values = "The reference file cannot be used: %s, Reverting to consensus reference";
-inline const std::string reference_rows =
-    "The reference file had more than 1 specimen,  Reverting to consensus specimen";
 
 }  // namespace dorvane::messages

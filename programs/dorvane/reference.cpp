@@ -16,28 +16,17 @@ void LoadReference(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix& y = f->y;
-    const rt::Index mg = y.rows(), ng = y.cols();
-    const rt::Index n = s.DATA.cols();
     rt::echo_value([&] { return y; });
-
-    if (ng != n || mg < 1) {
-        kit::message(messages::reference_width, "Reference Error");
+    const auto refuse = [&s](const std::string& text) {
+        kit::message(text, "Reference Error");
         s.referencetype = rt::scalar(0);
-        return;
-    }
-    if (mg > 1) {
-        kit::message(messages::reference_rows, "Reference Error");
-        s.referencetype = rt::scalar(0);
-        return;
-    }
-    if (const auto fault = kit::reference_form_fault(y)) {
-        kit::message(rt::format(messages::reference_values, *fault), "Reference Error");
-        s.referencetype = rt::scalar(0);
-        return;
-    }
+    };
+    if (const auto refusal = kit::reference_shape_refusal(y, s.DATA.cols())) return refuse(*refusal);
+    if (const auto fault = kit::reference_form_fault(y))
+        return refuse(rt::format(messages::reference_values, *fault));
     const rt::Matrix standard = core::refstandardize(y);
     const std::string stemp = rt::format("Successfully loaded reference file %s with %f landmarks", f->fn,
-                                         static_cast<double>(ng - 1) / 2);
+                                         static_cast<double>(y.cols() - 1) / 2);
     s.referencetype = rt::scalar(1);
     s.reference = standard;
     // Results computed against another reference would be drawn and saved

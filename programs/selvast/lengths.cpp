@@ -4,6 +4,7 @@
 #include "runtime/echo.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/selvast/actions.hpp"
 #include "programs/selvast/controls.hpp"
@@ -37,16 +38,10 @@ bool protocol_fits(const rt::Matrix& protocol, const rt::Matrix& data) {
     return true;
 }
 
-bool data_loaded(const State& s) {
-    if (has_value(s.data)) return true;
-    kit::message(messages::no_data);
-    return false;
-}
-
 // Sample and protocol both loaded, and the protocol fits the sample (it may
 // have been loaded for a sample cleared since).
 bool ready(const State& s) {
-    if (!data_loaded(s)) return false;
+    if (!kit::sample_loaded(s.data)) return false;
     if (!has_value(s.tlengths)) {
         kit::message(messages::no_protocol);
         return false;
@@ -68,7 +63,7 @@ void draw_lengths(const rt::Matrix& tlengths, const rt::Matrix& mpt) {
 }  // namespace
 
 void GetLengths(State& s, const rt::Value&) {
-    if (!data_loaded(s)) return;
+    if (!kit::sample_loaded(s.data)) return;
     const auto f = kit::choose_and_read(messages::file_texts);
     if (!f || !protocol_fits(f->y, s.data)) return;
     s.tlengths = f->y;

@@ -16,8 +16,6 @@ inline constexpr const char* protocol_row =
     "Row %i of the length protocol does not name two landmarks from 1 to %i in its columns 2 and 3, Please load "
     "another length protocol";
 
-inline const std::string no_data =
-    "No landmark data have been loaded at this point.  Please load a data file before proceeding";
 inline const std::string no_protocol =
     "No length protocol has been loaded at this point.  Please load a length protocol before proceeding";
 inline const std::string not_calculated =

@@ -7,6 +7,8 @@
 #include "display/styling_tools.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/canonical_variates.hpp"
@@ -32,8 +34,7 @@ void LoadReference(State& s, const rt::Value&) {
         kit::message(text, "Reference Error");
         s.referencetype = rt::scalar(0);
     };
-    if (y.cols() != s.DATA.cols() || y.rows() < 1) return refuse(messages::reference_width);
-    if (y.rows() > 1) return refuse(messages::reference_rows);
+    if (const auto refusal = kit::reference_shape_refusal(y, s.DATA.cols())) return refuse(*refusal);
     // A form with values that are not numbers, or without size, has no
     // standard form to superimpose on.
     const rt::Matrix standard = core::refstandardize(y);
@@ -62,7 +63,7 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
         return false;
     }
     if (const std::optional<std::string> fault = kit::group_list_fault(g, n, symbols_in_force(s))) {
-        kit::message(rt::format(messages::group_list, *fault));
+        kit::message(rt::format(kit::group_list_text, *fault));
         return false;
     }
     const std::set<double> groups(g.data(), g.data() + g.size());
@@ -96,7 +97,7 @@ void commit(State& s, Analysis&& a) {
 }  // namespace
 
 void LoadGroupList(State& s, const rt::Value&) {
-    if (!sample_loaded(s)) return;
+    if (!kit::sample_loaded(s.DATA)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix glist = group_list_column(f->y);

@@ -7,8 +7,6 @@
 
 namespace teskin {
 
-bool sample_loaded(const State& s) { return kit::calculated(s.DATA, messages::no_data); }
-
 bool analysis_done(const State& s) {
     if (s.vstats && kit::has_value(s.CVAScores)) return true;
     kit::message(messages::not_calculated);

@@ -7,8 +7,6 @@
 
 namespace teskin {
 
-// A sample of known specimens is loaded.
-bool sample_loaded(const State& s);
 // The canonical variates have been calculated.
 bool analysis_done(const State& s);
 // The analysis found at least one significant canonical axis (needed to

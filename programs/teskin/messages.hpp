@@ -5,18 +5,11 @@
 namespace teskin::messages {
 
 // Texts of the analysis.
-inline const std::string reference_width =
-    "The number of landmarks in the reference does not match the number of landmarks in the data, "
-    "Reverting to consensus reference";
-inline const std::string reference_rows =
-    "The reference file had more than 1 specimen,  Reverting to consensus specimen";
 inline const char* const fell_through = "Fell through Loop!";
 // With the numbers of specimens and of group list entries.
 inline const char* const list_length = "Error: The data has %i entries, the group list has %i";
 
 // Refusals and checks of our own.
-inline const std::string no_data =
-    "No landmark data have been loaded at this point.  Please load a data file before proceeding";
 inline const std::string not_calculated =
     "The canonical variates have not been calculated at this point.  Please load a group list before "
     "proceeding";
@@ -47,8 +40,6 @@ inline const char* const bw_groups =
 // With the number of default symbols.
 inline const char* const default_groups =
     "The group lists in force have more groups than the %i default symbols, Please keep the group code table";
-// With the rule the file breaks (kit::group_list_fault).
-inline const char* const group_list = "The file loaded is not a Group List for this sample: %s, Please try another file";
 inline const char* const unknown_group_list =
     "The file loaded is not a Group List for the unknown specimens: %s, Please try another file";
 inline const std::string one_group =
