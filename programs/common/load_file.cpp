@@ -1,25 +1,14 @@
 #include "programs/common/load_file.hpp"
 
 #include "programs/common/window.hpp"
-#include "runtime/error.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {
 
+void refuse_load(const char* format, const std::string& what) { message(rt::format(format, what)); }
+
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts) {
-    std::optional<core::LoadedFile> f;
-    try {
-        f = core::mfload();
-    } catch (const rt::Error& e) {
-        message(rt::format(texts.cannot_read, e.text()));
-        return std::nullopt;
-    }
-    if (!f) return std::nullopt;
-    if (!f->opened) {
-        message(rt::format(texts.cannot_open, f->fn));
-        return std::nullopt;
-    }
-    return f;
+    return read_or_refuse<core::LoadedFile>([] { return core::mfload(); }, &core::LoadedFile::fn, texts);
 }
 
 }  // namespace kit
