@@ -8,7 +8,6 @@
 #include "runtime/calls.hpp"
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/layout/openfig.hpp"
-#include "runtime/statistics_routines.hpp"
 #include "stats/cva/register_routines.hpp"
 
 namespace teskin {
@@ -65,7 +64,7 @@ const kit::ProgramSpec<State>& spec() {
                  "Weight15",       "Weight20",     "Weigth25",       "ArrowHeads",    "NoArrowHeads",
                  "BWButton",       "AuxResults",   "RefAngleBox",    "RotateRequest", "NumberButton",
                  "axes1"},
-        .libraries = {rt::register_statistics_routines, stats::register_cva_routines},
+        .libraries = {stats::register_cva_routines},
     };
     return s;
 }
