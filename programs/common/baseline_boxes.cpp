@@ -6,6 +6,8 @@
 
 namespace kit {
 
+Baseline baseline_as_typed() { return {landmark_of("BaseBox1"), landmark_of("BaseBox2")}; }
+
 std::optional<Baseline> baseline_from_boxes(const char* box1, const char* box2, rt::Index k) {
     const double landmarks = static_cast<double>(k);
     const int b1 = whole_number_from(numbers_of(box1), 1, landmarks);

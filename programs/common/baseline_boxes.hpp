@@ -11,6 +11,11 @@ struct Baseline {
     double b1, b2;
 };
 
+// The numbers in BaseBox1 and BaseBox2 as typed: NaN, which names no
+// landmark, for a box that does not hold one number, so that only a display
+// that registers on that landmark fails on it.
+Baseline baseline_as_typed();
+
 // The landmark numbers in the boxes tagged `box1` and `box2`, when each holds
 // one whole number from 1 to k and the two differ. Otherwise a message box
 // says which numbers are allowed ("Please enter a landmark number from 1 to

@@ -26,7 +26,7 @@ std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype
     rt::echo_value([] { return kit::find("BaseBox2"); });
     if (suptype == 0 || suptype == 1)
         return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.reference.cols() - 1) / 2);
-    return kit::Baseline{kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
+    return kit::baseline_as_typed();
 }
 
 bool scores_drawable(const rt::Matrix& row, double scale) {

@@ -14,9 +14,8 @@ namespace {
 
 void show_deformation(State& s, bool from_group_2) {
     if (!pair_comparable(s)) return;
-    const double b1 = kit::landmark_of("BaseBox1");
     rt::echo_named("nh", [&] { return rt::scalar(kit::find("BaseBox2")); });
-    const double b2 = kit::landmark_of("BaseBox2");
+    const kit::Baseline b = kit::baseline_as_typed();
     const double deftype = kit::value_of("DeFormat");
     const double suptype = kit::value_of("SuperBox") - 1;
     const double rangeexpansion = kit::number_of("RangeBox");
@@ -31,8 +30,8 @@ void show_deformation(State& s, bool from_group_2) {
     // For BC and SBR the display turns nothing and gives back the angle it
     // was given, so defangle keeps its value.
     const display::DeformationResult r =
-        display::showform5(from_group_2 ? x2ref : x1ref, from_group_2 ? x1ref : x2ref, npts, deftype, suptype, b1, b2,
-                           kit::deformation_settings(s, rangeexpansion, gridtrim), exageration);
+        display::showform5(from_group_2 ? x2ref : x1ref, from_group_2 ? x1ref : x2ref, npts, deftype, suptype, b.b1,
+                           b.b2, kit::deformation_settings(s, rangeexpansion, gridtrim), exageration);
     s.defangle = rt::scalar(r.theta);
 }
 

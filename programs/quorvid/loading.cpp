@@ -65,7 +65,7 @@ bool enough_landmarks(rt::Index k, bool ruler) {
 
 // The baseline of a load: BaseBox2 is cut to the landmark count.
 Baseline load_baseline(double landmarks) {
-    Baseline b = baseline();
+    Baseline b = kit::baseline_as_typed();
     if (b.b2 > landmarks) b.b2 = landmarks;
     return b;
 }
@@ -170,7 +170,7 @@ void Rescale(State& s, const rt::Value&) {
         kit::message(messages::no_ruler_file);
         return;
     }
-    const Baseline b = baseline();
+    const Baseline b = kit::baseline_as_typed();
     const rt::Matrix length = kit::numbers_of("RulerBox");
     const double r1 = kit::landmark_of("RulerStart");
     const double r2 = kit::landmark_of("RulerStop");

@@ -40,7 +40,7 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
 }
 
 void save_mean_form(State& s, Registration r, const char* title, const char* row_end, bool announce_tps = false) {
-    const Baseline b = baseline();
+    const Baseline b = kit::baseline_as_typed();
     rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
     const rt::Matrix data = registered(s.data, r, b);
     const rt::Matrix sdata = sortsize(data);

@@ -55,7 +55,7 @@ bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
 }
 
 void save_registered(State& s, Registration r, const char* title) {
-    const rt::Matrix rows = registered(s.data, r, baseline());
+    const rt::Matrix rows = registered(s.data, r, kit::baseline_as_typed());
     if (save_rows(s, rows, title)) s.data = rows;
 }
 
@@ -94,7 +94,7 @@ void SaveRFTRA(State& s, const rt::Value&) {
 }
 
 void SaveBCLabelled(State& s, const rt::Value&) {
-    const Baseline b = baseline();
+    const Baseline b = kit::baseline_as_typed();
     rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
     const rt::Matrix rows = registered(s.data, Registration::bc, b);
     std::optional<rt::File> f = kit::ask_and_open(messages::save_bc, save_options);

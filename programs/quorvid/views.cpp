@@ -29,7 +29,7 @@ rt::Matrix superimposed_sample(const rt::Matrix& data, ConsensusKind kind) {
 }
 
 rt::Matrix reference_form_of(const State& s, const rt::Matrix& sdata, ConsensusKind kind) {
-    const Baseline b = baseline();
+    const Baseline b = kit::baseline_as_typed();
     return reference_form(s.data, sdata, form_choice(s), kind, b.b1, b.b2, vertical_requested());
 }
 
@@ -44,7 +44,7 @@ namespace actions {
 namespace {
 
 void show_registered(State& s, Registration r, const char* title) {
-    s.data = registered(s.data, r, baseline());
+    s.data = registered(s.data, r, kit::baseline_as_typed());
     s.sdata = sortsize(s.data);
     draw_sample(s.data, title, mean_form(s.data, s.sdata, form_choice(s)), "rv");
 }

@@ -54,7 +54,6 @@ void show_file(const char* title, const std::string& name, double specimens, dou
                                  "\n" + rt::format(messages::landmark_count, landmarks));
 }
 
-Baseline baseline() { return {kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")}; }
 
 bool vertical_requested() { return kit::value_of("VertButton") != 0; }
 

@@ -3,6 +3,7 @@
 // helpers: radio buttons, the switched view and save controls, FileBox, the
 // baseline boxes, and the drawing of a sample with one form over it.
 #include <string>
+#include "programs/common/baseline_boxes.hpp"
 #include "programs/quorvid/sample_forms.hpp"
 #include "programs/quorvid/state.hpp"
 #include "runtime/matrix.hpp"
@@ -22,12 +23,7 @@ void echo_handles(const char* tag);
 // FileBox after a load: the title line, the file name and the two counts.
 void show_file(const char* title, const std::string& name, double specimens, double landmarks);
 
-struct Baseline {
-    double b1, b2;
-};
-// The numbers in BaseBox1 and BaseBox2 (NaN, which names no landmark, when
-// a box does not hold one number).
-Baseline baseline();
+using kit::Baseline;
 // The VertButton's choice of a vertical baseline (off when there is none).
 bool vertical_requested();
 

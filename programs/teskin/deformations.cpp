@@ -3,6 +3,7 @@
 // picked on the score plot.
 #include <cmath>
 #include "display/showpw5.hpp"
+#include "programs/common/baseline_boxes.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/echo.hpp"
 #include "programs/common/guards.hpp"
@@ -21,8 +22,7 @@ namespace {
 // The warp score row E x [v' 1] drawn on the reference with the display
 // settings in force; the display's turn becomes the next defangle.
 void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype) {
-    const double b1 = kit::landmark_of("BaseBox1");
-    const double b2 = kit::landmark_of("BaseBox2");
+    const kit::Baseline b = kit::baseline_as_typed();
     kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox2"))));
     rt::Matrix pwscore(1, v.size() + 1);
     for (rt::Index i = 0; i < v.size(); ++i) pwscore(0, i) = exageration * v(i);
@@ -33,7 +33,8 @@ void show_deformation(State& s, const rt::Matrix& v, double exageration, double 
         kit::deformation_settings(s, rangeexpansion, kit::value_of("GridTrimButton"));
     const double plottype = kit::value_of("DeFormat");
     const double npts = kit::scalar_value(s.vplotdensity);
-    s.defangle = rt::scalar(display::showpw5(s.reference, pwscore, npts, plottype, suptype, b1, b2, settings).theta);
+    s.defangle =
+        rt::scalar(display::showpw5(s.reference, pwscore, npts, plottype, suptype, b.b1, b.b2, settings).theta);
 }
 
 // Slopes of the warp scores on the canonical scores of one axis, scaled to

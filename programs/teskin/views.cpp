@@ -2,6 +2,7 @@
 // scored, in the Procrustes frame, in BC or in SBR registration.
 #include "core/baseline.hpp"
 #include "display/styling_tools.hpp"
+#include "programs/common/baseline_boxes.hpp"
 #include "programs/common/echo.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
@@ -15,14 +16,10 @@ namespace teskin::actions {
 
 namespace {
 
-struct Baseline {
-    double b1, b2;
-};
-
-Baseline read_baseline() {
+kit::Baseline read_baseline() {
     kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox1"))));
     kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox2"))));
-    return {kit::landmark_of("BaseBox1"), kit::landmark_of("BaseBox2")};
+    return kit::baseline_as_typed();
 }
 
 // The known specimens, then the unknown ones, each with its group's symbol;
@@ -50,13 +47,13 @@ void ShowProcrustes(State& s, const rt::Value&) {
 
 void ShowBC(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const Baseline b = read_baseline();
+    const kit::Baseline b = read_baseline();
     draw_sample(s, [&](const rt::Matrix& x) { return core::basereg(x, b.b1, b.b2); }, false);
 }
 
 void ShowSBR(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const Baseline b = read_baseline();
+    const kit::Baseline b = read_baseline();
     draw_sample(s, [&](const rt::Matrix& x) { return core::meth3sup(core::basereg(x, b.b1, b.b2)); }, false);
 }
 
