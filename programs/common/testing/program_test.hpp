@@ -68,6 +68,10 @@ public:
     }
 
     static rt::ScriptedFrontEnd& fe() { return rt::scripted_frontend(); }
+    // The repository's examples/, the data the README's walk-throughs load.
+    static std::filesystem::path examples_folder() { return std::filesystem::path(SHAPES_SOURCE_DIR) / "examples"; }
+    // The file dialogs answer from examples/ in place of tests/data.
+    static void answer_from_examples() { fe().set_base_folder(examples_folder()); }
     // What the console received since the last call.
     static std::string console() { return rt::console().take_captured(); }
 

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         WindowTest<Base>::SetUp();
         scripted_ = rt::set_frontend(std::make_unique<gui::QtFrontEnd>(*this->windows_));
-        examples_ = QString::fromStdString((std::filesystem::path(SHAPES_SOURCE_DIR) / "examples").string());
+        examples_ = QString::fromStdString(this->examples_folder().string());
         shots_ = QApplication::applicationDirPath() + "/" + QString::fromStdString(shots_folder());
         QDir().mkpath(shots_);
         this->window()->resize(1366, 768 - 70);

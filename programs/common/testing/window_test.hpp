@@ -31,6 +31,8 @@ protected:
         windows_.reset();
     }
     gui::FigureWindow* window() const { return windows_->window(rt::graphics().figures().front()); }
+    // The window of the figure with this tag (a program of several windows).
+    gui::FigureWindow* window_of(const char* tag) const { return windows_->window(rt::find_tag(tag)); }
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
@@ -39,15 +41,20 @@ protected:
         std::size_t controls = 0, menus = 0;
     };
     // Every tagged control of the program is a widget of its window, every
-    // tagged menu item an action.
+    // tagged menu item an action (of the window it belongs to, for a program
+    // of several windows).
     Counts expect_every_tag_in_the_window() {
         Counts n;
-        gui::FigureWindow* const w = window();
-        w->show();
+        window()->show();
         settle();
         for (const rt::Handle h : rt::findobj({})) {
             const std::string& tag = rt::graphics().object(h).tag;
             if (tag.empty()) continue;
+            gui::FigureWindow* const w = windows_->window(rt::graphics().figure_of(h));
+            if (w == nullptr) {
+                ADD_FAILURE() << "no window for " << tag;
+                continue;
+            }
             const QString name = QString::fromStdString(tag);
             if (rt::graphics().type(h) == rt::ObjectType::UiControl) {
                 EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << tag;

@@ -22,7 +22,7 @@ TEST_F(DorvaneWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
 TEST_F(DorvaneWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes("axes1"); }
 
 TEST_F(DorvaneWindow, ScreenshotOfAFirstAnalysis) {
-    fe().set_base_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "examples");
+    answer_from_examples();
     act_with_file("LoadData", "landmarks.txt");
     act_with_file("CodeLoad", "groupcodes.txt");
     act_with_file("LoadGroupList", "groups.txt");

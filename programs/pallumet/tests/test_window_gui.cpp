@@ -30,7 +30,7 @@ TEST_F(PallumetWindow, TheResultBoxHoldsTheLongestResult) {
 }
 
 TEST_F(PallumetWindow, ScreenshotOfAFirstComparison) {
-    fe().set_base_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "examples");
+    answer_from_examples();
     act_with_file("LoadData1", "group1.txt");
     act_with_file("LoadData2", "group2.txt");
     act("ShowMeanP");

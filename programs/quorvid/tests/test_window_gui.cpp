@@ -25,7 +25,7 @@ TEST_F(QuorvidWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
 TEST_F(QuorvidWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes("axes1"); }
 
 TEST_F(QuorvidWindow, ScreenshotOfAFirstSession) {
-    fe().set_base_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "examples");
+    answer_from_examples();
     act_with_file("LoadTPSRuler", "fish_ruler.tps");
     type("RulerBox", "10");
     act("Rescale");

@@ -18,7 +18,7 @@ TEST_F(SelvastWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
 TEST_F(SelvastWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes("axes1"); }
 
 TEST_F(SelvastWindow, ScreenshotWithTheExampleProtocol) {
-    fe().set_base_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "examples");
+    answer_from_examples();
     act_with_file("GetTPSScale", "landmarks.tps");
     act_with_file("GetLengths", "lengths.txt");
     act("CalcLengths");

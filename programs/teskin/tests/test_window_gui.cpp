@@ -4,59 +4,27 @@
 // executable.
 #include "teskin_fixture.hpp"
 
-#include <QAction>
-#include <QApplication>
-#include <QWidget>
-#include "gui/figure_window.hpp"
-#include "programs/common/testing/qt_application.hpp"
-#include "gui/window_manager.hpp"
+#include "programs/common/testing/window_test.hpp"
 
 namespace {
 
-class TeskinWindows : public TeskinTest {
+class TeskinWindows : public kit::testing::WindowTest<TeskinTest> {
 protected:
-    void SetUp() override {
-        kit::testing::qt_application();
-        TeskinTest::SetUp();
-        windows_ = std::make_unique<gui::WindowManager>();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        TeskinTest::TearDown();
-        windows_.reset();
-    }
-    gui::FigureWindow* window_of(const char* tag) const { return windows_->window(rt::find_tag(tag)); }
     void show_both() {
         window_of("Teskin")->resize(1180, 880);
         window_of("Teskin")->show();
         window_of("AuxBox")->show();
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        settle();
     }
-
-    std::unique_ptr<gui::WindowManager> windows_;
 };
 
 TEST_F(TeskinWindows, EveryTaggedControlAndMenuItemIsInItsWindow) {
     ASSERT_NE(window_of("Teskin"), nullptr);
     ASSERT_NE(window_of("AuxBox"), nullptr);
     show_both();
-    std::size_t controls = 0, menus = 0;
-    for (const rt::Handle h : rt::findobj({})) {
-        const std::string& tag = rt::graphics().object(h).tag;
-        if (tag.empty()) continue;
-        gui::FigureWindow* w = windows_->window(rt::graphics().figure_of(h));
-        ASSERT_NE(w, nullptr) << tag;
-        const QString name = QString::fromStdString(tag);
-        if (rt::graphics().type(h) == rt::ObjectType::UiControl) {
-            EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << tag;
-            ++controls;
-        } else if (rt::graphics().type(h) == rt::ObjectType::UiMenu) {
-            EXPECT_NE(w->findChild<QAction*>(name), nullptr) << tag;
-            ++menus;
-        }
-    }
-    EXPECT_GT(controls, 60u);
-    EXPECT_GT(menus, 20u);
+    const auto n = expect_every_tag_in_the_window();
+    EXPECT_GT(n.controls, 60u);
+    EXPECT_GT(n.menus, 20u);
     // Every control of the main window inside it, below the menus.
     const rt::Rect figure = rt::graphics().figure(rt::find_tag("Teskin")).position;
     for (const rt::Handle h : rt::findobj(rt::find_tag("Teskin"), {{"Type", rt::Value("uicontrol")}})) {
@@ -67,8 +35,7 @@ TEST_F(TeskinWindows, EveryTaggedControlAndMenuItemIsInItsWindow) {
 }
 
 TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
-    const std::filesystem::path examples = std::filesystem::path(SHAPES_SOURCE_DIR) / "examples";
-    fe().set_base_folder(examples);
+    answer_from_examples();
     act_with_file("LoadData", "landmarks.txt");
     act_with_file("LoadGroupList", "groups.txt");
     act_with_file("LoadUData", "unknowns.txt");
