@@ -2,7 +2,6 @@
 // partial Procrustes (also for a second pair, with the range of the
 // difference of the two pairs' distances), full Procrustes, and between the
 // SBR mean forms with every resampled mean drawn.
-#include "core/baseline.hpp"
 #include "runtime/echo.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/window.hpp"
@@ -62,10 +61,10 @@ void DistanceFour(State& s, const rt::Value&) {
         rt::echo_named("drange", [&] { return drange; });
         const double distance12 = consensus_distance(s.DATA1, s.DATA2);
         const double distance34 = consensus_distance(s.DATA3, s.DATA4);
-        const std::string pair12 = rt::strcat({rt::format(messages::pair12_range, distance12, at(drange, 1), at(drange, 2)),
-                                               rt::format(messages::partial_error, at(drange, 5))});
-        const std::string both = rt::strcat({pair12, rt::format(messages::pair34_range, distance34, at(drange, 8), at(drange, 9)),
-                                             rt::format(messages::partial_error, at(drange, 10))});
+        const std::string pair12 = range_text(messages::pair12_range, messages::partial_error, distance12, drange);
+        const std::string both =
+            rt::strcat({pair12, rt::format(messages::pair34_range, distance34, at(drange, 8), at(drange, 9)),
+                        rt::format(messages::partial_error, at(drange, 10))});
         kit::set_text("OutBox",
                       rt::strcat({both, rt::format(messages::difference_range, at(drange, 6), at(drange, 7))}));
     }
@@ -95,8 +94,8 @@ void SBRDistanceDist(State& s, const rt::Value&) {
     {
         kit::BusyPointer busy;
         const double nboots = bootstrap_count();
-        const rt::Matrix data1bc = core::meth3sup(core::basereg(s.DATA1, b->b1, b->b2));
-        const rt::Matrix data2bc = core::meth3sup(core::basereg(s.DATA2, b->b1, b->b2));
+        const rt::Matrix data1bc = registered(s.DATA1, *b, true);
+        const rt::Matrix data2bc = registered(s.DATA2, *b, true);
         const rt::Matrix mean1m3 = rt::column_mean(data1bc);
         const rt::Matrix mean2m3 = rt::column_mean(data2bc);
         const double distance = stats::pdistbc(mean1m3, mean2m3)(0, 0);

@@ -1,6 +1,7 @@
 #include "programs/pallumet/guards.hpp"
 
 #include <algorithm>
+#include "core/baseline.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/messages.hpp"
 
@@ -31,6 +32,11 @@ bool second_pair_comparable(const State& s) {
 
 std::optional<kit::Baseline> baseline_for(const rt::Matrix& x1, const rt::Matrix& x2) {
     return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (std::min(x1.cols(), x2.cols()) - 1) / 2);
+}
+
+rt::Matrix registered(const rt::Matrix& x, const kit::Baseline& b, bool sbr) {
+    const rt::Matrix bc = core::basereg(x, b.b1, b.b2);
+    return sbr ? core::meth3sup(bc) : bc;
 }
 
 double bootstrap_count() {

@@ -20,6 +20,9 @@ bool second_pair_comparable(const State& s);
 // message).
 std::optional<kit::Baseline> baseline_for(const rt::Matrix& x1, const rt::Matrix& x2);
 
+// The rows registered on the baseline: BC, then SBR when `sbr`.
+rt::Matrix registered(const rt::Matrix& x, const kit::Baseline& b, bool sbr);
+
 // The bootstrap count: 100 v^2 for the item v chosen in BootBox.
 double bootstrap_count();
 

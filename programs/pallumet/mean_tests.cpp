@@ -2,7 +2,6 @@
 // 2: Hotelling's T-square on BC coordinates, Goodall's F on the Procrustes
 // consensus forms, and Goodall's F with its significance from the bootstrap,
 // on SBR coordinates or on the Procrustes-aligned specimens.
-#include "core/baseline.hpp"
 #include "runtime/echo.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
@@ -25,12 +24,8 @@ namespace {
 std::optional<std::pair<rt::Matrix, rt::Matrix>> registered_pair(const State& s, bool sbr) {
     const auto b = baseline_for(s.DATA1, s.DATA2);
     if (!b) return std::nullopt;
-    auto registered = [&](const rt::Matrix& x) {
-        const rt::Matrix bc = core::basereg(x, b->b1, b->b2);
-        return sbr ? core::meth3sup(bc) : bc;
-    };
-    rt::Matrix data1bc = registered(s.DATA1);
-    rt::Matrix data2bc = registered(s.DATA2);
+    rt::Matrix data1bc = registered(s.DATA1, *b, sbr);
+    rt::Matrix data2bc = registered(s.DATA2, *b, sbr);
     return std::pair{std::move(data1bc), std::move(data2bc)};
 }
 

@@ -1,7 +1,6 @@
 // The six views of groups 1 and 2: the specimens with their mean forms, or
 // the mean forms alone, in Procrustes, BC or SBR registration. Each computes
 // first, then replaces the picture.
-#include "core/baseline.hpp"
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
 #include "programs/pallumet/actions.hpp"
@@ -40,12 +39,8 @@ void baseline_view(const State& s, bool sbr, bool specimens) {
     if (!pair_loaded(s)) return;
     const auto b = baseline_for(s.DATA1, s.DATA2);
     if (!b) return;
-    auto registered = [&](const rt::Matrix& x) {
-        const rt::Matrix bc = core::basereg(x, b->b1, b->b2);
-        return sbr ? core::meth3sup(bc) : bc;
-    };
-    const rt::Matrix data1bc = registered(s.DATA1);
-    const rt::Matrix data2bc = registered(s.DATA2);
+    const rt::Matrix data1bc = registered(s.DATA1, *b, sbr);
+    const rt::Matrix data2bc = registered(s.DATA2, *b, sbr);
     rt::cla();
     if (specimens) display::showshape(data1bc, s.group1spec);
     display::showshape(rt::column_mean(data1bc), s.mean1spec);
