@@ -26,17 +26,12 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
                bool announce_tps = false) {
     rt::Matrix dmean = form;
     dmean(dmean.size() - 1) = 999;
-    if (s.outformat != 0) {
-        std::optional<rt::File> f = kit::ask_and_open(title, save_options);
-        if (!f) return false;
-        return kit::write_and_close(*f, [&](rt::File& out) { kit::write_row(out, dmean, row_end); }, save_options);
-    }
-    const std::optional<std::filesystem::path> path = ask_save_path(title);
-    if (!path) return false;
-    if (announce_tps) rt::console().write(rt::format(messages::writing_tps, path->string()));
-    if (tps::maketps(*path, dmean)) return true;
-    say_cannot_write(*path);
-    return false;
+    return save_in_format(
+        s, title, [&](rt::File& out) { kit::write_row(out, dmean, row_end); },
+        [&](const std::filesystem::path& path) {
+            if (announce_tps) rt::console().write(rt::format(messages::writing_tps, path.string()));
+            return tps::maketps(path, dmean);
+        });
 }
 
 void save_mean_form(State& s, Registration r, const char* title, const char* row_end, bool announce_tps = false) {

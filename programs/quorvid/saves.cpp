@@ -32,8 +32,17 @@ std::optional<std::filesystem::path> ask_save_path(const char* title) {
     return rt::join_path(choice->folder, choice->name);
 }
 
-void say_cannot_write(const std::filesystem::path& path) {
-    kit::message(rt::format(save_options.cannot_write, path.string()));
+bool save_in_format(const State& s, const char* title, const std::function<void(rt::File&)>& write_text,
+                    const std::function<bool(const std::filesystem::path&)>& write_tps) {
+    if (s.outformat != 0) {
+        std::optional<rt::File> f = kit::ask_and_open(title, save_options);
+        return f && kit::write_and_close(*f, write_text, save_options);
+    }
+    const std::optional<std::filesystem::path> path = ask_save_path(title);
+    if (!path) return false;
+    if (write_tps(*path)) return true;
+    kit::message(rt::format(save_options.cannot_write, path->string()));
+    return false;
 }
 
 namespace {
@@ -41,17 +50,9 @@ namespace {
 // The rows as a landmark data file or, in TPS format, by maketps2; true when
 // the file was written.
 bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
-    if (s.outformat != 0) {
-        std::optional<rt::File> f = kit::ask_and_open(title, save_options);
-        if (!f) return false;
-        return kit::write_and_close(
-            *f, [&](rt::File& out) { kit::write_rows(out, rows, kit::row_end_blank_line); }, save_options);
-    }
-    const std::optional<std::filesystem::path> path = ask_save_path(title);
-    if (!path) return false;
-    if (tps::maketps2(*path, rows)) return true;
-    say_cannot_write(*path);
-    return false;
+    return save_in_format(
+        s, title, [&](rt::File& out) { kit::write_rows(out, rows, kit::row_end_blank_line); },
+        [&](const std::filesystem::path& path) { return tps::maketps2(path, rows); });
 }
 
 void save_registered(State& s, Registration r, const char* title) {

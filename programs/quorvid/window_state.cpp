@@ -54,7 +54,6 @@ void show_file(const char* title, const std::string& name, double specimens, dou
                                  "\n" + rt::format(messages::landmark_count, landmarks));
 }
 
-
 bool vertical_requested() { return kit::value_of("VertButton") != 0; }
 
 FormChoice form_choice(const State& s) {
