@@ -31,11 +31,11 @@ bool calculated(const rt::Matrix& result, const std::string& not_calculated) {
     return false;
 }
 
+bool whole_in_range(double v, double low, double high) { return v >= low && v <= high && v == std::floor(v); }
+
 int whole_number_from(const rt::Matrix& typed, double low, double high) {
-    if (typed.size() != 1) return 0;
-    const double p = typed(0);
-    if (!std::isfinite(p) || p != std::floor(p) || p < low || p > high) return 0;
-    return static_cast<int>(p);
+    if (typed.size() != 1 || !whole_in_range(typed(0), low, high)) return 0;
+    return static_cast<int>(typed(0));
 }
 
 std::optional<double> finite_number_in(const char* tag, const char* refusal) {

@@ -26,6 +26,9 @@ bool all_finite(const rt::Matrix& x);
 // (without title) shows `not_calculated` and the answer is false.
 bool calculated(const rt::Matrix& result, const std::string& not_calculated);
 
+// v is a whole number from low to high (so neither NaN nor infinite).
+bool whole_in_range(double v, double low, double high);
+
 // The whole number typed into a box (str2num of its text) when it is one
 // number from low to high; 0, which no such range holds, otherwise.
 int whole_number_from(const rt::Matrix& typed, double low, double high);

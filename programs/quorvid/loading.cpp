@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/baseline.hpp"
 #include "runtime/echo.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_tps.hpp"
 #include "programs/common/window.hpp"
@@ -175,8 +176,8 @@ void Rescale(State& s, const rt::Value&) {
     const double r1 = kit::landmark_of("RulerStart");
     const double r2 = kit::landmark_of("RulerStop");
     const rt::Index k = s.rdata.cols() / 2;
-    auto is_landmark = [k](double r) { return r >= 1 && r <= static_cast<double>(k) && r == std::floor(r); };
-    if (!is_landmark(r1) || !is_landmark(r2) || r1 == r2) {
+    const double landmarks = static_cast<double>(k);
+    if (!kit::whole_in_range(r1, 1, landmarks) || !kit::whole_in_range(r2, 1, landmarks) || r1 == r2) {
         kit::message(rt::format(messages::ruler_landmarks, static_cast<double>(k)));
         return;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "runtime/error.hpp"
 #include "stats/getconsensuspca.hpp"
@@ -44,7 +45,7 @@ rt::Matrix selected_rows(const rt::Matrix& data, const rt::Matrix& sdata, const 
     if (choice.meantype == mean_all) return data;
     const rt::Index m = sdata.rows();
     const double n = choice.nmean;
-    if (!(n >= 1 && n <= static_cast<double>(m) && n == std::floor(n)))
+    if (!kit::whole_in_range(n, 1, static_cast<double>(m)))
         throw rt::Error("The number of specimens for the mean must be a whole number from 1 to " +
                         std::to_string(m) + ".");
     const auto count = static_cast<rt::Index>(n);

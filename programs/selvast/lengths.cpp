@@ -19,8 +19,6 @@ namespace {
 
 double landmark_count(const rt::Matrix& data) { return static_cast<double>((data.cols() - 1) / 2); }
 
-bool whole_landmark(double v, double k) { return v >= 1 && v <= k && v == static_cast<double>(static_cast<long long>(v)); }
-
 // The protocol names two landmarks of the data in columns 2 and 3 of every
 // row; otherwise a message names the first row that does not.
 bool protocol_fits(const rt::Matrix& protocol, const rt::Matrix& data) {
@@ -30,7 +28,7 @@ bool protocol_fits(const rt::Matrix& protocol, const rt::Matrix& data) {
     }
     const double k = landmark_count(data);
     for (rt::Index i = 0; i < protocol.rows(); ++i) {
-        if (!whole_landmark(protocol(i, 1), k) || !whole_landmark(protocol(i, 2), k)) {
+        if (!kit::whole_in_range(protocol(i, 1), 1, k) || !kit::whole_in_range(protocol(i, 2), 1, k)) {
             kit::message(rt::format(messages::protocol_row, static_cast<double>(i + 1), k));
             return false;
         }
