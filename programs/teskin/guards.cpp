@@ -37,6 +37,13 @@ void forget_shown_eigenvalues() {
     for (const char* tag : {"XBoxExp", "YBoxExp", "VarianceBox"}) kit::set_text(tag, "");
 }
 
+void forget_unknown_scores(State& s) {
+    s.UPWSCORES.resize(0, 0);
+    s.UCVASCORES.resize(0, 0);
+    s.NUCVASCORES.resize(0, 0);
+    s.UNKNOWNACTIVE = rt::scalar(0);
+}
+
 void forget_results(State& s) {
     s.pwscores.resize(0, 0);
     s.Vmatrix.resize(0, 0);
@@ -46,10 +53,7 @@ void forget_results(State& s) {
     s.vstats.reset();
     s.d.resize(0, 0);
     s.p.resize(0, 0);
-    s.UPWSCORES.resize(0, 0);
-    s.UCVASCORES.resize(0, 0);
-    s.NUCVASCORES.resize(0, 0);
-    s.UNKNOWNACTIVE = rt::scalar(0);
+    forget_unknown_scores(s);
     forget_shown_eigenvalues();
 }
 

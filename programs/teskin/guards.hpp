@@ -23,6 +23,10 @@ int axis_in_box(const State& s, const char* tag);
 // Empties the boxes that show the eigenvalues of the axes.
 void forget_shown_eigenvalues();
 
+// Empties the unknowns' scores: they are no longer scored on the axes in
+// force.
+void forget_unknown_scores(State& s);
+
 // Empties the results of the analysis and the unknowns' scores, with the
 // eigenvalues shown for them.
 void forget_results(State& s);

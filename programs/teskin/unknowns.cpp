@@ -20,13 +20,6 @@ namespace teskin {
 
 namespace {
 
-void forget_unknown_scores(State& s) {
-    s.UPWSCORES.resize(0, 0);
-    s.UCVASCORES.resize(0, 0);
-    s.NUCVASCORES.resize(0, 0);
-    s.UNKNOWNACTIVE = rt::scalar(0);
-}
-
 void commit(State& s, UnknownScores&& u) {
     s.UDATA = std::move(u.UDATA);
     s.UPWSCORES = std::move(u.UPWSCORES);
