@@ -22,12 +22,9 @@ namespace {
 
 constexpr double alpha = 0.05;
 
-// Element i (from 1) of a bootstrap summary.
-double at(const rt::Matrix& drange, rt::Index i) { return rt::at(drange, i); }
-
 std::string range_text(const char* range_format, const char* error_format, double distance, const rt::Matrix& drange) {
-    return rt::strcat({rt::format(range_format, distance, at(drange, 1), at(drange, 2)),
-                       rt::format(error_format, at(drange, 5))});
+    return rt::strcat({rt::format(range_format, distance, rt::at(drange, 1), rt::at(drange, 2)),
+                       rt::format(error_format, rt::at(drange, 5))});
 }
 
 double consensus_distance(const rt::Matrix& a, const rt::Matrix& b) {
@@ -47,7 +44,7 @@ void DistanceDist(State& s, const rt::Value&) {
         const double distance = consensus_distance(s.DATA1, s.DATA2);
         kit::set_text("OutBox", range_text(messages::partial_range, messages::partial_error, distance, drange));
     }
-    warn_if_far(at(drange, 2), messages::procrustes_distance_suspect);
+    warn_if_far(rt::at(drange, 2), messages::procrustes_distance_suspect);
 }
 
 void DistanceFour(State& s, const rt::Value&) {
@@ -63,12 +60,12 @@ void DistanceFour(State& s, const rt::Value&) {
         const double distance34 = consensus_distance(s.DATA3, s.DATA4);
         const std::string pair12 = range_text(messages::pair12_range, messages::partial_error, distance12, drange);
         const std::string both =
-            rt::strcat({pair12, rt::format(messages::pair34_range, distance34, at(drange, 8), at(drange, 9)),
-                        rt::format(messages::partial_error, at(drange, 10))});
+            rt::strcat({pair12, rt::format(messages::pair34_range, distance34, rt::at(drange, 8), rt::at(drange, 9)),
+                        rt::format(messages::partial_error, rt::at(drange, 10))});
         kit::set_text("OutBox",
-                      rt::strcat({both, rt::format(messages::difference_range, at(drange, 6), at(drange, 7))}));
+                      rt::strcat({both, rt::format(messages::difference_range, rt::at(drange, 6), rt::at(drange, 7))}));
     }
-    warn_if_far(at(drange, 2), messages::procrustes_distance_suspect);
+    warn_if_far(rt::at(drange, 2), messages::procrustes_distance_suspect);
 }
 
 void FullDistanceDist(State& s, const rt::Value&) {
@@ -83,7 +80,7 @@ void FullDistanceDist(State& s, const rt::Value&) {
         const double distance = stats::fullpdist(x1ref, x2ref)(0, 0);
         kit::set_text("OutBox", range_text(messages::full_range, messages::distance_error, distance, drange));
     }
-    warn_if_far(at(drange, 2), messages::procrustes_distance_suspect);
+    warn_if_far(rt::at(drange, 2), messages::procrustes_distance_suspect);
 }
 
 void SBRDistanceDist(State& s, const rt::Value&) {
@@ -105,7 +102,7 @@ void SBRDistanceDist(State& s, const rt::Value&) {
         display::showshape(mean2m3, "k+");
         kit::set_text("OutBox", range_text(messages::sbr_range, messages::distance_error, distance, drange));
     }
-    warn_if_far(at(drange, 2), messages::sbr_distance_suspect);
+    warn_if_far(rt::at(drange, 2), messages::sbr_distance_suspect);
 }
 
 }  // namespace pallumet::actions
