@@ -33,4 +33,14 @@ std::optional<double> step_box_number(const char* tag, int step, double high, co
     return t;
 }
 
+void scree_plot(const rt::Matrix& escore, const char* title) {
+    rt::cla();
+    rt::axis("normal");
+    rt::Matrix positions(1, escore.cols());
+    for (rt::Index i = 0; i < escore.cols(); ++i) positions(0, i) = static_cast<double>(i + 1);
+    rt::plot(positions, escore, "ko");
+    rt::axis("auto");
+    rt::title(title);
+}
+
 }  // namespace kit

@@ -1,7 +1,7 @@
 #pragma once
 // What the programs that plot scores share: the two markers a user picks on
 // the score plot, kept in a state's globals marker1x, marker1y, marker2x and
-// marker2y, and the stepping of an axis number in its box.
+// marker2y, the stepping of an axis number in its box, and the scree plot.
 #include <optional>
 #include "programs/common/guards.hpp"
 #include "runtime/matrix.hpp"
@@ -22,6 +22,10 @@ void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* 
 // whole number, a message box shows `range_message` (a format given `high`)
 // and the result is nullopt.
 std::optional<double> step_box_number(const char* tag, int step, double high, const char* range_message);
+
+// A scree plot: the values of the row `escore` as black circles at 1, 2,
+// ..., under the title, in place of what the axes showed.
+void scree_plot(const rt::Matrix& escore, const char* title);
 
 // Marker 1 is red, marker 2 green.
 template <class State>

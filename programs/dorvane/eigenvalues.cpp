@@ -1,4 +1,5 @@
 // Scree plots of the eigenvalues and the test for distinct eigenvalues.
+#include "programs/common/score_plot.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/principal_components.hpp"
@@ -18,21 +19,11 @@ rt::Matrix eigenvalues_largest_first(const State& s) {
     return escore;
 }
 
-void scree(const rt::Matrix& escore, const char* title) {
-    rt::cla();
-    rt::axis("normal");
-    rt::Matrix positions(1, escore.cols());
-    for (rt::Index i = 0; i < escore.cols(); ++i) positions(0, i) = static_cast<double>(i + 1);
-    rt::plot(positions, escore, "ko");
-    rt::axis("auto");
-    rt::title(title);
-}
-
 }  // namespace
 
 void ScreePlot(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    scree(eigenvalues_largest_first(s), "Scree Plot-Raw Eigenvalues");
+    kit::scree_plot(eigenvalues_largest_first(s), "Scree Plot-Raw Eigenvalues");
 }
 
 void ScreePercentages(State& s, const rt::Value&) {
@@ -40,7 +31,7 @@ void ScreePercentages(State& s, const rt::Value&) {
     rt::Matrix escore = eigenvalues_largest_first(s);
     const double total = kit::scalar_value(rt::sum(escore));
     escore = escore * 100 / total;
-    scree(escore, "Scree Plot as Percentage of Variance");
+    kit::scree_plot(escore, "Scree Plot as Percentage of Variance");
 }
 
 void CheckSig(State& s, const rt::Value&) {

@@ -39,14 +39,6 @@ std::optional<rt::Matrix> significant_eigenvalues(const State& s) {
     return escore;
 }
 
-void scree(const rt::Matrix& escore, const char* title) {
-    rt::cla();
-    rt::axis("normal");
-    rt::plot(escore, "ko");
-    rt::axis("auto");
-    rt::title(title);
-}
-
 }  // namespace
 
 void ShowPCAAxis(State& s, const rt::Value&) {
@@ -103,12 +95,12 @@ void UpDisplay(State& s, const rt::Value&) { step_axis(s, "ShowBox", "VarianceBo
 void DownDisplay(State& s, const rt::Value&) { step_axis(s, "ShowBox", "VarianceBox", -1); }
 
 void ScreePlot(State& s, const rt::Value&) {
-    if (const auto escore = significant_eigenvalues(s)) scree(*escore, "Scree Plot-Raw Eigenvalues");
+    if (const auto escore = significant_eigenvalues(s)) kit::scree_plot(*escore, "Scree Plot-Raw Eigenvalues");
 }
 
 void ScreePercentages(State& s, const rt::Value&) {
     if (const auto escore = significant_eigenvalues(s))
-        scree(*escore * 100 / kit::scalar_value(rt::sum(*escore)), "Scree Plot as Percentage of Variance");
+        kit::scree_plot(*escore * 100 / kit::scalar_value(rt::sum(*escore)), "Scree Plot as Percentage of Variance");
 }
 
 }  // namespace teskin::actions
