@@ -37,6 +37,17 @@ void draw_sample(const State& s, const rt::Matrix& x, bool turn_default) {
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
 }
 
+// The sample registered on the baseline of the boxes: BC, then SBR when
+// `sbr`.
+void show_on_baseline(const State& s, bool sbr) {
+    if (!analysis_done(s)) return;
+    const auto b = read_baseline(s);
+    if (!b) return;
+    rt::cla();
+    const rt::Matrix bc = core::basereg(s.DATA, b->b1, b->b2);
+    draw_sample(s, sbr ? core::meth3sup(bc) : bc, false);
+}
+
 }  // namespace
 
 void ShowProcrustes(State& s, const rt::Value&) {
@@ -45,21 +56,9 @@ void ShowProcrustes(State& s, const rt::Value&) {
     draw_sample(s, s.DATA, true);
 }
 
-void ShowBC(State& s, const rt::Value&) {
-    if (!analysis_done(s)) return;
-    const auto b = read_baseline(s);
-    if (!b) return;
-    rt::cla();
-    draw_sample(s, core::basereg(s.DATA, b->b1, b->b2), false);
-}
+void ShowBC(State& s, const rt::Value&) { show_on_baseline(s, false); }
 
-void ShowSBR(State& s, const rt::Value&) {
-    if (!analysis_done(s)) return;
-    const auto b = read_baseline(s);
-    if (!b) return;
-    rt::cla();
-    draw_sample(s, core::meth3sup(core::basereg(s.DATA, b->b1, b->b2)), false);
-}
+void ShowSBR(State& s, const rt::Value&) { show_on_baseline(s, true); }
 
 void ShowMeans(State& s, const rt::Value& fpass) {
     if (!analysis_done(s)) return;
