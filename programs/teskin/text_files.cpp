@@ -1,5 +1,6 @@
 #include "programs/teskin/text_files.hpp"
 
+#include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/messages.hpp"
 #include "runtime/files.hpp"
@@ -17,9 +18,7 @@ void append_to_chosen_file(const std::string& title, const std::string& text) {
         kit::message(rt::format(messages::cannot_write, path.string()));
         return;
     }
-    f->write(text);
-    f->close();
-    rt::cd(choice->folder);
+    if (kit::write_and_close(*f, [&](rt::File& out) { out.write(text); })) rt::cd(choice->folder);
 }
 
 }  // namespace teskin

@@ -1,4 +1,7 @@
 // SaveDummyCode: both groups in one file with their group codes.
+#include "runtime/tests/test_support.hpp"
+#include "programs/common/result_files.hpp"
+#include "runtime/text.hpp"
 #include "pallumet_fixture.hpp"
 #include "programs/pallumet/messages.hpp"
 
@@ -49,6 +52,17 @@ TEST_F(PallumetGroupFile, NothingIsWrittenOrChangedWithoutAFile) {
     act("SaveDummyCode");
     EXPECT_EQ(dialogs(), before + 1);
     EXPECT_EQ(last_dialog().text, pallumet::messages::pair_widths);
+    EXPECT_EQ(file_bytes(old), "kept");
+
+    // A write that cannot be completed keeps the old file and names it.
+    act_with_file("LoadData2", "g2.txt");
+    {
+        rt_test::FileSizeLimit full(8);
+        fe().queue_file(old.string());
+        act("SaveDummyCode");
+    }
+    EXPECT_EQ(last_dialog().kind, "msgbox");
+    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_finish, old.string()));
     EXPECT_EQ(file_bytes(old), "kept");
 }
 

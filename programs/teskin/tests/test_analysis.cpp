@@ -1,5 +1,8 @@
 // The analysis and the unknown specimens: what a load commits, what a refusal
 // or a Cancel leaves alone, and the frame the unknowns are scored in.
+#include "runtime/tests/test_support.hpp"
+#include "programs/common/result_files.hpp"
+#include "runtime/text.hpp"
 #include "teskin_fixture.hpp"
 
 #include "core/geometry.hpp"
@@ -212,6 +215,17 @@ TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed)
     fe().queue_file(bad.string());
     rt::feval("AuxBoxsw", 0, {});
     EXPECT_EQ(last_dialog().text, "The file " + bad.string() + " could not be opened for writing");
+    // An append that cannot be completed keeps the old file and names it.
+    const std::filesystem::path kept = work_ / "kept.txt";
+    std::ofstream(kept) << "the old file\n";
+    {
+        rt_test::FileSizeLimit full(16);
+        fe().queue_file(kept.string());
+        act("WriteSig");
+    }
+    EXPECT_EQ(last_dialog().kind, "msgbox");
+    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_finish, kept.string()));
+    EXPECT_EQ(file_bytes(kept), "the old file\n");
     // With the results window closed there is nothing to save.
     rt::close(rt::find_tag("AuxBox"));
     rt::feval("AuxBoxsw", 0, {});
