@@ -32,6 +32,7 @@ struct Settings {
     int specimens = 10000;
     int landmarks = 100;
     int draws = 5;
+    std::string file;  // the sample, written once for both benchmarks
 };
 
 // The Qt front end with the file dialog answered by one file.
@@ -81,19 +82,12 @@ private:
     std::unique_ptr<rt::FrontEnd> previous_;
 };
 
-std::filesystem::path sample_file(const Settings& s) {
-    return bench::round_sample_file(
-        "window_bench_" + std::to_string(s.specimens) + "x" + std::to_string(s.landmarks) + ".txt", s.specimens,
-        s.landmarks);
-}
-
 // From the end of the analysis until the event loop has painted the window.
 void BM_FirstDrawAfterAnalysis(benchmark::State& st, Settings s) {
-    const auto file = sample_file(s);
     bench::HeadlessRuns runs;
     for (auto _ : st) {
         st.PauseTiming();
-        auto analysed = std::make_unique<AnalysedWindow>(runs, file.string());
+        auto analysed = std::make_unique<AnalysedWindow>(runs, s.file);
         gui::FigureCanvas* const canvas = analysed->window()->canvas();
         const bool drawn = analysed->drawn() >= std::size_t(s.specimens) * s.landmarks && canvas->dirty();
         st.ResumeTiming();
@@ -110,16 +104,14 @@ void BM_FirstDrawAfterAnalysis(benchmark::State& st, Settings s) {
             break;
         }
     }
-    std::filesystem::remove(file);
 }
 
 // A full repaint of the analysed window: the figure's objects read and
 // painted afresh, the controls painted over, the image handed to the screen.
 void BM_RedrawAnalysedWindow(benchmark::State& st, Settings s) {
-    const auto file = sample_file(s);
     bench::HeadlessRuns runs;
     {
-        AnalysedWindow analysed(runs, file.string());
+        AnalysedWindow analysed(runs, s.file);
         settle();
         gui::FigureWindow* const window = analysed.window();
         gui::FigureCanvas* const canvas = window->canvas();
@@ -139,7 +131,6 @@ void BM_RedrawAnalysedWindow(benchmark::State& st, Settings s) {
         st.SetItemsProcessed(st.iterations() * s.specimens * s.landmarks);
     }
     runs.finish();
-    std::filesystem::remove(file);
 }
 
 // Takes --sample=MxK and --draws=N out of the arguments.
@@ -182,6 +173,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 
     const std::string size = std::to_string(s.specimens) + "x" + std::to_string(s.landmarks);
+    const std::filesystem::path file = bench::round_sample_file("window_bench_" + size + ".txt", s.specimens, s.landmarks);
+    s.file = file.string();
     benchmark::RegisterBenchmark(("BM_FirstDrawAfterAnalysis/" + size).c_str(), BM_FirstDrawAfterAnalysis, s)
         ->Iterations(s.draws)
         ->Unit(benchmark::kMillisecond);
@@ -190,5 +183,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove(file);
     return 0;
 }
