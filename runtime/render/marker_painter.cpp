@@ -145,16 +145,23 @@ void MarkerPainter::blend_placed() {
     // Each band of rows takes every marker that reaches it, in order, so a
     // pixel sees the same blends in the same order on any number of threads.
     constexpr int kBand = 32;
-    if (placed_.size() < kParallel) {
-        for (const Placed& p : placed_) blend(p, 0, height_);
-    } else {
+    bool done = false;
+    if (placed_.size() >= kParallel) {
         const int bands = (height_ + kBand - 1) / kBand;
-        rt::parallel_for(bands, 1, [this](rt::Index b0, rt::Index b1) {
-            const int top = int(b0) * kBand, bottom = std::min(height_, int(b1) * kBand);
-            for (const Placed& p : placed_)
-                if (p.y0 < bottom && p.y0 + p.stamp->size > top) blend(p, top, bottom);
-        });
+        try {
+            rt::parallel_for(bands, 1, [this](rt::Index b0, rt::Index b1) {
+                const int top = int(b0) * kBand, bottom = std::min(height_, int(b1) * kBand);
+                for (const Placed& p : placed_)
+                    if (p.y0 < bottom && p.y0 + p.stamp->size > top) blend(p, top, bottom);
+            });
+            done = true;
+        } catch (...) {
+            // Blending never throws: the threads could not be set up and no
+            // band was painted. This also runs from the destructor.
+        }
     }
+    if (!done)
+        for (const Placed& p : placed_) blend(p, 0, height_);
     placed_.clear();
 }
 
