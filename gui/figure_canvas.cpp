@@ -47,6 +47,7 @@ void FigureCanvas::render() {
         rt::render::SceneOptions so;
         so.width = s.width();
         so.height = s.height();
+        so.children_on_demand = true;
         const rt::render::Scene scene = rt::render::figure_scene(figure_, so);
         image_.fill(Qt::white);
         rt::render::render_into(scene, image_.bits(), device.width(), device.height(),

@@ -71,22 +71,10 @@ Box box_in(const Rect& p, double fig_height, double sx, double sy) {
     return {p.left * sx, (fig_height - p.bottom - p.height) * sy, p.width * sx, p.height * sy};
 }
 
-AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double sx, double sy) {
-    const AxesObject& a = g.axes(h);
-    AxesItem item;
-    item.box = box_in(a.position, fig_height, sx, sy);
-    const rt::Limits lim = current_limits(h);
-    item.limits = {lim.xmin, lim.xmax, lim.ymin, lim.ymax};
-    item.visible = a.visible;
-    item.box_on = a.box;
-    item.background = rgb_of(a.color);
-    item.xticks = ticks(lim.xmin, lim.xmax);
-    item.yticks = ticks(lim.ymin, lim.ymax);
-    item.title = caption_of(g, a.title);
-    item.xlabel = caption_of(g, a.xlabel);
-    item.ylabel = caption_of(g, a.ylabel);
+// Calls visit with the item of every visible child of the axes, in order.
+template <class Visit>
+void visit_children(const GraphicsStore& g, const AxesObject& a, Visit&& visit) {
     const Rgb axes_color = rgb_of(a.color);
-    item.items.reserve(a.children.size());
     for (Handle c : a.children) {
         // Lines are read as the store keeps them (most are compact points).
         if (const auto view = g.line_view(c)) {
@@ -102,7 +90,7 @@ AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double s
             li.marker_size = l.marker_size;
             li.edge = paint_of(l.marker_edge, li.color);
             li.face = paint_of(l.marker_face, axes_color);
-            item.items.emplace_back(std::move(li));
+            visit(Item(std::move(li)));
             continue;
         }
         const GraphicsObject& o = g.object(c);
@@ -120,7 +108,7 @@ AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double s
                 ti.halign = halign_of(t.halign);
                 ti.valign = valign_of(t.valign);
                 ti.rotation = t.rotation;
-                item.items.emplace_back(ti);
+                visit(Item(ti));
                 break;
             }
             case ObjectType::Patch: {
@@ -132,11 +120,34 @@ AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double s
                 pi.edge = paint_of(p.edge_color, Rgb{0, 0, 0});
                 pi.style = style_of(p.line_style);
                 pi.width = p.line_width;
-                item.items.emplace_back(std::move(pi));
+                visit(Item(std::move(pi)));
                 break;
             }
             default: break;
         }
+    }
+}
+
+AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double sx, double sy,
+                   bool children_on_demand) {
+    const AxesObject& a = g.axes(h);
+    AxesItem item;
+    item.box = box_in(a.position, fig_height, sx, sy);
+    const rt::Limits lim = current_limits(h);
+    item.limits = {lim.xmin, lim.xmax, lim.ymin, lim.ymax};
+    item.visible = a.visible;
+    item.box_on = a.box;
+    item.background = rgb_of(a.color);
+    item.xticks = ticks(lim.xmin, lim.xmax);
+    item.yticks = ticks(lim.ymin, lim.ymax);
+    item.title = caption_of(g, a.title);
+    item.xlabel = caption_of(g, a.xlabel);
+    item.ylabel = caption_of(g, a.ylabel);
+    if (children_on_demand) {
+        item.more_items = [&g, &a](const ItemVisitor& visit) { visit_children(g, a, visit); };
+    } else {
+        item.items.reserve(a.children.size());
+        visit_children(g, a, [&item](Item&& i) { item.items.push_back(std::move(i)); });
     }
     return item;
 }
@@ -162,7 +173,7 @@ Scene figure_scene(Handle figure, const SceneOptions& options) {
     const double sx = scene.width / fw, sy = scene.height / fh;
     for (Handle c : f.children) {
         if (g.type(c) != ObjectType::Axes) continue;
-        scene.axes.push_back(axes_item(g, c, f.position.height, sx, sy));
+        scene.axes.push_back(axes_item(g, c, f.position.height, sx, sy, options.children_on_demand));
     }
     return scene;
 }

@@ -14,6 +14,9 @@ struct SceneOptions {
     int height = 0;
     // Exports paint white behind the axes; the screen shows the figure colour.
     bool white_background = false;
+    // The axes' children are read as they are painted (AxesItem::more_items)
+    // instead of being listed in the scene.
+    bool children_on_demand = false;
 };
 
 // The scene borrows the objects' numbers and texts: use it before the

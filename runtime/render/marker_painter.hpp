@@ -1,13 +1,16 @@
 #pragma once
 // Paints markers, one after another, as fast as the target allows: on an
 // image surface each marker is a pre-drawn stamp (one per quarter-pixel
-// offset) blended straight into the pixels; on vector surfaces (EPS, SVG)
-// each marker is a path. Either way markers paint in order, each face then
-// its edge, so overlaps look the same on every output.
+// offset) blended straight into the pixels, in batches that bands of rows
+// take in parallel; on vector surfaces (EPS, SVG) each marker is a path.
+// Either way every pixel sees the markers in order, each face then its
+// edge, so overlaps look the same on every output.
 #include <cairo.h>
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "runtime/render/scene.hpp"
@@ -40,14 +43,30 @@ public:
     void finish();
 
 private:
-    struct Stamps {
-        MarkerStyle style;
-        int size = 0;  // stamps are size x size pixels
-        int half = 0;  // the marker's centre lies at (half, half) + phase
-        std::array<std::vector<std::uint32_t>, 16> phase;  // filled on first use
+    // One marker drawn at one phase: its pixels, and for every row the
+    // columns from the first to past the last pixel with ink, so the clear
+    // corners of a round marker are never visited.
+    struct Stamp {
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::pair<std::int16_t, std::int16_t>> ink;
+        int size = 0;  // size x size pixels
     };
-    const std::vector<std::uint32_t>& stamp(Stamps& s, int qx, int qy);
-    void blend(const std::vector<std::uint32_t>& st, int size, int x0, int y0);
+    struct Stamps {
+        MarkerStyle key;    // as set
+        MarkerStyle style;  // in device pixels
+        int size = 0;
+        int half = 0;  // the marker's centre lies at (half, half) + phase
+        std::array<Stamp, 16> phase;  // filled on first use
+    };
+    // A marker waiting to be blended, its stamp's top left corner at (x0, y0).
+    struct Placed {
+        const Stamp* stamp;
+        int x0, y0;
+    };
+    const Stamp& stamp(Stamps& s, int qx, int qy);
+    // The rows [top, bottom) of one placed marker.
+    void blend(const Placed& p, int top, int bottom);
+    void blend_placed();
 
     cairo_t* cr_;
     MarkerStyle style_;
@@ -58,8 +77,9 @@ private:
     unsigned char* data_ = nullptr;
     int width_ = 0, height_ = 0, stride_ = 0;
     double scale_ = 1, dx_ = 0, dy_ = 0;
-    std::vector<Stamps> cache_;
+    std::deque<Stamps> cache_;  // a deque keeps the stamps in place as it grows
     std::size_t current_ = 0;
+    std::vector<Placed> placed_;
 };
 
 }  // namespace rt::render

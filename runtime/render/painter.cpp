@@ -243,13 +243,13 @@ void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
     MarkerPainter markers(cr);
     const Box& b = t.box();
     const double tol = 0.5;
-    for (const Item& item : a.items) {
+    const auto paint_item = [&](const Item& item) {
         if (const auto* l = std::get_if<LineItem>(&item)) {
             if (l->style != LineStyle::None && l->x.size() > 1) {
                 markers.finish();
                 paint_line_segments(cr, t, *l);
             }
-            if (l->marker == Marker::None) continue;
+            if (l->marker == Marker::None) return;
             markers.set_style({l->marker, px(l->marker_size, 6), l->edge, l->face,
                                std::max(0.5, px(l->width, 0.5))});
             const std::size_t n = std::min(l->x.size(), l->y.size());
@@ -267,12 +267,14 @@ void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
             paint_patch(cr, t, *p);
         } else if (const auto* x = std::get_if<TextItem>(&item)) {
             markers.finish();
-            if (!std::isfinite(x->x) || !std::isfinite(x->y)) continue;
+            if (!std::isfinite(x->x) || !std::isfinite(x->y)) return;
             const Point q = t.to_pixel(x->x, x->y);
             paint_text_at(cr, x->lines, q.x, q.y,
                           {x->font_size, x->bold, x->halign, x->valign, x->rotation, x->color});
         }
-    }
+    };
+    for (const Item& item : a.items) paint_item(item);
+    if (a.more_items) a.more_items(paint_item);
     markers.finish();
 }
 

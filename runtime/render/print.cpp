@@ -43,6 +43,7 @@ bool print_figure(Handle figure, const std::vector<std::string>& options) {
 
     render::SceneOptions so;
     so.white_background = true;
+    so.children_on_demand = true;
     const render::Scene scene = render::figure_scene(figure, so);
     if (device == Device::Clipboard) {
         frontend().set_clipboard(render::png_bytes(scene), render::svg_text(scene));
@@ -73,6 +74,7 @@ void render_png(Handle figure, const std::string& path, int width, int height) {
     so.width = width;
     so.height = height;
     so.white_background = true;
+    so.children_on_demand = true;
     render::write_png(render::figure_scene(figure, so), path);
 }
 

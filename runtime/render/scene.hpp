@@ -3,6 +3,7 @@
 // A scene borrows its numbers and texts (spans and string views) from the
 // objects it was built from, so building one for many thousand line objects
 // allocates nothing per object; the sources must outlive the scene.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,6 +83,11 @@ struct PatchItem {
 
 using Item = std::variant<LineItem, TextItem, PatchItem>;
 
+// Hands every item of its source to the visitor, in drawing order; an item
+// is valid only during its visit.
+using ItemVisitor = std::function<void(const Item&)>;
+using ItemSource = std::function<void(const ItemVisitor&)>;
+
 // A rectangle in canvas pixels, origin at the top left corner, y downwards.
 struct Box {
     double left = 0, top = 0, width = 0, height = 0;
@@ -110,6 +116,9 @@ struct AxesItem {
     std::vector<double> xticks, yticks;
     Caption title, xlabel, ylabel;
     std::vector<Item> items;  // drawing order: first item lowest
+    // Items read from their objects while painting, drawn after `items`:
+    // nothing is stored per object, which counts for a million markers.
+    ItemSource more_items;
 };
 
 struct Scene {
