@@ -11,6 +11,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/tridiagonal_eigen.hpp"
 
 namespace rt {
 
@@ -273,17 +274,18 @@ EigSym eig_sym(const Matrix& input) {
     std::vector<double> values;
     bool swept = true;
     if (m > 8) {
-        Eigen::SelfAdjointEigenSolver<Matrix> solver(a);
-        if (solver.info() == Eigen::Success) {
-            v = solver.eigenvectors();
+        Eigen::VectorXd qr_values;
+        if (tridiagonal_eigen(a, v, qr_values)) {
             if (m <= full_refinement_order) {
                 std::vector<double> noise;
                 refine_all(a, v, noise);
                 jacobi_sweeps(a, v, noise);
             } else {
-                values = refine_clusters(a, v, solver.eigenvalues());
+                values = refine_clusters(a, v, qr_values);
                 swept = false;
             }
+        } else {
+            v.resize(0, 0);
         }
     }
     if (v.size() == 0 && m > 0) {
