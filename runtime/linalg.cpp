@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/householder.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/parallel_product.hpp"
 #include "runtime/tridiagonal_eigen.hpp"
 
 namespace rt {
@@ -347,16 +349,18 @@ EigSym eig_cov(const Eigen::Ref<const Matrix>& x) {
         values[static_cast<std::size_t>(p - r + j)] = small.values(kept[j]);
     }
     Matrix vectors = large_matrix(p, p);
-    vectors.rightCols(r).noalias() = xc.transpose() * u;
+    multiply_into(vectors.rightCols(r), xc.transpose(), u);
     for (Index j = 0; j < r; ++j) vectors.col(p - r + j) /= std::sqrt(static_cast<double>(n - 1) * values[static_cast<std::size_t>(p - r + j)]);
     // The null space: the columns that complete the kept vectors to an
     // orthonormal basis in a Householder QR factorisation of them.
     if (r < p) {
-        const Eigen::HouseholderQR<Matrix> qr(vectors.rightCols(r));
+        Matrix factor = vectors.rightCols(r);
+        Eigen::VectorXd coefficients;
+        householder_qr(factor, coefficients);
         auto null = vectors.leftCols(p - r);
         null.setZero();
         null.bottomRows(p - r).setIdentity();
-        null.applyOnTheLeft(qr.householderQ());
+        apply_householder_q(factor, coefficients, null);
     }
     return ordered_pairs(values, std::move(vectors));
 }

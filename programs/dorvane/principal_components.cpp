@@ -10,6 +10,7 @@
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/parallel_product.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane {
@@ -30,7 +31,7 @@ Components principal_components(const rt::Matrix& pwscores) {
     constexpr rt::Index rows_per_block = 256;
     for (rt::Index first = 0; first < shape.rows(); first += rows_per_block) {
         const rt::Index rows = std::min(rows_per_block, shape.rows() - first);
-        c.PCAScores.middleRows(first, rows).noalias() = shape.middleRows(first, rows) * c.Vmatrix;
+        rt::multiply_into(c.PCAScores.middleRows(first, rows), shape.middleRows(first, rows), c.Vmatrix);
     }
     const double s = rt::trace(c.Dmatrix);
     c.percentexp = rt::Matrix(1, nvar);
