@@ -205,6 +205,9 @@ void form_reduction(Matrix& q, const Eigen::VectorXd& coefficients) {
 
 bool tridiagonal_eigen(const Matrix& a, Matrix& vectors, Eigen::VectorXd& values) {
     const Index n = a.rows();
+    // NaN or Inf would only run the steps to their limit.
+    for (Index j = 0; j < n; ++j)
+        if (!a.col(j).tail(n - j).allFinite()) return false;
     Matrix& q = vectors;
     q = a.triangularView<Eigen::Lower>();
     // Entries brought into [-1, 1], so that no square below overflows.

@@ -11,7 +11,8 @@ namespace rt {
 // rotations of the QR steps are recorded and applied to blocks of rows of
 // the vectors, a run of them at a time; each row sees the same rotations in
 // the same order, so the result does not depend on the number of threads.
-// Returns false when the QR steps do not converge.
+// Returns false when the QR steps do not converge, and at once for an entry
+// that is NaN or Inf.
 bool tridiagonal_eigen(const Matrix& a, Matrix& vectors, Eigen::VectorXd& values);
 
 }  // namespace rt

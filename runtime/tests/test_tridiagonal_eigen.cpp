@@ -57,4 +57,14 @@ TEST(TridiagonalEigen, GivesEigensSolverBitForBit) {
     }
 }
 
+TEST(TridiagonalEigen, NanOrInfIsRefusedAtOnce) {
+    for (const double bad : {std::nan(""), HUGE_VAL}) {
+        rt::Matrix a = rt::Matrix::Identity(300, 300);
+        a(250, 10) = bad;
+        rt::Matrix vectors;
+        Eigen::VectorXd values;
+        EXPECT_FALSE(rt::tridiagonal_eigen(a, vectors, values)) << bad;
+    }
+}
+
 }  // namespace
