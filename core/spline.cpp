@@ -9,6 +9,7 @@
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
+#include "runtime/memory.hpp"
 
 namespace core {
 
@@ -30,7 +31,8 @@ double uspline(const rt::Matrix& x1, const rt::Matrix& x2) {
 rt::Matrix gettspl(const rt::Matrix& x) {
     if (x.rows() != 2) rt::errors::size_mismatch();
     const rt::Index k = x.cols();
-    rt::Matrix y = rt::Matrix::Zero(k + 3, k + 3);
+    rt::Matrix y = rt::large_matrix(k + 3, k + 3);
+    y.setZero();
     for (rt::Index i = 0; i < k; ++i) {
         for (rt::Index j = i + 1; j < k; ++j) {
             const double dx = x(0, j) - x(0, i);
@@ -67,7 +69,8 @@ double wsspline(const rt::Matrix& x, const rt::Matrix& yt, const rt::Matrix& w) 
 rt::Matrix bending_energy(const rt::Matrix& L) {
     const rt::Index k = L.rows() - 3;
     if (k < 0) rt::errors::index_out_of_range();
-    rt::Matrix b = rt::inv(L).topLeftCorner(k, k);
+    rt::Matrix b = rt::large_matrix(k, k);
+    b = rt::inv(L).topLeftCorner(k, k);
     // The inverse of a symmetric matrix is symmetric only up to rounding; the
     // symmetric eigen solver is given the mean of the block and its transpose,
     // formed in tiles so that the transposed reads stay in the cache.
@@ -112,7 +115,7 @@ BendingEigen bending_eigen(const rt::Matrix& L) {
             }
         }
     }
-    BendingEigen out{rt::Matrix(k, k), std::move(d)};
+    BendingEigen out{rt::large_matrix(k, k), std::move(d)};
     for (rt::Index i = 0; i < k; ++i) out.vectors.col(i) = v.col(column[i]);
     return out;
 }
@@ -120,7 +123,7 @@ BendingEigen bending_eigen(const rt::Matrix& L) {
 rt::Matrix gettpse(const rt::Matrix& L) {
     const BendingEigen e = bending_eigen(L);
     const rt::Index k = e.vectors.rows();
-    rt::Matrix y(k, 2 * k);
+    rt::Matrix y = rt::large_matrix(k, 2 * k);
     y.leftCols(k) = e.vectors;
     y.rightCols(k).setZero();
     for (rt::Index i = 0; i < k; ++i) y(i, k + i) = e.values[static_cast<std::size_t>(i)];

@@ -254,7 +254,7 @@ EigSym eig_sym(const Matrix& input) {
         if (!zero) live.push_back(i);
     }
     const Index m = static_cast<Index>(live.size());
-    Matrix a(m, m);
+    Matrix a = large_matrix(m, m);
     double largest = 0;
     for (Index j = 0; j < m; ++j)
         for (Index i = 0; i < m; ++i) {

@@ -13,8 +13,9 @@ constexpr std::size_t huge_page = std::size_t{2} << 20;
 
 void prefer_huge_pages(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Smaller blocks would gain little for the advice's system call.
-    if (bytes < 4 * huge_page) return;
+    // Smaller blocks would gain little for the advice's system call (a
+    // block of two huge pages whose start is not aligned holds one).
+    if (bytes < 2 * huge_page) return;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (begin + huge_page - 1) & ~(huge_page - 1);
     const std::uintptr_t last = (begin + bytes) & ~(huge_page - 1);

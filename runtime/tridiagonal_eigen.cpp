@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/memory.hpp"
 #include "runtime/parallel.hpp"
 
 namespace rt {
@@ -183,7 +184,8 @@ void qr_step(double* diag, double* subdiag, Index start, Index end, RotationRuns
 // operations whatever block it is in.
 void form_reduction(Matrix& q, const Eigen::VectorXd& coefficients) {
     const Index n = q.rows();
-    const Matrix reflectors = q;
+    Matrix reflectors = large_matrix(n, n);
+    reflectors = q;
     q.setIdentity();
     const auto body = [&](Index begin, Index end) {
         Eigen::VectorXd workspace(end - begin);
@@ -209,6 +211,7 @@ bool tridiagonal_eigen(const Matrix& a, Matrix& vectors, Eigen::VectorXd& values
     for (Index j = 0; j < n; ++j)
         if (!a.col(j).tail(n - j).allFinite()) return false;
     Matrix& q = vectors;
+    q = large_matrix(n, n);
     q = a.triangularView<Eigen::Lower>();
     // Entries brought into [-1, 1], so that no square below overflows.
     double scale = q.cwiseAbs().maxCoeff();
