@@ -10,7 +10,7 @@ namespace rt {
 
 // Asks the system to back the whole huge pages inside [data, data + bytes)
 // with huge pages when they are first touched. Does nothing on systems
-// without transparent huge pages, for blocks under two huge pages, and for
+// without transparent huge pages, for blocks under a few huge pages, and for
 // memory that is already in use (whose pages are present).
 void prefer_huge_pages(void* data, std::size_t bytes);
 
@@ -19,7 +19,8 @@ void prefer_huge_pages(void* data, std::size_t bytes);
 // deleted but whose addresses stay reserved.
 void give_back_pages(void* data, std::size_t bytes);
 
-// A rows x cols matrix of unset values in memory that prefers huge pages.
+// A rows x cols matrix of unset values in memory that prefers huge pages
+// (from two huge pages up).
 Matrix large_matrix(Index rows, Index cols);
 
 }  // namespace rt

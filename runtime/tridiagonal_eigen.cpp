@@ -131,7 +131,7 @@ public:
 private:
     static constexpr std::size_t run_length = std::size_t{1} << 16;
     // Below this order the threads cost more than they save.
-    static constexpr Index parallel_order = 128;
+    static constexpr Index parallel_order = 256;
     static constexpr Index rows_per_block = 32;
     Matrix& q_;
     bool wide_ = false;
@@ -197,7 +197,7 @@ void form_reduction(Matrix& q, const Eigen::VectorXd& coefficients) {
         }
     };
     constexpr Index columns_per_block = 32;
-    if (n < 128)
+    if (n < 256)
         body(0, n);
     else
         parallel_for(n, columns_per_block, body);
