@@ -1,6 +1,7 @@
 // Timings of the core's sample-wide routines: the consensus, the fit and the
 // warp scores on 1,000 specimens of 50 landmarks and on 10,000 of 100; the
-// resistant fit of 1,000 specimens of 50 landmarks, one call each.
+// bending-energy eigen matrix of 500 and 1,000 landmarks; the resistant fit
+// of 1,000 specimens of 50 landmarks, one call each.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <map>
@@ -8,6 +9,7 @@
 #include <utility>
 #include "core/procrustes.hpp"
 #include "core/rftra.hpp"
+#include "core/spline.hpp"
 #include "core/warp_scores.hpp"
 
 namespace {
@@ -71,6 +73,24 @@ void BM_getpw_arbit(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(core::getpw_arbit(r, x));
 }
 BENCHMARK(BM_getpw_arbit)->Args({1000, 50})->Args({10000, 100})->Unit(benchmark::kMillisecond);
+
+// The bending-energy eigen matrix of an outline of many points (each moved
+// by a tenth of their spacing, none rounded, so that no two come close): the
+// spline matrix's inverse and the symmetric eigen problem.
+void BM_gettpse(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    std::mt19937_64 gen(20261215);
+    std::normal_distribution<double> noise(0, 0.6 / k);
+    rt::Matrix points(2, k);
+    for (int j = 0; j < k; ++j) {
+        const double a = 2 * M_PI * j / k;
+        points(0, j) = std::cos(a) * (1 + 0.3 * std::cos(3 * a)) + noise(gen);
+        points(1, j) = 0.7 * std::sin(a) + noise(gen);
+    }
+    const rt::Matrix L = core::gettspl(points);
+    for (auto _ : state) benchmark::DoNotOptimize(core::gettpse(L));
+}
+BENCHMARK(BM_gettpse)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_rftra_sample(benchmark::State& state) {
     const rt::Matrix& x = sample();

@@ -9,6 +9,7 @@
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
+#include "runtime/memory.hpp"
 
 namespace core {
 
@@ -30,7 +31,8 @@ double uspline(const rt::Matrix& x1, const rt::Matrix& x2) {
 rt::Matrix gettspl(const rt::Matrix& x) {
     if (x.rows() != 2) rt::errors::size_mismatch();
     const rt::Index k = x.cols();
-    rt::Matrix y = rt::Matrix::Zero(k + 3, k + 3);
+    rt::Matrix y = rt::large_matrix(k + 3, k + 3);
+    y.setZero();
     for (rt::Index i = 0; i < k; ++i) {
         for (rt::Index j = i + 1; j < k; ++j) {
             const double dx = x(0, j) - x(0, i);
@@ -67,27 +69,32 @@ double wsspline(const rt::Matrix& x, const rt::Matrix& yt, const rt::Matrix& w) 
 rt::Matrix bending_energy(const rt::Matrix& L) {
     const rt::Index k = L.rows() - 3;
     if (k < 0) rt::errors::index_out_of_range();
-    const rt::Matrix il = rt::inv(L);
-    rt::Matrix b(k, k);
+    rt::Matrix b = rt::large_matrix(k, k);
+    b = rt::inv(L).topLeftCorner(k, k);
     // The inverse of a symmetric matrix is symmetric only up to rounding; the
-    // symmetric eigen solver is given the mean of the block and its transpose.
-    for (rt::Index j = 0; j < k; ++j) {
-        b(j, j) = il(j, j);
-        for (rt::Index i = j + 1; i < k; ++i) {
-            const double v = (il(i, j) + il(j, i)) / 2;
-            b(i, j) = v;
-            b(j, i) = v;
+    // symmetric eigen solver is given the mean of the block and its transpose,
+    // formed in tiles so that the transposed reads stay in the cache.
+    constexpr rt::Index tile = 64;
+    for (rt::Index j0 = 0; j0 < k; j0 += tile) {
+        const rt::Index j1 = std::min(k, j0 + tile);
+        for (rt::Index i0 = j0; i0 < k; i0 += tile) {
+            const rt::Index i1 = std::min(k, i0 + tile);
+            for (rt::Index j = j0; j < j1; ++j)
+                for (rt::Index i = std::max(i0, j + 1); i < i1; ++i) {
+                    const double v = (b(i, j) + b(j, i)) / 2;
+                    b(i, j) = v;
+                    b(j, i) = v;
+                }
         }
     }
     return b;
 }
 
-rt::Matrix gettpse(const rt::Matrix& L) {
-    const rt::Matrix b = bending_energy(L);
-    const rt::Index k = b.rows();
-    const rt::EigSym e = rt::eig_sym(b);
-    rt::Matrix v = e.vectors;
-    std::vector<double> d(k);
+BendingEigen bending_eigen(const rt::Matrix& L) {
+    rt::EigSym e = rt::eig_sym(bending_energy(L));
+    const rt::Index k = e.values.rows();
+    rt::Matrix& v = e.vectors;
+    std::vector<double> d(static_cast<std::size_t>(k));
     for (rt::Index i = 0; i < k; ++i) d[i] = e.values(i);
     for (rt::Index i = 0; i < k; ++i) {
         if (d[i] < 0) {
@@ -108,9 +115,18 @@ rt::Matrix gettpse(const rt::Matrix& L) {
             }
         }
     }
-    rt::Matrix y = rt::Matrix::Zero(k, 2 * k);
-    for (rt::Index i = 0; i < k; ++i) y.col(i) = v.col(column[i]);
-    for (rt::Index i = 0; i < k; ++i) y(i, k + i) = d[i];
+    BendingEigen out{rt::large_matrix(k, k), std::move(d)};
+    for (rt::Index i = 0; i < k; ++i) out.vectors.col(i) = v.col(column[i]);
+    return out;
+}
+
+rt::Matrix gettpse(const rt::Matrix& L) {
+    const BendingEigen e = bending_eigen(L);
+    const rt::Index k = e.vectors.rows();
+    rt::Matrix y = rt::large_matrix(k, 2 * k);
+    y.leftCols(k) = e.vectors;
+    y.rightCols(k).setZero();
+    for (rt::Index i = 0; i < k; ++i) y(i, k + i) = e.values[static_cast<std::size_t>(i)];
     return y;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Thin-plate spline: kernel, spline matrix, bending-energy eigen matrix.
+#include <vector>
 #include "runtime/matrix.hpp"
 
 namespace core {
@@ -21,8 +22,16 @@ double wsspline(const rt::Matrix& x, const rt::Matrix& yt, const rt::Matrix& w);
 // The top-left k x k block of inv(L), the bending-energy matrix (k = rows - 3).
 rt::Matrix bending_energy(const rt::Matrix& L);
 
-// The k x 2k bending-energy eigen matrix [V D] of a spline matrix: negative
+// The eigenpairs of the bending-energy matrix of a spline matrix: negative
 // eigenvalues negated with their vectors, then an exchange sort to descending.
+struct BendingEigen {
+    rt::Matrix vectors;          // k x k, as columns
+    std::vector<double> values;  // descending
+};
+BendingEigen bending_eigen(const rt::Matrix& L);
+
+// The k x 2k bending-energy eigen matrix [V D] of a spline matrix, the pairs
+// bending_eigen gives.
 rt::Matrix gettpse(const rt::Matrix& L);
 
 // Eigenvectors (columns) and the diagonal eigenvalue matrix, reordered.

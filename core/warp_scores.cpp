@@ -141,8 +141,8 @@ rt::Matrix getpw_arbit(const rt::Matrix& xref, const rt::Matrix& x) {
     const rt::Index k = (n - 1) / 2;
     if (k < 3) rt::errors::index_out_of_range();
     const rt::Index nw = k - 3;
-    const rt::Matrix le = gettpse(gettspl(vertxy(xref)));
-    const auto warps = le.leftCols(nw);
+    const BendingEigen le = bending_eigen(gettspl(vertxy(xref)));
+    const auto warps = le.vectors.leftCols(nw);
     // The uniform axes depend on the reference alone: formed once, the same
     // values the per-specimen routine forms.
     const rt::Matrix xu = uniform_axes(xref, n, 0, true);

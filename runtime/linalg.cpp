@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/householder.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/parallel.hpp"
+#include "runtime/parallel_product.hpp"
+#include "runtime/tridiagonal_eigen.hpp"
 
 namespace rt {
 
@@ -250,7 +254,7 @@ EigSym eig_sym(const Matrix& input) {
         if (!zero) live.push_back(i);
     }
     const Index m = static_cast<Index>(live.size());
-    Matrix a(m, m);
+    Matrix a = large_matrix(m, m);
     double largest = 0;
     for (Index j = 0; j < m; ++j)
         for (Index i = 0; i < m; ++i) {
@@ -273,17 +277,18 @@ EigSym eig_sym(const Matrix& input) {
     std::vector<double> values;
     bool swept = true;
     if (m > 8) {
-        Eigen::SelfAdjointEigenSolver<Matrix> solver(a);
-        if (solver.info() == Eigen::Success) {
-            v = solver.eigenvectors();
+        Eigen::VectorXd qr_values;
+        if (tridiagonal_eigen(a, v, qr_values)) {
             if (m <= full_refinement_order) {
                 std::vector<double> noise;
                 refine_all(a, v, noise);
                 jacobi_sweeps(a, v, noise);
             } else {
-                values = refine_clusters(a, v, solver.eigenvalues());
+                values = refine_clusters(a, v, qr_values);
                 swept = false;
             }
+        } else {
+            v.resize(0, 0);
         }
     }
     if (v.size() == 0 && m > 0) {
@@ -345,16 +350,18 @@ EigSym eig_cov(const Eigen::Ref<const Matrix>& x) {
         values[static_cast<std::size_t>(p - r + j)] = small.values(kept[j]);
     }
     Matrix vectors = large_matrix(p, p);
-    vectors.rightCols(r).noalias() = xc.transpose() * u;
+    multiply_into(vectors.rightCols(r), xc.transpose(), u);
     for (Index j = 0; j < r; ++j) vectors.col(p - r + j) /= std::sqrt(static_cast<double>(n - 1) * values[static_cast<std::size_t>(p - r + j)]);
     // The null space: the columns that complete the kept vectors to an
     // orthonormal basis in a Householder QR factorisation of them.
     if (r < p) {
-        const Eigen::HouseholderQR<Matrix> qr(vectors.rightCols(r));
+        Matrix factor = vectors.rightCols(r);
+        Eigen::VectorXd coefficients;
+        householder_qr(factor, coefficients);
         auto null = vectors.leftCols(p - r);
         null.setZero();
         null.bottomRows(p - r).setIdentity();
-        null.applyOnTheLeft(qr.householderQ());
+        apply_householder_q(factor, coefficients, null);
     }
     return ordered_pairs(values, std::move(vectors));
 }
@@ -364,7 +371,18 @@ Matrix inv(const Matrix& a) {
     if (a.size() == 0) return Matrix(0, 0);
     // A zero pivot is left in place by the factorisation; the triangular
     // solves then divide by it, which gives the Inf/NaN entries.
-    return Eigen::PartialPivLU<Matrix>(a).inverse();
+    const Eigen::PartialPivLU<Matrix> lu(a);
+    const Index n = a.rows();
+    if (n < 256) return lu.inverse();
+    // The solve for the identity, by blocks of its columns on every core:
+    // edges on multiples of 4, where Eigen's kernels take columns in fours,
+    // give each column the operations of the whole solve.
+    Matrix out = large_matrix(n, n);
+    const Index width = std::max<Index>(32, (n / 16 + 3) / 4 * 4);
+    parallel_for(n, width, [&](Index begin, Index end) {
+        out.middleCols(begin, end - begin) = lu.solve(Matrix::Identity(n, n).middleCols(begin, end - begin));
+    });
+    return out;
 }
 
 Matrix pinv(const Matrix& a) {

@@ -9,12 +9,10 @@ namespace rt {
 
 namespace {
 constexpr std::size_t huge_page = std::size_t{2} << 20;
-}  // namespace
 
-void prefer_huge_pages(void* data, std::size_t bytes) {
+void advise_huge_pages(void* data, std::size_t bytes, std::size_t least) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Smaller blocks would gain little for the advice's system call.
-    if (bytes < 4 * huge_page) return;
+    if (bytes < least) return;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (begin + huge_page - 1) & ~(huge_page - 1);
     const std::uintptr_t last = (begin + bytes) & ~(huge_page - 1);
@@ -22,7 +20,15 @@ void prefer_huge_pages(void* data, std::size_t bytes) {
 #else
     (void)data;
     (void)bytes;
+    (void)least;
 #endif
+}
+
+}  // namespace
+
+void prefer_huge_pages(void* data, std::size_t bytes) {
+    // Smaller blocks would gain little for the advice's system call.
+    advise_huge_pages(data, bytes, 4 * huge_page);
 }
 
 void give_back_pages(void* data, std::size_t bytes) {
@@ -40,7 +46,9 @@ void give_back_pages(void* data, std::size_t bytes) {
 
 Matrix large_matrix(Index rows, Index cols) {
     Matrix m(rows, cols);
-    prefer_huge_pages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double));
+    // Every page of a matrix is about to be written, so a block of two huge
+    // pages (one of them whole whatever the alignment) is worth the advice.
+    advise_huge_pages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double), 2 * huge_page);
     return m;
 }
 

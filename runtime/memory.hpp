@@ -19,7 +19,8 @@ void prefer_huge_pages(void* data, std::size_t bytes);
 // deleted but whose addresses stay reserved.
 void give_back_pages(void* data, std::size_t bytes);
 
-// A rows x cols matrix of unset values in memory that prefers huge pages.
+// A rows x cols matrix of unset values in memory that prefers huge pages
+// (from two huge pages up).
 Matrix large_matrix(Index rows, Index cols);
 
 }  // namespace rt

@@ -10,6 +10,8 @@
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/parallel.hpp"
+#include "runtime/parallel_product.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane {
@@ -27,10 +29,19 @@ Components principal_components(const rt::Matrix& pwscores) {
     c.PCAScores = rt::large_matrix(shape.rows(), nvar);
     // A block of specimens at a time: one product of the whole sample packs
     // all of it into a fresh buffer first, which costs more than the product.
+    // A few blocks (few specimens of many landmarks) are each split by
+    // columns over the cores (the same sums); many stay on one core, where
+    // the threads' fresh packing buffers would cost more than they save.
     constexpr rt::Index rows_per_block = 256;
+    const rt::Index blocks = (shape.rows() + rows_per_block - 1) / rows_per_block;
+    const bool split = blocks < 2 * rt::worker_count();
     for (rt::Index first = 0; first < shape.rows(); first += rows_per_block) {
         const rt::Index rows = std::min(rows_per_block, shape.rows() - first);
-        c.PCAScores.middleRows(first, rows).noalias() = shape.middleRows(first, rows) * c.Vmatrix;
+        auto out = c.PCAScores.middleRows(first, rows);
+        if (split)
+            rt::multiply_into(out, shape.middleRows(first, rows), c.Vmatrix);
+        else
+            out.noalias() = shape.middleRows(first, rows) * c.Vmatrix;
     }
     const double s = rt::trace(c.Dmatrix);
     c.percentexp = rt::Matrix(1, nvar);

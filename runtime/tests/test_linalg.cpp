@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <Eigen/LU>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -188,6 +190,22 @@ TEST(Inverse, RegularSingularAndNonSquare) {
     // pinv of a singular matrix is its generalised inverse.
     const rt::Matrix p = rt::pinv(rt::Matrix{{1, 2}, {2, 4}});
     EXPECT_LT(max_abs(p - rt::Matrix{{0.04, 0.08}, {0.08, 0.16}}), 1e-15);
+}
+
+// A large inverse is solved by blocks of columns on every core: the same
+// bits as the one-thread inverse, Inf and NaN of a singular matrix included.
+TEST(Inverse, LargeMatricesGiveTheOneThreadInverseBitForBit) {
+    rt::RandomStream rs;
+    for (const rt::Index n : {256, 301, 700}) {
+        rt::Matrix a = rs.randn(n, n);
+        const rt::Matrix want = Eigen::PartialPivLU<rt::Matrix>(a).inverse();
+        EXPECT_EQ(std::memcmp(rt::inv(a).data(), want.data(), sizeof(double) * n * n), 0) << n;
+        a.row(7).setZero();
+        const rt::Matrix singular = Eigen::PartialPivLU<rt::Matrix>(a).inverse();
+        const rt::Matrix got = rt::inv(a);
+        EXPECT_FALSE(got.allFinite()) << n;
+        EXPECT_EQ(std::memcmp(got.data(), singular.data(), sizeof(double) * n * n), 0) << n << ", singular";
+    }
 }
 
 TEST(Products, InnerSizeCheckAndScalars) {
