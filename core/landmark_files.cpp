@@ -2,9 +2,11 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -26,8 +28,25 @@ constexpr std::size_t kMaxToken = 4096;
 // Bytes kept read ahead while scanning, so that a token, a CR LF pair and the
 // character after a token are always in view without checks at every byte.
 constexpr std::size_t kAhead = kMaxToken + 8;
+// Runs of a column shorter than this are left to fault in page by page.
+constexpr std::size_t kPresentAtLeast = std::size_t{16} << 10;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Makes the pages of [data, data + count) present before worker threads
+// write them: page faults taken by many threads at once wait on each other,
+// and one call takes them all at a fraction of the cost.
+void make_present(double* data, std::size_t count) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data + count) + page - 1) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // only advice: failure costs time, not data
+#else
+    (void)data;
+    (void)count;
+#endif
+}
 
 // The store is filled column by column, one page after another: on Linux,
 // large pages spare most of the page faults, which otherwise cost as much as
@@ -55,21 +74,30 @@ bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' 
 struct Piece {
     const char* begin = nullptr;
     const char* end = nullptr;  // just after a line end
-    std::vector<double> values;  // row after row; only the first rows * cols hold rows
+    std::size_t first_row = 0;  // where its rows go: as if each of its lines were a row
     std::size_t rows = 0;
     std::size_t lines = 0;       // whole lines read (rows and comment lines)
     const char* stop = nullptr;  // the start of the line left over, or nullptr
 };
 
-void read_piece(Piece& piece, std::size_t cols) {
+// The lines of a piece: its LFs and the CRs without an LF after them.
+std::size_t count_lines(const char* begin, const char* end) {
+    std::size_t n = 0;
+    for (const char* q = begin; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q)))) != nullptr; ++q) ++n;
+    for (const char* q = begin; (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<std::size_t>(end - q)))) != nullptr; ++q)
+        if (q + 1 == end || q[1] != '\n') ++n;
+    return n;
+}
+
+// Rows go straight into a column-major store: row r, column c at
+// store[c * stride + r].
+void read_piece(Piece& piece, std::size_t cols, double* store, std::size_t stride) {
     piece.rows = piece.lines = 0;
     piece.stop = nullptr;
-    std::size_t used = 0;
     const char* p = piece.begin;
     const char* const end = piece.end;
     while (p != end) {
-        if (piece.values.size() < used + cols) piece.values.resize(std::max(2 * piece.values.size(), used + cols + 4096));
-        double* const out = piece.values.data() + used;
+        double* const out = store + piece.first_row + piece.rows;
         const char* const line = p;
         std::size_t count = 0;
         bool after_comma = false;  // a comma and then nothing but blanks
@@ -99,7 +127,7 @@ void read_piece(Piece& piece, std::size_t cols) {
             const std::size_t room = static_cast<std::size_t>(end - p);
             const rt::ScannedNumber n = rt::scan_number(std::string_view(p, std::min(room, kMaxToken + 1)));
             if (n.length == 0 || n.length > kMaxToken || !ends_token(p[n.length])) break;
-            out[count++] = n.value;
+            out[count++ * stride] = n.value;
             p += n.length;
         }
         if (*p != '\n' && *p != '\r') {
@@ -108,7 +136,6 @@ void read_piece(Piece& piece, std::size_t cols) {
         }
         if (count == cols) {
             ++piece.rows;
-            used += cols;
         } else if (count != cols + 1) {
             piece.stop = line;
             return;
@@ -204,54 +231,40 @@ private:
                 piece.end = static_cast<std::size_t>(cut - from) <= split_.piece ? cut : cut_after(from + split_.piece - 1, cut, true);
                 from = piece.end;
             }
-            const std::size_t cols = cols_;
+            // Each piece's rows are placed as if all its lines were rows;
+            // comment lines leave gaps, closed once the pieces are read.
+            for (std::size_t i = 0; i < n; ++i) pieces_[i].lines = count_lines(pieces_[i].begin, pieces_[i].end);
+            std::size_t room = rows_;
+            for (std::size_t i = 0; i < n; ++i) {
+                pieces_[i].first_row = room;
+                room += pieces_[i].lines;
+            }
+            if (room > cap_rows_) grow(std::max(2 * cap_rows_, room));
+            if ((room - rows_) * sizeof(double) >= kPresentAtLeast)
+                for (std::size_t c = 0; c < cols_; ++c) make_present(data_ + c * cap_rows_ + rows_, room - rows_);
+            const std::size_t cols = cols_, stride = cap_rows_;
+            double* const store = data_;
             rt::parallel_for(static_cast<rt::Index>(n), 1, [&](rt::Index b, rt::Index e) {
-                for (rt::Index i = b; i < e; ++i) read_piece(pieces_[static_cast<std::size_t>(i)], cols);
+                for (rt::Index i = b; i < e; ++i) read_piece(pieces_[static_cast<std::size_t>(i)], cols, store, stride);
             });
 
             // The pieces up to the first that stopped, and that one's rows
-            // before its stop.
+            // before its stop, moved up to follow each other.
             std::size_t taken = 0;
-            std::size_t new_rows = 0;
             while (taken < n) {
-                new_rows += pieces_[taken].rows;
-                if (pieces_[taken++].stop != nullptr) break;
-            }
-            if (rows_ + new_rows > cap_rows_) grow(std::max(2 * cap_rows_, rows_ + new_rows));
-            std::vector<std::size_t> first_row(taken);
-            for (std::size_t i = 0, r = rows_; i < taken; ++i) {
-                first_row[i] = r;
-                r += pieces_[i].rows;
-                line_no_ += pieces_[i].lines;
-            }
-            rt::parallel_for(static_cast<rt::Index>(taken), 1, [&](rt::Index b, rt::Index e) {
-                for (rt::Index i = b; i < e; ++i) {
-                    const std::size_t k = static_cast<std::size_t>(i);
-                    store_rows(pieces_[k], first_row[k]);
+                const Piece& piece = pieces_[taken++];
+                if (piece.first_row != rows_)
+                    for (std::size_t c = 0; c < cols_; ++c)
+                        std::memmove(data_ + c * cap_rows_ + rows_, data_ + c * cap_rows_ + piece.first_row, piece.rows * sizeof(double));
+                rows_ += piece.rows;
+                line_no_ += piece.lines;
+                if (piece.stop != nullptr) {
+                    p_ = piece.stop;
+                    return;
                 }
-            });
-            rows_ += new_rows;
-            const Piece& last = pieces_[taken - 1];
-            if (last.stop != nullptr) {
-                p_ = last.stop;
-                return;
             }
             p_ = cut;
             if (last_) return;
-        }
-    }
-
-    // A piece's rows into the column-major store from row `first` on, a few
-    // rows at a time so that both sides stay in the cache.
-    void store_rows(const Piece& piece, std::size_t first) {
-        constexpr std::size_t kTile = 64;
-        const double* const src = piece.values.data();
-        for (std::size_t r0 = 0; r0 < piece.rows; r0 += kTile) {
-            const std::size_t r1 = std::min(piece.rows, r0 + kTile);
-            for (std::size_t c = 0; c < cols_; ++c) {
-                double* const dst = data_ + c * cap_rows_ + first;
-                for (std::size_t r = r0; r < r1; ++r) dst[r] = src[r * cols_ + c];
-            }
         }
     }
 

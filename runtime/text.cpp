@@ -330,7 +330,7 @@ bool word_at(const char* p, const char* end, const char* w) {
 // The leading digits of the 8 bytes at p, at most 8: how many, and their
 // value. Eight bytes are tested and converted at once (bytes in memory order
 // taken as a little-endian word).
-std::pair<int, std::uint64_t> leading_digits8(const char* p) {
+[[gnu::always_inline]] inline std::pair<int, std::uint64_t> leading_digits8(const char* p) {
     std::uint64_t x;
     std::memcpy(&x, p, 8);
     x ^= 0x3030303030303030;  // a digit byte becomes its value 0..9
