@@ -74,7 +74,7 @@ bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' 
 struct Piece {
     const char* begin = nullptr;
     const char* end = nullptr;  // just after a line end
-    std::size_t first_row = 0;  // where its rows go: as if each of its lines were a row
+    std::size_t first_row = 0;  // where its rows go in the store
     std::size_t rows = 0;
     std::size_t lines = 0;       // whole lines read (rows and comment lines)
     const char* stop = nullptr;  // the start of the line left over, or nullptr
@@ -231,13 +231,17 @@ private:
                 piece.end = static_cast<std::size_t>(cut - from) <= split_.piece ? cut : cut_after(from + split_.piece - 1, cut, true);
                 from = piece.end;
             }
-            // Each piece's rows are placed as if all its lines were rows;
-            // comment lines leave gaps, closed once the pieces are read.
-            for (std::size_t i = 0; i < n; ++i) pieces_[i].lines = count_lines(pieces_[i].begin, pieces_[i].end);
+            // Each piece gets room for as many rows as it can hold: no more
+            // than its lines, and no more than a row of single digits takes
+            // in bytes (so that lines of comments or blanks after a wide
+            // row ask no memory). Rows not there leave gaps, closed once
+            // the pieces are read.
             std::size_t room = rows_;
             for (std::size_t i = 0; i < n; ++i) {
-                pieces_[i].first_row = room;
-                room += pieces_[i].lines;
+                Piece& piece = pieces_[i];
+                piece.first_row = room;
+                const auto bytes = static_cast<std::size_t>(piece.end - piece.begin);
+                room += std::min(count_lines(piece.begin, piece.end), bytes / (2 * cols_));
             }
             if (room > cap_rows_) grow(std::max(2 * cap_rows_, room));
             if ((room - rows_) * sizeof(double) >= kPresentAtLeast)

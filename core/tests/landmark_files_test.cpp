@@ -272,6 +272,24 @@ TEST(NumberFile, ACommentEndingAtTheBufferEdgeKeepsItsLineEnd) {
     EXPECT_EQ((*x)(x->rows() - 1, 1), 6);
 }
 
+// Room for the rows of a piece is bounded by its bytes: a wide row followed
+// by megabytes of short lines that hold no row asks no memory for them.
+TEST(NumberFile, ShortLinesAfterAWideRowAskNoMemory) {
+    TempFolder dir;
+    std::string wide;
+    for (int i = 0; i < 20000; ++i) wide += "7 ";
+    wide += "\n";
+    for (const char* filler : {"%\n", "\r", " %\r\n"}) {
+        std::string text = wide;
+        for (int i = 0; i < 2000000; ++i) text += filler;
+        text += wide;
+        const std::optional<rt::Matrix> x = core::read_number_file(dir.write("wide.txt", text));
+        ASSERT_TRUE(x.has_value());
+        EXPECT_EQ(x->rows(), filler[0] == '\r' ? 1 : 2) << filler;  // a blank line ends the reading
+        EXPECT_EQ(x->cols(), 20000);
+    }
+}
+
 // A device without end is refused at its first byte, not read into memory.
 TEST(NumberFile, EndlessInputIsRefusedAtItsFirstBadToken) {
     if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
