@@ -215,9 +215,13 @@ private:
         for (;;) {
             consumed_before_ += static_cast<std::uintmax_t>(p_ - base_);
             file_.skip(static_cast<std::size_t>(p_ - base_));
-            std::string_view w = file_.ahead(split_.block);
-            last_ = w.size() < split_.block;
-            if (!last_) w = w.substr(0, split_.block);
+            // A small file is not given a block's buffer.
+            std::size_t want = split_.block;
+            if (const auto size = file_.size_hint(); size && *size >= consumed_before_)
+                want = static_cast<std::size_t>(std::min<std::uintmax_t>(want, *size - consumed_before_ + 1));
+            std::string_view w = file_.ahead(want);
+            last_ = w.size() < want;
+            if (!last_) w = w.substr(0, want);
             base_ = p_ = w.data();
             end_ = w.data() + w.size();
             const char* const cut = last_cut(p_, end_, last_);

@@ -26,7 +26,7 @@ std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path);
 // the machine's cores. The result never depends on it.
 struct NumberFileSplit {
     std::size_t block = std::size_t{16} << 20;
-    std::size_t piece = std::size_t{512} << 10;
+    std::size_t piece = std::size_t{256} << 10;
 };
 std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split);
 
