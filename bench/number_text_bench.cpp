@@ -1,7 +1,8 @@
 // Reading number text files: a landmark data file of 100,000 specimens of 50
 // landmarks (about 100 MB) as the programs save it ("%g " per value, rows
-// ended by " \n "), read with dload's reader; the figure is MB/s of text per
-// second of processor time.
+// ended by " \n "), read with dload's reader. The reading runs on several
+// cores: "real_time" gives MB/s of text per second of elapsed time,
+// "process_time" per second of processor time of all its threads.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -38,14 +39,25 @@ const std::filesystem::path& sample_file() {
     return path;
 }
 
-void BM_ReadNumberTextFile(benchmark::State& state) {
+void read_sample(benchmark::State& state, const core::NumberFileSplit& split) {
     const auto& path = sample_file();
     const auto bytes = static_cast<double>(std::filesystem::file_size(path));
-    for (auto _ : state) benchmark::DoNotOptimize(core::read_number_file(path));
+    for (auto _ : state) benchmark::DoNotOptimize(core::read_number_file(path, split));
     state.counters["MB/s"] = benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()),
                                                 benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReadNumberTextFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadNumberTextFile(benchmark::State& state) { read_sample(state, {}); }
+BENCHMARK(BM_ReadNumberTextFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadNumberTextFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same on one core: each block is one piece, read by the caller.
+void BM_ReadNumberTextFileOnOneCore(benchmark::State& state) {
+    core::NumberFileSplit split;
+    split.piece = split.block;
+    read_sample(state, split);
+}
+BENCHMARK(BM_ReadNumberTextFileOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The edit boxes' conversion of a typed list of numbers.
 void BM_Str2num(benchmark::State& state) {

@@ -2,9 +2,11 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/parallel.hpp"
 #include "runtime/text.hpp"
 
 namespace core {
@@ -25,8 +28,25 @@ constexpr std::size_t kMaxToken = 4096;
 // Bytes kept read ahead while scanning, so that a token, a CR LF pair and the
 // character after a token are always in view without checks at every byte.
 constexpr std::size_t kAhead = kMaxToken + 8;
+// Runs of a column shorter than this are left to fault in page by page.
+constexpr std::size_t kPresentAtLeast = std::size_t{16} << 10;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Makes the pages of [data, data + count) present before worker threads
+// write them: page faults taken by many threads at once wait on each other,
+// and one call takes them all at a fraction of the cost.
+void make_present(double* data, std::size_t count) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data + count) + page - 1) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // only advice: failure costs time, not data
+#else
+    (void)data;
+    (void)count;
+#endif
+}
 
 // The store is filled column by column, one page after another: on Linux,
 // large pages spare most of the page faults, which otherwise cost as much as
@@ -47,16 +67,125 @@ void prefer_large_pages(void* data, std::size_t bytes) {
 // What may follow a number: a separator, a line end or a comment.
 bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r' || c == '%'; }
 
+// A run of whole lines read on a worker thread: the rows of `cols` numbers
+// and the comment lines, up to the first line that is anything else (a blank
+// line, a row of another length, a token that is no number), which is left
+// to the line-by-line reader for its message or its end of the reading.
+struct Piece {
+    const char* begin = nullptr;
+    const char* end = nullptr;  // just after a line end
+    std::size_t first_row = 0;  // where its rows go in the store
+    std::size_t rows = 0;
+    std::size_t lines = 0;       // whole lines read (rows and comment lines)
+    const char* stop = nullptr;  // the start of the line left over, or nullptr
+};
+
+// The lines of a piece: its LFs and the CRs without an LF after them.
+std::size_t count_lines(const char* begin, const char* end) {
+    std::size_t n = 0;
+    for (const char* q = begin; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q)))) != nullptr; ++q) ++n;
+    for (const char* q = begin; (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<std::size_t>(end - q)))) != nullptr; ++q)
+        if (q + 1 == end || q[1] != '\n') ++n;
+    return n;
+}
+
+// Rows go straight into a column-major store: row r, column c at
+// store[c * stride + r].
+void read_piece(Piece& piece, std::size_t cols, double* store, std::size_t stride) {
+    piece.rows = piece.lines = 0;
+    piece.stop = nullptr;
+    const char* p = piece.begin;
+    const char* const end = piece.end;
+    while (p != end) {
+        double* const out = store + piece.first_row + piece.rows;
+        const char* const line = p;
+        std::size_t count = 0;
+        bool after_comma = false;  // a comma and then nothing but blanks
+        // Every line of a piece has its line end inside it, so the scan
+        // needs no test for the end of the bytes.
+        for (;;) {
+            const char c = *p;
+            if (is_blank(c)) {
+                ++p;
+                continue;
+            }
+            if (c == ',') {
+                if (after_comma) break;
+                after_comma = true;
+                ++p;
+                continue;
+            }
+            if (c == '\n' || c == '\r') break;
+            if (c == '%') {
+                if (count == 0 && after_comma) break;  // a row without numbers
+                while (*p != '\n' && *p != '\r') ++p;
+                if (count == 0) count = cols + 1;  // a comment line: no row
+                break;
+            }
+            after_comma = false;
+            if (count == cols) break;
+            const std::size_t room = static_cast<std::size_t>(end - p);
+            const rt::ScannedNumber n = rt::scan_number(std::string_view(p, std::min(room, kMaxToken + 1)));
+            if (n.length == 0 || n.length > kMaxToken || !ends_token(p[n.length])) break;
+            out[count++ * stride] = n.value;
+            p += n.length;
+        }
+        if (*p != '\n' && *p != '\r') {
+            piece.stop = line;
+            return;
+        }
+        if (count == cols) {
+            ++piece.rows;
+        } else if (count != cols + 1) {
+            piece.stop = line;
+            return;
+        }
+        // A CR at the end of a piece has no LF after it in the file.
+        if (*p++ == '\r' && p != end && *p == '\n') ++p;
+        ++piece.lines;
+    }
+}
+
+// Where the bytes [from, end) can be cut after a whole line, at the first
+// line end at or after `from`; `end` itself counts as a cut only when
+// `end_is_cut`. nullptr when there is none. A CR LF pair is never parted.
+const char* cut_after(const char* from, const char* end, bool end_is_cut) {
+    for (const char* q = from; q != end; ++q) {
+        if (*q == '\n') return q + 1;
+        if (*q == '\r') {
+            if (q + 1 != end) return q[1] == '\n' ? q + 2 : q + 1;
+            return end_is_cut ? end : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The last cut after a whole line in [begin, end), or nullptr; a CR at the
+// very end is whole only when the file ends there.
+const char* last_cut(const char* begin, const char* end, bool file_ends) {
+    for (const char* q = end; q != begin; --q) {
+        const char c = q[-1];
+        if (c == '\n') return q;
+        if (c == '\r' && (q != end || file_ends)) return q;
+    }
+    return nullptr;
+}
+
 class NumberTextReader {
 public:
-    NumberTextReader(rt::File& file, const std::filesystem::path& path) : file_(file), path_(path) {}
+    NumberTextReader(rt::File& file, const std::filesystem::path& path, const NumberFileSplit& split)
+        : file_(file), path_(path), split_(split) {}
 
     rt::Matrix read() {
         refill();
         // A byte-order mark, as editors write at the start of UTF-8 files.
         if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
         line_no_ = 1;
-        while (read_line()) ++line_no_;
+        for (;;) {
+            if (rows_ > 0 && cols_ > 0) read_in_pieces();
+            if (!read_line()) break;
+            ++line_no_;
+        }
         file_.skip(static_cast<std::size_t>(p_ - base_));
 
         return finish();
@@ -75,6 +204,77 @@ private:
         last_ = w.size() < kAhead;
     }
     bool near_end() const { return !last_ && static_cast<std::size_t>(end_ - p_) < kAhead; }
+
+    // Once the first row has set the number of columns, whole lines are
+    // read in blocks: each block is cut at line ends into pieces read at
+    // once on the machine's cores, and their rows are appended in file
+    // order. The first line a piece cannot take, and the lines after it,
+    // go back to read_line, so messages and the end of the reading are
+    // exactly those of a reading line by line.
+    void read_in_pieces() {
+        for (;;) {
+            consumed_before_ += static_cast<std::uintmax_t>(p_ - base_);
+            file_.skip(static_cast<std::size_t>(p_ - base_));
+            // A small file is not given a block's buffer.
+            std::size_t want = split_.block;
+            if (const auto size = file_.size_hint(); size && *size >= consumed_before_)
+                want = static_cast<std::size_t>(std::min<std::uintmax_t>(want, *size - consumed_before_ + 1));
+            std::string_view w = file_.ahead(want);
+            last_ = w.size() < want;
+            if (!last_) w = w.substr(0, want);
+            base_ = p_ = w.data();
+            end_ = w.data() + w.size();
+            const char* const cut = last_cut(p_, end_, last_);
+            if (cut == nullptr) return;
+
+            std::size_t n = 0;
+            for (const char* from = p_; from != cut; ++n) {
+                if (pieces_.size() == n) pieces_.emplace_back();
+                Piece& piece = pieces_[n];
+                piece.begin = from;
+                piece.end = static_cast<std::size_t>(cut - from) <= split_.piece ? cut : cut_after(from + split_.piece - 1, cut, true);
+                from = piece.end;
+            }
+            // Each piece gets room for as many rows as it can hold: no more
+            // than its lines, and no more than a row of single digits takes
+            // in bytes (so that lines of comments or blanks after a wide
+            // row ask no memory). Rows not there leave gaps, closed once
+            // the pieces are read.
+            std::size_t room = rows_;
+            for (std::size_t i = 0; i < n; ++i) {
+                Piece& piece = pieces_[i];
+                piece.first_row = room;
+                const auto bytes = static_cast<std::size_t>(piece.end - piece.begin);
+                room += std::min(count_lines(piece.begin, piece.end), bytes / (2 * cols_));
+            }
+            if (room > cap_rows_) grow(std::max(2 * cap_rows_, room));
+            if ((room - rows_) * sizeof(double) >= kPresentAtLeast)
+                for (std::size_t c = 0; c < cols_; ++c) make_present(data_ + c * cap_rows_ + rows_, room - rows_);
+            const std::size_t cols = cols_, stride = cap_rows_;
+            double* const store = data_;
+            rt::parallel_for(static_cast<rt::Index>(n), 1, [&](rt::Index b, rt::Index e) {
+                for (rt::Index i = b; i < e; ++i) read_piece(pieces_[static_cast<std::size_t>(i)], cols, store, stride);
+            });
+
+            // The pieces up to the first that stopped, and that one's rows
+            // before its stop, moved up to follow each other.
+            std::size_t taken = 0;
+            while (taken < n) {
+                const Piece& piece = pieces_[taken++];
+                if (piece.first_row != rows_)
+                    for (std::size_t c = 0; c < cols_; ++c)
+                        std::memmove(data_ + c * cap_rows_ + rows_, data_ + c * cap_rows_ + piece.first_row, piece.rows * sizeof(double));
+                rows_ += piece.rows;
+                line_no_ += piece.lines;
+                if (piece.stop != nullptr) {
+                    p_ = piece.stop;
+                    return;
+                }
+            }
+            p_ = cut;
+            if (last_) return;
+        }
+    }
 
     [[noreturn]] void fail(const std::string& what) const {
         throw rt::Error("Cannot read \"" + path_.string() + "\", line " + std::to_string(line_no_) + ": " + what);
@@ -239,6 +439,8 @@ private:
 
     rt::File& file_;
     const std::filesystem::path& path_;
+    const NumberFileSplit split_;
+    std::vector<Piece> pieces_;  // kept from block to block with their memory
     const char* base_ = nullptr;  // the start of the view, where the file stands
     const char* p_ = nullptr;
     const char* end_ = nullptr;
@@ -256,11 +458,13 @@ private:
 
 }  // namespace
 
-std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path) {
+std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path) { return read_number_file(path, NumberFileSplit{}); }
+
+std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split) {
     std::optional<rt::File> file = rt::File::open(path, "r");
     if (!file) return std::nullopt;
     try {
-        rt::Matrix x = NumberTextReader(*file, path).read();
+        rt::Matrix x = NumberTextReader(*file, path, split).read();
         file->close();
         return x;
     } catch (const std::bad_alloc&) {

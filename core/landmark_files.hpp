@@ -7,6 +7,7 @@
 // holds nothing but blanks ends the reading; a last line without a line end is
 // read. LF, CR LF and CR line ends are all accepted; a line of blanks or tabs
 // only counts as blank.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,15 @@ namespace core {
 // row whose count differs from the first row's, throws rt::Error naming the
 // file and the line. The file is closed on every path.
 std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path);
+
+// How a reading is split for speed: blocks of `block` bytes streamed from the
+// file, cut at line ends into pieces of about `piece` bytes read at once on
+// the machine's cores. The result never depends on it.
+struct NumberFileSplit {
+    std::size_t block = std::size_t{16} << 20;
+    std::size_t piece = std::size_t{256} << 10;
+};
+std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split);
 
 // The by-name form: the matrix, or the single value -1 when the file cannot be
 // opened (use read_number_file to tell that apart from a file holding -1).

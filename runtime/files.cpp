@@ -195,7 +195,7 @@ bool File::fill(std::size_t at_least) {
     if (at_least > cap_ || cap_ == 0) {
         std::size_t want = std::max(at_least, cap_ == 0 ? std::min<std::size_t>(kChunk, size_hint_.value_or(kChunk) + 1) : 2 * cap_);
         want = std::max<std::size_t>(want, 4096);
-        auto bigger = std::make_unique<char[]>(want);
+        auto bigger = std::make_unique_for_overwrite<char[]>(want);
         if (end_ > 0) std::memcpy(bigger.get(), buf_.get(), end_);
         buf_ = std::move(bigger);
         cap_ = want;

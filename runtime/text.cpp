@@ -1,6 +1,7 @@
 #include "runtime/text.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <clocale>
@@ -326,26 +327,82 @@ bool word_at(const char* p, const char* end, const char* w) {
     return true;
 }
 
-// The common short decimals, without the general algorithm: at most 15
-// digits and a power of ten up to 22 are both exact doubles, so one division
-// or multiplication rounds the value correctly. nullopt when the number is
-// not of that kind (the caller then takes the general road).
+// The leading digits of the 8 bytes at p, at most 8: how many, and their
+// value. Eight bytes are tested and converted at once (bytes in memory order
+// taken as a little-endian word).
+[[gnu::always_inline]] inline std::pair<int, std::uint64_t> leading_digits8(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    x ^= 0x3030303030303030;  // a digit byte becomes its value 0..9
+    // The high bit of each byte that is no digit. A carry only leaves a byte
+    // already marked, so the first mark is exact.
+    const std::uint64_t other = ((x + 0x7676767676767676) | x) & 0x8080808080808080;
+    const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
+    if (n == 0) return {0, 0};
+    x <<= 8 * (8 - n);  // the digits to the top, zeros before them
+    x = x * 10 + (x >> 8);
+    x = (((x & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+    return {n, x & 0xFFFFFFFF};
+}
+
+// Appends the digits at p to m; false when there are more than 19 digits in
+// all (m could overflow).
+bool take_digits(const char*& p, const char* end, std::uint64_t& m, int& digits) {
+    static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            const auto [n, value] = leading_digits8(p);
+            digits += n;
+            if (digits > 19) return false;
+            m = m * scale[n] + value;
+            p += n;
+            if (n < 8) return true;
+        }
+    }
+    for (; p != end && is_digit(*p); ++p) {
+        if (++digits > 19) return false;
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+    }
+    return true;
+}
+
+// The common short decimals, without the general algorithm: digits up to
+// 2^53 and a power of ten up to 22 are both exact doubles, so one division or
+// multiplication rounds the value correctly. nullopt when the number is not
+// of that kind (the caller then takes the general road).
 std::optional<std::pair<double, const char*>> exact_decimal(const char* p, const char* end) {
     static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     std::uint64_t m = 0;
     int digits = 0;
     int exponent = 0;
-    while (p != end && is_digit(*p)) {
-        m = m * 10 + static_cast<unsigned>(*p++ - '0');
-        if (++digits > 15) return std::nullopt;
+    std::pair<int, std::uint64_t> whole{8, 0}, fraction{0, 0};
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - p >= 16) whole = leading_digits8(p);
     }
-    if (p != end && *p == '.') {
-        ++p;
-        while (p != end && is_digit(*p)) {
-            m = m * 10 + static_cast<unsigned>(*p++ - '0');
-            --exponent;
-            if (++digits > 15) return std::nullopt;
+    if (whole.first < 8) {
+        // The usual token: fewer than 8 digits before the point, and the
+        // fraction's first 8 bytes in view.
+        m = whole.second;
+        digits = whole.first;
+        p += whole.first;
+        if (*p == '.') {
+            fraction = leading_digits8(++p);
+            m = m * scale[fraction.first] + fraction.second;
+            digits += fraction.first;
+            p += fraction.first;
+            if (fraction.first == 8 && !take_digits(p, end, m, digits)) return std::nullopt;
+            exponent = whole.first - digits;
+        }
+    } else {
+        if (!take_digits(p, end, m, digits)) return std::nullopt;
+        if (p != end && *p == '.') {
+            ++p;
+            const int before = digits;
+            if (!take_digits(p, end, m, digits)) return std::nullopt;
+            exponent = before - digits;
         }
     }
     if (digits == 0) return std::nullopt;
@@ -363,7 +420,7 @@ std::optional<std::pair<double, const char*>> exact_decimal(const char* p, const
             p = q;
         }
     }
-    if (exponent < -22 || exponent > 22) return std::nullopt;
+    if (m > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) return std::nullopt;
     const double v = static_cast<double>(m);
     return std::pair{exponent < 0 ? v / powers[-exponent] : v * powers[exponent], p};
 }

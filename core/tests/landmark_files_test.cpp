@@ -62,6 +62,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"single_commas_separate", ",1, 2 ,\t3,\n", rows({{1, 2, 3}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reading is cut into blocks and pieces at line ends; any cut, down to
+// a piece per line and blocks of a byte, gives the same rows.
+const core::NumberFileSplit kSmallSplits[] = {{1, 1}, {2, 1}, {5, 3}, {9, 1}, {16, 7}, {64, 1}, {4096, 2}};
+
+TEST_P(NumberFileReads, GiveTheSameRowsInAnySplit) {
+    const ReadCase& c = GetParam();
+    TempFolder dir;
+    const auto path = dir.write("data.txt", c.bytes);
+    for (const core::NumberFileSplit& split : kSmallSplits) {
+        const std::optional<rt::Matrix> x = core::read_number_file(path, split);
+        ASSERT_TRUE(x.has_value());
+        EXPECT_TRUE(near(*x, c.expected, 0)) << c.name << " in blocks of " << split.block << ", pieces of " << split.piece;
+    }
+}
+
 TEST(NumberFile, AFileWithoutLinesGivesAnEmptyMatrix) {
     TempFolder dir;
     const std::optional<rt::Matrix> x = core::read_number_file(dir.write("empty.txt", ""));
@@ -123,6 +138,86 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 1: \"" + std::string(40, '1') + "\"... is longer than 4096 characters."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_P(NumberFileErrors, AreTheSameInAnySplit) {
+    const BadCase& c = GetParam();
+    TempFolder dir;
+    const auto path = dir.write("bad.txt", c.bytes);
+    for (const core::NumberFileSplit& split : kSmallSplits) {
+        try {
+            core::read_number_file(path, split);
+            ADD_FAILURE() << "no error for " << c.name << " in blocks of " << split.block;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read \"" + path.string() + "\", " + c.expected_text)
+                << "blocks of " << split.block << ", pieces of " << split.piece;
+        }
+    }
+}
+
+// A large file with a fault deep inside, and often a second one further on:
+// the reading, split over pieces and blocks, names the first faulty line of
+// the file, or ends at the first blank line and ignores what follows.
+TEST(NumberFile, DeepFaultsNameTheFirstFaultyLineOfTheFile) {
+    struct Fault {
+        const char* name;
+        std::size_t line;  // 1-based
+        std::string text;  // the line put in
+        std::string expected;  // the message after the path; empty: no error, rows end before the line
+    };
+    const std::vector<Fault> faults = {
+        {"word", 21234, "1 2 x3", "line 21234: \"x3\" is not a number."},
+        {"ragged", 50001, "1 2", "line 50001: 2 numbers where line 1 has 3."},
+        {"too_many", 33333, "1 2 3 4", "line 33333: 4 numbers where line 1 has 3."},
+        {"empty_field", 2, "1,,2,3", "line 2: an empty field between two commas."},
+        {"comma_only_row", 40000, " , % note", "line 40000: 0 numbers where line 1 has 3."},
+        {"blank_line_ends", 27777, "  \t", ""},
+        {"last_line", 59999, "1 2 3 4 5", "line 59999: 5 numbers where line 1 has 3."},
+    };
+    const std::size_t n_lines = 60000;
+    // Rows of three, with LF, CR LF and CR ends and comment lines mixed in.
+    std::vector<std::string> lines(n_lines);
+    for (std::size_t i = 0; i < n_lines; ++i) {
+        lines[i] = i % 11 == 5 ? "% comment " + std::to_string(i)
+                               : std::to_string(i) + (i % 2 ? ", " : "\t") + std::to_string(i % 97) + " -0.5e1";
+    }
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    const core::NumberFileSplit splits[] = {{}, {std::size_t{1} << 20, std::size_t{1} << 16}, {100000, 333}};
+    TempFolder dir;
+    for (const Fault& f : faults) {
+        std::string text;
+        for (std::size_t i = 0; i < n_lines; ++i) {
+            const std::size_t line = i + 1;
+            text += line == f.line ? f.text : (line == f.line + 3000 || line == f.line + 20000 ? "bad" : lines[i]);
+            text += ends[i % 3];
+        }
+        const auto path = dir.write(std::string(f.name) + ".txt", text);
+        std::size_t rows_before = 0, last = 0;  // rows before the faulty line, the index of the last
+        for (std::size_t i = 0; i + 1 < f.line; ++i) {
+            if (i % 11 == 5) continue;
+            ++rows_before;
+            last = i;
+        }
+        for (const core::NumberFileSplit& split : splits) {
+            const std::string where = std::string(f.name) + " in blocks of " + std::to_string(split.block);
+            if (f.expected.empty()) {
+                const std::optional<rt::Matrix> x = core::read_number_file(path, split);
+                ASSERT_TRUE(x.has_value());
+                ASSERT_EQ(x->rows(), static_cast<rt::Index>(rows_before)) << where;
+                ASSERT_EQ(x->cols(), 3) << where;
+                EXPECT_EQ((*x)(x->rows() - 1, 0), static_cast<double>(last)) << where;
+                EXPECT_EQ((*x)(x->rows() - 1, 1), static_cast<double>(last % 97)) << where;
+                EXPECT_EQ((*x)(x->rows() - 1, 2), -5) << where;
+                continue;
+            }
+            try {
+                core::read_number_file(path, split);
+                ADD_FAILURE() << "no error for " << where;
+            } catch (const rt::Error& e) {
+                EXPECT_EQ(std::string(e.what()), "Cannot read \"" + path.string() + "\", " + f.expected) << where;
+            }
+        }
+    }
+}
+
 // Bytes are streamed: tokens, CR LF pairs and the mark of an empty field
 // fall across the reader's buffer boundaries at every offset.
 TEST(NumberFile, ReadsFilesLargerThanItsBufferExactly) {
@@ -175,6 +270,24 @@ TEST(NumberFile, ACommentEndingAtTheBufferEdgeKeepsItsLineEnd) {
     ASSERT_TRUE(x.has_value());
     ASSERT_EQ(x->rows(), static_cast<rt::Index>(comment_at / 4 + 2));
     EXPECT_EQ((*x)(x->rows() - 1, 1), 6);
+}
+
+// Room for the rows of a piece is bounded by its bytes: a wide row followed
+// by megabytes of short lines that hold no row asks no memory for them.
+TEST(NumberFile, ShortLinesAfterAWideRowAskNoMemory) {
+    TempFolder dir;
+    std::string wide;
+    for (int i = 0; i < 20000; ++i) wide += "7 ";
+    wide += "\n";
+    for (const char* filler : {"%\n", "\r", " %\r\n"}) {
+        std::string text = wide;
+        for (int i = 0; i < 2000000; ++i) text += filler;
+        text += wide;
+        const std::optional<rt::Matrix> x = core::read_number_file(dir.write("wide.txt", text));
+        ASSERT_TRUE(x.has_value());
+        EXPECT_EQ(x->rows(), filler[0] == '\r' ? 1 : 2) << filler;  // a blank line ends the reading
+        EXPECT_EQ(x->cols(), 20000);
+    }
 }
 
 // A device without end is refused at its first byte, not read into memory.

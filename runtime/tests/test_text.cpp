@@ -220,6 +220,39 @@ TEST(NumberText, ShortDecimalsAreCorrectlyRounded) {
     EXPECT_EQ(rt::quoted_excerpt(std::string(41, 'x')), "\"" + std::string(40, 'x') + "\"...");
 }
 
+// Digits are taken up to eight at a time: any count of digits on either side
+// of the point, and the text cut at any length, gives from_chars' value and
+// stops where it stops; 2^53 is the last count taken without it.
+TEST(NumberText, DecimalsCutAnywhereAgreeWithFromChars) {
+    std::mt19937_64 gen(29);
+    std::vector<std::string> texts = {"9007199254740991", "9007199254740992", "9007199254740993", "90071992547409.93e2",
+                                      "18446744073709551615", "99999999999999999999", "0.000000000000000000001234",
+                                      "123456789.123456789e-3", "00000000000000000000001", "1234567812345678."};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int k = 1 + static_cast<int>(gen() % 20); k > 0; --k) text += static_cast<char>('0' + gen() % 10);
+        text.insert(gen() % (text.size() + 1), ".");
+        if (gen() % 3 == 0) text += (gen() % 2 ? "e" : "E") + std::to_string(static_cast<int>(gen() % 61) - 30);
+        text += std::string(" ,x.e\n5").substr(gen() % 7, gen() % 3);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            const std::string_view part(text.data(), cut);
+            double want = 0;
+            const auto r = std::from_chars(part.data(), part.data() + part.size(), want);
+            const rt::ScannedNumber got = rt::scan_number(part);
+            if (r.ec == std::errc::invalid_argument) {
+                ASSERT_EQ(got.length, 0u) << part;
+                continue;
+            }
+            if (r.ec == std::errc::result_out_of_range) continue;  // tried elsewhere
+            ASSERT_EQ(got.length, static_cast<std::size_t>(r.ptr - part.data())) << part;
+            ASSERT_EQ(got.value, want) << part;
+        }
+    }
+}
+
 // A GUI toolkit may switch the C library to the user's locale, where the
 // decimal point can be a comma; texts and files keep ".".
 TEST(NumberText, DecimalPointIsAlwaysAPoint) {
