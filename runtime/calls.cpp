@@ -36,6 +36,12 @@ void libmmfileInitialize() {
     // processor; keeping up to 64 MB of freed memory avoids that churn.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_TOP_PAD, 1 << 20);
+    // Setting those fixes the threshold above which a block gets pages of
+    // its own at 128 kB, so every matrix of an analysis would come as fresh
+    // pages, each first touch a page fault (a third of an analysis's time on
+    // some machines), and go back to the system when freed. Below 256 MB
+    // blocks come from the heap and its freed memory serves the next ones.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
 #endif
     libraries_ready = true;
 }
