@@ -13,7 +13,8 @@ namespace rt {
 // A body must not touch state shared with other blocks (graphics objects,
 // the console). An exception thrown by a body is rethrown in the caller
 // once every thread has stopped (the first by block order when several
-// throw). With one block, or grain < 1 taken as 1, it runs in the caller.
+// throw). With one block, or grain < 1 taken as 1, it runs in the caller;
+// so does a loop started from a body or while another caller's loop runs.
 void parallel_for(Index count, Index grain, const std::function<void(Index, Index)>& body);
 
 // The number of threads parallel_for runs on at most.

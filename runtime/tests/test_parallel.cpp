@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/parallel.hpp"
@@ -40,6 +41,22 @@ TEST(ParallelFor, RethrowsTheFailureOfTheFirstFailingBlock) {
         EXPECT_STREQ(e.what(), "block 3");
     }
     for (int b = 0; b <= 3; ++b) EXPECT_EQ(ran[static_cast<std::size_t>(b)].load(), 1);
+}
+
+TEST(ParallelFor, LoopsInsideLoopsAndSideBySideRunEveryIndexOnce) {
+    std::vector<std::atomic<int>> seen(64 * 64);
+    const auto nested = [&] {
+        rt::parallel_for(64, 4, [&](rt::Index begin, rt::Index end) {
+            for (rt::Index i = begin; i < end; ++i)
+                rt::parallel_for(64, 8, [&](rt::Index b, rt::Index e) {
+                    for (rt::Index j = b; j < e; ++j) ++seen[static_cast<std::size_t>(i * 64 + j)];
+                });
+        });
+    };
+    std::thread other(nested);
+    nested();
+    other.join();
+    for (auto& s : seen) ASSERT_EQ(s.load(), 2);
 }
 
 }  // namespace
