@@ -40,43 +40,75 @@ double wrap_angle(double d) {
     return d;
 }
 
-// The key v would hold at position nth were v[0, n) sorted ascending, with
-// no key after it smaller and none before it larger (finite keys). Partitions
-// without branches on the keys: the comparisons of a median's selection are
-// as good as random, and mispredicted branches would cost more than the
+// The keys of ranks nth - 1 (when lower is asked for) and nth, from 0, among
+// the n finite keys at keys, which stay as they are; room holds 2n keys. The keys are split
+// about a pivot into a second place, those below it first, without a
+// branch on a comparison: the comparisons of a median's selection are as
+// good as random, and mispredicted branches would cost more than the
 // comparisons themselves.
-double select_key(double* v, std::size_t n, std::size_t nth) {
-    std::size_t lo = 0, hi = n;
-    while (hi - lo > 4) {
-        const double a = v[lo], b = v[lo + (hi - lo) / 2], c = v[hi - 1];
+struct MiddleKeys {
+    double lower, upper;
+};
+
+MiddleKeys middle_keys(const double* keys, std::size_t n, std::size_t nth, bool lower, double* room) {
+    const double* from = keys;
+    double* places[2] = {room, room + n};
+    int next = 0;
+    // The largest key known to rank below every key still in play.
+    double below = -std::numeric_limits<double>::infinity();
+    while (n > 2) {
+        const double a = from[0], b = from[n / 2], c = from[n - 1];
         const double pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
-        // [lo, store) below the pivot, [store, hi) not.
-        std::size_t store = lo;
-        for (std::size_t i = lo; i < hi; ++i) {
-            const double t = v[i];
-            v[i] = v[store];
-            v[store] = t;
-            store += t < pivot;
+        double* to = places[next];
+        next ^= 1;
+        std::size_t low = 0, high = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = from[i];
+            const std::size_t lt = t < pivot;
+            to[low] = t;
+            to[high - 1] = t;
+            low += lt;
+            high -= 1 - lt;
         }
-        if (nth < store) {
-            hi = store;
+        if (nth < low) {
+            from = to;
+            n = low;
             continue;
         }
-        if (store == lo) {
-            // The pivot is the least key: set the keys equal to it apart.
-            for (std::size_t i = lo; i < hi; ++i) {
-                const double t = v[i];
-                v[i] = v[store];
-                v[store] = t;
-                store += !(pivot < t);
+        if (low == 0) {
+            // The pivot is the least key: the keys equal to it go first.
+            const double* split = to;
+            to = places[next];
+            next ^= 1;
+            high = n;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double t = split[i];
+                const std::size_t le = !(pivot < t);
+                to[low] = t;
+                to[high - 1] = t;
+                low += le;
+                high -= 1 - le;
             }
-            if (nth < store) return pivot;
+            if (nth < low) return {nth > 0 ? pivot : below, pivot};
+            below = pivot;
+        } else if (lower) {
+            below = std::max(below, *std::max_element(to, to + low));
         }
-        lo = store;
+        from = to + low;
+        n -= low;
+        nth -= low;
     }
-    std::sort(v + lo, v + hi);
-    return v[nth];
+    const double least = n == 1 ? from[0] : std::min(from[0], from[1]);
+    const double most = n == 1 ? from[0] : std::max(from[0], from[1]);
+    return nth == 0 ? MiddleKeys{below, least} : MiddleKeys{least, most};
 }
+
+// Room for the medians of one fit's lists.
+struct MedianRoom {
+    std::vector<double> keys;           // two lists' worth
+    std::vector<std::size_t> picked;    // positions in a list
+    std::vector<double> values;
+};
 
 // The median of the k - 1 values of landmark r's list, exactly the median of
 // all their values, whose keys (ordering the values as the values would be
@@ -89,32 +121,37 @@ double select_key(double* v, std::size_t n, std::size_t nth) {
 // value may not follow, has every value computed, as has a list too short to
 // gain.
 template <class Value, class Exact>
-double median_by_key(const double* keys, std::size_t r, std::size_t n, double tol, std::vector<double>& scratch,
-                     std::vector<double>& buffer, Value value, Exact exact) {
+double median_by_key(const double* keys, std::size_t r, std::size_t n, double tol, MedianRoom& room, Value value,
+                     Exact exact) {
     const auto other = [r](std::size_t c) { return c < r ? c : c + 1; };
-    buffer.clear();
+    std::vector<double>& values = room.values;
+    values.clear();
     const bool keyed = n > 8 && std::all_of(keys, keys + n, [&](double key) { return std::isfinite(key) && exact(key); });
     if (!keyed) {
-        for (std::size_t c = 0; c < n; ++c) buffer.push_back(value(r, other(c)));
-        return median_of(buffer.data(), buffer.size());
+        for (std::size_t c = 0; c < n; ++c) values.push_back(value(r, other(c)));
+        return median_of(values.data(), values.size());
     }
-    scratch.assign(keys, keys + n);
+    room.keys.resize(2 * n);
+    room.picked.resize(n);
     const std::size_t mid = n / 2;
-    const double hi = select_key(scratch.data(), n, mid);
-    const double lo = n % 2 == 0 ? *std::max_element(scratch.data(), scratch.data() + mid) : hi;
+    const MiddleKeys m = middle_keys(keys, n, mid, n % 2 == 0, room.keys.data());
+    const double lo = n % 2 == 0 ? m.lower : m.upper, hi = m.upper;
     const double band = tol * std::max({1.0, std::abs(lo), std::abs(hi)});
     const double low = lo - band, high = hi + band;
-    std::size_t below = 0;
+    // The entries in the band, gathered without a branch on their keys.
+    std::size_t below = 0, inside = 0;
     for (std::size_t c = 0; c < n; ++c) {
         const double key = keys[c];
-        below += key < low;
-        // Rarely true: the one branch that is taken as predicted.
-        if ((key >= low) & (key <= high)) buffer.push_back(value(r, other(c)));
+        const std::size_t under = key < low;
+        below += under;
+        room.picked[inside] = c;
+        inside += static_cast<std::size_t>(key <= high) - under;
     }
-    std::sort(buffer.begin(), buffer.end(), LessNanLast{});
+    for (std::size_t i = 0; i < inside; ++i) values.push_back(value(r, other(room.picked[i])));
+    std::sort(values.begin(), values.end(), LessNanLast{});
     const std::size_t at = mid - below;  // the middle entries lie in the band
-    if (n % 2 == 1) return buffer[at];
-    return (buffer[at - 1] + buffer[at]) / 2;
+    if (n % 2 == 1) return values[at];
+    return (values[at - 1] + values[at]) / 2;
 }
 
 // A key for the angle atan2(c, d), for c and d not both 0: from -2 to 2,
@@ -180,16 +217,15 @@ RftraFit rftra_fit(const rt::Matrix& data, const rt::Matrix& target) {
     const auto any_key = [](double) { return true; };
 
     RftraFit f;
-    std::vector<double> landmark_values(kk), scratch, buffer;
-    scratch.reserve(width);
-    buffer.reserve(width);
+    std::vector<double> landmark_values(kk);
+    MedianRoom room;
+    room.values.reserve(width);
     for (std::size_t i = 0; i < kk; ++i)
-        landmark_values[i] =
-            median_by_key(&scale_keys[i * width], i, width, key_tolerance, scratch, buffer, scale_of, any_key);
+        landmark_values[i] = median_by_key(&scale_keys[i * width], i, width, key_tolerance, room, scale_of, any_key);
     f.scale = median_of(landmark_values.data(), landmark_values.size());
     for (std::size_t i = 0; i < kk; ++i)
-        landmark_values[i] = median_by_key(&angle_keys[i * width], i, width, key_tolerance, scratch, buffer,
-                                           angle_of, away_from_half_turn);
+        landmark_values[i] =
+            median_by_key(&angle_keys[i * width], i, width, key_tolerance, room, angle_of, away_from_half_turn);
     f.rotangle = median_of(landmark_values.data(), landmark_values.size());
 
     f.t3 = f.scale * std::cos(f.rotangle);
