@@ -110,6 +110,7 @@ struct GraphicsStore::Chunk {
     std::uint32_t* look;
     std::uint8_t* flags;
     std::size_t first_id;
+    bool huge_pages;           // the block asked for huge pages
     std::size_t used = 0;      // ids of the chunk handed out so far
     std::size_t live = 0;      // objects of the chunk not yet deleted
     std::uint32_t segment_live[size / segment] = {};
@@ -141,13 +142,13 @@ struct GraphicsStore::Chunk {
 
     // The first chunk holds the windows and their controls; later ones,
     // which only large drawings reach, ask for huge pages.
-    Chunk(std::size_t first, bool large) : first_id(first) {
+    Chunk(std::size_t first, bool large) : first_id(first), huge_pages(large) {
         constexpr std::size_t huge_page = std::size_t{2} << 20;
         constexpr std::size_t bytes = size * bytes_per_id;
         constexpr std::size_t align = bytes >= huge_page ? huge_page : 4096;
         block_ = std::aligned_alloc(align, (bytes + align - 1) / align * align);
         if (!block_) throw std::bad_alloc();
-        if (large && bytes >= huge_page) prefer_huge_pages(block_, bytes);
+        if (large) prefer_huge_pages(block_, bytes);
         char* p = static_cast<char*>(block_);
         full = reinterpret_cast<GraphicsObject**>(p);
         x = reinterpret_cast<double*>(p + size * sizeof(GraphicsObject*));
@@ -514,9 +515,15 @@ void GraphicsStore::create_points(Handle axes, const double* xy, std::size_t cou
 
 void GraphicsStore::reserve_children(Handle h, std::size_t more) {
     Handles& kids = mutable_object(h).children;
-    if (kids.size() + more <= kids.capacity()) return;
-    kids.reserve(kids.size() + more);
-    prefer_huge_pages(kids.data() + kids.size(), more * sizeof(Handle));
+    if (kids.size() + more > kids.capacity()) {
+        kids.reserve(kids.size() + more);
+        prefer_huge_pages(kids.data() + kids.size(), more * sizeof(Handle));
+    }
+    // A drawing that would fill much of the windows' chunk, whose pages are
+    // small, starts a chunk of its own: the ids skipped are never handed out.
+    const std::size_t c = next_id_ >> Chunk::bits;
+    if (more >= Chunk::size / 4 && c < chunks_.size() && chunks_[c] && !chunks_[c]->huge_pages)
+        next_id_ = (c + 1) << Chunk::bits;
 }
 
 // The new look of each old one among compact lines, so that lines that look
