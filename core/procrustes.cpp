@@ -109,12 +109,18 @@ void turn_onto(const Block& b, const double* ref, rt::Index k) {
     }
 }
 
+// Samples of fewer values are done on one thread: the threads would cost more
+// than they save.
+constexpr rt::Index parallel_values = rt::Index{1} << 20;
+
 // body(block) for every block of rows of x, blocks of a sample large enough
-// spread over the cores (each block's results depend on its own rows only).
+// to repay the threads spread over the cores (each block's results depend on
+// its own rows only).
 template <class Body>
 void for_blocks(rt::Matrix& x, Body body) {
     constexpr rt::Index blocks_per_task = 8;
-    rt::parallel_for(x.rows(), blocks_per_task * block_rows, [&](rt::Index begin, rt::Index end) {
+    const rt::Index grain = x.size() >= parallel_values ? blocks_per_task * block_rows : x.rows();
+    rt::parallel_for(x.rows(), grain, [&](rt::Index begin, rt::Index end) {
         for (rt::Index first = begin; first < end; first += block_rows)
             body(block_of(x, first, std::min(block_rows, end - first)));
     });
@@ -144,7 +150,7 @@ void fit_rows(rt::Matrix& x, const rt::Matrix& xref) {
 void column_means(const rt::Matrix& t, Eigen::VectorXd& mean) {
     const rt::Index n = t.rows();
     const double nd = static_cast<double>(n);
-    rt::parallel_for(t.cols(), n >= 4096 ? 8 : t.cols(), [&](rt::Index begin, rt::Index end) {
+    rt::parallel_for(t.cols(), t.size() >= parallel_values ? 8 : t.cols(), [&](rt::Index begin, rt::Index end) {
         for (rt::Index j = begin; j < end; ++j) {
             const double* p = t.col(j).data();
             double sum = 0;
