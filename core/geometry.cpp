@@ -84,15 +84,17 @@ rt::Matrix xyfromvert(const rt::Matrix& data, double cs) {
 rt::Matrix formrotate(const rt::Matrix& x, double theta) {
     const double c = std::cos(theta);
     const double s = std::sin(theta);
-    const rt::Matrix p = vertxy(x);
-    const rt::Index k = p.cols();
-    rt::Matrix q(k, 2);
+    const rt::Index k = x.cols() / 2;
+    const double cs = rt::at(x, x.size());
+    const double* p = x.data();  // by position in column order, as vertxy reads it
+    rt::Matrix y(1, 2 * k + 1);
     for (rt::Index j = 0; j < k; ++j) {
-        const double px = p(0, j), py = p(1, j);
-        q(j, 0) = c * px + (-s) * py;
-        q(j, 1) = s * px + c * py;
+        const double px = p[2 * j], py = p[2 * j + 1];
+        y(0, 2 * j) = c * px + (-s) * py;
+        y(0, 2 * j + 1) = s * px + c * py;
     }
-    return xyfromvert(q, rt::at(x, x.size()));
+    y(0, 2 * k) = cs;
+    return y;
 }
 
 rt::Matrix centerref(const rt::Matrix& x) {

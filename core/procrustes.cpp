@@ -2,66 +2,128 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include "runtime/error.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/parallel.hpp"
 
 namespace core {
 
 namespace {
 
-// The routines work on the transpose of the sample: one specimen per column,
-// so that each specimen's coordinates are contiguous. The arithmetic and its
-// order are those of a pass over the sample row by row, landmark by landmark,
-// so the results are the same to the last bit.
+// The routines work on blocks of specimens (rows) at a time, landmark by
+// landmark down the columns, so that the same step of every specimen of a
+// block is done together. Each specimen's arithmetic and its order are those
+// of a pass over its own row, landmark by landmark, so the results are the
+// same to the last bit whatever the block.
+constexpr rt::Index block_rows = 64;
 
-// Centres one specimen (m values, the last its cs) on its centroid and scales
-// its coordinates to unit centroid size; cs is left alone.
-void prepare(double* p, rt::Index m) {
-    const rt::Index k = m / 2;
+// The rows [first, first + rows) of a sample.
+struct Block {
+    double* data;      // x(first, 0)
+    rt::Index stride;  // distance between columns
+    rt::Index first, rows;
+    double* col(rt::Index j) const { return data + j * stride; }
+};
+
+Block block_of(rt::Matrix& x, rt::Index first, rt::Index rows) { return {x.data() + first, x.rows(), first, rows}; }
+
+// Centres every specimen on its centroid and scales its coordinates to unit
+// centroid size; the cs column is left alone.
+void prepare(const Block& b, rt::Index k) {
+    const rt::Index n = b.rows;
     const double kd = static_cast<double>(k);
-    double sx = 0, sy = 0;
+    double sx[block_rows] = {}, sy[block_rows] = {}, s[block_rows] = {};
     for (rt::Index j = 0; j < k; ++j) {
-        sx = sx + p[2 * j];
-        sy = sy + p[2 * j + 1];
+        const double* x = b.col(2 * j);
+        const double* y = b.col(2 * j + 1);
+        for (rt::Index i = 0; i < n; ++i) {
+            sx[i] = sx[i] + x[i];
+            sy[i] = sy[i] + y[i];
+        }
     }
-    const double xc = sx / kd, yc = sy / kd;
-    for (rt::Index j = 0; j < k; ++j) {
-        p[2 * j] = p[2 * j] - xc;
-        p[2 * j + 1] = p[2 * j + 1] - yc;
+    double xc[block_rows], yc[block_rows];
+    for (rt::Index i = 0; i < n; ++i) {
+        xc[i] = sx[i] / kd;
+        yc[i] = sy[i] / kd;
+        sx[i] = 0;
+        sy[i] = 0;
     }
     // Centroid size about the centred row's own centroid (not assumed 0).
-    sx = 0;
-    sy = 0;
     for (rt::Index j = 0; j < k; ++j) {
-        sx = sx + p[2 * j];
-        sy = sy + p[2 * j + 1];
+        double* x = b.col(2 * j);
+        double* y = b.col(2 * j + 1);
+        for (rt::Index i = 0; i < n; ++i) {
+            x[i] = x[i] - xc[i];
+            y[i] = y[i] - yc[i];
+            sx[i] = sx[i] + x[i];
+            sy[i] = sy[i] + y[i];
+        }
     }
-    const double cx = sx / kd, cy = sy / kd;
-    double s = 0;
+    for (rt::Index i = 0; i < n; ++i) {
+        xc[i] = sx[i] / kd;
+        yc[i] = sy[i] / kd;
+    }
     for (rt::Index j = 0; j < k; ++j) {
-        const double dx = p[2 * j] - cx, dy = p[2 * j + 1] - cy;
-        s = (s + dx * dx) + dy * dy;
+        const double* x = b.col(2 * j);
+        const double* y = b.col(2 * j + 1);
+        for (rt::Index i = 0; i < n; ++i) {
+            const double dx = x[i] - xc[i], dy = y[i] - yc[i];
+            s[i] = (s[i] + dx * dx) + dy * dy;
+        }
     }
-    s = std::sqrt(s);
-    for (rt::Index j = 0; j < m - 1; ++j) p[j] = p[j] / s;
+    for (rt::Index i = 0; i < n; ++i) s[i] = std::sqrt(s[i]);
+    for (rt::Index j = 0; j < 2 * k; ++j) {
+        double* x = b.col(j);
+        for (rt::Index i = 0; i < n; ++i) x[i] = x[i] / s[i];
+    }
 }
 
-// Turns one specimen about the origin by the least-squares angle onto ref.
-void turn_onto(double* p, const double* ref, rt::Index k) {
-    double ct = 0, st = 0;
+// Turns every specimen about the origin by the least-squares angle onto ref.
+void turn_onto(const Block& b, const double* ref, rt::Index k) {
+    const rt::Index n = b.rows;
+    double ct[block_rows] = {}, st[block_rows] = {};
     for (rt::Index j = 0; j < k; ++j) {
-        const double x = p[2 * j], y = p[2 * j + 1];
+        const double* x = b.col(2 * j);
+        const double* y = b.col(2 * j + 1);
         const double r = ref[2 * j], s = ref[2 * j + 1];
-        ct = ct + (r * x + s * y);
-        st = st + (x * s - y * r);
+        for (rt::Index i = 0; i < n; ++i) {
+            ct[i] = ct[i] + (r * x[i] + s * y[i]);
+            st[i] = st[i] + (x[i] * s - y[i] * r);
+        }
     }
-    const double theta = std::atan2(st, ct);
-    const double c = std::cos(theta), s = std::sin(theta);
+    double c[block_rows], s[block_rows];
+    for (rt::Index i = 0; i < n; ++i) {
+        const double theta = std::atan2(st[i], ct[i]);
+        c[i] = std::cos(theta);
+        s[i] = std::sin(theta);
+    }
     for (rt::Index j = 0; j < k; ++j) {
-        const double x = p[2 * j], y = p[2 * j + 1];
-        p[2 * j] = x * c - y * s;
-        p[2 * j + 1] = x * s + y * c;
+        double* x = b.col(2 * j);
+        double* y = b.col(2 * j + 1);
+        for (rt::Index i = 0; i < n; ++i) {
+            const double px = x[i], py = y[i];
+            x[i] = px * c[i] - py * s[i];
+            y[i] = px * s[i] + py * c[i];
+        }
     }
+}
+
+// Samples of fewer values are done on one thread: the threads would cost more
+// than they save.
+constexpr rt::Index parallel_values = rt::Index{1} << 20;
+
+// body(block) for every block of rows of x, blocks of a sample large enough
+// to repay the threads spread over the cores (each block's results depend on
+// its own rows only).
+template <class Body>
+void for_blocks(rt::Matrix& x, Body body) {
+    constexpr rt::Index blocks_per_task = 8;
+    const rt::Index grain = x.size() >= parallel_values ? blocks_per_task * block_rows : x.rows();
+    rt::parallel_for(x.rows(), grain, [&](rt::Index begin, rt::Index end) {
+        for (rt::Index first = begin; first < end; first += block_rows)
+            body(block_of(x, first, std::min(block_rows, end - first)));
+    });
 }
 
 void check_width(rt::Index m) {
@@ -69,54 +131,49 @@ void check_width(rt::Index m) {
     if (m % 2 == 0) rt::errors::size_mismatch();
 }
 
-// Rows are fitted a block at a time, each block copied transposed into a
-// small buffer so that every specimen's values lie together.
-constexpr rt::Index rows_per_block = 256;
-
 void check_reference(const rt::Matrix& x, const rt::Matrix& xref) {
     if (!(xref.rows() == 1 || xref.cols() == 1) || xref.size() != x.cols()) rt::errors::size_mismatch();
 }
 
 void fit_rows(rt::Matrix& x, const rt::Matrix& xref) {
-    const rt::Index n = x.rows();
     const rt::Index m = x.cols();
     check_width(m);
     const rt::Index k = (m - 1) / 2;
-    const Eigen::VectorXd ref = Eigen::Map<const Eigen::VectorXd>(xref.data(), xref.size());
-    rt::Matrix t(m, std::min(n, rows_per_block));
-    for (rt::Index first = 0; first < n; first += rows_per_block) {
-        const rt::Index rows = std::min(rows_per_block, n - first);
-        t.leftCols(rows) = x.middleRows(first, rows).transpose();
-        for (rt::Index i = 0; i < rows; ++i) prepare(t.col(i).data(), m);
-        for (rt::Index i = 0; i < rows; ++i) turn_onto(t.col(i).data(), ref.data(), k);
-        x.middleRows(first, rows) = t.leftCols(rows).transpose();
-    }
+    for_blocks(x, [&](const Block& b) {
+        prepare(b, k);
+        turn_onto(b, xref.data(), k);
+    });
 }
 
-// The iteration on the transposed sample t (one specimen per column, as
-// prepared); t ends as the last pass turned it. Returns the consensus form.
+// Column mean over the specimens into mean, each column summed in specimen
+// order; one specimen is its own mean.
+void column_means(const rt::Matrix& t, Eigen::VectorXd& mean) {
+    const rt::Index n = t.rows();
+    const double nd = static_cast<double>(n);
+    rt::parallel_for(t.cols(), t.size() >= parallel_values ? 8 : t.cols(), [&](rt::Index begin, rt::Index end) {
+        for (rt::Index j = begin; j < end; ++j) {
+            const double* p = t.col(j).data();
+            double sum = 0;
+            for (rt::Index i = 0; i < n; ++i) sum = sum + p[i];
+            mean(j) = sum / nd;
+        }
+    });
+}
+
+// The iteration on the prepared sample t; t ends as the last pass turned it.
+// Returns the consensus form.
 Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) {
-    const rt::Index m = t.rows();
-    const rt::Index n = t.cols();
+    const rt::Index m = t.cols();
     const rt::Index k = (m - 1) / 2;
     const double threshold =
         policy.per_coordinate ? policy.tolerance * static_cast<double>(m - 1) : policy.tolerance;
-    Eigen::VectorXd xref = t.col(0);
+    Eigen::VectorXd xref = t.row(0).transpose();
     Eigen::VectorXd xrefold(m);
-    Eigen::VectorXd sums(m);
-    const double nd = static_cast<double>(n);
     double xd = 1;
     while (xd > threshold) {
-        for (rt::Index i = 0; i < n; ++i) turn_onto(t.col(i).data(), xref.data(), k);
+        for_blocks(t, [&](const Block& b) { turn_onto(b, xref.data(), k); });
         xrefold = xref;
-        // Column mean over the specimens, each column summed in specimen
-        // order; one specimen is its own mean.
-        sums.setZero();
-        for (rt::Index i = 0; i < n; ++i) {
-            const double* p = t.col(i).data();
-            for (rt::Index j = 0; j < m; ++j) sums(j) = sums(j) + p[j];
-        }
-        for (rt::Index j = 0; j < m; ++j) xref(j) = sums(j) / nd;
+        column_means(t, xref);
         if (policy.rescale) {
             double ss = 0;
             for (rt::Index j = 0; j < m - 1; ++j) ss = ss + xref(j) * xref(j);
@@ -132,15 +189,20 @@ Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) 
     return xref;
 }
 
-// The sample transposed and every specimen prepared.
-rt::Matrix prepared_transpose(const rt::Matrix& x) {
+// A copy of the sample with every specimen prepared.
+rt::Matrix prepared_copy(const rt::Matrix& x) {
     const rt::Index n = x.rows();
     const rt::Index m = x.cols();
     if (n == 0) rt::errors::index_out_of_range();
     check_width(m);
-    rt::Matrix t = rt::large_matrix(m, n);
-    t = x.transpose();
-    for (rt::Index i = 0; i < n; ++i) prepare(t.col(i).data(), m);
+    const rt::Index k = (m - 1) / 2;
+    // Copied block by block on the threads that prepare the blocks: the
+    // fresh pages are first touched there, concurrently.
+    rt::Matrix t = rt::large_matrix(n, m);
+    for_blocks(t, [&](const Block& b) {
+        t.middleRows(b.first, b.rows) = x.middleRows(b.first, b.rows);
+        prepare(b, k);
+    });
     return t;
 }
 
@@ -159,13 +221,13 @@ void getpsup_in_place(rt::Matrix& x, const rt::Matrix& xref) {
 }
 
 Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy) {
-    rt::Matrix t = prepared_transpose(x);
+    rt::Matrix t = prepared_copy(x);
     const Eigen::VectorXd y = iterate_consensus(t, policy);
-    return {y.transpose(), t.transpose()};
+    return {y.transpose(), std::move(t)};
 }
 
 rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy) {
-    rt::Matrix t = prepared_transpose(x);
+    rt::Matrix t = prepared_copy(x);
     return iterate_consensus(t, policy).transpose();
 }
 

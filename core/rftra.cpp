@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -41,46 +40,118 @@ double wrap_angle(double d) {
     return d;
 }
 
-// One entry of a landmark's list: a key that orders the entries as their
-// values would be ordered but for rounding, and the entry it came from.
-struct Entry {
-    double key;
-    std::uint32_t entry;
+// The keys of ranks nth - 1 (when lower is asked for) and nth, from 0, among
+// the n finite keys at keys, which stay as they are; room holds 2n keys. The keys are split
+// about a pivot into a second place, those below it first, without a
+// branch on a comparison: the comparisons of a median's selection are as
+// good as random, and mispredicted branches would cost more than the
+// comparisons themselves.
+struct MiddleKeys {
+    double lower, upper;
 };
 
-// The median of the values of the n entries at e (reordered), exactly the
-// median of all their values; value(entry) computes one. Only the entries
+MiddleKeys middle_keys(const double* keys, std::size_t n, std::size_t nth, bool lower, double* room) {
+    const double* from = keys;
+    double* places[2] = {room, room + n};
+    int next = 0;
+    // The largest key known to rank below every key still in play.
+    double below = -std::numeric_limits<double>::infinity();
+    while (n > 2) {
+        const double a = from[0], b = from[n / 2], c = from[n - 1];
+        const double pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        double* to = places[next];
+        next ^= 1;
+        std::size_t low = 0, high = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = from[i];
+            const std::size_t lt = t < pivot;
+            to[low] = t;
+            to[high - 1] = t;
+            low += lt;
+            high -= 1 - lt;
+        }
+        if (nth < low) {
+            from = to;
+            n = low;
+            continue;
+        }
+        if (low == 0) {
+            // The pivot is the least key: the keys equal to it go first.
+            const double* split = to;
+            to = places[next];
+            next ^= 1;
+            high = n;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double t = split[i];
+                const std::size_t le = !(pivot < t);
+                to[low] = t;
+                to[high - 1] = t;
+                low += le;
+                high -= 1 - le;
+            }
+            if (nth < low) return {nth > 0 ? pivot : below, pivot};
+            below = pivot;
+        } else if (lower) {
+            below = std::max(below, *std::max_element(to, to + low));
+        }
+        from = to + low;
+        n -= low;
+        nth -= low;
+    }
+    const double least = n == 1 ? from[0] : std::min(from[0], from[1]);
+    const double most = n == 1 ? from[0] : std::max(from[0], from[1]);
+    return nth == 0 ? MiddleKeys{below, least} : MiddleKeys{least, most};
+}
+
+// Room for the medians of one fit's lists.
+struct MedianRoom {
+    std::vector<double> keys;           // two lists' worth
+    std::vector<std::size_t> picked;    // positions in a list
+    std::vector<double> values;
+};
+
+// The median of the k - 1 values of landmark r's list, exactly the median of
+// all their values, whose keys (ordering the values as the values would be
+// ordered but for rounding) are keys[0, k - 1), entry c for the other
+// landmark c (c < r) or c + 1; value(r, other) computes one. Only the entries
 // whose keys lie within tol of the middle keys have their values computed:
 // rounding can order values against their keys only between entries whose
 // keys are that close, and entries further below or above the middle stay
-// there. A list with a key that is not finite, or one that exact(key) says
-// its value may not follow, has every value computed, as has a list too short to gain.
+// there. A list with a key that is not finite, or one that exact(key) says its
+// value may not follow, has every value computed, as has a list too short to
+// gain.
 template <class Value, class Exact>
-double median_by_key(Entry* e, std::size_t n, double tol, std::vector<double>& buffer, Value value, Exact exact) {
-    buffer.clear();
-    const bool keyed = n > 8 && std::all_of(e, e + n, [&](const Entry& x) { return std::isfinite(x.key) && exact(x.key); });
+double median_by_key(const double* keys, std::size_t r, std::size_t n, double tol, MedianRoom& room, Value value,
+                     Exact exact) {
+    const auto other = [r](std::size_t c) { return c < r ? c : c + 1; };
+    std::vector<double>& values = room.values;
+    values.clear();
+    const bool keyed = n > 8 && std::all_of(keys, keys + n, [&](double key) { return std::isfinite(key) && exact(key); });
     if (!keyed) {
-        for (std::size_t i = 0; i < n; ++i) buffer.push_back(value(e[i].entry));
-        return median_of(buffer.data(), buffer.size());
+        for (std::size_t c = 0; c < n; ++c) values.push_back(value(r, other(c)));
+        return median_of(values.data(), values.size());
     }
-    Entry* mid = e + n / 2;
-    std::nth_element(e, mid, e + n, [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    double lo = mid->key;
-    const double hi = mid->key;
-    if (n % 2 == 0)
-        lo = std::max_element(e, mid, [](const Entry& a, const Entry& b) { return a.key < b.key; })->key;
+    room.keys.resize(2 * n);
+    room.picked.resize(n);
+    const std::size_t mid = n / 2;
+    const MiddleKeys m = middle_keys(keys, n, mid, n % 2 == 0, room.keys.data());
+    const double lo = n % 2 == 0 ? m.lower : m.upper, hi = m.upper;
     const double band = tol * std::max({1.0, std::abs(lo), std::abs(hi)});
-    std::size_t below = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (e[i].key < lo - band)
-            ++below;
-        else if (e[i].key <= hi + band)
-            buffer.push_back(value(e[i].entry));
+    const double low = lo - band, high = hi + band;
+    // The entries in the band, gathered without a branch on their keys.
+    std::size_t below = 0, inside = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        const double key = keys[c];
+        const std::size_t under = key < low;
+        below += under;
+        room.picked[inside] = c;
+        inside += static_cast<std::size_t>(key <= high) - under;
     }
-    std::sort(buffer.begin(), buffer.end(), LessNanLast{});
-    const std::size_t at = n / 2 - below;  // the middle entries lie in the band
-    if (n % 2 == 1) return buffer[at];
-    return (buffer[at - 1] + buffer[at]) / 2;
+    for (std::size_t i = 0; i < inside; ++i) values.push_back(value(r, other(room.picked[i])));
+    std::sort(values.begin(), values.end(), LessNanLast{});
+    const std::size_t at = mid - below;  // the middle entries lie in the band
+    if (n % 2 == 1) return values[at];
+    return (values[at - 1] + values[at]) / 2;
 }
 
 // A key for the angle atan2(c, d), for c and d not both 0: from -2 to 2,
@@ -106,68 +177,55 @@ RftraFit rftra_fit(const rt::Matrix& data, const rt::Matrix& target) {
         ty[i] = rt::at(target, 2 * i + 2);
     }
 
-    // Each pair of landmarks once: its distance ratio, and the cross and dot
-    // products of its data and target vectors, which give the key of its
-    // angle difference (the same either way round).
-    const std::size_t pairs = static_cast<std::size_t>(k) * static_cast<std::size_t>(k > 0 ? k - 1 : 0) / 2;
-    std::vector<double> ratio(pairs), cross(pairs), dot(pairs);
-    std::vector<std::uint32_t> first(pairs), second(pairs);
-    for (rt::Index i = 0, p = 0; i < k; ++i) {
-        for (rt::Index j = i + 1; j < k; ++j, ++p) {
+    // Each pair of landmarks once: its distance ratio, and the key of its
+    // angle difference from the cross and dot products of its data and
+    // target vectors (the same either way round). Row i of the key tables
+    // holds landmark i's list: the pairs with landmarks 0 .. i-1, then those
+    // with i+1 .. k-1.
+    const std::size_t kk = static_cast<std::size_t>(k);
+    const std::size_t width = kk > 1 ? kk - 1 : 0;
+    std::vector<double> ratio(kk * kk), scale_keys(kk * width), angle_keys(kk * width);
+    for (std::size_t i = 0; i < kk; ++i) {
+        for (std::size_t j = i + 1; j < kk; ++j) {
             const double ddx = dx[i] - dx[j], ddy = dy[i] - dy[j];
             const double tdx = tx[i] - tx[j], tdy = ty[i] - ty[j];
-            ratio[p] = (ddx * ddx + ddy * ddy) / (tdx * tdx + tdy * tdy);
-            cross[p] = tdx * ddy - tdy * ddx;
-            dot[p] = tdx * ddx + tdy * ddy;
-            first[p] = static_cast<std::uint32_t>(i);
-            second[p] = static_cast<std::uint32_t>(j);
+            const double r = (ddx * ddx + ddy * ddy) / (tdx * tdx + tdy * tdy);
+            const double cross = tdx * ddy - tdy * ddx, dot = tdx * ddx + tdy * ddy;
+            // A key stands for the angle only where both segments have a
+            // length and the products are finite.
+            const bool proper = std::isfinite(cross) && std::isfinite(dot) && (cross != 0 || dot != 0);
+            const double key = proper ? angle_key(cross, dot) : std::numeric_limits<double>::quiet_NaN();
+            ratio[i * kk + j] = r;
+            ratio[j * kk + i] = r;
+            scale_keys[i * width + j - 1] = -r;
+            scale_keys[j * width + i] = -r;
+            angle_keys[i * width + j - 1] = key;
+            angle_keys[j * width + i] = key;
         }
     }
-    // Entry p of a list is pair p from its first landmark to its second,
-    // entry pairs + p the same pair from the second to the first. The scale
-    // of a pair is its ratio to the power -0.5 (the same either way round),
-    // which falls as the ratio grows; its angle is the direction of the data
-    // segment less that of the target segment, brought into (-pi, pi].
-    const auto pair_of = [&](std::uint32_t e) { return e < pairs ? e : e - static_cast<std::uint32_t>(pairs); };
-    const auto scale_of = [&](std::uint32_t e) { return std::pow(ratio[pair_of(e)], -0.5); };
-    const auto angle_of = [&](std::uint32_t e) {
-        const std::uint32_t p = pair_of(e);
-        const std::uint32_t i = e < pairs ? first[p] : second[p], j = e < pairs ? second[p] : first[p];
+    // The scale of a pair is its ratio to the power -0.5 (the same either way
+    // round), which falls as the ratio grows; its angle, in landmark i's list,
+    // is the direction of the data segment from landmark j to i less that of
+    // the target segment, brought into (-pi, pi].
+    const auto scale_of = [&](std::size_t i, std::size_t j) { return std::pow(ratio[i * kk + j], -0.5); };
+    const auto angle_of = [&](std::size_t i, std::size_t j) {
         return wrap_angle(std::atan2(dy[i] - dy[j], dx[i] - dx[j]) - std::atan2(ty[i] - ty[j], tx[i] - tx[j]));
     };
-    // A key stands for the angle only where both segments have a length and
-    // the products are finite; near a half turn the wrap may put the value at
-    // either end, so such a list computes every value.
-    const auto angle_key_of = [&](std::size_t p) {
-        const bool proper = std::isfinite(cross[p]) && std::isfinite(dot[p]) && (cross[p] != 0 || dot[p] != 0);
-        return proper ? angle_key(cross[p], dot[p]) : std::numeric_limits<double>::quiet_NaN();
-    };
+    // Near a half turn the wrap may put the value at either end, so such a
+    // list computes every value.
     const auto away_from_half_turn = [](double key) { return std::abs(key) < 2 - 1e-6; };
     const auto any_key = [](double) { return true; };
 
-    // Row i holds the k-1 entries of landmark i's pairs.
-    const std::size_t width = k > 1 ? static_cast<std::size_t>(k - 1) : 0;
-    std::vector<Entry> scales(static_cast<std::size_t>(k) * width), angles(scales.size());
-    std::vector<std::size_t> filled(static_cast<std::size_t>(k), 0);
-    for (std::size_t p = 0; p < pairs; ++p) {
-        const double key = angle_key_of(p);
-        for (const auto& [landmark, e] : {std::pair{first[p], p}, std::pair{second[p], pairs + p}}) {
-            const std::size_t at = landmark * width + filled[landmark]++;
-            scales[at] = {-ratio[p], static_cast<std::uint32_t>(e)};
-            angles[at] = {key, static_cast<std::uint32_t>(e)};
-        }
-    }
-
     RftraFit f;
-    std::vector<double> landmark_values(k), buffer;
-    buffer.reserve(width);
-    for (rt::Index i = 0; i < k; ++i)
-        landmark_values[i] =
-            median_by_key(&scales[static_cast<std::size_t>(i) * width], width, key_tolerance, buffer, scale_of, any_key);
+    std::vector<double> landmark_values(kk);
+    MedianRoom room;
+    room.values.reserve(width);
+    for (std::size_t i = 0; i < kk; ++i)
+        landmark_values[i] = median_by_key(&scale_keys[i * width], i, width, key_tolerance, room, scale_of, any_key);
     f.scale = median_of(landmark_values.data(), landmark_values.size());
-    for (rt::Index i = 0; i < k; ++i)
-        landmark_values[i] = median_by_key(&angles[static_cast<std::size_t>(i) * width], width, key_tolerance, buffer,
-                                           angle_of, away_from_half_turn);
+    for (std::size_t i = 0; i < kk; ++i)
+        landmark_values[i] =
+            median_by_key(&angle_keys[i * width], i, width, key_tolerance, room, angle_of, away_from_half_turn);
     f.rotangle = median_of(landmark_values.data(), landmark_values.size());
 
     f.t3 = f.scale * std::cos(f.rotangle);

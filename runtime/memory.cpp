@@ -27,8 +27,9 @@ void advise_huge_pages(void* data, std::size_t bytes, std::size_t least) {
 }  // namespace
 
 void prefer_huge_pages(void* data, std::size_t bytes) {
-    // Smaller blocks would gain little for the advice's system call.
-    advise_huge_pages(data, bytes, 4 * huge_page);
+    // A first touch of a small page costs more than the advice's system call
+    // on some machines: any block that holds a whole huge page is advised.
+    advise_huge_pages(data, bytes, huge_page);
 }
 
 void give_back_pages(void* data, std::size_t bytes) {

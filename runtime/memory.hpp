@@ -10,8 +10,8 @@ namespace rt {
 
 // Asks the system to back the whole huge pages inside [data, data + bytes)
 // with huge pages when they are first touched. Does nothing on systems
-// without transparent huge pages, for blocks under a few huge pages, and for
-// memory that is already in use (whose pages are present).
+// without transparent huge pages, for blocks that hold no whole huge page,
+// and for memory that is already in use (whose pages are present).
 void prefer_huge_pages(void* data, std::size_t bytes);
 
 // Gives the pages wholly inside [data, data + bytes) back to the system;

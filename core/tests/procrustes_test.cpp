@@ -5,6 +5,7 @@
 #include "core/procrustes.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
+#include "runtime/random.hpp"
 
 using core_test::near;
 using core_test::row;
@@ -204,6 +205,20 @@ TEST(Getpsup, CoincidentLandmarksGiveNaNWhateverTheRoundingResidue) {
         const rt::Matrix y = core::getpsup(x, ref);
         for (rt::Index j = 0; j < 6; ++j) EXPECT_TRUE(std::isnan(y(0, j)));
         EXPECT_EQ(y(0, 6), 3);
+    }
+}
+
+// A large sample is fitted in blocks of specimens on several threads; every
+// specimen comes out exactly as when it is fitted alone, the last, partial
+// block included.
+TEST(Getpsup, LargeSampleIsFittedAsEachRowAlone) {
+    rt::RandomStream rs;
+    const rt::Matrix x = rs.randn(2500, 501);
+    const rt::Matrix ref = prepared(x.row(7));
+    const rt::Matrix y = core::getpsup(x, ref);
+    for (rt::Index i = 0; i < x.rows(); ++i) {
+        const rt::Matrix alone = core::getpsup(x.row(i), ref);
+        ASSERT_TRUE(near(y.row(i), alone, 0)) << "row " << i;
     }
 }
 

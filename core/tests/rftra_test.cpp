@@ -135,4 +135,24 @@ TEST(Rftra, MediansOfEveryPairAsStated) {
     }
 }
 
+// Landmarks on a grid, the data an exact double of the target with a few
+// landmarks moved: most ratios and angle differences are equal, so the lists'
+// middle keys are picked from among many ties.
+TEST(Rftra, MediansAmongManyEqualValuesAsStated) {
+    for (const int k : {16, 25}) {
+        rt::Matrix t(1, 2 * k + 1), d(1, 2 * k + 1);
+        for (int i = 0; i < k; ++i) {
+            t(0, 2 * i) = i % 5;
+            t(0, 2 * i + 1) = i / 5;
+        }
+        t(0, 2 * k) = 1;
+        d = 2 * t;
+        for (const int moved : {1, 7, 12}) d(0, 2 * moved) += 0.37 * moved;
+        const core::RftraFit f = core::rftra_fit(d, t);
+        const auto [scale, angle] = stated_scale_and_angle(d, t);
+        EXPECT_EQ(f.scale, scale) << k;
+        EXPECT_EQ(f.rotangle, angle) << k;
+    }
+}
+
 }  // namespace

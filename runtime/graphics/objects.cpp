@@ -110,6 +110,7 @@ struct GraphicsStore::Chunk {
     std::uint32_t* look;
     std::uint8_t* flags;
     std::size_t first_id;
+    bool huge_pages;           // the block asked for huge pages
     std::size_t used = 0;      // ids of the chunk handed out so far
     std::size_t live = 0;      // objects of the chunk not yet deleted
     std::uint32_t segment_live[size / segment] = {};
@@ -117,6 +118,16 @@ struct GraphicsStore::Chunk {
     void add(std::size_t i) {
         ++live;
         ++segment_live[i >> segment_bits];
+    }
+    // The n objects from i on.
+    void add(std::size_t i, std::size_t n) {
+        live += n;
+        for (std::size_t end = i + n; i < end;) {
+            const std::size_t seg = i >> segment_bits;
+            const std::size_t upto = std::min(end, (seg + 1) << segment_bits);
+            segment_live[seg] += static_cast<std::uint32_t>(upto - i);
+            i = upto;
+        }
     }
     // The segment's pages, every column's, given back.
     void give_back(std::size_t seg) {
@@ -131,13 +142,13 @@ struct GraphicsStore::Chunk {
 
     // The first chunk holds the windows and their controls; later ones,
     // which only large drawings reach, ask for huge pages.
-    Chunk(std::size_t first, bool large) : first_id(first) {
+    Chunk(std::size_t first, bool large) : first_id(first), huge_pages(large) {
         constexpr std::size_t huge_page = std::size_t{2} << 20;
         constexpr std::size_t bytes = size * bytes_per_id;
         constexpr std::size_t align = bytes >= huge_page ? huge_page : 4096;
         block_ = std::aligned_alloc(align, (bytes + align - 1) / align * align);
         if (!block_) throw std::bad_alloc();
-        if (large && bytes >= huge_page) prefer_huge_pages(block_, bytes);
+        if (large) prefer_huge_pages(block_, bytes);
         char* p = static_cast<char*>(block_);
         full = reinterpret_cast<GraphicsObject**>(p);
         x = reinterpret_cast<double*>(p + size * sizeof(GraphicsObject*));
@@ -187,12 +198,16 @@ void GraphicsStore::reset() {
     s.chunk->add(s.index);
 }
 
-std::size_t GraphicsStore::new_id() {
-    const std::size_t id = next_id_++;
+GraphicsStore::Chunk& GraphicsStore::chunk_for(std::size_t id) {
     const std::size_t c = id >> Chunk::bits;
     if (c >= chunks_.size()) chunks_.resize(c + 1);
     if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>(c << Chunk::bits, c > 0);
-    Chunk& chunk = *chunks_[c];
+    return *chunks_[c];
+}
+
+std::size_t GraphicsStore::new_id() {
+    const std::size_t id = next_id_++;
+    Chunk& chunk = chunk_for(id);
     const std::size_t i = id & (Chunk::size - 1);
     chunk.full[i] = nullptr;
     chunk.flags[i] = 0;
@@ -472,27 +487,43 @@ void GraphicsStore::create_points(Handle axes, const double* xy, std::size_t cou
         throw Error(std::string("A line cannot be a child of a ") + type_name(p.type) + ".");
     const auto axes_id = static_cast<std::uint32_t>(std::floor(axes));
     const std::uint32_t look_id = looks_->id_of(look);
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t id = new_id();
-        const Slot s = slot_of(id);
-        Chunk& c = *s.chunk;
-        c.x[s.index] = xy[2 * k];
-        c.y[s.index] = xy[2 * k + 1];
-        c.axes[s.index] = axes_id;
-        c.look[s.index] = look_id;
-        c.flags[s.index] = Chunk::compact | Chunk::shown;
-        c.add(s.index);
-        const Handle h = handle_of_id(id);
-        p.children.push_back(h);
-        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(h);
+    Handles& kids = p.children;
+    const std::size_t first_kid = kids.size();
+    // The ids run on from next_id_: filled a chunk's stretch at a time.
+    for (std::size_t done = 0; done < count;) {
+        Chunk& c = chunk_for(next_id_);
+        const std::size_t at = next_id_ & (Chunk::size - 1);
+        const std::size_t n = std::min(count - done, Chunk::size - at);
+        const double* from = xy + 2 * done;
+        for (std::size_t k = 0; k < n; ++k) {
+            c.full[at + k] = nullptr;
+            c.x[at + k] = from[2 * k];
+            c.y[at + k] = from[2 * k + 1];
+            c.axes[at + k] = axes_id;
+            c.look[at + k] = look_id;
+            c.flags[at + k] = Chunk::compact | Chunk::shown;
+        }
+        for (std::size_t k = 0; k < n; ++k) kids.push_back(handle_of_id(next_id_ + k));
+        c.add(at, n);
+        c.used = at + n;
+        next_id_ += n;
+        done += n;
     }
+    for (std::size_t k = first_kid; k < first_kid + count; ++k)
+        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(kids[k]);
 }
 
 void GraphicsStore::reserve_children(Handle h, std::size_t more) {
     Handles& kids = mutable_object(h).children;
-    if (kids.size() + more <= kids.capacity()) return;
-    kids.reserve(kids.size() + more);
-    prefer_huge_pages(kids.data() + kids.size(), more * sizeof(Handle));
+    if (kids.size() + more > kids.capacity()) {
+        kids.reserve(kids.size() + more);
+        prefer_huge_pages(kids.data() + kids.size(), more * sizeof(Handle));
+    }
+    // A drawing that would fill much of the windows' chunk, whose pages are
+    // small, starts a chunk of its own: the ids skipped are never handed out.
+    const std::size_t c = next_id_ >> Chunk::bits;
+    if (more >= Chunk::size / 4 && c < chunks_.size() && chunks_[c] && !chunks_[c]->huge_pages)
+        next_id_ = (c + 1) << Chunk::bits;
 }
 
 // The new look of each old one among compact lines, so that lines that look

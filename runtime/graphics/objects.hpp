@@ -300,6 +300,7 @@ private:
     Slot slot_of(std::size_t id) const;
     Slot require(Handle h) const;  // throws for an invalid handle
     GraphicsObject& full(Slot s) const;  // the full object, a compact line made full first
+    Chunk& chunk_for(std::size_t id);  // the chunk of id, made if it is not there yet
     std::size_t new_id();
     void forget(Slot s);                  // the object's place is empty again
     const GraphicsObject& typed(Handle h, ObjectType t) const;

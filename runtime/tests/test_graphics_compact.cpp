@@ -2,6 +2,7 @@
 // exactly as full line objects do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,41 @@ TEST_F(GraphicsCompact, DeletedPointsAreGoneAndTheirRoomGivenBack) {
     EXPECT_GT(next, hs.back());
     EXPECT_EQ(rt::get(next, "XData").scalar(), 1);
     EXPECT_EQ(rt::graphics().figure_of(next), rt::gcf());
+}
+
+// A large drawing starts a chunk of its own: what came before it, the drawing
+// itself and what comes after are all there, in creation order.
+TEST_F(GraphicsCompact, ALargeDrawingLeavesEveryObjectInPlace) {
+    rt::hold(true);
+    const rt::Handle a = rt::gca();
+    const rt::Handle before = rt::plot(-1, -2, "r.");
+    const rt::Handle label = rt::text(0, 0, "label");
+    rt::PointPlotter points("k.", {});
+    constexpr int count = 100000;
+    points.reserve(count);
+    std::vector<double> xy;
+    for (int i = 0; i < count; ++i) xy.insert(xy.end(), {double(i), double(-i)});
+    points.plot_pairs(xy.data(), count);
+    const rt::Handle after = rt::plot(5, 6, "b.");
+    const rt::Handles& kids = rt::graphics().axes(a).children;
+    ASSERT_EQ(kids.size(), count + 3u);
+    EXPECT_EQ(kids.front(), before);
+    EXPECT_EQ(kids[1], label);
+    EXPECT_EQ(kids.back(), after);
+    EXPECT_TRUE(std::is_sorted(kids.begin(), kids.end()));
+    for (const int i : {0, 1, count / 2, count - 1}) {
+        const rt::Handle h = kids[2 + static_cast<std::size_t>(i)];
+        EXPECT_EQ(rt::get(h, "XData").scalar(), i);
+        EXPECT_EQ(rt::get(h, "YData").scalar(), -i);
+        EXPECT_EQ(rt::get(h, "Parent").scalar(), a);
+    }
+    EXPECT_EQ(rt::get(before, "YData").scalar(), -2);
+    EXPECT_EQ(rt::get(after, "XData").scalar(), 5);
+    const std::size_t objects = rt::graphics().size();
+    rt::delete_objects(rt::Handles(kids.begin() + 2, kids.end() - 1));
+    EXPECT_EQ(rt::graphics().size(), objects - count);
+    EXPECT_EQ(rt::get(label, "String").text(), "label");
+    EXPECT_EQ(rt::get(after, "YData").scalar(), 6);
 }
 
 }  // namespace
