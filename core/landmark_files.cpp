@@ -15,6 +15,7 @@
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/parallel.hpp"
 #include "runtime/text.hpp"
 
@@ -45,22 +46,6 @@ void make_present(double* data, std::size_t count) {
 #else
     (void)data;
     (void)count;
-#endif
-}
-
-// The store is filled column by column, one page after another: on Linux,
-// large pages spare most of the page faults, which otherwise cost as much as
-// the reading itself.
-void prefer_large_pages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge = std::uintptr_t{2} << 20;
-    if (bytes < 2 * huge) return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
 #endif
 }
 
@@ -403,7 +388,9 @@ private:
 
     void grow(std::size_t cap_rows) {
         rt::Matrix bigger(1, static_cast<rt::Index>(cap_rows * cols_));
-        prefer_large_pages(bigger.data(), static_cast<std::size_t>(bigger.size()) * sizeof(double));
+        // Filled column by column, a page after another: huge pages spare
+        // most of the page faults, which otherwise cost as much as the reading.
+        rt::prefer_huge_pages(bigger.data(), static_cast<std::size_t>(bigger.size()) * sizeof(double));
         for (std::size_t c = 0; c < cols_ && rows_ > 0; ++c)
             std::copy_n(data_ + c * cap_rows_, rows_, bigger.data() + c * cap_rows);
         store_.swap(bigger);

@@ -8,6 +8,7 @@
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/parallel.hpp"
 
 namespace core {
 
@@ -147,37 +148,33 @@ rt::Matrix getpw_arbit(const rt::Matrix& xref, const rt::Matrix& x) {
     // values the per-specimen routine forms.
     const rt::Matrix xu = uniform_axes(xref, n, 0, true);
     rt::Matrix y = rt::large_matrix(m, n - 4);
-    // A block of specimens at a time: the partial-warp scores of the block
-    // as two matrix products (x and y coordinates times the eigenvectors),
-    // the uniform scores specimen by specimen in coordinate order.
+    // Blocks of specimens on every core. The partial-warp scores of a block
+    // are two matrix products, its x and y coordinates (every other column
+    // of the sample, read in place) times the eigenvectors, written straight
+    // into every other column of the result; the blocks' edges depend on m
+    // alone, so the sums are the same on any machine. The uniform scores run
+    // down the columns, each specimen's sum in coordinate order.
+    using Strided = Eigen::Map<const rt::Matrix, 0, Eigen::OuterStride<>>;
+    using StridedOut = Eigen::Map<rt::Matrix, 0, Eigen::OuterStride<>>;
     constexpr rt::Index rows_per_block = 512;
-    const rt::Index block = std::min(m, rows_per_block);
-    rt::Matrix t(n, block), xs(block, k), ys(block, k), px(block, nw), py(block, nw);
-    for (rt::Index first = 0; first < m; first += rows_per_block) {
-        const rt::Index rows = std::min(rows_per_block, m - first);
-        t.leftCols(rows) = x.middleRows(first, rows).transpose();
-        for (rt::Index i = 0; i < rows; ++i)
-            for (rt::Index l = 0; l < k; ++l) {
-                xs(i, l) = t(2 * l, i);
-                ys(i, l) = t(2 * l + 1, i);
+    rt::parallel_for(m, rows_per_block, [&](rt::Index first, rt::Index end) {
+        const rt::Index rows = end - first;
+        const Eigen::OuterStride<> every_other(2 * m);
+        StridedOut(y.data() + first, rows, nw, every_other).noalias() =
+            Strided(x.data() + first, rows, k, every_other) * warps;
+        StridedOut(y.data() + m + first, rows, nw, every_other).noalias() =
+            Strided(x.data() + m + first, rows, k, every_other) * warps;
+        for (rt::Index r = 0; r < 2; ++r) {
+            auto u = y.col(2 * nw + r).segment(first, rows);
+            u.setZero();
+            for (rt::Index c = 0; c < n - 1; ++c) {
+                const double axis = xu(r, c), centre = xref(c);
+                const auto coordinate = x.col(c).segment(first, rows);
+                for (rt::Index i = 0; i < rows; ++i) u(i) = u(i) + axis * (coordinate(i) - centre);
             }
-        px.topRows(rows).noalias() = xs.topRows(rows) * warps;
-        py.topRows(rows).noalias() = ys.topRows(rows) * warps;
-        for (rt::Index i = 0; i < rows; ++i) {
-            const rt::Index row = first + i;
-            for (rt::Index j = 0; j < nw; ++j) {
-                y(row, 2 * j) = px(i, j);
-                y(row, 2 * j + 1) = py(i, j);
-            }
-            const double* v = t.col(i).data();
-            for (int r = 0; r < 2; ++r) {
-                double u = 0;
-                for (rt::Index c = 0; c < n - 1; ++c) u = u + xu(r, c) * (v[c] - xref(c));
-                y(row, 2 * nw + r) = u;
-            }
-            y(row, n - 5) = v[n - 1];
         }
-    }
+        y.col(n - 5).segment(first, rows) = x.col(n - 1).segment(first, rows);
+    });
     return y;
 }
 

@@ -1,4 +1,5 @@
 #include "runtime/files.hpp"
+#include "runtime/memory.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -196,6 +197,8 @@ bool File::fill(std::size_t at_least) {
         std::size_t want = std::max(at_least, cap_ == 0 ? std::min<std::size_t>(kChunk, size_hint_.value_or(kChunk) + 1) : 2 * cap_);
         want = std::max<std::size_t>(want, 4096);
         auto bigger = std::make_unique_for_overwrite<char[]>(want);
+        // The reads fill every page of it at once.
+        prefer_huge_pages(bigger.get(), want);
         if (end_ > 0) std::memcpy(bigger.get(), buf_.get(), end_);
         buf_ = std::move(bigger);
         cap_ = want;

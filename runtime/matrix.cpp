@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/parallel.hpp"
 
 namespace rt {
 
@@ -137,15 +138,30 @@ Matrix cov(const Eigen::Ref<const Matrix>& x) {
     const Index p = x.cols();
     const Matrix m = column_mean(x);
     // The sum of the products of the centred rows, a block of rows at a
-    // time (a large sample is not copied whole).
+    // time (a large sample is not copied whole). Consecutive blocks form up
+    // to 16 runs, each summed on a core of its own and the runs' sums added
+    // in order; the runs depend on n and p alone, so the result is the same
+    // on any machine. Their sums take at most 64 MB.
     constexpr Index rows_per_block = 1024;
-    Matrix c = Matrix::Zero(p, p);
-    Matrix centred(std::min(n, rows_per_block), p);
-    for (Index first = 0; first < n; first += rows_per_block) {
-        const Index rows = std::min(rows_per_block, n - first);
-        centred.topRows(rows) = x.middleRows(first, rows).rowwise() - m.row(0);
-        c.selfadjointView<Eigen::Lower>().rankUpdate(centred.topRows(rows).transpose());
-    }
+    const Index blocks = (n + rows_per_block - 1) / rows_per_block;
+    const double room = static_cast<double>(64 << 20) / (8.0 * static_cast<double>(p) * static_cast<double>(p));
+    const Index runs = std::max<Index>(1, std::min<Index>({blocks, 16, static_cast<Index>(room)}));
+    const Index blocks_per_run = (blocks + runs - 1) / runs;
+    std::vector<Matrix> sums(static_cast<std::size_t>(runs));
+    parallel_for(runs, 1, [&](Index run, Index) {
+        Matrix& c = sums[static_cast<std::size_t>(run)];
+        c = Matrix::Zero(p, p);
+        const Index begin = std::min(n, run * blocks_per_run * rows_per_block);
+        const Index end = std::min(n, (run + 1) * blocks_per_run * rows_per_block);
+        Matrix centred(std::min(end - begin, rows_per_block), p);
+        for (Index first = begin; first < end; first += rows_per_block) {
+            const Index rows = std::min(rows_per_block, end - first);
+            centred.topRows(rows) = x.middleRows(first, rows).rowwise() - m.row(0);
+            c.selfadjointView<Eigen::Lower>().rankUpdate(centred.topRows(rows).transpose());
+        }
+    });
+    Matrix& c = sums[0];
+    for (std::size_t r = 1; r < sums.size(); ++r) c.triangularView<Eigen::Lower>() += sums[r];
     Matrix full = c.selfadjointView<Eigen::Lower>();
     return full / static_cast<double>(n - 1);
 }

@@ -77,6 +77,34 @@ TEST(GetpwArbit, ScoresAlongEachBasisVector) {
     }
 }
 
+TEST(GetpwArbit, BlocksOfALargeSampleScoreEachSpecimenAsAlone) {
+    // Three blocks of specimens (the last one short): every row, read in
+    // place from every other column, scores as the one-specimen routine
+    // scores it.
+    const rt::Matrix r = reference();
+    const rt::Index m = 1100;
+    rt::Matrix x(m, 13);
+    for (rt::Index i = 0; i < m; ++i) {
+        for (int j = 0; j < 12; ++j) x(i, j) = r(0, j) + 0.02 * std::sin(0.7 * static_cast<double>(i) + 1.3 * j);
+        x(i, 12) = 1 + static_cast<double>(i);
+    }
+    const rt::Matrix y = core::getpw_arbit(r, x);
+    ASSERT_EQ(y.rows(), m);
+    ASSERT_EQ(y.cols(), 9);
+    const rt::Matrix le = core::gettpse(core::gettspl(core::vertxy(r)));
+    for (rt::Index i : {rt::Index{0}, rt::Index{511}, rt::Index{512}, rt::Index{700}, rt::Index{1023},
+                        rt::Index{1024}, m - 1}) {
+        const rt::Matrix yf = core::scpcoeff_arbrot(le, x.row(i), r);
+        rt::Matrix alone(1, 9);
+        for (int j = 0; j < 4; ++j) {
+            alone(0, 2 * j) = yf(j, 0);
+            alone(0, 2 * j + 1) = yf(j, 1);
+        }
+        alone(0, 8) = x(i, 12);
+        EXPECT_TRUE(near(y.row(i), alone, 1e-13)) << "specimen " << i;
+    }
+}
+
 TEST(GetpwArbit, WidthOtherThanTheReferenceIsASizeError) {
     EXPECT_THROW(core::getpw_arbit(reference(), rt::Matrix::Zero(2, 11)), rt::Error);
     EXPECT_EQ(core::getpw_arbit(reference(), rt::Matrix(0, 13)).rows(), 0);

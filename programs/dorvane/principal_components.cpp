@@ -29,19 +29,20 @@ Components principal_components(const rt::Matrix& pwscores) {
     c.PCAScores = rt::large_matrix(shape.rows(), nvar);
     // A block of specimens at a time: one product of the whole sample packs
     // all of it into a fresh buffer first, which costs more than the product.
-    // A few blocks (few specimens of many landmarks) are each split by
-    // columns over the cores (the same sums); many stay on one core, where
-    // the threads' fresh packing buffers would cost more than they save.
+    // Many blocks go to the cores a block each; a few (few specimens of many
+    // landmarks) are each split by columns over the cores. Either way every
+    // entry gets the sums of the block's product.
     constexpr rt::Index rows_per_block = 256;
     const rt::Index blocks = (shape.rows() + rows_per_block - 1) / rows_per_block;
-    const bool split = blocks < 2 * rt::worker_count();
-    for (rt::Index first = 0; first < shape.rows(); first += rows_per_block) {
-        const rt::Index rows = std::min(rows_per_block, shape.rows() - first);
-        auto out = c.PCAScores.middleRows(first, rows);
-        if (split)
-            rt::multiply_into(out, shape.middleRows(first, rows), c.Vmatrix);
-        else
-            out.noalias() = shape.middleRows(first, rows) * c.Vmatrix;
+    if (blocks < 2 * rt::worker_count()) {
+        for (rt::Index first = 0; first < shape.rows(); first += rows_per_block) {
+            const rt::Index rows = std::min(rows_per_block, shape.rows() - first);
+            rt::multiply_into(c.PCAScores.middleRows(first, rows), shape.middleRows(first, rows), c.Vmatrix);
+        }
+    } else {
+        rt::parallel_for(shape.rows(), rows_per_block, [&](rt::Index first, rt::Index end) {
+            c.PCAScores.middleRows(first, end - first).noalias() = shape.middleRows(first, end - first) * c.Vmatrix;
+        });
     }
     const double s = rt::trace(c.Dmatrix);
     c.percentexp = rt::Matrix(1, nvar);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "runtime/error.hpp"
 #include "runtime/matrix.hpp"
@@ -53,6 +55,31 @@ TEST(Reductions, VectorsAsAWholeMatricesByColumn) {
     // The column mean keeps a one-row matrix a row: the consensus of one form is that form.
     expect_near(rt::column_mean(row), row);
     expect_near(rt::column_mean(m), rt::Matrix{{3, 30}});
+}
+
+TEST(Reductions, CovOfALargeSampleSummedInRunsOfBlocks) {
+    // 40 blocks of 1,024 rows in runs of three (the last run short, two
+    // runs empty), far from the origin: the centring comes before the sums.
+    const rt::Index n = 40 * 1024 - 100, p = 5;
+    rt::Matrix x(n, p);
+    for (rt::Index i = 0; i < n; ++i)
+        for (rt::Index j = 0; j < p; ++j)
+            x(i, j) = 1e6 * (j + 1) + std::sin(0.37 * static_cast<double>(i) * static_cast<double>(j + 1)) +
+                      0.5 * std::cos(0.011 * static_cast<double>(i));
+    std::vector<long double> mean(p, 0.0L);
+    for (rt::Index j = 0; j < p; ++j) {
+        for (rt::Index i = 0; i < n; ++i) mean[j] += x(i, j);
+        mean[j] /= n;
+    }
+    const rt::Matrix c = rt::cov(x);
+    for (rt::Index a = 0; a < p; ++a)
+        for (rt::Index b = 0; b < p; ++b) {
+            long double s = 0;
+            for (rt::Index i = 0; i < n; ++i) s += (x(i, a) - mean[a]) * (x(i, b) - mean[b]);
+            const double expected = static_cast<double>(s / (n - 1));
+            EXPECT_NEAR(c(a, b), expected, 1e-9 * std::max(1.0, std::abs(expected))) << a << ", " << b;
+            EXPECT_EQ(c(a, b), c(b, a));
+        }
 }
 
 TEST(Reductions, MeanOfThreeTenthsIsExactInIndexOrder) {
