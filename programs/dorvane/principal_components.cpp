@@ -54,7 +54,9 @@ Components principal_components(const rt::Matrix& pwscores) {
 double analysis_bytes(double m, double k) {
     const double nvar = 2 * k - 4;
     const double sample = 2 * m * (2 * k + 1) * sizeof(double);
-    const double components = (3 * nvar * nvar + m * nvar + m * (nvar + 1)) * sizeof(double);
+    // The covariance's partial sums: up to 16 of them, 64 MB at most.
+    const double partial_sums = std::min(16 * nvar * nvar * sizeof(double), 64.0 * (1 << 20));
+    const double components = (3 * nvar * nvar + m * nvar + m * (nvar + 1)) * sizeof(double) + partial_sums;
     return sample + std::max(core::warp_scores_bytes(m, k), components);
 }
 
