@@ -24,6 +24,7 @@
 #include "runtime/graphics/graphics.hpp"
 #include "runtime/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace kit::testing {
 
@@ -107,6 +108,23 @@ public:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    // A disk that fills up mid-save: `save` runs with `file` as the file
+    // dialog's answer while no file may grow past `limit` bytes; a message
+    // box says `message` and the file keeps its old bytes.
+    template <class Save>
+    static void expect_full_disk_keeps(const std::filesystem::path& file, rlim_t limit, const std::string& message,
+                                       Save save) {
+        const std::string old = file_bytes(file);
+        {
+            rt_test::FileSizeLimit full(limit);
+            fe().queue_file(file.string());
+            save();
+        }
+        ASSERT_EQ(last_dialog().kind, "msgbox");
+        EXPECT_EQ(last_dialog().text, message);
+        EXPECT_EQ(file_bytes(file), old);
     }
 
     std::filesystem::path work_;

@@ -164,14 +164,8 @@ TEST_F(ResultFiles, ASaveThatCannotBeCompletedKeepsTheOldFileAndSaysSo) {
     const auto path = work_ / "scores.txt";
     std::ofstream(path) << "the old scores\n";
     const auto many_rows = [](rt::File& f) { kit::write_rows(f, rt::Matrix::Constant(2000, 10, 1.25), " \n"); };
-    {
-        rt_test::FileSizeLimit full(4096);
-        fe().queue_file(path.string());
-        kit::save(rt::Matrix{{1}}, "", "Save it", many_rows);
-    }
-    ASSERT_EQ(fe().shown().back().kind, "msgbox");
-    EXPECT_EQ(fe().shown().back().text, rt::format(kit::SaveOptions{}.cannot_finish, path.string()));
-    EXPECT_EQ(file_bytes(path), "the old scores\n");
+    expect_full_disk_keeps(path, 4096, rt::format(kit::SaveOptions{}.cannot_finish, path.string()),
+                           [&] { kit::save(rt::Matrix{{1}}, "", "Save it", many_rows); });
     EXPECT_EQ(rt_test::other_files(work_, {"scores.txt"}), std::vector<std::string>{});
 
     fe().queue_file(path.string());

@@ -56,13 +56,8 @@ TEST_F(PallumetGroupFile, NothingIsWrittenOrChangedWithoutAFile) {
 
     // A write that cannot be completed keeps the old file and names it.
     act_with_file("LoadData2", "g2.txt");
-    {
-        rt_test::FileSizeLimit full(8);
-        fe().queue_file(old.string());
-        act("SaveDummyCode");
-    }
-    EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_finish, old.string()));
+    expect_full_disk_keeps(old, 8, rt::format(kit::SaveOptions{}.cannot_finish, old.string()),
+                           [&] { act("SaveDummyCode"); });
     EXPECT_EQ(file_bytes(old), "kept");
 }
 

@@ -183,14 +183,8 @@ TEST_F(ViewsAndSaves, ASaveThatCannotBeCompletedKeepsTheOldFileAndTheSample) {
     for (const char* save : {"SaveBC", "SaveBCLabelled", "SaveGLSRef"}) {
         SCOPED_TRACE(save);
         std::ofstream(path) << "the old file\n";
-        {
-            rt_test::FileSizeLimit full(64);
-            fe().queue_file(path.string());
-            act(save);
-        }
-        ASSERT_EQ(fe().shown().back().kind, "msgbox");
-        EXPECT_EQ(fe().shown().back().text, rt::format(quorvid::save_options.cannot_finish, path.string()));
-        EXPECT_EQ(rt_test::read_file(path), "the old file\n");
+        expect_full_disk_keeps(path, 64, rt::format(quorvid::save_options.cannot_finish, path.string()),
+                               [&] { act(save); });
         EXPECT_TRUE(near(state().data, raw, 0));
     }
 }

@@ -218,14 +218,8 @@ TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed)
     // An append that cannot be completed keeps the old file and names it.
     const std::filesystem::path kept = work_ / "kept.txt";
     std::ofstream(kept) << "the old file\n";
-    {
-        rt_test::FileSizeLimit full(16);
-        fe().queue_file(kept.string());
-        act("WriteSig");
-    }
-    EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_finish, kept.string()));
-    EXPECT_EQ(file_bytes(kept), "the old file\n");
+    expect_full_disk_keeps(kept, 16, rt::format(kit::SaveOptions{}.cannot_finish, kept.string()),
+                           [&] { act("WriteSig"); });
     // With the results window closed there is nothing to save.
     rt::close(rt::find_tag("AuxBox"));
     rt::feval("AuxBoxsw", 0, {});
