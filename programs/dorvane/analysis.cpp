@@ -12,6 +12,7 @@
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
@@ -23,12 +24,6 @@
 namespace dorvane::actions {
 
 namespace {
-
-bool sample_loaded(const State& s) {
-    if (s.DATA.rows() >= 1 && s.DATA.cols() >= 1) return true;
-    kit::message(messages::no_data);
-    return false;
-}
 
 // The analysis fits into what this computer can give; asked before anything
 // changes.
@@ -99,7 +94,7 @@ void forget_components(State& s) {
 }
 
 void LoadGroupList(State& s, const rt::Value&) {
-    if (!sample_loaded(s) || !memory_suffices(s)) return;
+    if (!kit::sample_loaded(s.DATA) || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
     // A list written on one line is the same list, kept as a column.
@@ -124,7 +119,7 @@ void LoadGroupList(State& s, const rt::Value&) {
 }
 
 void NoGroupList(State& s, const rt::Value&) {
-    if (!sample_loaded(s) || !memory_suffices(s)) return;
+    if (!kit::sample_loaded(s.DATA) || !memory_suffices(s)) return;
     s.GLIST = rt::Matrix::Ones(s.DATA.rows(), 1);
     kit::BusyPointer busy;
     kit::set_text("GroupBox", "No Group List Used");
