@@ -1,10 +1,5 @@
 #include "core/landmark_files.hpp"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
@@ -33,21 +28,6 @@ constexpr std::size_t kAhead = kMaxToken + 8;
 constexpr std::size_t kPresentAtLeast = std::size_t{16} << 10;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// Makes the pages of [data, data + count) present before worker threads
-// write them: page faults taken by many threads at once wait on each other,
-// and one call takes them all at a fraction of the cost.
-void make_present(double* data, std::size_t count) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(data + count) + page - 1) & ~(page - 1);
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // only advice: failure costs time, not data
-#else
-    (void)data;
-    (void)count;
-#endif
-}
 
 // What may follow a number: a separator, a line end or a comment.
 bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r' || c == '%'; }
@@ -234,7 +214,7 @@ private:
             }
             if (room > cap_rows_) grow(std::max(2 * cap_rows_, room));
             if ((room - rows_) * sizeof(double) >= kPresentAtLeast)
-                for (std::size_t c = 0; c < cols_; ++c) make_present(data_ + c * cap_rows_ + rows_, room - rows_);
+                for (std::size_t c = 0; c < cols_; ++c) rt::make_present(data_ + c * cap_rows_ + rows_, (room - rows_) * sizeof(double));
             const std::size_t cols = cols_, stride = cap_rows_;
             double* const store = data_;
             rt::parallel_for(static_cast<rt::Index>(n), 1, [&](rt::Index b, rt::Index e) {

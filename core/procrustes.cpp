@@ -145,21 +145,6 @@ void fit_rows(rt::Matrix& x, const rt::Matrix& xref) {
     });
 }
 
-// Column mean over the specimens into mean, each column summed in specimen
-// order; one specimen is its own mean.
-void column_means(const rt::Matrix& t, Eigen::VectorXd& mean) {
-    const rt::Index n = t.rows();
-    const double nd = static_cast<double>(n);
-    rt::parallel_for(t.cols(), t.size() >= parallel_values ? 8 : t.cols(), [&](rt::Index begin, rt::Index end) {
-        for (rt::Index j = begin; j < end; ++j) {
-            const double* p = t.col(j).data();
-            double sum = 0;
-            for (rt::Index i = 0; i < n; ++i) sum = sum + p[i];
-            mean(j) = sum / nd;
-        }
-    });
-}
-
 // The iteration on the prepared sample t; t ends as the last pass turned it.
 // Returns the consensus form.
 Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) {
@@ -173,7 +158,8 @@ Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) 
     while (xd > threshold) {
         for_blocks(t, [&](const Block& b) { turn_onto(b, xref.data(), k); });
         xrefold = xref;
-        column_means(t, xref);
+        // Each column summed in specimen order; one specimen is its own mean.
+        xref = rt::column_mean(t).transpose();
         if (policy.rescale) {
             double ss = 0;
             for (rt::Index j = 0; j < m - 1; ++j) ss = ss + xref(j) * xref(j);

@@ -40,6 +40,23 @@ double wrap_angle(double d) {
     return d;
 }
 
+// Copies the n keys at from to `to`, those for which first(key) holds from
+// the front and the others from the back, without a branch on first(key);
+// returns how many hold.
+template <class First>
+std::size_t split_keys(const double* from, std::size_t n, double* to, First first) {
+    std::size_t low = 0, high = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = from[i];
+        const std::size_t goes_first = first(t);
+        to[low] = t;
+        to[high - 1] = t;
+        low += goes_first;
+        high -= 1 - goes_first;
+    }
+    return low;
+}
+
 // The keys of ranks nth - 1 (when lower is asked for) and nth, from 0, among
 // the n finite keys at keys, which stay as they are; room holds 2n keys. The keys are split
 // about a pivot into a second place, those below it first, without a
@@ -61,15 +78,7 @@ MiddleKeys middle_keys(const double* keys, std::size_t n, std::size_t nth, bool 
         const double pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
         double* to = places[next];
         next ^= 1;
-        std::size_t low = 0, high = n;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double t = from[i];
-            const std::size_t lt = t < pivot;
-            to[low] = t;
-            to[high - 1] = t;
-            low += lt;
-            high -= 1 - lt;
-        }
+        std::size_t low = split_keys(from, n, to, [pivot](double t) { return t < pivot; });
         if (nth < low) {
             from = to;
             n = low;
@@ -80,15 +89,7 @@ MiddleKeys middle_keys(const double* keys, std::size_t n, std::size_t nth, bool 
             const double* split = to;
             to = places[next];
             next ^= 1;
-            high = n;
-            for (std::size_t i = 0; i < n; ++i) {
-                const double t = split[i];
-                const std::size_t le = !(pivot < t);
-                to[low] = t;
-                to[high - 1] = t;
-                low += le;
-                high -= 1 - le;
-            }
+            low = split_keys(split, n, to, [pivot](double t) { return !(pivot < t); });
             if (nth < low) return {nth > 0 ? pivot : below, pivot};
             below = pivot;
         } else if (lower) {

@@ -4,7 +4,7 @@
 #include <Eigen/QR>
 #include <algorithm>
 
-#include "runtime/parallel.hpp"
+#include "runtime/parallel_product.hpp"
 
 namespace rt {
 
@@ -13,9 +13,8 @@ namespace {
 // Eigen's panel width for blocks of reflectors.
 constexpr Index panel_width = 48;
 
-// body(begin, end) over blocks of the columns [0, cols). Block edges fall on
-// multiples of 4: Eigen's product kernels take columns in fours, so every
-// column is summed as in the whole product.
+// body(begin, end) over blocks of the columns [0, cols), on every core when
+// the work repays the threads.
 template <typename Body>
 void by_columns(Index rows, Index cols, Index depth, const Body& body) {
     constexpr double parallel_work = 2e6;  // multiply-adds worth the threads
@@ -23,8 +22,7 @@ void by_columns(Index rows, Index cols, Index depth, const Body& body) {
         body(0, cols);
         return;
     }
-    const Index width = std::max<Index>(32, (cols / 16 + 3) / 4 * 4);
-    parallel_for(cols, width, body);
+    for_column_blocks(cols, body);
 }
 
 // mat -= V T V' mat (forward) or V T' V' mat, as Eigen's block reflector

@@ -12,7 +12,6 @@
 #include "runtime/error.hpp"
 #include "runtime/householder.hpp"
 #include "runtime/memory.hpp"
-#include "runtime/parallel.hpp"
 #include "runtime/parallel_product.hpp"
 #include "runtime/tridiagonal_eigen.hpp"
 
@@ -375,11 +374,9 @@ Matrix inv(const Matrix& a) {
     const Index n = a.rows();
     if (n < 256) return lu.inverse();
     // The solve for the identity, by blocks of its columns on every core:
-    // edges on multiples of 4, where Eigen's kernels take columns in fours,
-    // give each column the operations of the whole solve.
+    // each column gets the operations of the whole solve.
     Matrix out = large_matrix(n, n);
-    const Index width = std::max<Index>(32, (n / 16 + 3) / 4 * 4);
-    parallel_for(n, width, [&](Index begin, Index end) {
+    for_column_blocks(n, [&](Index begin, Index end) {
         out.middleCols(begin, end - begin) = lu.solve(Matrix::Identity(n, n).middleCols(begin, end - begin));
     });
     return out;

@@ -108,11 +108,17 @@ Matrix column_mean(const Eigen::Ref<const Matrix>& x) {
     if (x.rows() == 1) return x;
     if (x.rows() == 0) return Matrix::Constant(1, x.cols(), nan_value);
     Matrix out(1, x.cols());
-    for (Index c = 0; c < x.cols(); ++c) {
-        double s = 0;
-        for (Index r = 0; r < x.rows(); ++r) s += x(r, c);
-        out(0, c) = s / static_cast<double>(x.rows());
-    }
+    // Each column summed in row order; the columns of a large matrix spread
+    // over the cores.
+    constexpr Index parallel_values = Index{1} << 20;
+    parallel_for(x.cols(), x.size() >= parallel_values ? 8 : x.cols(), [&](Index begin, Index end) {
+        for (Index c = begin; c < end; ++c) {
+            const double* p = x.col(c).data();
+            double s = 0;
+            for (Index r = 0; r < x.rows(); ++r) s += p[r];
+            out(0, c) = s / static_cast<double>(x.rows());
+        }
+    });
     return out;
 }
 

@@ -19,6 +19,12 @@ void prefer_huge_pages(void* data, std::size_t bytes);
 // deleted but whose addresses stay reserved.
 void give_back_pages(void* data, std::size_t bytes);
 
+// Makes the pages of [data, data + bytes) present, written, before worker
+// threads write them: page faults taken by many threads at once wait on each
+// other, and one call takes them all at a fraction of the cost. Only advice:
+// where it fails, the pages fault in as they are touched.
+void make_present(void* data, std::size_t bytes);
+
 // A rows x cols matrix of unset values in memory that prefers huge pages
 // (from two huge pages up).
 Matrix large_matrix(Index rows, Index cols);

@@ -7,6 +7,14 @@
 
 namespace rt {
 
+// body(begin, end) over blocks of the columns [0, cols) on every core, the
+// block edges on multiples of 4: Eigen's product kernels take columns in
+// fours, so each column of a product is summed as in the whole product.
+template <typename Body>
+void for_column_blocks(Index cols, const Body& body) {
+    parallel_for(cols, std::max<Index>(32, (cols / 16 + 3) / 4 * 4), body);
+}
+
 // out = a * b (out sized already, not aliasing a or b). Large products are
 // split into blocks of columns of b, each a product of its own; Eigen's
 // blocking of the inner dimension depends on that dimension alone and its
@@ -22,8 +30,7 @@ void multiply_into(Out&& out, const Lhs& a, const Rhs& b) {
         out.noalias() = a * b;
         return;
     }
-    const Index width = std::max<Index>(32, (n / 16 + 3) / 4 * 4);
-    parallel_for(n, width, [&](Index begin, Index end) {
+    for_column_blocks(n, [&](Index begin, Index end) {
         out.middleCols(begin, end - begin).noalias() = a * b.middleCols(begin, end - begin);
     });
 }

@@ -327,6 +327,9 @@ bool word_at(const char* p, const char* end, const char* w) {
     return true;
 }
 
+// 10 to the power of a count of digits, 0 to 8.
+constexpr std::uint64_t digit_scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 // The leading digits of the 8 bytes at p, at most 8: how many, and their
 // value. Eight bytes are tested and converted at once (bytes in memory order
 // taken as a little-endian word).
@@ -349,13 +352,12 @@ bool word_at(const char* p, const char* end, const char* w) {
 // Appends the digits at p to m; false when there are more than 19 digits in
 // all (m could overflow).
 bool take_digits(const char*& p, const char* end, std::uint64_t& m, int& digits) {
-    static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     if constexpr (std::endian::native == std::endian::little) {
         while (end - p >= 8) {
             const auto [n, value] = leading_digits8(p);
             digits += n;
             if (digits > 19) return false;
-            m = m * scale[n] + value;
+            m = m * digit_scale[n] + value;
             p += n;
             if (n < 8) return true;
         }
@@ -374,7 +376,6 @@ bool take_digits(const char*& p, const char* end, std::uint64_t& m, int& digits)
 std::optional<std::pair<double, const char*>> exact_decimal(const char* p, const char* end) {
     static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    static constexpr std::uint64_t scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     std::uint64_t m = 0;
     int digits = 0;
     int exponent = 0;
@@ -390,7 +391,7 @@ std::optional<std::pair<double, const char*>> exact_decimal(const char* p, const
         p += whole.first;
         if (*p == '.') {
             fraction = leading_digits8(++p);
-            m = m * scale[fraction.first] + fraction.second;
+            m = m * digit_scale[fraction.first] + fraction.second;
             digits += fraction.first;
             p += fraction.first;
             if (fraction.first == 8 && !take_digits(p, end, m, digits)) return std::nullopt;
