@@ -2,9 +2,9 @@
 // landmark per specimen: created through plot, then rendered at 1000 x 800.
 #include <benchmark/benchmark.h>
 
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/render/figure_scene.hpp"
-#include "runtime/render/outputs.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/render/figure_scene.hpp"
+#include "graphics/render/outputs.hpp"
 
 namespace {
 

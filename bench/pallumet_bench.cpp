@@ -10,11 +10,11 @@
 #include "programs/pallumet/program.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "runtime/random.hpp"
-#include "runtime/render/figure_scene.hpp"
-#include "runtime/render/outputs.hpp"
+#include "graphics/render/figure_scene.hpp"
+#include "graphics/render/outputs.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace {

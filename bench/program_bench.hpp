@@ -10,8 +10,8 @@
 #include <string>
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace bench {

@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/render/figure_scene.hpp"
-#include "runtime/render/outputs.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/render/figure_scene.hpp"
+#include "graphics/render/outputs.hpp"
 
 namespace {
 

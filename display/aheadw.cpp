@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "runtime/console.hpp"
-#include "runtime/graphics/plotting.hpp"
+#include "graphics/plotting.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

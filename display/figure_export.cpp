@@ -8,10 +8,10 @@
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/figures.hpp"
-#include "runtime/graphics/plotting.hpp"
-#include "runtime/graphics/properties.hpp"
-#include "runtime/render/print.hpp"
+#include "graphics/figures.hpp"
+#include "graphics/plotting.hpp"
+#include "graphics/properties.hpp"
+#include "graphics/render/print.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

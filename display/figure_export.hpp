@@ -5,7 +5,7 @@
 // position are put back on every path, failures included. A file that cannot
 // be written is named in a message box.
 #include "display/figure_tool_policy.hpp"
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 
 namespace display {
 

@@ -1,9 +1,9 @@
 #include "display/landmark_numbers.hpp"
 
 #include "runtime/error.hpp"
-#include "runtime/graphics/figures.hpp"
-#include "runtime/graphics/plotting.hpp"
-#include "runtime/graphics/properties.hpp"
+#include "graphics/figures.hpp"
+#include "graphics/plotting.hpp"
+#include "graphics/properties.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string_view>
 
-#include "runtime/graphics/figures.hpp"
-#include "runtime/graphics/properties.hpp"
+#include "graphics/figures.hpp"
+#include "graphics/properties.hpp"
 
 namespace display {
 

@@ -7,8 +7,8 @@
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
-#include "runtime/graphics/figures.hpp"
-#include "runtime/graphics/properties.hpp"
+#include "graphics/figures.hpp"
+#include "graphics/properties.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

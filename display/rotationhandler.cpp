@@ -10,8 +10,8 @@
 #include "display/showshape.hpp"
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/figures.hpp"
-#include "runtime/graphics/plotting.hpp"
+#include "graphics/figures.hpp"
+#include "graphics/plotting.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

@@ -1,6 +1,6 @@
 #pragma once
 // Interactive rotation of a reference form.
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 #include "runtime/matrix.hpp"
 
 namespace display {

@@ -7,9 +7,9 @@
 #include "display/angle_text.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
-#include "runtime/graphics/plot_format.hpp"
-#include "runtime/graphics/plotting.hpp"
-#include "runtime/graphics/types.hpp"
+#include "graphics/plot_format.hpp"
+#include "graphics/plotting.hpp"
+#include "graphics/types.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/graphics/objects.hpp"
-#include "runtime/graphics/properties.hpp"
+#include "graphics/objects.hpp"
+#include "graphics/properties.hpp"
 
 namespace display {
 

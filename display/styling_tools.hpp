@@ -4,7 +4,7 @@
 // vector of the displays is drawn); texts and patches keep their look.
 // Where the programs' tools differ, the policy value says how.
 #include "display/figure_tool_policy.hpp"
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 
 namespace display {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/error.hpp"
-#include "runtime/layout/layout_file.hpp"
+#include "graphics/layout/layout_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

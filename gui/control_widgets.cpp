@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "runtime/console.hpp"
-#include "runtime/dispatch.hpp"
-#include "runtime/graphics/properties.hpp"
+#include "graphics/dispatch.hpp"
+#include "graphics/properties.hpp"
 
 namespace gui {
 

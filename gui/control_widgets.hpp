@@ -4,7 +4,7 @@
 // callback (through the dispatch of the runtime).
 #include <QWidget>
 
-#include "runtime/graphics/objects.hpp"
+#include "graphics/objects.hpp"
 
 namespace gui {
 

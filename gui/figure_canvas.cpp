@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <cmath>
 
-#include "runtime/graphics/axis_limits.hpp"
-#include "runtime/graphics/objects.hpp"
-#include "runtime/render/axes_transform.hpp"
-#include "runtime/render/figure_scene.hpp"
-#include "runtime/render/outputs.hpp"
+#include "graphics/axis_limits.hpp"
+#include "graphics/objects.hpp"
+#include "graphics/render/axes_transform.hpp"
+#include "graphics/render/figure_scene.hpp"
+#include "graphics/render/outputs.hpp"
 
 namespace gui {
 

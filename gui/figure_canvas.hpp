@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 
 class QEventLoop;
 

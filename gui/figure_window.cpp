@@ -15,10 +15,10 @@
 #include "gui/control_widgets.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/pointer_shape.hpp"
-#include "runtime/dispatch.hpp"
-#include "runtime/graphics/figures.hpp"
-#include "runtime/graphics/objects.hpp"
-#include "runtime/layout/layout_engine.hpp"
+#include "graphics/dispatch.hpp"
+#include "graphics/figures.hpp"
+#include "graphics/objects.hpp"
+#include "graphics/layout/layout_engine.hpp"
 
 namespace gui {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 #include "runtime/matrix.hpp"
 
 class QAction;

@@ -7,7 +7,7 @@
 #include "gui/window_manager.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
-#include "runtime/main_loop.hpp"
+#include "gui/main_loop.hpp"
 
 namespace rt {
 

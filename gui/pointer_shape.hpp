@@ -2,7 +2,7 @@
 // A figure's "Pointer" as a Qt cursor.
 #include <QCursor>
 
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 #include "runtime/matrix.hpp"
 
 namespace gui {

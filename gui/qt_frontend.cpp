@@ -19,7 +19,7 @@
 #include "gui/figure_window.hpp"
 #include "gui/window_manager.hpp"
 #include "runtime/files.hpp"
-#include "runtime/graphics/figures.hpp"
+#include "graphics/figures.hpp"
 
 namespace gui {
 

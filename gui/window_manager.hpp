@@ -6,7 +6,7 @@
 #include <QObject>
 #include <unordered_map>
 
-#include "runtime/graphics/objects.hpp"
+#include "graphics/objects.hpp"
 
 namespace gui {
 

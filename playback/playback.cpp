@@ -6,8 +6,8 @@
 #include "playback/script_runner.hpp"
 #include "runtime/console.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/register_routines.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/register_routines.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 int main(int argc, char** argv) {

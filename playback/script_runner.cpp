@@ -5,11 +5,11 @@
 #include "runtime/callback_parser.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
-#include "runtime/dispatch.hpp"
+#include "graphics/dispatch.hpp"
 #include "runtime/error.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
-#include "runtime/render/print.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
+#include "graphics/render/print.hpp"
 #include "runtime/text.hpp"
 
 namespace playback {

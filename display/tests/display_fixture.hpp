@@ -9,7 +9,7 @@
 
 #include "runtime/console.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace display::testing {

@@ -6,7 +6,7 @@
 #include "display/showpw5.hpp"
 #include "display/showshape.hpp"
 #include "display/tests/display_fixture.hpp"
-#include "runtime/render/print.hpp"
+#include "graphics/render/print.hpp"
 
 namespace display {
 namespace {

@@ -15,8 +15,8 @@
 #include "gui/window_manager.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 
 namespace guitest {
 

@@ -21,11 +21,11 @@
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
-#include "runtime/dispatch.hpp"
-#include "runtime/main_loop.hpp"
-#include "runtime/render/axes_transform.hpp"
-#include "runtime/render/figure_scene.hpp"
-#include "runtime/render/print.hpp"
+#include "graphics/dispatch.hpp"
+#include "gui/main_loop.hpp"
+#include "graphics/render/axes_transform.hpp"
+#include "graphics/render/figure_scene.hpp"
+#include "graphics/render/print.hpp"
 
 using guitest::GuiProbe;
 using guitest::settle;

@@ -12,7 +12,7 @@
 
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
-#include "runtime/layout/layout_engine.hpp"
+#include "graphics/layout/layout_engine.hpp"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "gui/control_widgets.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/pointer_shape.hpp"
-#include "runtime/render/figure_scene.hpp"
+#include "graphics/render/figure_scene.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
-#include "runtime/dispatch.hpp"
+#include "graphics/dispatch.hpp"
 #include "runtime/error.hpp"
 
 using guitest::GuiProbe;

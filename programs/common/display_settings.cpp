@@ -5,7 +5,7 @@
 #include "display/styling_tools.hpp"
 #include "programs/common/echo.hpp"
 #include "programs/common/window.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 
 namespace kit::settings {
 

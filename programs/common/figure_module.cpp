@@ -6,8 +6,8 @@
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 
 namespace kit {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 #include "runtime/value.hpp"
 
 namespace kit {

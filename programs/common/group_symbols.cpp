@@ -4,7 +4,7 @@
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
 #include "programs/common/echo.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {

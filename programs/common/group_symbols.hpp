@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "programs/common/load_rules.hpp"
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 #include "runtime/matrix.hpp"
 
 namespace kit {

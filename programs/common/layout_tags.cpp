@@ -1,8 +1,8 @@
 #include "programs/common/layout_tags.hpp"
 
 #include "runtime/error.hpp"
-#include "runtime/layout/layout_file.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/layout/layout_file.hpp"
+#include "graphics/layout/openfig.hpp"
 
 namespace kit {
 

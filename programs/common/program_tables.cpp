@@ -7,7 +7,7 @@
 #include "display/register_routines.hpp"
 #include "programs/common/layout_tags.hpp"
 #include "runtime/console.hpp"
-#include "runtime/graphics/register_routines.hpp"
+#include "graphics/register_routines.hpp"
 #include "runtime/name_routines.hpp"
 #include "runtime/statistics_routines.hpp"
 

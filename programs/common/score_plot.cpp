@@ -4,7 +4,7 @@
 #include <cmath>
 #include "programs/common/window.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {

@@ -3,7 +3,7 @@
 #include <limits>
 #include "programs/common/guards.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "runtime/value.hpp"
 

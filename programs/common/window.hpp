@@ -6,7 +6,7 @@
 // layout files when it starts (program.hpp), so that happens only when a
 // window has been closed.
 #include <string>
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 #include "runtime/matrix.hpp"
 
 namespace kit {

@@ -18,7 +18,7 @@
 #include "programs/dorvane/principal_components.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

@@ -6,7 +6,7 @@
 #include "programs/common/sample_checks.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/common/window.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

@@ -12,7 +12,7 @@
 #include "programs/common/score_plot.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

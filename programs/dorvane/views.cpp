@@ -11,7 +11,7 @@
 #include "runtime/console.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

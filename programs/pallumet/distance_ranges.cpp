@@ -10,7 +10,7 @@
 #include "programs/pallumet/guards.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "programs/pallumet/replicate_means.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "stats/getconsensuspca.hpp"
 #include "stats/pdist.hpp"

@@ -8,7 +8,7 @@
 #include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/messages.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace pallumet::actions {

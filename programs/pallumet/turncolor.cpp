@@ -2,7 +2,7 @@
 
 #include <string>
 #include "runtime/error.hpp"
-#include "runtime/graphics/properties.hpp"
+#include "graphics/properties.hpp"
 
 namespace pallumet {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The line recolouring tool of Pallumet's window.
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 #include "runtime/value.hpp"
 
 namespace pallumet {

@@ -5,7 +5,7 @@
 #include "display/showshape.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/guards.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "stats/getconsensuspca.hpp"
 
 namespace pallumet::actions {

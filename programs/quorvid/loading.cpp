@@ -18,7 +18,7 @@
 #include "programs/quorvid/sample_forms.hpp"
 #include "programs/quorvid/window_state.hpp"
 #include "runtime/error.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "stats/getconsensuspca.hpp"
 

@@ -17,8 +17,8 @@
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/render/print.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/render/print.hpp"
 #include "runtime/text.hpp"
 #include "tps/tps_writers.hpp"
 

@@ -8,7 +8,7 @@
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/window_state.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 
 namespace quorvid::actions {
 

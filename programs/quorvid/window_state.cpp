@@ -7,7 +7,7 @@
 #include "programs/common/window.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "runtime/console.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace quorvid {

@@ -10,7 +10,7 @@
 #include "programs/selvast/controls.hpp"
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace selvast::actions {

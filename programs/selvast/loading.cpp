@@ -11,7 +11,7 @@
 #include "programs/selvast/actions.hpp"
 #include "programs/selvast/controls.hpp"
 #include "programs/selvast/messages.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace selvast::actions {

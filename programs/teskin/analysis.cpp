@@ -21,7 +21,7 @@
 #include "programs/teskin/text_files.hpp"
 #include "programs/teskin/unknowns.hpp"
 #include "runtime/error.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace teskin::actions {

@@ -12,7 +12,7 @@
 #include "programs/teskin/canonical_variates.hpp"
 #include "programs/teskin/guards.hpp"
 #include "programs/teskin/results_window.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "stats/cva/growvec3.hpp"
 
 namespace teskin::actions {

@@ -6,8 +6,8 @@
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/switchyard.hpp"
 #include "runtime/calls.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "stats/cva/register_routines.hpp"
 
 namespace teskin {

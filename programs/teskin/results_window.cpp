@@ -5,8 +5,8 @@
 #include "programs/common/window.hpp"
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/text_files.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 
 namespace teskin {
 

@@ -4,7 +4,7 @@
 // the tests of the canonical axes and the grouping table; and AuxBoxsw, which
 // appends that text to a file.
 #include <string>
-#include "runtime/graphics/types.hpp"
+#include "graphics/types.hpp"
 
 namespace teskin {
 

@@ -13,7 +13,7 @@
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace teskin {

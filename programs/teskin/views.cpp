@@ -10,7 +10,7 @@
 #include "programs/teskin/guards.hpp"
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 
 namespace teskin::actions {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the runtime tests: matrices and files to compare
-// against, a fresh graphics store per test, and render scenes to paint on.
+// against, and a disk that fills up.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/graphics/graphics.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/tests/matrix_literals.hpp"
-#include "runtime/render/scene.hpp"
 
 namespace rt_test {
 
@@ -62,42 +60,6 @@ inline std::vector<std::string> other_files(const std::filesystem::path& dir, co
         if (!listed) found.push_back(name);
     }
     return found;
-}
-
-// Every test starts and ends with an empty object store.
-class FreshGraphics : public ::testing::Test {
-protected:
-    void SetUp() override { rt::graphics().reset(); }
-    void TearDown() override { rt::graphics().reset(); }
-};
-
-// A white width x height canvas whose invisible axes fill it, limits [0 2 0 2]:
-// data (1, 1) is the canvas centre.
-inline rt::render::Scene canvas_scene(int width, int height) {
-    rt::render::Scene s;
-    s.width = width;
-    s.height = height;
-    rt::render::AxesItem a;
-    a.box = {0, 0, double(width), double(height)};
-    a.limits = {0, 2, 0, 2};
-    a.visible = false;
-    s.axes.push_back(a);
-    return s;
-}
-
-// One marker at (*x, *y) and no line; x and y must outlive the scene.
-inline rt::render::LineItem marker_at(const double* x, const double* y, rt::render::Marker m,
-                                      rt::render::Rgb edge, rt::render::Paint face, double size_pt) {
-    rt::render::LineItem l;
-    l.x = {x, 1};
-    l.y = {y, 1};
-    l.style = rt::render::LineStyle::None;
-    l.marker = m;
-    l.marker_size = size_pt;
-    l.color = edge;
-    l.edge = edge;
-    l.face = face;
-    return l;
 }
 
 }  // namespace rt_test

@@ -7,7 +7,7 @@
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace {

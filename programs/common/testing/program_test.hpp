@@ -21,8 +21,8 @@
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
-#include "runtime/graphics/graphics.hpp"
-#include "runtime/layout/openfig.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/test_support.hpp"
 

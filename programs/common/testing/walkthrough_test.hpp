@@ -28,8 +28,8 @@
 #include "gui/figure_window.hpp"
 #include "gui/qt_frontend.hpp"
 #include "programs/common/testing/window_test.hpp"
-#include "runtime/graphics/axis_limits.hpp"
-#include "runtime/render/figure_scene.hpp"
+#include "graphics/axis_limits.hpp"
+#include "graphics/render/figure_scene.hpp"
 
 namespace kit::testing {
 

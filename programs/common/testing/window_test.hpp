@@ -12,7 +12,7 @@
 #include "gui/figure_window.hpp"
 #include "gui/window_manager.hpp"
 #include "programs/common/testing/qt_application.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/graphics.hpp"
 
 namespace kit::testing {
 

@@ -3,8 +3,8 @@
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "runtime/calls.hpp"
-#include "runtime/dispatch.hpp"
-#include "runtime/graphics/graphics.hpp"
+#include "graphics/dispatch.hpp"
+#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "selvast_fixture.hpp"
 

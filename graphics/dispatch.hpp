@@ -1,0 +1,41 @@
+#pragma once
+// Running the callback of a control or menu item, as a click does.
+//
+// The text is parsed (never evaluated) in the callback grammar: `name` or
+// `name(arg, ...)`, an argument being a quoted text, a number, a matrix of
+// numbers, or one of gca, gcf, gcbo, guidata(gcbo). The name is called by
+// name (rt::feval, no output requested) with gcbo and gcbf naming the object.
+// Errors that escape the call go to the console (rt::console().error; running
+// out of memory as "Not enough memory for NAME."); after
+// every action each figure whose Pointer is "watch" goes back to "arrow".
+// While an action runs (also while it waits in a dialog or for a mouse pick)
+// no other callback starts: such an event is ignored.
+#include <string>
+#include "graphics/types.hpp"
+
+namespace rt {
+
+enum class DispatchResult {
+    Ran,       // the callback ran to its end
+    Failed,    // it ended with an error (reported on the console)
+    Ignored,   // another action was running, or the object has no callback / is disabled
+};
+
+// Runs the "Callback" of a control or menu item.
+DispatchResult run_callback(Handle object);
+// Runs a callback text as if the object had it (object may be 0: gcbo is then empty).
+DispatchResult run_callback_text(const std::string& text, Handle object);
+
+// What a user does to a control before its callback runs: sets its value
+// (an edit box's text, a check box's or toggle's state, a popup's or list
+// box's item) then runs its callback. Text for edit boxes, a number for the
+// others; a check box or toggle given no value flips.
+DispatchResult user_sets_control(Handle control, const Value& value);
+
+// True while an action runs.
+bool action_running();
+
+// Restores every "watch" pointer to "arrow" (done after every action).
+void restore_pointers();
+
+}  // namespace rt

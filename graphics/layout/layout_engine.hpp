@@ -1,0 +1,46 @@
+#pragma once
+// Positions of a layout window's objects: the axes take the spare room on the
+// left, the panel of fixed width on the right holds the groups from the top,
+// each group a frame with its title and its rows of controls, laid out left
+// to right. A window too short for the panel gets its groups in columns side
+// by side, in order. Computed when the window is built and on every resize.
+#include <string>
+#include "graphics/types.hpp"
+#include "graphics/layout/layout_file.hpp"
+
+namespace rt::layout {
+
+// Geometry constants (pixels).
+inline constexpr double margin = 8;         // around the panel and between groups
+inline constexpr double row_height = 22;    // one row of single-line controls
+inline constexpr double line_height = 16;   // one text line of a multi-line control
+inline constexpr double row_gap = 4;
+inline constexpr double column_gap = 6;
+inline constexpr double group_title_height = 18;
+inline constexpr double axes_left = 60, axes_bottom = 50, axes_right = 20, axes_top = 40;
+inline constexpr double min_axes_width = 240, min_axes_height = 200;
+
+struct Extent {
+    double width = 0, height = 0;
+};
+
+// Builds a window from a layout: the figure (made current), its menus, axes,
+// group frames and controls, laid out for the layout's size. `name` is what
+// openfig matches for "reuse".
+Handle build_window(const LayoutSpec& spec, const std::string& name);
+
+// Recomputes the Position of every object of a figure built from a layout
+// file for its current size (the figure's Position). Does nothing for a
+// figure that was not built from a layout file.
+void relayout(Handle figure);
+
+// The least size (pixels) at which a window built from a layout file shows
+// every control and axes of a useful size: the panel in at most two columns.
+// {0, 0} for a figure that was not built from a layout file.
+Extent minimum_size(Handle figure);
+
+// Changes the figure's size (pixels) and lays it out again; the Qt front end
+// calls this when the user resizes the window.
+void resize_figure(Handle figure, double width, double height);
+
+}  // namespace rt::layout

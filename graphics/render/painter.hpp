@@ -1,0 +1,31 @@
+#pragma once
+// Paints a scene with Cairo. One painter serves the screen image, PNG, EPS,
+// SVG and TIFF, so every output shows the same picture.
+#include <cairo.h>
+
+#include <string>
+
+#include "graphics/render/scene.hpp"
+
+namespace rt::render {
+
+// Canvas units are pixels; sizes given in points (line widths, marker
+// sizes, font sizes) are converted at 96 pixels per inch.
+inline constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+// Paints the whole scene into cr, whose user space is the scene's canvas
+// (width x height pixels, origin top left). The context's state is restored.
+void paint_scene(cairo_t* cr, const Scene& scene);
+
+// Adds the outline of one marker centred at (cx, cy) to the current path;
+// size is the marker's size in pixels. Open shapes (x, +, *) add strokes only.
+void add_marker_path(cairo_t* cr, Marker marker, double cx, double cy, double size);
+
+// The label of a tick at this step: enough digits to tell neighbours apart,
+// "%g" style, never "-0".
+std::string tick_label(double value, double step);
+
+// Markers whose outline is closed and can take a face colour.
+bool marker_is_closed(Marker marker);
+
+}  // namespace rt::render
