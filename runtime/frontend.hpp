@@ -2,6 +2,7 @@
 // What the programs ask of the user's screen: dialogs, mouse picks, the
 // clipboard. Implemented twice: by the Qt front end (gui/) and by the scripted
 // front end of the tests and playback (runtime/scripted_frontend.hpp).
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,14 @@ public:
     // with an error that escaped it or not.
     virtual void action_started() {}
     virtual void action_ended(bool /*failed*/) {}
+
+    // Long work of an action (runtime/long_work.hpp), reported from the
+    // action's thread while the work runs on the workers: what runs and how
+    // many steps it has, then how many are done, several times a second. The
+    // answer of work_progress is true when the user asked to stop.
+    virtual void work_started(const std::string& /*what*/, std::int64_t /*total*/) {}
+    virtual bool work_progress(std::int64_t /*done*/) { return false; }
+    virtual void work_ended() {}
 };
 
 // The front end in force; a scripted one with no answers queued by default.

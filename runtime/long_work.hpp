@@ -1,0 +1,36 @@
+#pragma once
+// Long loops of an action (bootstrap replicates, Monte-Carlo tests): the
+// replicates run on the worker threads while the action's own thread reports
+// how far they have come through the front end, which keeps the window
+// painting and lets the user stop the loop.
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include "runtime/matrix.hpp"
+
+namespace rt {
+
+// Thrown out of a loop the user stopped, once every worker has stopped. An
+// action that lets it pass has changed nothing it had not changed before the
+// loop; the dispatcher ends the action quietly (no error text).
+class WorkStopped : public std::runtime_error {
+public:
+    explicit WorkStopped(const std::string& what);
+};
+
+// "<what>: <done> of <total>", the counts with thousands separators
+// ("Bootstrap F: 1,200 of 2,500").
+std::string progress_text(const std::string& what, std::int64_t done, std::int64_t total);
+
+// parallel_for over [0, count) in blocks of `grain` (same blocks, same
+// results), run on the workers while the calling thread tells the front end,
+// several times a second, how many of the `count` indices are done
+// (FrontEnd::work_progress). When the front end answers that the user asked
+// to stop, the blocks not yet started are skipped and WorkStopped is thrown
+// once the running ones end. A body must not touch graphics objects or the
+// console; an exception of a body is rethrown as parallel_for does.
+void parallel_for_reporting(const std::string& what, Index count, Index grain,
+                            const std::function<void(Index, Index)>& body);
+
+}  // namespace rt
