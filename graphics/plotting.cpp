@@ -362,7 +362,10 @@ void axis(Handle a, const Matrix& limits) {
 }
 
 Handles quiver(const Matrix& x, const Matrix& y, const Matrix& U, const Matrix& V, const PropertyList& props) {
-    const auto [X, Y] = grid_for(x, y, U);
+    // Named references, not a structured binding: the lambda below uses them.
+    const auto grid = grid_for(x, y, U);
+    const Matrix& X = grid.first;
+    const Matrix& Y = grid.second;
     const char* msg = "X, Y, U and V must be the same size.";
     check_same_size(X, Y, msg);
     check_same_size(X, U, msg);
@@ -401,12 +404,12 @@ Handles quiver(const Matrix& x, const Matrix& y, const Matrix& U, const Matrix& 
     heads.x.reserve(static_cast<std::size_t>(4 * n));
     heads.y.reserve(static_cast<std::size_t>(4 * n));
     for (Index i = 0; i < n; ++i) {
-        double x = X.data()[i], y = Y.data()[i];
-        double u = U.data()[i] * scale, v = V.data()[i] * scale;
-        shafts.x.insert(shafts.x.end(), {x, x + u, nan});
-        shafts.y.insert(shafts.y.end(), {y, y + v, nan});
-        heads.x.insert(heads.x.end(), {x + u - alpha * (u + beta * v), x + u, x + u - alpha * (u - beta * v), nan});
-        heads.y.insert(heads.y.end(), {y + v - alpha * (v - beta * u), y + v, y + v - alpha * (v + beta * u), nan});
+        const double px = X.data()[i], py = Y.data()[i];
+        const double u = U.data()[i] * scale, v = V.data()[i] * scale;
+        shafts.x.insert(shafts.x.end(), {px, px + u, nan});
+        shafts.y.insert(shafts.y.end(), {py, py + v, nan});
+        heads.x.insert(heads.x.end(), {px + u - alpha * (u + beta * v), px + u, px + u - alpha * (u - beta * v), nan});
+        heads.y.insert(heads.y.end(), {py + v - alpha * (v - beta * u), py + v, py + v - alpha * (v + beta * u), nan});
     }
     Handles out{shafts.handle, heads.handle};
     for (Handle h : out) set(h, props);

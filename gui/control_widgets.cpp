@@ -234,11 +234,11 @@ void sync_control_widget(QWidget* w, const rt::ControlObject& c, double parent_h
         if (e->text() != t) e->setText(t);
         e->setReadOnly(inactive);
         e->setAlignment(alignment(c.halign));
-    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         const QString t = qtext(c.string);
-        if (e->toPlainText() != t) e->setPlainText(t);
-        e->document()->setModified(false);
-        e->setReadOnly(inactive);
+        if (pe->toPlainText() != t) pe->setPlainText(t);
+        pe->document()->setModified(false);
+        pe->setReadOnly(inactive);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
         QStringList items;
         for (const std::string& s : c.string) items << QString::fromStdString(s);

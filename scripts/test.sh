@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test, then the
-# same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs the dependencies, builds everything and runs every test, builds it
+# all once more with clang (-Wshadow, warnings as errors), then runs the same
+# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Last, every libFuzzer target runs for 60 seconds (scripts/fuzz.sh).
 # SHAPES_SKIP_SANITIZERS=1 skips the second run, SHAPES_SKIP_FUZZ=1 the fuzzing.
 set -euo pipefail
@@ -10,6 +11,9 @@ bash scripts/setup.sh
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+# The same code must build with clang, with -Wshadow, without a warning.
+cmake --preset clang
+cmake --build --preset clang -j "$jobs"
 if [ "${SHAPES_SKIP_SANITIZERS:-0}" != "1" ]; then
   cmake --preset asan
   cmake --build --preset asan -j "$jobs"
