@@ -68,8 +68,11 @@ function(shapes_playback_scripts prefix)
   endforeach()
 endfunction()
 
-# shapes_program(<Name> [DEPS ...]): the program <Name> from the calling
-# folder (programs/README.md):
+# shapes_program(<Name> [DEPS ...] [LAYOUTS <layout> ...]): the program <Name>
+# from the calling folder (programs/README.md):
+# - the header programs/<name>/tags.hpp, generated from the layout
+#   files figures/<layout>.json (by default figures/<Name>.json): one
+#   kit::Tag constant per tag, in namespace <name>::tags;
 # - every .cpp of the folder but tests/ in the library <name>_program (the
 #   name in lower case), on the program kit and DEPS, which must define
 #       rt::ProgramInfo shapes_program_info_<Name>();
@@ -83,10 +86,28 @@ endfunction()
 # - the program listed for playback --program <Name> (SHAPES_PROGRAMS).
 # The window layout figures/<Name>.json is installed by figures/.
 function(shapes_program name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LAYOUTS" ${ARGN})
   string(TOLOWER ${name} lower)
   set(lib ${lower}_program)
+  if(NOT ARG_LAYOUTS)
+    set(ARG_LAYOUTS ${name})
+  endif()
+  # The typed tag constants of the program's windows (tools/layout_tags),
+  # included as "programs/<name>/tags.hpp".
+  set(layout_files)
+  foreach(layout ${ARG_LAYOUTS})
+    list(APPEND layout_files ${PROJECT_SOURCE_DIR}/figures/${layout}.json)
+  endforeach()
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(tags_header ${generated}/programs/${lower}/tags.hpp)
+  add_custom_command(OUTPUT ${tags_header}
+    COMMAND layout_tags --namespace ${lower}::tags --out ${tags_header} ${layout_files}
+    DEPENDS layout_tags ${layout_files}
+    COMMENT "Tag constants of ${name}'s layouts")
+  add_custom_target(${lower}_layout_tags DEPENDS ${tags_header})
   shapes_library(${lib} DEPS shapes_program_kit ${ARG_DEPS})
+  target_include_directories(${lib} PUBLIC ${generated})
+  add_dependencies(${lib} ${lower}_layout_tags)
   set_property(GLOBAL APPEND PROPERTY SHAPES_PROGRAMS ${name})
   set_property(GLOBAL APPEND PROPERTY SHAPES_PROGRAM_LIBRARIES ${lib})
 

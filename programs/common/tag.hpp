@@ -1,0 +1,34 @@
+#pragma once
+// A tag naming an object of a program's windows. Every program gets one
+// constant per tag of its layout files, generated at build time from
+// figures/<Name>.json (programs/<name>/tags.hpp, namespace
+// <name>::tags). The kit's window calls take a Tag, never a bare text, so a
+// tag that no layout holds is a compile error.
+#include <cstddef>
+#include <string_view>
+
+namespace kit {
+
+class Tag {
+public:
+    explicit constexpr Tag(const char* name) : name_(name) {}
+    constexpr const char* name() const { return name_; }
+    friend constexpr bool operator==(Tag a, Tag b) { return std::string_view(a.name_) == std::string_view(b.name_); }
+
+private:
+    const char* name_;
+};
+
+// Every tag of `wanted` is among `present`: a program asserts at compile
+// time that its layouts hold the tags a kit feature reads.
+template <std::size_t N, std::size_t M>
+consteval bool holds_tags(const Tag (&present)[N], const Tag (&wanted)[M]) {
+    for (const Tag& w : wanted) {
+        bool found = false;
+        for (const Tag& p : present) found = found || p == w;
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace kit
