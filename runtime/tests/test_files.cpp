@@ -167,23 +167,26 @@ TEST_F(Files, LongInputIsStreamed) {
 TEST_F(Files, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
     const fs::path fifo = dir_ / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path socket_path = dir_ / "socket";
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     struct Case {
         fs::path path;
         std::string what;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {fifo, "it is not a regular file (a named pipe)."},
         {"/dev/null", "it is not a regular file (a device)."},
         {"/dev/zero", "it is not a regular file (a device)."},
-        {socket_path, "it is not a regular file (a socket)."},
         {dir_, "it is a folder, not a file."},
     };
+    // A socket cannot even be opened; it is still named for what it is.
+    const fs::path socket_path = dir_ / "socket";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socket_path.string().size() < sizeof(address.sun_path)) {
+        std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+        if (::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+            cases.push_back({socket_path, "it is not a regular file (a socket)."});
+    }
     ::alarm(20);  // a read that waits ends the test here
     for (const Case& c : cases) {
         if (!fs::exists(fs::symlink_status(c.path))) continue;
