@@ -239,7 +239,6 @@ public:
     // Creates an object as the last child of parent and tells the listeners.
     // Figures get the lowest free number.
     GraphicsObject& create(ObjectType t, Handle parent);
-    template <class T> T& create_as(Handle parent) { return static_cast<T&>(create(T::kind, parent)); }
     // A compact line of the one point (x, y) as the last child of the axes,
     // as create(ObjectType::Line, axes) with that data and look would make it.
     Handle create_point(Handle axes, double x, double y, const LineLook& look);

@@ -78,15 +78,12 @@ std::string first_word(const std::string& s, std::string& rest) {
     return s.substr(0, e);
 }
 
+// A number in the grammar of the number text files, nothing after it.
 bool parse_number(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    try {
-        std::size_t used = 0;
-        v = std::stod(s, &used);
-        return used == s.size();
-    } catch (const std::exception&) {
-        return false;
-    }
+    const rt::ScannedNumber n = rt::scan_number(s);
+    if (n.length == 0 || n.length != s.size()) return false;
+    v = n.value;
+    return true;
 }
 
 // 'text' with '' for a quote, or nullopt when s is not quoted.

@@ -108,7 +108,6 @@ void check_record(const RegistrationRecord& r) {
 }
 
 void install_record(const RegistrationRecord* record) { record_in_force = record; }
-const RegistrationRecord* installed_record() { return record_in_force; }
 
 void run_initializers(const RegistrationRecord& r) {
     for (std::int32_t i = 0; i < r.module_count; ++i)

@@ -114,7 +114,6 @@ void check_record(const RegistrationRecord& record);
 
 // The record whose function table feval searches (null: none installed).
 void install_record(const RegistrationRecord* record);
-const RegistrationRecord* installed_record();
 
 // Every module's initialise hook in table order; terminate hooks in reverse.
 void run_initializers(const RegistrationRecord& record);

@@ -10,8 +10,6 @@ void size_mismatch() { throw Error("Matrix dimensions must agree."); }
 
 void inner_size_mismatch() { throw Error("Inner matrix dimensions must agree."); }
 
-void assignment_mismatch() { throw Error("Subscripted assignment dimension mismatch."); }
-
 void unassigned(const std::string& name) {
     if (name.empty()) throw Error("Undefined function or variable.");
     throw Error("Undefined function or variable '" + name + "'.");

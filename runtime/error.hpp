@@ -22,8 +22,6 @@ namespace errors {
 [[noreturn]] void size_mismatch();
 // Inner dimensions of a product: "Inner matrix dimensions must agree."
 [[noreturn]] void inner_size_mismatch();
-// Storing a row of another width: "Subscripted assignment dimension mismatch."
-[[noreturn]] void assignment_mismatch();
 // A variable or output used before it was assigned.
 [[noreturn]] void unassigned(const std::string& name);
 // Rows of unequal width in a matrix built from rows.

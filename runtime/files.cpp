@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -27,6 +28,42 @@ constexpr std::size_t kChunk = std::size_t{1} << 20;
     throw Error("Cannot read \"" + path.string() + "\"" + (why.empty() ? "." : ": " + why));
 }
 
+// What a path that is no regular file is, in the words of a refused read.
+const char* special_kind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
+[[noreturn]] void refuse_special(const std::filesystem::path& path, mode_t mode) {
+    if (S_ISDIR(mode)) cannot_read(path, "it is a folder, not a file.");
+    cannot_read(path, std::string("it is not a regular file (") + special_kind(mode) + ").");
+}
+
+// `path` opened without waiting on it, and what was opened (-1 when it could
+// not be). O_NONBLOCK lets the open of a named pipe that nobody writes (or
+// reads) return at once, and keeps a device from waiting for a line; it is
+// cleared again for the reads and writes. What the caller checks is the
+// opened file itself (fstat), so nothing can be put in its place between a
+// check and the open.
+int open_without_waiting(const std::filesystem::path& path, int flags, struct stat& info) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &info) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A stream over a descriptor; the descriptor is closed when that fails.
+std::FILE* stream_of(int fd, const char* mode) {
+    std::FILE* f = ::fdopen(fd, mode);
+    if (f == nullptr) ::close(fd);
+    return f;
+}
+
 // The mode a new file gets: what the process allows (umask) of rw for all.
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
@@ -34,9 +71,29 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// Copies the old file into the temporary file of an append.
+// The replacement of `target` keeps the old file's permissions (and owner,
+// where allowed); a new file gets the mode the process allows.
+void give_permissions(int fd, const std::filesystem::path& target, bool exists) {
+    struct stat old {};
+    if (exists && ::stat(target.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)!::fchown(fd, old.st_uid, old.st_gid);
+    } else {
+        ::fchmod(fd, new_file_mode());
+    }
+}
+
+// Copies the old file into the temporary file of an append. False when it
+// cannot be read whole, or is no longer a regular file.
 bool copy_into(const std::filesystem::path& from, std::FILE* to) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
+    struct stat info {};
+    const int fd = open_without_waiting(from, O_RDONLY, info);
+    if (fd < 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::FILE* in = stream_of(fd, "rb");
     if (in == nullptr) return false;
     std::vector<char> chunk(kChunk);
     std::size_t n;
@@ -55,84 +112,104 @@ void sync_folder(const std::filesystem::path& folder) {
     }
 }
 
+// What a write to `path` replaces: a link is followed, so the file it points
+// at is replaced and the link stays. nullopt when the link cannot be resolved.
+std::optional<std::filesystem::path> write_target(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) return std::nullopt;
+    return resolved;
+}
+
+struct OpenMode {
+    bool reading = false;
+    bool append = false;
+    bool text = false;
+};
+
+std::optional<OpenMode> parse_mode(const std::string& mode) {
+    if (mode == "r" || mode == "rt" || mode == "rb") return OpenMode{.reading = true};
+    if (mode == "w" || mode == "wb") return OpenMode{};
+    if (mode == "wt") return OpenMode{.text = true};
+    if (mode == "a" || mode == "ab") return OpenMode{.append = true};
+    if (mode == "at") return OpenMode{.append = true, .text = true};
+    return std::nullopt;
+}
+
 }  // namespace
 
 File::File(std::FILE* f, std::filesystem::path path, bool text_mode)
     : f_(f), path_(std::move(path)), text_mode_(text_mode), open_(true), exceptions_at_open_(std::uncaught_exceptions()) {}
 
 std::optional<File> File::open(const std::filesystem::path& path, const std::string& mode) {
-    bool text = false;
-    bool reading = false;
-    bool append = false;
-    if (mode == "r" || mode == "rt" || mode == "rb") {
-        reading = true;
-    } else if (mode == "w" || mode == "wb") {
-    } else if (mode == "wt") {
-        text = true;
-    } else if (mode == "a" || mode == "ab") {
-        append = true;
-    } else if (mode == "at") {
-        append = true;
-        text = true;
-    } else {
+    const std::optional<OpenMode> how = parse_mode(mode);
+    if (!how) return std::nullopt;
+    if (how->reading) return open_for_reading(path);
+    return open_for_writing(path, how->append, how->text);
+}
+
+std::optional<File> File::open_for_reading(const std::filesystem::path& path) {
+    struct stat info {};
+    const int fd = open_without_waiting(path, O_RDONLY, info);
+    if (fd < 0) {
+        // A socket cannot be opened at all; it is still named for what it is.
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) refuse_special(path, info.st_mode);
         return std::nullopt;
     }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        refuse_special(path, info.st_mode);
+    }
+    std::FILE* f = stream_of(fd, "rb");
+    if (f == nullptr) return std::nullopt;
+    std::setvbuf(f, nullptr, _IONBF, 0);  // reads go straight into our buffer
+    File file(f, path, false);
+    file.reading_ = true;
+    file.size_hint_ = static_cast<std::uintmax_t>(info.st_size);
+    return file;
+}
+
+std::optional<File> File::open_for_writing(const std::filesystem::path& path, bool append, bool text) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
-    if (fs::is_directory(st)) {
-        if (reading) cannot_read(path, "it is a folder, not a file.");
-        return std::nullopt;
-    }
+    if (fs::is_directory(st)) return std::nullopt;
+    const std::optional<fs::path> target = write_target(path);
+    if (!target) return std::nullopt;
+    if (fs::exists(st) && !fs::is_regular_file(st)) return open_in_place(path, *target, append, text);
+    return open_replacement(path, *target, fs::exists(st), append, text);
+}
 
-    if (reading) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (f == nullptr) return std::nullopt;
-        std::setvbuf(f, nullptr, _IONBF, 0);  // reads go straight into our buffer
-        File file(f, path, false);
-        file.reading_ = true;
-        struct stat info {};
-        if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode))
-            file.size_hint_ = static_cast<std::uintmax_t>(info.st_size);
-        return file;
-    }
-
-    // A link is followed: the file it points at is replaced, the link stays.
-    fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(path, ec))) {
-        const fs::path resolved = fs::weakly_canonical(path, ec);
-        if (ec) return std::nullopt;
-        target = resolved;
-    }
-    const bool exists = fs::exists(st);
-    if (exists && !fs::is_regular_file(st)) {
-        // A device or pipe cannot be replaced: written as it stands.
-        std::FILE* f = std::fopen(target.c_str(), append ? "ab" : "wb");
-        if (f == nullptr) return std::nullopt;
-        return File(f, path, text);
-    }
-
-    const fs::path folder = target.parent_path();
-    std::string pattern = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
+std::optional<File> File::open_in_place(const std::filesystem::path& path, const std::filesystem::path& target,
+                                        bool append, bool text) {
+    // A device or pipe cannot be replaced: written as it stands. A pipe that
+    // nobody reads is refused at once rather than waited on.
+    struct stat info {};
+    const int fd = open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC), info);
     if (fd < 0) return std::nullopt;
-    // The new file keeps the old one's permissions (and owner, where allowed).
-    struct stat old {};
-    if (exists && ::stat(target.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)!::fchown(fd, old.st_uid, old.st_gid);
-    } else {
-        ::fchmod(fd, new_file_mode());
-    }
-    std::FILE* f = ::fdopen(fd, "wb");
+    std::FILE* f = stream_of(fd, append ? "ab" : "wb");
+    if (f == nullptr) return std::nullopt;
+    return File(f, path, text);
+}
+
+std::optional<File> File::open_replacement(const std::filesystem::path& path, const std::filesystem::path& target,
+                                           bool exists, bool append, bool text) {
+    namespace fs = std::filesystem;
+    const fs::path folder = target.parent_path();
+    std::string temp = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    give_permissions(fd, target, exists);
+    std::FILE* f = stream_of(fd, "wb");
     if (f == nullptr) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
+        ::unlink(temp.c_str());
         return std::nullopt;
     }
     File file(f, path, text);
     file.target_ = target;
-    file.temp_ = pattern;
+    file.temp_ = temp;
     if (append && exists && !copy_into(target, f)) {
         file.release(false);
         return std::nullopt;
@@ -366,6 +443,8 @@ bool write_whole(const std::filesystem::path& path, const std::string& mode, std
     }
     return true;
 }
+
+void fail_writes_past_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::filesystem::path pwd() {
     std::error_code ec;

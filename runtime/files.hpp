@@ -5,16 +5,19 @@
 //  "at" append, text mode.
 // Readers accept LF, CR LF and CR line ends.
 //
-// Reads stream the file through a buffer: a file is never held whole in
-// memory, so a device without end (/dev/zero) or a huge file is refused by
-// its reader at the first thing that is wrong.
+// Reads open regular files only: a folder, a named pipe, a device or a
+// socket is refused with an error that says what it is, and never waited on.
+// They stream the file through a buffer: a file is never held whole in
+// memory, so a huge file is refused by its reader at the first thing that is
+// wrong.
 //
 // Writes never touch the target until they are complete: the bytes go to a
 // temporary file in the target's folder ("at" first copies the old file
-// there), which close() renames over the target. A write that fails, or a
-// File dropped while an exception is on its way, removes the temporary file
-// and leaves the target as it was. A target that is no regular file (a
-// device such as /dev/null) is written directly.
+// there), which close() renames over the target. A write that fails (a full
+// disk, the file size limit), a rename that fails, or a File dropped while an
+// exception is on its way removes the temporary file and leaves the target as
+// it was. A target that is no regular file (a device such as /dev/null) is
+// written directly; a named pipe that nobody reads cannot be opened.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -33,8 +36,9 @@ public:
     // file and the line, not an attempt to hold it in memory.
     static constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;
 
-    // nullopt when the file cannot be opened (the runtime's fid -1). A folder
-    // opened for reading throws rt::Error naming the path.
+    // nullopt when the file cannot be opened (the runtime's fid -1). A folder,
+    // named pipe, device or socket opened for reading throws rt::Error naming
+    // the path and what it is.
     static std::optional<File> open(const std::filesystem::path& path, const std::string& mode);
 
     File(File&& o) noexcept { swap(o); }
@@ -79,6 +83,14 @@ public:
 
 private:
     File(std::FILE* f, std::filesystem::path path, bool text_mode);
+    static std::optional<File> open_for_reading(const std::filesystem::path& path);
+    static std::optional<File> open_for_writing(const std::filesystem::path& path, bool append, bool text);
+    // A device or pipe, written directly.
+    static std::optional<File> open_in_place(const std::filesystem::path& path, const std::filesystem::path& target,
+                                             bool append, bool text);
+    // A temporary file beside the target that close() renames over it.
+    static std::optional<File> open_replacement(const std::filesystem::path& path, const std::filesystem::path& target,
+                                                bool exists, bool append, bool text);
     void swap(File& o) noexcept;
     void check_open() const;
     void check_reading() const;
@@ -112,6 +124,11 @@ private:
 // file closed. False when the file cannot be opened or the bytes cannot all
 // be written; the target is then as it was.
 bool write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text);
+
+// A write past the process's file size limit (ulimit -f) then fails with
+// EFBIG, and is reported as any failed write, instead of ending the process
+// with SIGXFSZ. Called once where a program or a headless run starts.
+void fail_writes_past_size_limit();
 
 // The current folder: relative paths resolve against it.
 std::filesystem::path pwd();

@@ -229,80 +229,94 @@ std::vector<double> refine_clusters(const Matrix& a, Matrix& v, const Eigen::Vec
     return values;
 }
 
-}  // namespace
+// Entry (i, j) of the symmetric matrix whose upper triangle x holds: a
+// matrix that is symmetric only up to rounding is decomposed as one exactly
+// symmetric.
+double upper_entry(const Matrix& x, Index i, Index j) { return i <= j ? x(i, j) : x(j, i); }
 
-EigSym eig_sym(const Matrix& input) {
-    if (input.rows() != input.cols()) errors::not_square();
-    const Index n = input.rows();
-    if (n == 0) return {Matrix(0, 0), Matrix(0, 1)};
+bool upper_triangle_finite(const Matrix& x) {
+    for (Index j = 0; j < x.cols(); ++j)
+        for (Index i = 0; i <= j; ++i)
+            if (!std::isfinite(x(i, j))) return false;
+    return true;
+}
 
-    // Only the upper triangle is read, so a matrix that is symmetric only up
-    // to rounding is decomposed as one exactly symmetric.
-    const auto upper = [&](Index i, Index j) { return i <= j ? input(i, j) : input(j, i); };
-    bool finite = true;
-    for (Index j = 0; j < n; ++j)
-        for (Index i = 0; i <= j; ++i) finite = finite && std::isfinite(input(i, j));
-    if (!finite) return {Matrix::Constant(n, n, nan_value), Matrix::Constant(n, 1, nan_value)};
-
-    // A row and column that are exactly zero are set aside: eigenvalue 0,
-    // a unit vector, and an exact zero in that entry of every other vector.
+// The rows (each with its column) that are not exactly zero.
+std::vector<Index> nonzero_lines(const Matrix& x) {
+    const Index n = x.rows();
     std::vector<Index> live;
     for (Index i = 0; i < n; ++i) {
         bool zero = true;
-        for (Index j = 0; j < n && zero; ++j) zero = upper(i, j) == 0.0;
+        for (Index j = 0; j < n && zero; ++j) zero = upper_entry(x, i, j) == 0.0;
         if (!zero) live.push_back(i);
     }
-    const Index m = static_cast<Index>(live.size());
+    return live;
+}
+
+// The symmetric matrix of the given rows and columns of x. Extreme
+// magnitudes are brought near 1 by a power of two (exact), so the products
+// of the solvers neither overflow nor underflow; the eigenvalues are scaled
+// back by 2^exponent.
+Matrix scaled_lines(const Matrix& x, const std::vector<Index>& lines, int& exponent) {
+    const Index m = static_cast<Index>(lines.size());
     Matrix a = large_matrix(m, m);
     double largest = 0;
     for (Index j = 0; j < m; ++j)
         for (Index i = 0; i < m; ++i) {
-            a(i, j) = upper(live[i], live[j]);
+            a(i, j) = upper_entry(x, lines[i], lines[j]);
             largest = std::max(largest, std::abs(a(i, j)));
         }
-    // Extreme magnitudes are brought near 1 by a power of two (exact), so the
-    // products below neither overflow nor underflow.
-    int exponent = 0;
+    exponent = 0;
     if (m > 0) std::frexp(largest, &exponent);
     if (exponent > -400 && exponent < 400) exponent = 0;
-    if (exponent != 0) a = a.unaryExpr([exponent](double x) { return std::ldexp(x, -exponent); });
+    if (exponent != 0) a = a.unaryExpr([exponent](double v) { return std::ldexp(v, -exponent); });
+    return a;
+}
 
-    // Beyond a few rows, Householder tridiagonalisation and QR give vectors
-    // v that nearly diagonalise a, and Jacobi sweeps on v' a v finish the
-    // job. Small matrices are left to the sweeps alone, which are as fast
-    // there and exact wherever their rotations are (and so is a matrix on
-    // which the QR iteration fails to converge).
-    Matrix v;
+// Eigenpairs in the order the solvers leave them.
+struct Eigenpairs {
     std::vector<double> values;
-    bool swept = true;
+    Matrix vectors;  // as columns
+};
+
+std::vector<double> diagonal_of(const Matrix& a) {
+    std::vector<double> values(static_cast<std::size_t>(a.rows()));
+    for (Index k = 0; k < a.rows(); ++k) values[static_cast<std::size_t>(k)] = a(k, k);
+    return values;
+}
+
+// The eigenpairs of the symmetric matrix whose upper triangle a holds (a is
+// used up). Beyond a few rows, Householder tridiagonalisation and QR give
+// vectors v that nearly diagonalise a, and Jacobi sweeps on v' a v finish
+// the job. Small matrices are left to the sweeps alone, which are as fast
+// there and exact wherever their rotations are (and so is a matrix on which
+// the QR iteration fails to converge).
+Eigenpairs unordered_eigenpairs(Matrix& a) {
+    const Index m = a.rows();
     if (m > 8) {
+        Matrix v;
         Eigen::VectorXd qr_values;
         if (tridiagonal_eigen(a, v, qr_values)) {
-            if (m <= full_refinement_order) {
-                std::vector<double> noise;
-                refine_all(a, v, noise);
-                jacobi_sweeps(a, v, noise);
-            } else {
-                values = refine_clusters(a, v, qr_values);
-                swept = false;
+            if (m > full_refinement_order) {
+                std::vector<double> values = refine_clusters(a, v, qr_values);
+                return {std::move(values), std::move(v)};
             }
-        } else {
-            v.resize(0, 0);
+            std::vector<double> noise;
+            refine_all(a, v, noise);
+            jacobi_sweeps(a, v, noise);
+            return {diagonal_of(a), std::move(v)};
         }
     }
-    if (v.size() == 0 && m > 0) {
-        v = Matrix::Identity(m, m);
-        jacobi_sweeps(a, v, std::vector<double>(static_cast<std::size_t>(m), 0.0));
-    }
-    if (swept) {
-        values.resize(static_cast<std::size_t>(m));
-        for (Index k = 0; k < m; ++k) values[static_cast<std::size_t>(k)] = a(k, k);
-    }
-    for (double& value : values) value = std::ldexp(value, exponent);
-    if (m == n) return ordered_pairs(values, std::move(v));
+    Matrix v = Matrix::Identity(m, m);
+    jacobi_sweeps(a, v, std::vector<double>(static_cast<std::size_t>(m), 0.0));
+    return {diagonal_of(a), std::move(v)};
+}
 
-    // The set-aside lines as unit vectors with eigenvalue 0, the others
-    // spread back to their rows.
+// The eigenpairs of the n x n matrix whose nonzero lines `live` gave `pairs`:
+// each line set aside is a unit vector with eigenvalue 0, and the vectors of
+// `pairs` are spread back to their rows (an exact zero in the others).
+EigSym with_zero_lines(const Eigenpairs& pairs, const std::vector<Index>& live, Index n) {
+    const Index m = static_cast<Index>(live.size());
     std::vector<double> all_values(static_cast<std::size_t>(n), 0.0);
     Matrix all_vectors = Matrix::Zero(n, n);
     Index column = 0;
@@ -313,10 +327,26 @@ EigSym eig_sym(const Matrix& input) {
             all_vectors(i, column++) = 1.0;
     }
     for (Index k = 0; k < m; ++k, ++column) {
-        all_values[static_cast<std::size_t>(column)] = values[static_cast<std::size_t>(k)];
-        for (Index i = 0; i < m; ++i) all_vectors(live[i], column) = v(i, k);
+        all_values[static_cast<std::size_t>(column)] = pairs.values[static_cast<std::size_t>(k)];
+        for (Index i = 0; i < m; ++i) all_vectors(live[i], column) = pairs.vectors(i, k);
     }
     return ordered_pairs(all_values, std::move(all_vectors));
+}
+
+}  // namespace
+
+EigSym eig_sym(const Matrix& input) {
+    if (input.rows() != input.cols()) errors::not_square();
+    const Index n = input.rows();
+    if (n == 0) return {Matrix(0, 0), Matrix(0, 1)};
+    if (!upper_triangle_finite(input)) return {Matrix::Constant(n, n, nan_value), Matrix::Constant(n, 1, nan_value)};
+    const std::vector<Index> live = nonzero_lines(input);
+    int exponent = 0;
+    Matrix a = scaled_lines(input, live, exponent);
+    Eigenpairs pairs = unordered_eigenpairs(a);
+    for (double& value : pairs.values) value = std::ldexp(value, exponent);
+    if (static_cast<Index>(live.size()) == n) return ordered_pairs(pairs.values, std::move(pairs.vectors));
+    return with_zero_lines(pairs, live, n);
 }
 
 EigSym eig_cov(const Eigen::Ref<const Matrix>& x) {

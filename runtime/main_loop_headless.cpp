@@ -1,12 +1,14 @@
 #include <exception>
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
+#include "runtime/files.hpp"
 #include "runtime/main_loop.hpp"
 
 namespace rt {
 
 int run_headless(const FevalFn& figure_module, const RegistrationRecord& record,
                  const std::function<void()>& script) {
+    fail_writes_past_size_limit();
     install_record(&record);
     int status = 0;
     try {

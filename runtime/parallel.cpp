@@ -1,6 +1,11 @@
 #include "runtime/parallel.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -102,17 +107,39 @@ WorkerPool& worker_pool() {
 
 }  // namespace
 
+int usable_processors() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (::sched_getaffinity(0, sizeof(mask), &mask) != 0)
+        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&mask));
+}
+
+int thread_count(int processors, const char* setting) {
+    constexpr int most_by_default = 16;
+    constexpr int most_asked = 1024;
+    if (setting != nullptr) {
+        const std::string_view text(setting);
+        int asked = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), asked);
+        if (error == std::errc() && end == text.data() + text.size() && asked >= 1 && asked <= most_asked)
+            return asked;
+    }
+    return std::clamp(processors, 1, most_by_default);
+}
+
 int worker_count() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    // Past this, the loops here are limited by memory, not arithmetic.
-    return static_cast<int>(std::clamp(cores, 1u, 16u));
+    static const int count = thread_count(usable_processors(), std::getenv("SHAPES_THREADS"));
+    return count;
 }
 
 void parallel_for(Index count, Index grain, const std::function<void(Index, Index)>& body) {
     if (count <= 0) return;
     grain = std::max<Index>(grain, 1);
     const Index blocks = (count + grain - 1) / grain;
-    if (blocks <= 1 || worker_count() <= 1) {
+    // One thread still takes the loop block by block: the blocks are the
+    // same on every machine, and a long loop can be stopped between them.
+    if (blocks <= 1) {
         body(0, count);
         return;
     }

@@ -22,8 +22,8 @@ class ScriptedFrontEnd : public FrontEnd {
 public:
     // Answers, used in the order queued, each by the next dialog of its kind.
     // A file answer serves uigetfile and uiputfile alike; nullopt is Cancel.
-    // Relative paths resolve against base_folder() (the current folder when
-    // the front end was made, unless set).
+    // Relative paths resolve against the base folder (the current folder
+    // when the front end was made, unless set).
     void queue_file(const std::string& path);
     void queue_cancel();
     // One text per prompt; prompts beyond the texts given keep their defaults.
@@ -36,7 +36,6 @@ public:
     void queue_pick_cancel();
 
     void set_base_folder(const std::filesystem::path& folder) { base_ = folder; }
-    const std::filesystem::path& base_folder() const { return base_; }
 
     // Every dialog shown, in order (answered or not).
     const std::vector<ShownDialog>& shown() const { return shown_; }

@@ -468,11 +468,6 @@ ScannedNumber scan_number(std::string_view text) {
     return {};
 }
 
-std::size_t decimal_length(std::string_view text) {
-    if (text.empty() || !(is_digit(text[0]) || text[0] == '.')) return 0;
-    return scan_number(text).length;
-}
-
 double decimal_to_double(std::string_view token) { return scan_number(token).value; }
 
 std::string quoted_excerpt(std::string_view text, std::size_t max_chars) {

@@ -51,11 +51,6 @@ struct ScannedNumber {
 };
 ScannedNumber scan_number(std::string_view text);
 
-// The length of the unsigned decimal number at the start of text: digits with
-// an optional fraction, then an exponent only when it has digits; 0 when
-// there are no digits before the exponent.
-std::size_t decimal_length(std::string_view text);
-
 // The value of a number token already checked to be decimal ([sign] digits
 // [. digits] [e [sign] digits]).
 double decimal_to_double(std::string_view token);

@@ -4,94 +4,37 @@
 #include <Eigen/Jacobi>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "runtime/memory.hpp"
 #include "runtime/parallel.hpp"
+#include "runtime/parallel_product.hpp"
+#include "runtime/row_rotations.hpp"
+
+// The steps below repeat those of Eigen 3.4.0's SelfAdjointEigenSolver
+// operation for operation (tridiagonal_qr_step, the deflation test and the
+// final selection sort of computeFromTridiagonal_impl), and call its
+// internal tridiagonalization_inplace and the reflectors' evaluation by
+// applyHouseholderOnTheLeft, so that the results are Eigen's bit for bit.
+// Before moving this pin to another Eigen version, compare those routines in
+// Eigen/src/Eigenvalues/SelfAdjointEigenSolver.h, Tridiagonalization.h and
+// Householder/HouseholderSequence.h with the code here, and run the
+// TridiagonalEigen tests of runtime_tests.
+static_assert(EIGEN_WORLD_VERSION == 3 && EIGEN_MAJOR_VERSION == 4 && EIGEN_MINOR_VERSION == 0,
+              "tridiagonal_eigen repeats Eigen 3.4.0's symmetric QR solver: re-check it for this Eigen version");
 
 namespace rt {
 
 namespace {
 
-// A run of rotations in consecutive planes (first, first + 1), (first + 1,
-// first + 2), ...: one QR step chasing its bulge, with c and s in turn.
-struct Chain {
-    Index first, count;
-    std::size_t at;  // index of the first c and s
-};
-
-// Rows [row, row + R) of q times the rotations of a chain: columns k and
-// k + 1 become c col_k - s col_k+1 and s col_k + c col_k+1, the products and
-// sums Eigen's rotation of two columns forms for each entry. Column k + 1 as
-// turned by rotation k is held in registers for rotation k + 1, so each
-// entry is read and written once per chain.
-template <typename V, int R>
-[[gnu::always_inline]] inline void turn_rows(double* q, Index n, Index row, const Chain& chain, const double* cs,
-                                             const double* ss) {
-    constexpr int lanes = sizeof(V) / sizeof(double);
-    constexpr int parts = R / lanes;
-    double* col = q + chain.first * n + row;
-    V carry[parts];
-    for (int p = 0; p < parts; ++p) std::memcpy(&carry[p], col + p * lanes, sizeof(V));
-    for (Index t = 0; t < chain.count; ++t) {
-        double* const next = col + n;
-        const double c = cs[chain.at + t], s = ss[chain.at + t];
-        for (int p = 0; p < parts; ++p) {
-            V y;
-            std::memcpy(&y, next + p * lanes, sizeof(V));
-            const V x = c * carry[p] - s * y;
-            std::memcpy(col + p * lanes, &x, sizeof(V));
-            carry[p] = s * carry[p] + c * y;
-        }
-        col = next;
-    }
-    for (int p = 0; p < parts; ++p) std::memcpy(col + p * lanes, &carry[p], sizeof(V));
-}
-
-using Pair = double __attribute__((vector_size(16)));
-
-// Rows [begin, end) of q through every chain in order, eight rows at a time
-// (they stay in the cache from one chain to the next).
-template <typename V>
-[[gnu::always_inline]] inline void turn_block(double* q, Index n, Index begin, Index end, const std::vector<Chain>& chains,
-                                              const double* cs, const double* ss) {
-    Index row = begin;
-    for (; row + 8 <= end; row += 8)
-        for (const Chain& chain : chains) turn_rows<V, 8>(q, n, row, chain, cs, ss);
-    for (; row < end; ++row)
-        for (const Chain& chain : chains) turn_rows<double, 1>(q, n, row, chain, cs, ss);
-}
-
-void turn_block_generic(double* q, Index n, Index begin, Index end, const std::vector<Chain>& chains,
-                        const double* cs, const double* ss) {
-    turn_block<Pair>(q, n, begin, end, chains, cs, ss);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define SHAPES_WIDE_ROTATIONS 1
-// The same operations on four entries at once where the processor has them:
-// each entry is still rounded on its own, so the results are the same.
-using Quad = double __attribute__((vector_size(32)));
-__attribute__((target("avx2"))) void turn_block_wide(double* q, Index n, Index begin, Index end,
-                                                     const std::vector<Chain>& chains, const double* cs,
-                                                     const double* ss) {
-    turn_block<Quad>(q, n, begin, end, chains, cs, ss);
-}
-#endif
-
 // Rotations gathered in runs of chains; a run is applied to blocks of rows
 // on every core.
 class RotationRuns {
 public:
-    explicit RotationRuns(Matrix& q) : q_(q) {
+    explicit RotationRuns(Matrix& q) : q_(q), wide_(avx2_rotations_available()) {
         cs_.reserve(run_length);
         ss_.reserve(run_length);
-#ifdef SHAPES_WIDE_ROTATIONS
-        __builtin_cpu_init();
-        wide_ = __builtin_cpu_supports("avx2");
-#endif
     }
     void add(Index k, const Eigen::JacobiRotation<double>& rot) {
         // Eigen leaves the columns alone for the identity (which keeps a -0),
@@ -111,13 +54,10 @@ public:
         if (chains_.empty()) return;
         const Index n = q_.rows();
         const auto body = [&](Index begin, Index end) {
-#ifdef SHAPES_WIDE_ROTATIONS
-            if (wide_) {
-                turn_block_wide(q_.data(), n, begin, end, chains_, cs_.data(), ss_.data());
-                return;
-            }
-#endif
-            turn_block_generic(q_.data(), n, begin, end, chains_, cs_.data(), ss_.data());
+            if (wide_)
+                rotate_rows_avx2(q_.data(), n, begin, end, chains_, cs_.data(), ss_.data());
+            else
+                rotate_rows(q_.data(), n, begin, end, chains_, cs_.data(), ss_.data());
         };
         if (n < parallel_order)
             body(0, n);
@@ -134,8 +74,8 @@ private:
     static constexpr Index parallel_order = 256;
     static constexpr Index rows_per_block = 32;
     Matrix& q_;
-    bool wide_ = false;
-    std::vector<Chain> chains_;
+    const bool wide_;
+    std::vector<RotationChain> chains_;
     std::vector<double> cs_, ss_;
 };
 
@@ -200,7 +140,7 @@ void form_reduction(Matrix& q, const Eigen::VectorXd& coefficients) {
     if (n < 256)
         body(0, n);
     else
-        parallel_for(n, columns_per_block, body);
+        for_column_blocks(n, columns_per_block, body);
 }
 
 }  // namespace

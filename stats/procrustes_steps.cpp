@@ -120,11 +120,6 @@ void turn(double* v, rt::Index stride, rt::Index k, double c, double s) {
     }
 }
 
-void rotate_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
-    check_reference(ref, k);
-    rotate_onto(&x(i, 0), x.rows(), ref.data(), k);
-}
-
 void full_fit_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k) {
     check_reference(ref, k);
     full_fit_onto(&x(i, 0), x.rows(), ref.data(), k);

@@ -33,10 +33,6 @@ void turn(double* v, rt::Index stride, rt::Index k, double c, double s);
 // between consecutive values, all lie at one point (exact comparison).
 bool landmarks_coincide(const double* v, rt::Index k, rt::Index stride);
 
-// Least-squares rotation of row i of x onto the form ref (landmark j of ref at
-// positions 2j-1, 2j of its first 2k values, in element order).
-void rotate_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k);
-
 // Least-squares scale and rotation of row i of x onto ref, without reflection.
 void full_fit_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k);
 

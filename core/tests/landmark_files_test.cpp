@@ -290,16 +290,18 @@ TEST(NumberFile, ShortLinesAfterAWideRowAskNoMemory) {
     }
 }
 
-// A device without end is refused at its first byte, not read into memory.
+// A huge file is refused at its first bad token, not read into memory.
 TEST(NumberFile, EndlessInputIsRefusedAtItsFirstBadToken) {
-    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    TempFolder dir;
+    const std::filesystem::path file = dir.write("zeros.txt", "");
+    std::filesystem::resize_file(file, std::size_t{1} << 30);  // sparse: no disk taken
     try {
-        core::read_number_file("/dev/zero");
+        core::read_number_file(file);
         FAIL() << "no error";
     } catch (const rt::Error& e) {
         std::string zeros;
         for (int i = 0; i < 40; ++i) zeros += "\\x00";
-        EXPECT_EQ(std::string(e.what()), "Cannot read \"/dev/zero\", line 1: \"" + zeros + "\"... is not a number.");
+        EXPECT_EQ(std::string(e.what()), "Cannot read \"" + file.string() + "\", line 1: \"" + zeros + "\"... is not a number.");
     }
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 #include "display/styling_tools.hpp"
-#include "programs/common/echo.hpp"
+#include "runtime/echo.hpp"
 #include "programs/common/window.hpp"
 #include "graphics/graphics.hpp"
 
@@ -60,7 +60,7 @@ std::string choose_reference_symbol(const rt::Value& fpass) {
 std::string choose_line_format(const rt::Value& fpass) {
     const std::string v = fpass.text();
     check_text(format_items, line_format_item_value(v));
-    echo(rt::Value(v));
+    rt::echo_value([&] { return v; });
     return v;
 }
 

@@ -3,7 +3,7 @@
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
-#include "programs/common/echo.hpp"
+#include "runtime/echo.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -69,7 +69,7 @@ void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double larges
         if (!symbols_cover(largest_group, bw_code_table().rows(), bw_message)) return;
         altcode = rt::scalar(1);
         codearray = bw_code_table();
-        echo(rt::Value(codearray));
+        rt::echo_value([&] { return codearray; });
         set_label("BWButton", "Return to Default Symbols");
     } else {
         // A loaded group code table may have more rows than there are default symbols.
@@ -120,7 +120,7 @@ void draw_symbol_key(const rt::Matrix* codearray, const std::vector<std::string>
     } else {
         for (std::size_t i = 1; i <= specs.size(); ++i) {
             const std::string& spec = specs[i - 1];
-            echo(rt::Value(spec));
+            rt::echo_value([&] { return spec; });
             rt::plot(0.1, static_cast<double>(i), spec);
             rt::hold(true);
             rt::text(0.5, static_cast<double>(i), rt::num2str(static_cast<double>(i)));

@@ -1,7 +1,7 @@
 // Nearest-mean assignment of the specimens on the significant canonical
 // axes: the assignment test with Monte-Carlo significance classes, the
 // grouping table and the membership lists.
-#include "programs/common/echo.hpp"
+#include "runtime/echo.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/guards.hpp"
@@ -35,7 +35,7 @@ void RunAssignmentTest(State& s, const rt::Value&) {
     if (!has_significant_axis(s, messages::no_significant_axis)) return;
     const rt::Matrix known = known_scores(s);
     const rt::Matrix drange = stats::rangeCVADist(known, s.GLIST);
-    kit::echo(rt::Value(drange));
+    rt::echo_value([&] { return drange; });
     const bool unknowns = kit::is_true(s.UNKNOWNACTIVE);
     const stats::NearestMeans r = unknowns ? stats::grpmean1(known, s.GLIST, unknown_scores(s), s.UGLIST, true,
                                                              drange.col(3), drange.col(4))
@@ -66,8 +66,8 @@ void SaveGroupListCVA(State& s, const rt::Value&) {
 void SaveGroupListUNCVA(State& s, const rt::Value&) {
     if (!has_significant_axis(s, messages::no_significant_axis) || !unknowns_scored(s)) return;
     const stats::NearestMeans r = assign(s, true);
-    kit::echo(rt::Value(r.yunknown));
-    kit::echo(rt::Value(r.zmunknown));
+    rt::echo_value([&] { return r.yunknown; });
+    rt::echo_value([&] { return r.zmunknown; });
     append_to_chosen_file("File Name for Unknowns Membership List", unknowns_membership_list(r.yunknown));
 }
 

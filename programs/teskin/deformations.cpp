@@ -5,7 +5,7 @@
 #include "display/showpw5.hpp"
 #include "programs/common/baseline_boxes.hpp"
 #include "programs/common/display_settings.hpp"
-#include "programs/common/echo.hpp"
+#include "runtime/echo.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
@@ -23,7 +23,7 @@ namespace {
 // settings in force; the display's turn becomes the next defangle.
 void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype) {
     const kit::Baseline b = kit::baseline_as_typed();
-    kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox2"))));
+    rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox2")); });
     rt::Matrix pwscore(1, v.size() + 1);
     for (rt::Index i = 0; i < v.size(); ++i) pwscore(0, i) = exageration * v(i);
     pwscore(0, v.size()) = exageration * 1;

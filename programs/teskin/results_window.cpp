@@ -1,7 +1,7 @@
 #include "programs/teskin/results_window.hpp"
 
 #include <algorithm>
-#include "programs/common/echo.hpp"
+#include "runtime/echo.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/text_files.hpp"
@@ -56,7 +56,7 @@ std::vector<std::string> text_rows(const rt::Value& string) {
 
 void AuxBoxsw() {
     const rt::Handle h = rt::find_tag("AuxResults");
-    kit::echo(rt::Value(static_cast<double>(h)));
+    rt::echo_value([&] { return static_cast<double>(h); });
     if (h == 0) {
         kit::message(messages::results_window_closed);
         return;

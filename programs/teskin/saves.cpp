@@ -1,6 +1,6 @@
 // Result files: canonical scores, axes, eigenvalues, the axis matrix, warp
 // scores and the reference form, each into a number text file the user names.
-#include "programs/common/echo.hpp"
+#include "runtime/echo.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/messages.hpp"
@@ -34,8 +34,8 @@ void SavePCMatrix(State& s, const rt::Value&) {
 
 void SaveWarp(State& s, const rt::Value&) {
     kit::save(s.pwscores, messages::not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
-        kit::echo(rt::Value(static_cast<double>(s.pwscores.rows())));
-        kit::echo(rt::Value(static_cast<double>(s.pwscores.cols())));
+        rt::echo_value([&] { return static_cast<double>(s.pwscores.rows()); });
+        rt::echo_value([&] { return static_cast<double>(s.pwscores.cols()); });
         kit::write_rows(f, s.pwscores, row_end);
     });
 }

@@ -3,7 +3,7 @@
 #include "core/baseline.hpp"
 #include "display/styling_tools.hpp"
 #include "programs/common/baseline_boxes.hpp"
-#include "programs/common/echo.hpp"
+#include "runtime/echo.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
@@ -17,8 +17,8 @@ namespace teskin::actions {
 namespace {
 
 kit::Baseline read_baseline() {
-    kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox1"))));
-    kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox2"))));
+    rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox1")); });
+    rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox2")); });
     return kit::baseline_as_typed();
 }
 

@@ -1,15 +1,22 @@
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <fstream>
 #include <iterator>
 
+#include "runtime/calls.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
+#include "runtime/main_loop.hpp"
 #include "runtime/tests/test_support.hpp"
 
 namespace fs = std::filesystem;
@@ -140,15 +147,61 @@ TEST_F(Files, LongInputIsStreamed) {
     for (const std::string& want : lines) ASSERT_EQ(f->gets(), want);
     EXPECT_EQ(f->gets(), std::nullopt);
 
-    if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
-    auto zero = rt::File::open("/dev/zero", "r");
+    // A file of zeros past the longest line (sparse: it takes no disk).
+    const fs::path zeros = dir_ / "zeros.bin";
+    put(zeros, "");
+    fs::resize_file(zeros, rt::File::kMaxLineLength + 4096);
+    auto zero = rt::File::open(zeros, "r");
     ASSERT_TRUE(zero);
     try {
         zero->gets();
         ADD_FAILURE() << "an endless line was returned";
     } catch (const rt::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read \"/dev/zero\": line 1 is longer than 67108864 characters.");
+        EXPECT_EQ(std::string(e.what()), "Cannot read \"" + zeros.string() + "\": line 1 is longer than 67108864 characters.");
     }
+}
+
+// Reads open regular files only: what else a path names is refused at once
+// with what it is, never waited on (a pipe that nobody writes would block an
+// ordinary open for ever).
+TEST_F(Files, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        fs::path path;
+        std::string what;
+    };
+    std::vector<Case> cases = {
+        {fifo, "it is not a regular file (a named pipe)."},
+        {"/dev/null", "it is not a regular file (a device)."},
+        {"/dev/zero", "it is not a regular file (a device)."},
+        {dir_, "it is a folder, not a file."},
+    };
+    // A socket cannot even be opened; it is still named for what it is.
+    const fs::path socket_path = dir_ / "socket";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socket_path.string().size() < sizeof(address.sun_path)) {
+        std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+        if (::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+            cases.push_back({socket_path, "it is not a regular file (a socket)."});
+    }
+    ::alarm(20);  // a read that waits ends the test here
+    for (const Case& c : cases) {
+        if (!fs::exists(fs::symlink_status(c.path))) continue;
+        try {
+            rt::File::open(c.path, "r");
+            ADD_FAILURE() << c.path << " was opened";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read \"" + c.path.string() + "\": " + c.what);
+        }
+    }
+    // A pipe that nobody reads cannot take a save either.
+    EXPECT_FALSE(rt::File::open(fifo, "w"));
+    EXPECT_FALSE(rt::File::open(fifo, "at"));
+    ::alarm(0);
+    ::close(sock);
 }
 
 // Writes go to a temporary file that replaces the target only when complete.
@@ -230,6 +283,59 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(failures, "");
     EXPECT_EQ(bytes(p), old);
     EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
+}
+
+// The other ways a write fails: the copy of an append, and the rename that
+// ends it. Each leaves the old file and no temporary file.
+TEST_F(Files, EveryFailedWritePathRemovesItsTemporaryFile) {
+    const fs::path p = dir_ / "scores.txt";
+    const std::string old(8192, '5');
+    put(p, old);
+    {
+        // The old file is longer than the limit: its copy is cut short.
+        rt_test::FileSizeLimit full(4096);
+        EXPECT_FALSE(rt::File::open(p, "at"));
+    }
+    EXPECT_EQ(bytes(p), old);
+    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
+
+    // The target became a folder while the file was written: no rename.
+    auto f = rt::File::open(p, "w");
+    ASSERT_TRUE(f);
+    f->write("new scores\n");
+    fs::remove(p);
+    fs::create_directories(p / "inside");
+    EXPECT_THROW(f->close(), rt::Error);
+    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
+    EXPECT_TRUE(fs::is_directory(p / "inside"));
+}
+
+// Every program starts through a main loop that makes a write past the file
+// size limit a failed write; without it SIGXFSZ would end the process.
+TEST(FileSizeLimitDeathTest, AHeadlessRunOutlivesAWritePastTheLimit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const fs::path dir = fs::temp_directory_path() / ("rt_files_limit_" + std::to_string(::getpid()));
+            fs::create_directories(dir);
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 4096;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            bool written = true;
+            const rt::RegistrationRecord record;
+            rt::run_headless(
+                [&](int, const rt::List&) {
+                    written = rt::write_whole(dir / "big.txt", "w", std::string(1 << 16, '7'));
+                    return rt::List{};
+                },
+                record, nullptr);
+            const bool nothing_left = fs::is_empty(dir);
+            fs::remove_all(dir);
+            std::exit(!written && nothing_left ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Files, CurrentFolderAndJoinedPaths) {

@@ -1,6 +1,7 @@
 // Reading TPS files: headers, labels, line ends, scale factors and refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "core/tests/test_support.hpp"
@@ -106,8 +107,12 @@ TEST_F(TpsReader, FileThatCannotBeOpened) {
     } catch (const rt::Error& e) {
         EXPECT_NE(std::string(e.what()).find("it is a folder, not a file."), std::string::npos);
     }
-    // A device without end is refused at its first NUL byte.
-    EXPECT_THROW(tps::read_tps("/dev/zero", Scaling::none), tps::Refusal);
+    // A device is refused for what it is; a huge file of zeros at its first
+    // NUL byte, not read whole.
+    EXPECT_THROW(tps::read_tps("/dev/zero", Scaling::none), rt::Error);
+    const std::filesystem::path zeros = dir_.write("zeros.tps", "");
+    std::filesystem::resize_file(zeros, std::size_t{1} << 30);
+    EXPECT_THROW(tps::read_tps(zeros, Scaling::none), tps::Refusal);
 }
 
 TEST_F(TpsReader, EveryRecordScaledByItsOwnFactor) {

@@ -112,7 +112,8 @@ public:
 
     // A disk that fills up mid-save: `save` runs with `file` as the file
     // dialog's answer while no file may grow past `limit` bytes; a message
-    // box says `message` and the file keeps its old bytes.
+    // box says `message`, the file keeps its old bytes and no temporary file
+    // is left beside it.
     template <class Save>
     static void expect_full_disk_keeps(const std::filesystem::path& file, rlim_t limit, const std::string& message,
                                        Save save) {
@@ -125,6 +126,9 @@ public:
         ASSERT_EQ(last_dialog().kind, "msgbox");
         EXPECT_EQ(last_dialog().text, message);
         EXPECT_EQ(file_bytes(file), old);
+        const std::string temporary = "." + file.filename().string() + ".";
+        for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+            EXPECT_NE(e.path().filename().string().rfind(temporary, 0), 0u) << e.path();
     }
 
     std::filesystem::path work_;

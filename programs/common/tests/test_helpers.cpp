@@ -1,11 +1,15 @@
 // The helpers every program's actions use: the window by tags, loads, result
 // files and the checks before an action goes on.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include "kit_fixture.hpp"
 #include "runtime/tests/test_support.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_tps.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
@@ -104,6 +108,42 @@ TEST_F(Loads, RefusalsSayWhatFailedAndCancelSaysNothing) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->y, (rt::Matrix{{1, 2, 3}, {4, 5, 6}}));
     EXPECT_EQ(f->fn, "numbers.txt");
+}
+
+// What a chosen path names when it is no regular file: every load says what
+// it is in its message box, without waiting on it, and changes nothing (not
+// even the current folder). A pipe that nobody reads cannot take a save.
+TEST_F(Loads, APipeADeviceOrAFolderIsRefusedForWhatItIs) {
+    start();
+    const auto fifo = work_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(work_ / "sub");
+    struct Case {
+        std::filesystem::path path;
+        std::string what;
+    };
+    const Case cases[] = {
+        {fifo, "it is not a regular file (a named pipe)."},
+        {"/dev/null", "it is not a regular file (a device)."},
+        {work_ / "sub", "it is a folder, not a file."},
+    };
+    rt::cd(work_ / "sub");
+    ::alarm(20);  // a load that waits ends the test here
+    for (const Case& c : cases) {
+        const std::string said = "Cannot read \"" + c.path.string() + "\": " + c.what;
+        fe().queue_file(c.path.string());
+        EXPECT_FALSE(kit::choose_and_read());
+        EXPECT_EQ(last_dialog().text, "The file could not be read (" + said + "), Please try another file");
+        fe().queue_file(c.path.string());
+        EXPECT_FALSE(kit::choose_and_read_tps(false, false, {.cannot_read = "%s"}));
+        EXPECT_EQ(last_dialog().text, said);
+        EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_ / "sub"));
+    }
+    fe().queue_file(fifo.string());
+    kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::File& f) { f.write("1\n"); });
+    EXPECT_EQ(last_dialog().text, "The file " + fifo.string() + " could not be opened for writing");
+    ::alarm(0);
+    EXPECT_EQ(rt_test::other_files(work_, {"pipe", "sub"}), std::vector<std::string>{});
 }
 
 using ResultFiles = KitTest;
