@@ -126,9 +126,9 @@ TEST_F(GuiProbe, ProgressShowsInTheStatusLineAfterTheDelay) {
     }
 }
 
-// A long loop started by a button: while it runs the window paints and the
-// status line counts the repetitions; Escape in the window stops it, the
-// action changes nothing, and the stop is no error.
+// A long loop started by a button: while it runs the window paints, keeps
+// the busy pointer and counts the repetitions in the status line; Escape in
+// the window stops it, the action changes nothing, and the stop is no error.
 TEST_F(GuiProbe, LongWorkPaintsReportsProgressAndStopsOnEscape) {
     qt_frontend().set_progress_delay(0ms);
     const rt::Handle count_box = rt::find_tag("CountBox");
@@ -145,10 +145,12 @@ TEST_F(GuiProbe, LongWorkPaintsReportsProgressAndStopsOnEscape) {
     };
     PaintCounter paints(window->canvas());
     QString progress;
+    bool busy = false;
     int paints_before = 0;
     DuringAction user({
         [&] {
             progress = window->status_text();
+            busy = window->cursor().shape() == Qt::WaitCursor;
             paints_before = paints.count;
             window->canvas()->update();  // as when the window is uncovered
             return true;
@@ -165,6 +167,7 @@ TEST_F(GuiProbe, LongWorkPaintsReportsProgressAndStopsOnEscape) {
     EXPECT_TRUE(user.all_done());
     EXPECT_TRUE(QRegularExpression("^Bootstrap F: [0-9,]+ of 10,000$").match(progress).hasMatch())
         << progress.toStdString();
+    EXPECT_TRUE(busy);
     EXPECT_LT(blocks.load(), 10000);
     EXPECT_EQ(calls, (std::vector<std::string>{"Run"}));
     EXPECT_EQ(rt::get_text(count_box, "String"), "3");
