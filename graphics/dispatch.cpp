@@ -8,6 +8,7 @@
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/long_work.hpp"
 #include "graphics/figures.hpp"
 #include "graphics/objects.hpp"
 #include "graphics/properties.hpp"
@@ -75,6 +76,7 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
     frontend().action_started();
     DispatchResult result = DispatchResult::Ran;
     std::string name;
+    std::string stopped;
     try {
         CallbackCall call = parse_callback(text);
         name = call.name;
@@ -84,6 +86,10 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
         for (const CallbackArg& a : call.args)
             args.push_back(a.is_special() ? special_value(a.special, object) : a.value);
         feval(call.name, 0, args);
+    } catch (const WorkStopped& e) {
+        // The user asked for it: nothing on the console, the front end says so.
+        stopped = e.what();
+        result = DispatchResult::Stopped;
     } catch (const std::bad_alloc&) {
         console().error(errors::not_enough_memory(name.empty() ? "this action" : name));
         result = DispatchResult::Failed;
@@ -97,6 +103,7 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
     }
     restore_pointers();
     frontend().flush();
+    if (result == DispatchResult::Stopped) frontend().action_stopped(stopped);
     frontend().action_ended(result == DispatchResult::Failed);
     return result;
 }

@@ -8,6 +8,8 @@
 // Errors that escape the call go to the console (rt::console().error; running
 // out of memory as "Not enough memory for NAME."); after
 // every action each figure whose Pointer is "watch" goes back to "arrow".
+// Long work the user stopped (rt::WorkStopped) ends the action quietly:
+// nothing on the console, the stop's text to the front end.
 // While an action runs (also while it waits in a dialog or for a mouse pick)
 // no other callback starts: such an event is ignored.
 #include <string>
@@ -18,6 +20,7 @@ namespace rt {
 enum class DispatchResult {
     Ran,       // the callback ran to its end
     Failed,    // it ended with an error (reported on the console)
+    Stopped,   // the user stopped its long work
     Ignored,   // another action was running, or the object has no callback / is disabled
 };
 

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -157,10 +158,56 @@ void QtFrontEnd::set_clipboard(const std::string& png_bytes, const std::string& 
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
-void QtFrontEnd::flush() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void QtFrontEnd::flush() {
+    // During an action input goes to the guard, which drops it; outside one
+    // (a program starting) it waits in the queue, so no callback starts
+    // inside the code that flushed.
+    QCoreApplication::processEvents(guard_.holding() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
 
-void QtFrontEnd::action_started() { windows_.action_started(); }
+void QtFrontEnd::action_started() {
+    guard_.hold();
+    windows_.action_started();
+}
 
-void QtFrontEnd::action_ended(bool failed) { windows_.action_ended(failed); }
+void QtFrontEnd::action_ended(bool failed) {
+    windows_.action_ended(failed);
+    guard_.release();
+}
+
+void QtFrontEnd::action_stopped(const std::string& note) { windows_.report(note); }
+
+namespace {
+
+// The reports come from the thread that runs the loop; a loop run from a
+// worker (inside another loop) has no window to report to.
+bool on_gui_thread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+}  // namespace
+
+void QtFrontEnd::work_started(const std::string& what, std::int64_t total) {
+    if (!on_gui_thread()) return;
+    guard_.hold();
+    guard_.listen_for_stop(true);
+    FigureWindow* w = windows_.window(rt::gcbf());
+    if (!w) w = windows_.window(rt::current_figure());
+    work_.start(w, what, total);
+}
+
+bool QtFrontEnd::work_progress(std::int64_t done) {
+    if (!on_gui_thread()) return false;
+    work_.progress(done);
+    // Paints, resizes and the dialogs' input; input to the windows goes to
+    // the guard (Escape included).
+    QCoreApplication::processEvents();
+    return guard_.stop_asked();
+}
+
+void QtFrontEnd::work_ended() {
+    if (!on_gui_thread()) return;
+    work_.end();
+    guard_.listen_for_stop(false);
+    guard_.release();
+}
 
 }  // namespace gui

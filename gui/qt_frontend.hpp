@@ -1,8 +1,11 @@
 #pragma once
 // The front end of the desktop programs: Qt dialogs, mouse picks in the
 // figure windows and the system clipboard.
+#include <chrono>
 #include <functional>
 
+#include "gui/input_guard.hpp"
+#include "gui/long_work_report.hpp"
 #include "runtime/frontend.hpp"
 
 namespace gui {
@@ -27,9 +30,20 @@ public:
     void flush() override;
     void action_started() override;
     void action_ended(bool failed) override;
+    void action_stopped(const std::string& note) override;
+
+    // Long work keeps the windows painting, shows its progress in the status
+    // line of the action's window once it has run for `progress_delay` (a
+    // second unless set), and stops when Escape is pressed in a figure window.
+    void work_started(const std::string& what, std::int64_t total) override;
+    bool work_progress(std::int64_t done) override;
+    void work_ended() override;
+    void set_progress_delay(std::chrono::milliseconds delay) { work_.set_delay(delay); }
 
 private:
     WindowManager& windows_;
+    InputGuard guard_;
+    LongWorkReport work_{std::chrono::seconds(1)};
 };
 
 // The chosen path split as the dialogs return it: the bare name, and the

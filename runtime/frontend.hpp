@@ -52,6 +52,9 @@ public:
     // with an error that escaped it or not.
     virtual void action_started() {}
     virtual void action_ended(bool /*failed*/) {}
+    // The user stopped the action's long work (rt::WorkStopped ended it);
+    // `note` says so. Comes just before action_ended(false).
+    virtual void action_stopped(const std::string& /*note*/) {}
 
     // Long work of an action (runtime/long_work.hpp), reported from the
     // action's thread while the work runs on the workers: what runs and how

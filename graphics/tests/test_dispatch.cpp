@@ -11,6 +11,8 @@
 #include "runtime/console.hpp"
 #include "graphics/dispatch.hpp"
 #include "runtime/error.hpp"
+#include "runtime/long_work.hpp"
+#include "runtime/scripted_frontend.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
 
@@ -52,6 +54,12 @@ protected:
                              [](int, const List&) -> List {
                                  rt::set(rt::gcbf(), "Pointer", Value("watch"));
                                  throw 42;  // not an exception class at all
+                             },
+                             0, 0, rt::no_locals()});
+        functions.push_back({"stopped",
+                             [](int, const List&) -> List {
+                                 rt::set(rt::gcbf(), "Pointer", Value("watch"));
+                                 throw rt::WorkStopped("Loop stopped; nothing was changed.");
                              },
                              0, 0, rt::no_locals()});
         functions.push_back({"hog", [](int, const List&) -> List { throw std::bad_alloc(); }, 0, 0,
@@ -136,6 +144,29 @@ TEST_F(Dispatch, ErrorsGoToTheConsoleAndBusyPointersAreRestored) {
     EXPECT_EQ(rt::run_callback_text("hog", fig), rt::DispatchResult::Failed);
     EXPECT_EQ(rt::console().last_error(), "Not enough memory for hog.");
     EXPECT_EQ(rt::console().take_captured(), "Not enough memory for hog.\n");
+}
+
+// Long work the user stopped ends the action quietly: nothing on the console,
+// the busy pointer back, and the front end told what was stopped before the
+// action ends (as one that did not fail).
+TEST_F(Dispatch, StoppedWorkEndsTheActionQuietly) {
+    class Recorder : public rt::ScriptedFrontEnd {
+    public:
+        void action_stopped(const std::string& note) override { events.push_back("stopped: " + note); }
+        void action_ended(bool failed) override { events.push_back(failed ? "failed" : "ended"); }
+        std::vector<std::string> events;
+    };
+    auto owned = std::make_unique<Recorder>();
+    Recorder* recorder = owned.get();
+    std::unique_ptr<rt::FrontEnd> previous = rt::set_frontend(std::move(owned));
+    const std::string last_error = rt::console().last_error();
+    EXPECT_EQ(rt::run_callback_text("stopped", rt::find_tag("LoadButton")), rt::DispatchResult::Stopped);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"stopped: Loop stopped; nothing was changed.", "ended"}));
+    rt::set_frontend(std::move(previous));
+    EXPECT_EQ(rt::console().take_captured(), "");
+    EXPECT_EQ(rt::console().last_error(), last_error);
+    EXPECT_EQ(rt::get(fig, "Pointer").text(), "arrow");
+    EXPECT_FALSE(rt::action_running());
 }
 
 TEST_F(Dispatch, NoCallbackStartsWhileAnotherRuns) {
