@@ -29,10 +29,4 @@ std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype
     return kit::baseline_as_typed();
 }
 
-bool scores_drawable(const rt::Matrix& row, double scale) {
-    if (kit::all_finite(row)) return true;
-    kit::message(rt::format(messages::scale_too_large, rt::format("%g", scale)));
-    return false;
-}
-
 }  // namespace dorvane
