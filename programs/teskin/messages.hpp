@@ -54,7 +54,7 @@ inline const std::string unknowns_dropped =
     "load them again";
 // With the number of specimens and of landmarks (kit::memory_allows,
 // kit::time_allows).
-inline const char* const analysis_size = "The canonical variates of %i specimens of %i landmarks";
+inline const char* const analysis_size = "The canonical variates analysis of %i specimens of %i landmarks";
 // With the largest axis number.
 inline const char* const axis_range = "Please enter a canonical axis number from 1 to %i";
 // With the path of the file.

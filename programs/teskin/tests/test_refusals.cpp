@@ -104,6 +104,26 @@ TEST_F(TeskinRefusals, AReferenceWithLandmarksAtOnePointIsRefused) {
     EXPECT_TRUE(state().vstats);
 }
 
+// 2 specimens of a million landmarks load, but their spline matrices would
+// need terabytes: refused before the group list is asked for, with the need
+// stated, and the analysis in force stays.
+TEST_F(TeskinRefusals, AnalysesTooBigForTheMachineAreRefusedUpFront) {
+    analyse();
+    const rt::Matrix scores = state().CVAScores;
+    rt::Matrix big = rt::Matrix::Zero(2, 2000001);
+    for (rt::Index j = 0; j < 2000000; ++j) big(0, j) = big(1, j) = static_cast<double>(j % 7);
+    state().DATA = big;
+    fe().clear_shown();
+    act("LoadGroupList");
+    ASSERT_EQ(dialogs(), 1u);
+    const std::string& refusal = last_dialog().text;
+    EXPECT_EQ(refusal.rfind("The canonical variates analysis of 2 specimens of 1000000 landmarks needs at least ", 0),
+              0u)
+        << refusal;
+    EXPECT_NE(refusal.find(" TB of memory, more than this computer can give"), std::string::npos) << refusal;
+    EXPECT_EQ(state().CVAScores, scores);
+}
+
 // Every action that needs a sample or an analysis says so when it is called
 // by name first; none ends with a runtime error or draws.
 TEST_F(TeskinRefusals, ActionsBeforeAnythingIsLoadedSaySo) {
