@@ -1,5 +1,7 @@
 // Show12 and Show21: the deformation from one group's consensus form to the
 // other's, with the display settings in force.
+#include <algorithm>
+#include <optional>
 #include "runtime/echo.hpp"
 #include "core/form_checks.hpp"
 #include "display/showform5.hpp"
@@ -23,13 +25,23 @@ rt::Matrix scaled_displacements(const rt::Matrix& from, const rt::Matrix& to, do
     return (to.leftCols(coordinates) - from.leftCols(coordinates)) * exageration;
 }
 
-// The spline of the display needs a start form whose landmarks are apart.
-bool start_form_drawable(const rt::Matrix& start, double group) {
-    const auto twins = core::coincident_landmarks(start);
-    if (twins)
+// The two consensus forms can be drawn: the spline needs a start form whose
+// landmarks are apart, and BC and SBR (`baseline` given) a target whose
+// baseline landmarks are apart; otherwise a message names the landmarks.
+bool forms_drawable(const rt::Matrix& start, double start_group, const rt::Matrix& target, double target_group,
+                    const std::optional<kit::Baseline>& baseline) {
+    if (const auto twins = core::coincident_landmarks(start)) {
         kit::message(rt::format(messages::consensus_twins, static_cast<double>(twins->first),
-                                static_cast<double>(twins->second), group));
-    return !twins;
+                                static_cast<double>(twins->second), start_group));
+        return false;
+    }
+    if (!baseline) return true;
+    const rt::Index c1 = 2 * (static_cast<rt::Index>(baseline->b1) - 1);
+    const rt::Index c2 = 2 * (static_cast<rt::Index>(baseline->b2) - 1);
+    if (target(c1) != target(c2) || target(c1 + 1) != target(c2 + 1)) return true;
+    kit::message(rt::format(messages::consensus_twins, std::min(baseline->b1, baseline->b2),
+                            std::max(baseline->b1, baseline->b2), target_group));
+    return false;
 }
 
 void show_deformation(State& s, bool from_group_2) {
@@ -44,13 +56,15 @@ void show_deformation(State& s, bool from_group_2) {
     if (!exageration) return;
     const double gridtrim = kit::value_of("GridTrimButton");
     // BC and SBR register on the baseline; the other types do not read it.
-    if ((suptype == 0 || suptype == 1) && !baseline_for(s.DATA1, s.DATA2)) return;
+    const bool on_baseline = suptype == 0 || suptype == 1;
+    const std::optional<kit::Baseline> baseline = on_baseline ? baseline_for(s.DATA1, s.DATA2) : std::nullopt;
+    if (on_baseline && !baseline) return;
 
     const rt::Matrix x1ref = stats::getconsensuspca(s.DATA1).y;
     const rt::Matrix x2ref = stats::getconsensuspca(s.DATA2).y;
     const rt::Matrix& start = from_group_2 ? x2ref : x1ref;
     const rt::Matrix& target = from_group_2 ? x1ref : x2ref;
-    if (!start_form_drawable(start, from_group_2 ? 2 : 1) ||
+    if (!forms_drawable(start, from_group_2 ? 2 : 1, target, from_group_2 ? 1 : 2, baseline) ||
         !kit::deformation_values_fit(scaled_displacements(start, target, *exageration), *exageration))
         return;
     const double npts = kit::scalar_value(s.vplotdensity);

@@ -79,6 +79,9 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
          "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not Inf"},
         // Group 1's consensus form has landmarks 1 and 2 at one point.
         {"twins.txt", "g1.txt", {}, "Show12", rt::format(pallumet::messages::consensus_twins, 1.0, 2.0, 1.0)},
+        // ... and cannot be registered on them as the target of BC.
+        {"twins.txt", "g1.txt", {{"SuperBox", "1"}}, "Show21",
+         rt::format(pallumet::messages::consensus_twins, 1.0, 2.0, 1.0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " on " + c.group1 + ", " + c.group2);
@@ -88,7 +91,13 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
         type("BaseBox2", "2");
         type("ExagerationBox", "1");
         type("RangeBox", "1");
-        for (const auto& [tag, typed] : c.boxes) type(tag, typed);
+        tick("SuperBox", 3);  // Procrustes
+        for (const auto& [tag, typed] : c.boxes) {
+            if (std::string(tag) == "SuperBox")
+                tick(tag, std::stod(typed));
+            else
+                type(tag, typed);
+        }
         const Snapshot before = snapshot(*this);
         fe().clear_shown();
         act(c.action);
