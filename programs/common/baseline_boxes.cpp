@@ -25,6 +25,11 @@ std::optional<Baseline> baseline_from_boxes(const char* box1, const char* box2, 
     return Baseline{static_cast<double>(b1), static_cast<double>(b2)};
 }
 
+std::optional<Baseline> deformation_baseline(double suptype, rt::Index k) {
+    if (registers_on_baseline(suptype)) return baseline_from_boxes("BaseBox1", "BaseBox2", k);
+    return baseline_as_typed();
+}
+
 bool registrable_on(const rt::Matrix& x, const Baseline& b, const std::string& sample) {
     const rt::Index c1 = 2 * (static_cast<rt::Index>(b.b1) - 1), c2 = 2 * (static_cast<rt::Index>(b.b2) - 1);
     for (rt::Index i = 0; i < x.rows(); ++i) {

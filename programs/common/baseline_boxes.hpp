@@ -26,6 +26,16 @@ Baseline baseline_as_typed();
 // 12") and the result is nullopt.
 std::optional<Baseline> baseline_from_boxes(const char* box1, const char* box2, rt::Index k);
 
+// Whether superimposition type `suptype` of a deformation display registers
+// on the baseline: 0 (BC) and 1 (SBR).
+inline bool registers_on_baseline(double suptype) { return suptype == 0 || suptype == 1; }
+
+// The baseline a deformation display of superimposition type `suptype` takes,
+// for forms of k landmarks: checked by baseline_from_boxes (BaseBox1,
+// BaseBox2) for the types that register on it; as typed for the others,
+// which do not read it.
+std::optional<Baseline> deformation_baseline(double suptype, rt::Index k);
+
 // Every specimen of x (configuration rows, landmarks b.b1 and b.b2 among
 // them) can be registered on the baseline: its two baseline landmarks are
 // apart. Otherwise a message box names the first specimen that cannot, in

@@ -35,8 +35,8 @@ std::string duration_text(double seconds) {
 }
 
 bool time_allows(double operations, const std::string& what) {
-    // A rough rate of this kind of work on one core (see bench/stats_bench.cpp,
-    // BM_hoT2b): a time to warn of, not a promise.
+    // A rough rate of such work: BM_hoT2b (bench/hotelling_bench.cpp) counts
+    // 0.7 to 2 billion a second. A time to warn of, not a promise.
     constexpr double operations_per_second = 1e9;
     const double seconds = operations / operations_per_second;
     if (!(seconds > 60)) return true;

@@ -24,9 +24,7 @@ int component_in_box(const State& s, const char* tag) {
 
 std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype) {
     rt::echo_value([] { return kit::find("BaseBox2"); });
-    if (suptype == 0 || suptype == 1)
-        return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.reference.cols() - 1) / 2);
-    return kit::baseline_as_typed();
+    return kit::deformation_baseline(suptype, (s.reference.cols() - 1) / 2);
 }
 
 }  // namespace dorvane

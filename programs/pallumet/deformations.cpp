@@ -1,7 +1,6 @@
 // Show12 and Show21: the deformation from one group's consensus form to the
 // other's, with the display settings in force.
 #include <algorithm>
-#include <optional>
 #include "runtime/echo.hpp"
 #include "core/form_checks.hpp"
 #include "display/showform5.hpp"
@@ -29,7 +28,7 @@ rt::Matrix scaled_displacements(const rt::Matrix& from, const rt::Matrix& to, do
 // landmarks are apart, and BC and SBR (`baseline` given) a target whose
 // baseline landmarks are apart; otherwise a message names the landmarks.
 bool forms_drawable(const rt::Matrix& start, double start_group, const rt::Matrix& target, double target_group,
-                    const std::optional<kit::Baseline>& baseline) {
+                    const kit::Baseline* baseline) {
     if (const auto twins = core::coincident_landmarks(start)) {
         kit::message(rt::format(messages::consensus_twins, static_cast<double>(twins->first),
                                 static_cast<double>(twins->second), start_group));
@@ -47,7 +46,6 @@ bool forms_drawable(const rt::Matrix& start, double start_group, const rt::Matri
 void show_deformation(State& s, bool from_group_2) {
     if (!pair_comparable(s)) return;
     rt::echo_named("nh", [&] { return rt::scalar(kit::find("BaseBox2")); });
-    const kit::Baseline b = kit::baseline_as_typed();
     const double deftype = kit::value_of("DeFormat");
     const double suptype = kit::value_of("SuperBox") - 1;
     const auto rangeexpansion = kit::range_factor_in("RangeBox");
@@ -55,23 +53,22 @@ void show_deformation(State& s, bool from_group_2) {
     const auto exageration = kit::finite_number_in("ExagerationBox", kit::scale_value_text);
     if (!exageration) return;
     const double gridtrim = kit::value_of("GridTrimButton");
-    // BC and SBR register on the baseline; the other types do not read it.
-    const bool on_baseline = suptype == 0 || suptype == 1;
-    const std::optional<kit::Baseline> baseline = on_baseline ? baseline_for(s.DATA1, s.DATA2) : std::nullopt;
-    if (on_baseline && !baseline) return;
+    const auto b = kit::deformation_baseline(suptype, (std::min(s.DATA1.cols(), s.DATA2.cols()) - 1) / 2);
+    if (!b) return;
 
     const rt::Matrix x1ref = stats::getconsensuspca(s.DATA1).y;
     const rt::Matrix x2ref = stats::getconsensuspca(s.DATA2).y;
     const rt::Matrix& start = from_group_2 ? x2ref : x1ref;
     const rt::Matrix& target = from_group_2 ? x1ref : x2ref;
-    if (!forms_drawable(start, from_group_2 ? 2 : 1, target, from_group_2 ? 1 : 2, baseline) ||
+    if (!forms_drawable(start, from_group_2 ? 2 : 1, target, from_group_2 ? 1 : 2,
+                        kit::registers_on_baseline(suptype) ? &*b : nullptr) ||
         !kit::deformation_values_fit(scaled_displacements(start, target, *exageration), *exageration))
         return;
     const double npts = kit::scalar_value(s.vplotdensity);
     // For BC and SBR the display turns nothing and gives back the angle it
     // was given, so defangle keeps its value.
     const display::DeformationResult r =
-        display::showform5(start, target, npts, deftype, suptype, b.b1, b.b2,
+        display::showform5(start, target, npts, deftype, suptype, b->b1, b->b2,
                            kit::deformation_settings(s, *rangeexpansion, gridtrim), *exageration);
     s.defangle = rt::scalar(r.theta);
 }

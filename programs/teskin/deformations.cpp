@@ -20,23 +20,13 @@ namespace teskin::actions {
 
 namespace {
 
-// The baseline of a deformation fitted by superimposition type `suptype`: for
-// 0 (BC) and 1 (SBR), which register on it, two different landmarks of the
-// reference form (a message box and nullopt otherwise); as typed for the
-// others, which do not read it.
-std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype) {
-    if (suptype == 0 || suptype == 1)
-        return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.reference.cols() - 1) / 2);
-    return kit::baseline_as_typed();
-}
-
 // The warp score row E x [v' 1] drawn on the reference with the display
 // settings in force, when the boxes allow it; the display's turn becomes the
 // next defangle. `before_drawing` runs once everything has been checked.
 void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype,
                       void (*before_drawing)() = nullptr) {
     kit::echo(rt::Value(static_cast<double>(kit::find("BaseBox2"))));
-    const auto b = deformation_baseline(s, suptype);
+    const auto b = kit::deformation_baseline(suptype, (s.reference.cols() - 1) / 2);
     if (!b) return;
     const auto rangeexpansion = kit::range_factor_in("RangeBox");
     if (!rangeexpansion) return;
