@@ -1,7 +1,9 @@
 #include "stats/hoT2b.hpp"
 
+#include <vector>
 #include "runtime/error.hpp"
 #include "stats/mpgi.hpp"
+#include "stats/outer_products.hpp"
 
 namespace stats {
 
@@ -18,17 +20,18 @@ rt::Matrix means(const rt::Matrix& x, rt::Index v) {
     return mean;
 }
 
-// Sums of squares and products about the mean, (n - 1) times the covariance;
-// a sample of one specimen has none.
+// Sums of squares and products about the mean, (n - 1) times the covariance,
+// summed specimen by specimen; a sample of one specimen has none.
 rt::Matrix scatter(const rt::Matrix& x, const rt::Matrix& mean) {
     const rt::Index v = mean.cols();
-    rt::Matrix w = rt::Matrix::Zero(v, v);
+    // The centred specimens as columns, so that each specimen's terms are read
+    // in one run.
+    rt::Matrix centred(v, x.rows());
     for (rt::Index i = 0; i < x.rows(); ++i)
-        for (rt::Index c = 0; c < v; ++c) {
-            const double dc = x(i, c) - mean(0, c);
-            for (rt::Index r = 0; r < v; ++r) w(r, c) += (x(i, r) - mean(0, r)) * dc;
-        }
-    return w;
+        for (rt::Index c = 0; c < v; ++c) centred(c, i) = x(i, c) - mean(0, c);
+    std::vector<rt::Index> specimens(static_cast<std::size_t>(x.rows()));
+    for (rt::Index i = 0; i < x.rows(); ++i) specimens[static_cast<std::size_t>(i)] = i;
+    return sum_of_outer_products(centred, specimens);
 }
 
 }  // namespace
@@ -58,6 +61,16 @@ rt::Matrix hoT2b(const rt::Matrix& x1, const rt::Matrix& x2) {
     rt::Matrix y(1, 3);
     y << f, p, n1 + n2 - p - 1;
     return y;
+}
+
+double hoT2b_bytes(double n, double v) {
+    const double m = v - 1;
+    return 8 * (8 * m * m + m * n);
+}
+
+double hoT2b_operations(double n, double v) {
+    const double m = v - 1;
+    return m * m * m + n * m * m / 2;
 }
 
 }  // namespace stats

@@ -15,4 +15,13 @@ namespace stats {
 // Samples of different widths are the runtime's size error.
 rt::Matrix hoT2b(const rt::Matrix& x1, const rt::Matrix& x2);
 
+// What hoT2b of n specimens in all, of v columns (cs included), needs, for the
+// checks made before it starts: the bytes of its working matrices (the two
+// scatters, the pooled covariance, its eigen decomposition and generalised
+// inverse: some eight of (v - 1)^2 values, and the centred specimens), and the
+// arithmetic operations, which grow with (v - 1)^3 (the decomposition and the
+// inverse's sum of outer products) and with n (v - 1)^2 / 2 (the scatters).
+double hoT2b_bytes(double n, double v);
+double hoT2b_operations(double n, double v);
+
 }  // namespace stats

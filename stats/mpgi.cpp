@@ -1,6 +1,7 @@
 #include "stats/mpgi.hpp"
 
 #include "runtime/linalg.hpp"
+#include "stats/outer_products.hpp"
 
 namespace stats {
 
@@ -9,15 +10,13 @@ rt::Matrix mpgi(const rt::Matrix& x) {
     // or Inf decomposes into NaN, which the sum then carries into every entry.
     const rt::EigSym e = rt::eig_sym(x);
     const rt::Index m = x.rows();
-    rt::Matrix y = rt::Matrix::Zero(m, m);
+    std::vector<rt::Index> kept;
+    std::vector<double> lambda(static_cast<std::size_t>(m));
     for (rt::Index i = 0; i < m; ++i) {
-        const double lambda = e.values(i);
-        if (lambda == 0) continue;
-        for (rt::Index c = 0; c < m; ++c)
-            for (rt::Index r = 0; r < m; ++r)
-                y(r, c) = y(r, c) + (e.vectors(r, i) * e.vectors(c, i)) / lambda;
+        lambda[static_cast<std::size_t>(i)] = e.values(i);
+        if (e.values(i) != 0) kept.push_back(i);
     }
-    return y;
+    return sum_of_outer_products(e.vectors, kept, lambda);
 }
 
 }  // namespace stats

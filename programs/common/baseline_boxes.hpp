@@ -1,8 +1,10 @@
 #pragma once
 // The two baseline boxes of a window: the landmarks that BC and SBR
 // registrations send to (0, 0) and (1, 0). A display asks for them before it
-// clears the picture, so that a refusal leaves the picture as it was.
+// clears the picture, so that a refusal leaves the picture as it was; and
+// before it registers, whether every specimen has a baseline to register on.
 #include <optional>
+#include <string>
 #include "runtime/matrix.hpp"
 
 namespace kit {
@@ -23,5 +25,23 @@ Baseline baseline_as_typed();
 // both hold landmark 3, Please enter two different landmark numbers from 1 to
 // 12") and the result is nullopt.
 std::optional<Baseline> baseline_from_boxes(const char* box1, const char* box2, rt::Index k);
+
+// Whether superimposition type `suptype` of a deformation display registers
+// on the baseline: 0 (BC) and 1 (SBR).
+inline bool registers_on_baseline(double suptype) { return suptype == 0 || suptype == 1; }
+
+// The baseline a deformation display of superimposition type `suptype` takes,
+// for forms of k landmarks: checked by baseline_from_boxes (BaseBox1,
+// BaseBox2) for the types that register on it; as typed for the others,
+// which do not read it.
+std::optional<Baseline> deformation_baseline(double suptype, rt::Index k);
+
+// Every specimen of x (configuration rows, landmarks b.b1 and b.b2 among
+// them) can be registered on the baseline: its two baseline landmarks are
+// apart. Otherwise a message box names the first specimen that cannot, in
+// `sample` ("group 2"), and its landmarks ("Specimen 3 of group 2 has its
+// baseline landmarks 1 and 2 at one point, so it cannot be registered on them,
+// Please choose two other baseline landmarks") and the answer is false.
+bool registrable_on(const rt::Matrix& x, const Baseline& b, const std::string& sample);
 
 }  // namespace kit

@@ -38,11 +38,78 @@ int whole_number_from(const rt::Matrix& typed, double low, double high) {
     return static_cast<int>(typed(0));
 }
 
+namespace {
+
+// What a box holds, for a refusal: its number as num2str writes it (in
+// exponent form when very large), or its text in quotes, cut short after 40
+// characters.
+std::string held_in(const char* tag, const rt::Matrix& typed) {
+    if (typed.size() == 1) return std::abs(typed(0)) < 1e15 ? rt::num2str(typed(0)) : rt::format("%g", typed(0));
+    std::string text = text_of(tag);
+    const auto first = text.find_first_not_of(" \t\r\n");
+    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return "\"" + text + "\"";
+}
+
+// "group 2", "groups 2 and 3", "groups 2, 3 and 5".
+std::string group_names(const std::vector<double>& groups) {
+    std::string names = groups.size() == 1 ? "group " : "groups ";
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (i > 0) names += i + 1 == groups.size() ? " and " : ", ";
+        names += rt::num2str(groups[i]);
+    }
+    return names;
+}
+
+}  // namespace
+
 std::optional<double> finite_number_in(const char* tag, const char* refusal) {
-    const double v = number_of(tag);
-    if (std::isfinite(v)) return v;
-    message(rt::format(refusal, rt::num2str(v)));
+    const rt::Matrix typed = numbers_of(tag);
+    if (typed.size() == 1 && std::isfinite(typed(0))) return typed(0);
+    message(rt::format(refusal, held_in(tag, typed)));
     return std::nullopt;
+}
+
+std::optional<double> range_factor_in(const char* tag) {
+    constexpr double largest = 1e6;
+    const rt::Matrix typed = numbers_of(tag);
+    if (typed.size() == 1 && std::isfinite(typed(0)) && typed(0) <= largest) return typed(0);
+    message(rt::format("Please enter a grid range factor above 0.5 and at most %i in the Range box, not %s", largest,
+                       held_in(tag, typed)));
+    return std::nullopt;
+}
+
+bool deformation_values_fit(const rt::Matrix& values, double scale) {
+    constexpr double largest = 1e100;
+    bool fit = true;
+    for (rt::Index i = 0; i < values.size() && fit; ++i) fit = std::abs(values(i)) <= largest;
+    if (!fit) message(rt::format(scale_too_large_text, rt::format("%g", scale)));
+    return fit;
+}
+
+std::optional<std::string> pooled_spread_fault(const std::vector<GroupSpread>& groups, rt::Index variables,
+                                               const std::string& variables_text) {
+    std::vector<double> fixed;
+    double varying = 0, varying_groups = 0;
+    for (const GroupSpread& g : groups) {
+        if (!g.varies) {
+            fixed.push_back(g.group);
+            continue;
+        }
+        varying += static_cast<double>(g.specimens);
+        ++varying_groups;
+    }
+    if (varying_groups == 0)
+        return std::string("there is no shape variation within the groups (the specimens of each group all have one "
+                           "shape)");
+    const double needed = varying_groups + static_cast<double>(variables);
+    if (varying >= needed) return std::nullopt;
+    const std::string fixed_groups = group_names(fixed) + (fixed.size() == 1 ? " has" : " have");
+    return rt::format("%s no shape variation (all %s specimens have one shape), and the %i specimens of the other "
+                      "groups are too few for the covariance of %s, which needs at least %i specimens in the groups "
+                      "that vary",
+                      fixed_groups, fixed.size() == 1 ? "its" : "their", varying, variables_text, needed);
 }
 
 }  // namespace kit

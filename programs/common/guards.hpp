@@ -4,6 +4,7 @@
 // matrix (or text).
 #include <optional>
 #include <string>
+#include <vector>
 #include "runtime/matrix.hpp"
 
 namespace kit {
@@ -33,10 +34,49 @@ bool whole_in_range(double v, double low, double high);
 // number from low to high; 0, which no such range holds, otherwise.
 int whole_number_from(const rt::Matrix& typed, double low, double high);
 
-// The number typed into the box with this tag (the runtime's error when it
-// does not hold exactly one number) when it is finite; for NaN, Inf or -Inf a
-// message box shows `refusal`, a format given that value, and the result is
-// nullopt.
+// The number typed into the box with this tag when it is one finite number;
+// otherwise (NaN, Inf, -Inf, text that is not one number, an empty box) a
+// message box shows `refusal`, a format given what the box holds (the number
+// as num2str writes it, or the text as typed), and the result is nullopt.
 std::optional<double> finite_number_in(const char* tag, const char* refusal);
+// The refusals of the deformation scale boxes, with what the box holds.
+inline const char* const scale_value_text = "Please enter a finite number as the scale of the deformation, not %s";
+inline const char* const marker_scale_value_text =
+    "Please enter a finite number as the scale of the markers' deformation, not %s";
+
+// The grid range factor typed into the box with this tag, when it is one
+// finite number of at most 1e6; otherwise a message box says what the box
+// takes ("Please enter a grid range factor above 0.5 and at most 1000000 in
+// the Range box, not Inf") and the result is nullopt. A factor of 0.5 or below
+// is left to the deformation display, which refuses it in words of its own.
+// Beyond 1e6 the form is lost in a dot, and the grid's spline overflows long
+// before the factor does.
+std::optional<double> range_factor_in(const char* tag);
+
+// The values a deformation is drawn from, made with the scale typed by the
+// user (a warp score row, or the displacements of the landmarks): each finite
+// and at most 1e100 in size, where the spline's grid stays finite; otherwise a
+// message box says the scale is too large and the answer is false.
+bool deformation_values_fit(const rt::Matrix& values, double scale);
+// With the scale, as "%g" writes it.
+inline const char* const scale_too_large_text = "The scale %s is too large for the deformation to be computed";
+
+// A group of specimens as a covariance pooled within the groups sees it.
+struct GroupSpread {
+    double group = 0;         // its number, as the user knows it
+    rt::Index specimens = 0;
+    bool varies = false;      // its specimens do not all have one shape
+};
+
+// Why a covariance pooled within the groups, of `variables` variables (named
+// by `variables_text`, "the 12 shape coordinates"), cannot be computed from
+// how the groups vary, when each specimen has been counted already: no group
+// varies ("there is no shape variation within the groups (the specimens of
+// each group all have one shape)"), or the groups that vary have fewer
+// specimens than their number plus the variables ("group 2 has no shape
+// variation, and the 6 specimens of the other groups are too few for the
+// covariance of ..."). nullopt when neither holds.
+std::optional<std::string> pooled_spread_fault(const std::vector<GroupSpread>& groups, rt::Index variables,
+                                               const std::string& variables_text);
 
 }  // namespace kit

@@ -1,7 +1,7 @@
 #pragma once
 // Work too big for the machine is refused before it changes anything: an
 // action that can tell its memory need from the sizes of its input asks
-// memory_allows first. What still runs out of memory is caught where every
+// memory_allows first, and one that would run for long asks time_allows. What still runs out of memory is caught where every
 // action is dispatched (switchyard.hpp, figure_module.hpp) and reported as
 // "Not enough memory for NAME."
 #include <string>
@@ -17,5 +17,16 @@ std::string bytes_text(double bytes);
 // least <bytes_text> of memory, more than this computer can give, Please load
 // a smaller sample" and false.
 bool memory_allows(double bytes, const std::string& what);
+
+// A duration as a user reads it: "40 seconds", "3 minutes", "2.5 hours".
+std::string duration_text(double seconds);
+
+// Work that cannot be split into steps that report progress (one matrix
+// decomposition of the size of the landmarks), counted in arithmetic
+// operations: when it would take more than a minute at about a billion
+// operations a second, a question box says how long ("<what> will take about
+// 25 minutes, and cannot be stopped once it has started. Go on?") and the
+// answer is whether the user chose Yes. True at once for shorter work.
+bool time_allows(double operations, const std::string& what);
 
 }  // namespace kit

@@ -33,7 +33,7 @@ void component_deformation(State& s, double suptype) {
     rt::Matrix row(1, nvar + 1);
     for (rt::Index r = 0; r < nvar; ++r) row(0, r) = rt::round(factor * rt::at(s.Vmatrix, r + 1, n - pcatarget)) / 100000;
     row(0, nvar) = rt::round(factor * 1) / 100000;
-    if (!scores_drawable(row, *exageration)) return;
+    if (!kit::deformation_values_fit(row, *exageration)) return;
 
     s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b->b1, b->b2, rangeexpansion, gridtrim));
 }

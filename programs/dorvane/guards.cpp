@@ -24,15 +24,7 @@ int component_in_box(const State& s, const char* tag) {
 
 std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype) {
     rt::echo_value([] { return kit::find("BaseBox2"); });
-    if (suptype == 0 || suptype == 1)
-        return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.reference.cols() - 1) / 2);
-    return kit::baseline_as_typed();
-}
-
-bool scores_drawable(const rt::Matrix& row, double scale) {
-    if (kit::all_finite(row)) return true;
-    kit::message(rt::format(messages::scale_too_large, rt::format("%g", scale)));
-    return false;
+    return kit::deformation_baseline(suptype, (s.reference.cols() - 1) / 2);
 }
 
 }  // namespace dorvane

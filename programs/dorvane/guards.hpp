@@ -20,8 +20,4 @@ int component_in_box(const State& s, const char* tag);
 // when they do not fit); for the others, as typed.
 std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype);
 
-// A warp score row built from a scale: every value finite, else a message box
-// says the scale is too large.
-bool scores_drawable(const rt::Matrix& row, double scale);
-
 }  // namespace dorvane

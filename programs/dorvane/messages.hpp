@@ -1,6 +1,7 @@
 #pragma once
 // The texts Dorvane shows in message boxes.
 #include <string>
+#include "programs/common/guards.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/common/sample_checks.hpp"
 
@@ -39,11 +40,10 @@ inline const std::string no_variation =
 // With the number of specimens and of landmarks (kit::memory_allows).
 inline const char* const analysis_size = "The analysis of %i specimens of %i landmarks";
 // With the value in the box.
-inline const char* const exageration_value = "Please enter a finite number as the scale of the deformation, not %s";
-inline const char* const marker_scale_value =
-    "Please enter a finite number as the scale of the markers' deformation, not %s";
+inline const char* const exageration_value = kit::scale_value_text;
+inline const char* const marker_scale_value = kit::marker_scale_value_text;
 // With the value in the box.
-inline const char* const scale_too_large = "The scale %s is too large for the deformation to be computed";
+inline const char* const scale_too_large = kit::scale_too_large_text;
 
 inline const std::string& reference_width = kit::reference_width_text;
 inline const std::string& reference_rows = kit::reference_rows_text;

@@ -49,7 +49,7 @@ void marker_deformation(State& s, double a, double b) {
         row(0, r) = exageration * showvec;
     }
     row(0, nvar) = exageration * 1;
-    if (!scores_drawable(row, exageration)) return;
+    if (!kit::deformation_values_fit(row, exageration)) return;
 
     s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, base->b1, base->b2, rangeexpansion, gridtrim));
 }

@@ -1,37 +1,75 @@
 // Show12 and Show21: the deformation from one group's consensus form to the
 // other's, with the display settings in force.
+#include <algorithm>
 #include "runtime/echo.hpp"
+#include "core/form_checks.hpp"
 #include "display/showform5.hpp"
 #include "programs/common/display_settings.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/guards.hpp"
+#include "programs/pallumet/messages.hpp"
+#include "runtime/text.hpp"
 #include "stats/getconsensuspca.hpp"
 
 namespace pallumet::actions {
 
 namespace {
 
+// The landmark displacements from one consensus form to the other, times the
+// scale: what the display's spline carries.
+rt::Matrix scaled_displacements(const rt::Matrix& from, const rt::Matrix& to, double exageration) {
+    const rt::Index coordinates = from.cols() - 1;
+    return (to.leftCols(coordinates) - from.leftCols(coordinates)) * exageration;
+}
+
+// The two consensus forms can be drawn: the spline needs a start form whose
+// landmarks are apart, and BC and SBR (`baseline` given) a target whose
+// baseline landmarks are apart; otherwise a message names the landmarks.
+bool forms_drawable(const rt::Matrix& start, double start_group, const rt::Matrix& target, double target_group,
+                    const kit::Baseline* baseline) {
+    if (const auto twins = core::coincident_landmarks(start)) {
+        kit::message(rt::format(messages::consensus_twins, static_cast<double>(twins->first),
+                                static_cast<double>(twins->second), start_group));
+        return false;
+    }
+    if (!baseline) return true;
+    const rt::Index c1 = 2 * (static_cast<rt::Index>(baseline->b1) - 1);
+    const rt::Index c2 = 2 * (static_cast<rt::Index>(baseline->b2) - 1);
+    if (target(c1) != target(c2) || target(c1 + 1) != target(c2 + 1)) return true;
+    kit::message(rt::format(messages::consensus_twins, std::min(baseline->b1, baseline->b2),
+                            std::max(baseline->b1, baseline->b2), target_group));
+    return false;
+}
+
 void show_deformation(State& s, bool from_group_2) {
     if (!pair_comparable(s)) return;
     rt::echo_named("nh", [&] { return rt::scalar(kit::find("BaseBox2")); });
-    const kit::Baseline b = kit::baseline_as_typed();
     const double deftype = kit::value_of("DeFormat");
     const double suptype = kit::value_of("SuperBox") - 1;
-    const double rangeexpansion = kit::number_of("RangeBox");
-    const double exageration = kit::number_of("ExagerationBox");
+    const auto rangeexpansion = kit::range_factor_in("RangeBox");
+    if (!rangeexpansion) return;
+    const auto exageration = kit::finite_number_in("ExagerationBox", kit::scale_value_text);
+    if (!exageration) return;
     const double gridtrim = kit::value_of("GridTrimButton");
-    // BC and SBR register on the baseline; the other types do not read it.
-    if ((suptype == 0 || suptype == 1) && !baseline_for(s.DATA1, s.DATA2)) return;
+    const auto b = kit::deformation_baseline(suptype, (std::min(s.DATA1.cols(), s.DATA2.cols()) - 1) / 2);
+    if (!b) return;
 
     const rt::Matrix x1ref = stats::getconsensuspca(s.DATA1).y;
     const rt::Matrix x2ref = stats::getconsensuspca(s.DATA2).y;
+    const rt::Matrix& start = from_group_2 ? x2ref : x1ref;
+    const rt::Matrix& target = from_group_2 ? x1ref : x2ref;
+    if (!forms_drawable(start, from_group_2 ? 2 : 1, target, from_group_2 ? 1 : 2,
+                        kit::registers_on_baseline(suptype) ? &*b : nullptr) ||
+        !kit::deformation_values_fit(scaled_displacements(start, target, *exageration), *exageration))
+        return;
     const double npts = kit::scalar_value(s.vplotdensity);
     // For BC and SBR the display turns nothing and gives back the angle it
     // was given, so defangle keeps its value.
     const display::DeformationResult r =
-        display::showform5(from_group_2 ? x2ref : x1ref, from_group_2 ? x1ref : x2ref, npts, deftype, suptype, b.b1,
-                           b.b2, kit::deformation_settings(s, rangeexpansion, gridtrim), exageration);
+        display::showform5(start, target, npts, deftype, suptype, b->b1, b->b2,
+                           kit::deformation_settings(s, *rangeexpansion, gridtrim), *exageration);
     s.defangle = rt::scalar(r.theta);
 }
 

@@ -85,7 +85,7 @@ void FullDistanceDist(State& s, const rt::Value&) {
 
 void SBRDistanceDist(State& s, const rt::Value&) {
     if (!pair_comparable(s)) return;
-    const auto b = baseline_for(s.DATA1, s.DATA2);
+    const auto b = registrable_baseline(s.DATA1, s.DATA2);
     if (!b) return;
     rt::Matrix drange;
     {

@@ -20,43 +20,48 @@ namespace pallumet::actions {
 
 namespace {
 
-// Both groups registered on the baseline: BC, then SBR when `sbr`.
-std::optional<std::pair<rt::Matrix, rt::Matrix>> registered_pair(const State& s, bool sbr) {
-    const auto b = baseline_for(s.DATA1, s.DATA2);
-    if (!b) return std::nullopt;
-    rt::Matrix data1bc = registered(s.DATA1, *b, sbr);
-    rt::Matrix data2bc = registered(s.DATA2, *b, sbr);
-    return std::pair{std::move(data1bc), std::move(data2bc)};
-}
-
 double distance_between(const rt::Matrix& pdistance) { return pdistance(0, 0); }
 
 void show_result(const std::string& text) { kit::set_text("OutBox", text); }
 
 void echo_result_box() { rt::echo_named("h", [&] { return rt::scalar(kit::find("OutBox")); }); }
 
+// A refusal when the two groups (superimposed or registered) vary too little
+// for the test: `variables` of its covariance, or 0 for Goodall's F.
+bool spread_allows(const rt::Matrix& x1, const rt::Matrix& x2, rt::Index variables, const char* refused) {
+    const auto fault = spread_fault(x1, x2, variables);
+    if (fault) kit::message(rt::format(refused, *fault));
+    return !fault;
+}
+
 }  // namespace
 
 void HotT2(State& s, const rt::Value&) {
     if (!pair_comparable(s)) return;
-    const auto bc = registered_pair(s, false);
-    if (!bc) return;
-    const auto& [data1bc, data2bc] = *bc;
+    const auto b = registrable_baseline(s.DATA1, s.DATA2);
+    if (!b || !hotelling_sizes_allow(s.DATA1, s.DATA2)) return;
+    const rt::Matrix data1bc = registered(s.DATA1, *b, false);
+    const rt::Matrix data2bc = registered(s.DATA2, *b, false);
+    // The coordinates less the four that the registration fixes.
+    if (!spread_allows(data1bc, data2bc, data1bc.cols() - 5, messages::hotelling_refused)) return;
     const double distance = distance_between(stats::pdistbc(rt::column_mean(data1bc), rt::column_mean(data2bc)));
     warn_if_far(distance, messages::mean_distance_suspect);
     const rt::Matrix y = stats::hoT2b(data1bc, data2bc);
     const double p = f_test_p(y);
+    if (!f_value_shown(y(0), p, messages::hotelling_refused)) return;
     echo_result_box();
     show_result(rt::format(messages::hotelling, y(0), y(1), y(2), p, distance));
 }
 
 void GoodallF(State& s, const rt::Value&) {
     if (!pair_comparable(s)) return;
+    const stats::ConsensusPca g1 = stats::getconsensuspca(s.DATA1);
+    const stats::ConsensusPca g2 = stats::getconsensuspca(s.DATA2);
+    if (!spread_allows(g1.xpt, g2.xpt, 0, messages::goodall_refused)) return;
     const rt::Matrix y = stats::goodftst(s.DATA1, s.DATA2);
-    const rt::Matrix x1ref = stats::getconsensuspca(s.DATA1).y;
-    const rt::Matrix x2ref = stats::getconsensuspca(s.DATA2).y;
-    const double distance = distance_between(stats::pdisthds(x1ref, x2ref));
+    const double distance = distance_between(stats::pdisthds(g1.y, g2.y));
     const double p = f_test_p(y);
+    if (!f_value_shown(y(0), p, messages::goodall_refused)) return;
     warn_if_far(distance, messages::mean_distance_suspect);
     echo_result_box();
     show_result(" ");
@@ -65,12 +70,15 @@ void GoodallF(State& s, const rt::Value&) {
 
 void GoodallFSBR(State& s, const rt::Value&) {
     if (!pair_comparable(s)) return;
-    const auto sbr = registered_pair(s, true);
-    if (!sbr) return;
-    kit::BusyPointer busy;
-    const auto& [data1bc, data2bc] = *sbr;
-    const double distance = distance_between(stats::pdistbc(rt::column_mean(data1bc), rt::column_mean(data2bc)));
+    const auto b = registrable_baseline(s.DATA1, s.DATA2);
+    if (!b) return;
+    const rt::Matrix data1bc = registered(s.DATA1, *b, true);
+    const rt::Matrix data2bc = registered(s.DATA2, *b, true);
+    if (!spread_allows(data1bc, data2bc, 0, messages::goodall_refused)) return;
     const rt::Matrix y = stats::goodftstNP(data1bc, data2bc);
+    if (!f_value_shown(y(0), 0, messages::goodall_refused)) return;
+    kit::BusyPointer busy;
+    const double distance = distance_between(stats::pdistbc(rt::column_mean(data1bc), rt::column_mean(data2bc)));
     const double nboots = bootstrap_count();
     const rt::Matrix fscores = stats::goodfbootNP(data1bc, data2bc, nboots);
     const double signif = bootstrap_level(fscores, y(0));
@@ -83,10 +91,12 @@ void GoodallFP(State& s, const rt::Value&) {
     double distance = 0;
     {
         kit::BusyPointer busy;
-        const rt::Matrix y = stats::goodftst(s.DATA1, s.DATA2);
-        const double nboots = bootstrap_count();
         const stats::ConsensusPca g1 = stats::getconsensuspca(s.DATA1);
         const stats::ConsensusPca g2 = stats::getconsensuspca(s.DATA2);
+        if (!spread_allows(g1.xpt, g2.xpt, 0, messages::goodall_refused)) return;
+        const rt::Matrix y = stats::goodftst(s.DATA1, s.DATA2);
+        if (!f_value_shown(y(0), 0, messages::goodall_refused)) return;
+        const double nboots = bootstrap_count();
         const rt::Matrix fscores = stats::goodfboot(g1.xpt, g2.xpt, nboots);
         distance = distance_between(stats::pdisthds(g1.y, g2.y));
         const double signif = bootstrap_level(fscores, y(0));

@@ -69,4 +69,23 @@ inline const std::string second_pair_missing =
 inline const std::string second_pair_widths =
     "Groups 3 and 4 do not have the same number of landmarks, Please load two groups of the same landmarks";
 
+// Tests that cannot be computed from the groups loaded, with the reason.
+inline constexpr const char* hotelling_refused = "Hotelling's T^2 cannot be computed: %s";
+inline constexpr const char* goodall_refused = "Goodall's F cannot be computed: %s";
+// With the two groups' specimens, the shape coordinates, the landmarks and
+// the specimens needed.
+inline constexpr const char* hotelling_too_few =
+    "groups 1 and 2 have %i and %i specimens, too few for the covariance of the %i shape coordinates of %i "
+    "landmarks, which needs at least %i specimens in all (2 more than the coordinates), Please load more specimens";
+// With the shape coordinates (the variables of the covariance).
+inline constexpr const char* shape_coordinates = "the %i shape coordinates";
+// With the F value.
+inline constexpr const char* not_finite = "its F value comes out as %s";
+// With the specimens and landmarks (kit::memory_allows, kit::time_allows).
+inline constexpr const char* hotelling_size = "Hotelling's T^2 of %i specimens of %i landmarks";
+// With the two landmarks and the group.
+inline constexpr const char* consensus_twins =
+    "The deformation cannot be drawn: landmarks %i and %i of the consensus form of group %i lie at one point, where "
+    "the thin-plate spline needs distinct landmarks";
+
 }  // namespace pallumet::messages

@@ -8,12 +8,12 @@ namespace pallumet {
 
 double f_test_p(const rt::Matrix& frow) {
     if (frow.size() < 3) rt::errors::index_out_of_range();
-    if (std::isnan(frow(0))) return 1;
+    if (std::isnan(frow(0))) return frow(0);
     return 1 - rt::fcdf(frow(0), frow(1), frow(2));
 }
 
 double bootstrap_level(const rt::Matrix& fscores, double F) {
-    if (std::isnan(F)) return 1;
+    if (std::isnan(F)) return F;
     const rt::Index n = fscores.size();
     const double N = static_cast<double>(n);
     for (rt::Index i = 1; i + 1 < n; ++i)

@@ -37,7 +37,7 @@ void procrustes_view(const State& s, bool specimens) {
 // Each group registered by itself on the baseline (BC, or SBR when `sbr`).
 void baseline_view(const State& s, bool sbr, bool specimens) {
     if (!pair_loaded(s)) return;
-    const auto b = baseline_for(s.DATA1, s.DATA2);
+    const auto b = registrable_baseline(s.DATA1, s.DATA2);
     if (!b) return;
     const rt::Matrix data1bc = registered(s.DATA1, *b, sbr);
     const rt::Matrix data2bc = registered(s.DATA2, *b, sbr);

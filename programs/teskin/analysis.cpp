@@ -8,6 +8,7 @@
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_rules.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
@@ -27,6 +28,7 @@
 namespace teskin::actions {
 
 void LoadReference(State& s, const rt::Value&) {
+    if (!kit::sample_loaded(s.DATA)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix& y = f->y;
@@ -35,10 +37,10 @@ void LoadReference(State& s, const rt::Value&) {
         s.referencetype = rt::scalar(0);
     };
     if (const auto refusal = kit::reference_shape_refusal(y, s.DATA.cols())) return refuse(*refusal);
-    // A form with values that are not numbers, or without size, has no
-    // standard form to superimpose on.
+    // A form without size, with values that are not numbers or with two
+    // landmarks at one point has no standard form or no spline to take.
+    if (const auto fault = kit::reference_form_fault(y)) return refuse(rt::format(messages::reference_values, *fault));
     const rt::Matrix standard = core::refstandardize(y);
-    if (!kit::all_finite(y) || !kit::all_finite(standard)) return refuse(messages::reference_values);
 
     const std::string text = rt::format("Successfully loaded reference file %s with %f landmarks", f->fn,
                                         static_cast<double>(y.cols() - 1) / 2);
@@ -81,6 +83,17 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
     return true;
 }
 
+// The analysis of the sample: the memory it needs fits into what this
+// computer can give, and the time it would take is accepted.
+bool memory_suffices(const State& s) {
+    const double n = static_cast<double>(s.DATA.rows()), k = static_cast<double>(s.DATA.cols() - 1) / 2;
+    return kit::memory_allows(analysis_bytes(n, k), rt::format(messages::analysis_size, n, k));
+}
+bool time_accepted(const State& s) {
+    const double n = static_cast<double>(s.DATA.rows()), k = static_cast<double>(s.DATA.cols() - 1) / 2;
+    return kit::time_allows(analysis_operations(n, k), rt::format(messages::analysis_size, n, k));
+}
+
 void commit(State& s, Analysis&& a) {
     s.reference = std::move(a.reference);
     s.DATA = std::move(a.DATA);
@@ -97,11 +110,11 @@ void commit(State& s, Analysis&& a) {
 }  // namespace
 
 void LoadGroupList(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA)) return;
+    if (!kit::sample_loaded(s.DATA) || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix glist = group_list_column(f->y);
-    if (!acceptable_group_list(s, glist)) return;
+    if (!acceptable_group_list(s, glist) || !time_accepted(s)) return;
 
     kit::BusyPointer busy;
     const bool loaded_reference = kit::has_value(s.referencetype) && s.referencetype(0) != 0;

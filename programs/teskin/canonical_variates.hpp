@@ -19,11 +19,21 @@ struct Analysis {
 };
 
 // loaded_reference: the reference file in force (referencetype 1), else the
-// consensus form of x is the reference. Throws rt::Error when the canonical
-// variates cannot be computed (warp scores that are not numbers, the MANOVA's
-// own refusals).
+// consensus form of x is the reference. Throws rt::Error, its text a clause
+// that says why, when the canonical variates cannot be computed: groups
+// without shape variation once superimposed (kit::pooled_spread_fault), warp
+// scores that are not numbers, the MANOVA's own refusals.
 Analysis canonical_variates(const rt::Matrix& x, const rt::Matrix& glist,
                             const std::optional<rt::Matrix>& loaded_reference);
+
+// What canonical_variates of n specimens of k landmarks needs, for the checks
+// made before it starts: bytes (the warp scores' working matrices, or the
+// MANOVA's matrices of the 2k - 4 scores, whichever is more, beside the
+// superimposed sample) and arithmetic operations (the spline's and the
+// bending energy's decompositions, cubic in k; the scatter, n (2k - 4)^2; the
+// MANOVA's decompositions, cubic in 2k - 4).
+double analysis_bytes(double n, double k);
+double analysis_operations(double n, double k);
 
 // The first 2k-4 columns of warp score rows: everything but cs.
 rt::Matrix score_columns(const rt::Matrix& pw);

@@ -2,6 +2,7 @@
 // regression of the warp scores on an axis's scores, and at the markers
 // picked on the score plot.
 #include <cmath>
+#include <optional>
 #include "display/showpw5.hpp"
 #include "programs/common/baseline_boxes.hpp"
 #include "programs/common/display_settings.hpp"
@@ -20,21 +21,27 @@ namespace teskin::actions {
 namespace {
 
 // The warp score row E x [v' 1] drawn on the reference with the display
-// settings in force; the display's turn becomes the next defangle.
-void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype) {
-    const kit::Baseline b = kit::baseline_as_typed();
+// settings in force, when the boxes allow it; the display's turn becomes the
+// next defangle. `before_drawing` runs once everything has been checked.
+void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype,
+                      void (*before_drawing)() = nullptr) {
     rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox2")); });
+    const auto b = kit::deformation_baseline(suptype, (s.reference.cols() - 1) / 2);
+    if (!b) return;
+    const auto rangeexpansion = kit::range_factor_in("RangeBox");
+    if (!rangeexpansion) return;
     rt::Matrix pwscore(1, v.size() + 1);
     for (rt::Index i = 0; i < v.size(); ++i) pwscore(0, i) = exageration * v(i);
     pwscore(0, v.size()) = exageration * 1;
+    if (!kit::deformation_values_fit(pwscore, exageration)) return;
+    if (before_drawing) before_drawing();
 
-    const double rangeexpansion = kit::number_of("RangeBox");
     const display::DeformationSettings settings =
-        kit::deformation_settings(s, rangeexpansion, kit::value_of("GridTrimButton"));
+        kit::deformation_settings(s, *rangeexpansion, kit::value_of("GridTrimButton"));
     const double plottype = kit::value_of("DeFormat");
     const double npts = kit::scalar_value(s.vplotdensity);
     s.defangle =
-        rt::scalar(display::showpw5(s.reference, pwscore, npts, plottype, suptype, b.b1, b.b2, settings).theta);
+        rt::scalar(display::showpw5(s.reference, pwscore, npts, plottype, suptype, b->b1, b->b2, settings).theta);
 }
 
 // Slopes of the warp scores on the canonical scores of one axis, scaled to
@@ -53,7 +60,6 @@ enum class MarkerStep { AtMarker1, AtMarker2, FromMarker1To2 };
 // The deformation at a marker, or for the step between them, in the plane of
 // the XBox and YBox axes.
 void marker_deformation(State& s, MarkerStep step) {
-    close_results_window();
     if (!analysis_done(s)) return;
     double dx = 0, dy = 0;
     switch (step) {
@@ -64,12 +70,16 @@ void marker_deformation(State& s, MarkerStep step) {
             dy = kit::scalar_value(s.marker2y) - kit::scalar_value(s.marker1y);
             break;
     }
+    const auto exageration = kit::finite_number_in("MarkerScaleBox", kit::marker_scale_value_text);
+    if (!exageration) return;
     const int ax = axis_in_box(s, "XBox");
     if (ax == 0) return;
     const int ay = axis_in_box(s, "YBox");
     if (ay == 0) return;
     const rt::Matrix v = s.Vmatrix.col(ax - 1) * dx + s.Vmatrix.col(ay - 1) * dy;
-    show_deformation(s, v, kit::number_of("MarkerScaleBox"), kit::value_of("MarkerSuperList") - 1);
+    // The results window closes for the picture, only once it is drawn: a
+    // refusal keeps the table shown in it.
+    show_deformation(s, v, *exageration, kit::value_of("MarkerSuperList") - 1, close_results_window);
 }
 
 }  // namespace
@@ -77,11 +87,12 @@ void marker_deformation(State& s, MarkerStep step) {
 void ShowPCADeformation(State& s, const rt::Value& fpass) {
     if (!analysis_done(s)) return;
     const double suptype = fpass.scalar();
-    const double exageration = kit::number_of("ExagerationBox");
+    const auto exageration = kit::finite_number_in("ExagerationBox", kit::scale_value_text);
+    if (!exageration) return;
     const int a = axis_in_box(s, "ShowBox");
     if (a == 0) return;
     const rt::Matrix v = kit::value_of("RegrButton") != 0 ? regression_direction(s, a) : rt::Matrix(s.Vmatrix.col(a - 1));
-    show_deformation(s, v, exageration, suptype);
+    show_deformation(s, v, *exageration, suptype);
 }
 
 void ShowMarker1PCA(State& s, const rt::Value&) { marker_deformation(s, MarkerStep::AtMarker1); }

@@ -30,9 +30,11 @@ void LoadData(State& s, const rt::Value&) {
     if (kit::has_value(s.altcode) && !(s.altcode.size() == 1 && s.altcode(0) == 1)) s.altcode = rt::scalar(0);
     kit::set_label("BWButton", kit::is_true(s.altcode) ? "Return to Default Symbols" : "Use BW Symbols");
 
-    // Nothing computed for another sample stays. Unknown specimens stay
-    // loaded: the next analysis scores them again.
+    // Nothing computed for another sample stays, nor the unknown specimens
+    // loaded beside it, which the next analysis would score as this sample's.
     forget_results(s);
+    s.UDATA.resize(0, 0);
+    s.UGLIST.resize(0, 0);
     s.GLIST.resize(0, 0);
     s.reference.resize(0, 0);
     kit::set_text("GroupBox", "No File Loaded");

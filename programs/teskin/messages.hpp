@@ -30,9 +30,8 @@ inline const std::string unknown_dimensions =
     "The file loaded does not have the correct dimensions to be a file of unknown specimens (the number of "
     "columns of the sample, or an odd number of columns and at least 3 landmarks before a sample is loaded), "
     "Please try another file";
-inline const std::string reference_values =
-    "The reference file holds values that are not numbers or landmarks that all coincide, Reverting to "
-    "consensus reference";
+// With what is wrong with the form (kit::reference_form_fault).
+inline const char* const reference_values = "The reference file cannot be used: %s, Reverting to consensus reference";
 // With the number of black-and-white symbols.
 inline const char* const bw_groups =
     "The group lists in force have more groups than the %i black-and-white symbols, Please keep the default "
@@ -53,6 +52,9 @@ inline const char* const analysis_failed = "The canonical variates could not be 
 inline const std::string unknowns_dropped =
     "The unknown specimens do not have the number of landmarks of this sample and have been dropped, Please "
     "load them again";
+// With the number of specimens and of landmarks (kit::memory_allows,
+// kit::time_allows).
+inline const char* const analysis_size = "The canonical variates analysis of %i specimens of %i landmarks";
 // With the largest axis number.
 inline const char* const axis_range = "Please enter a canonical axis number from 1 to %i";
 // With the path of the file.

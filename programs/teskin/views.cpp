@@ -1,5 +1,6 @@
 // Sample views: the superimposed specimens, and the unknown ones when they are
 // scored, in the Procrustes frame, in BC or in SBR registration.
+#include <optional>
 #include "core/baseline.hpp"
 #include "display/styling_tools.hpp"
 #include "programs/common/baseline_boxes.hpp"
@@ -16,10 +17,17 @@ namespace teskin::actions {
 
 namespace {
 
-kit::Baseline read_baseline() {
+// The baseline boxes' landmarks, when they are two different landmarks of the
+// sample and every specimen shown, known or unknown, can be registered on
+// them; otherwise a message box says what is wrong.
+std::optional<kit::Baseline> view_baseline(const State& s) {
     rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox1")); });
     rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox2")); });
-    return kit::baseline_as_typed();
+    const auto b = kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.DATA.cols() - 1) / 2);
+    if (!b || !kit::registrable_on(s.DATA, *b, "the sample") ||
+        (kit::is_true(s.UNKNOWNACTIVE) && !kit::registrable_on(s.UDATA, *b, "the unknown specimens")))
+        return std::nullopt;
+    return b;
 }
 
 // The known specimens, then the unknown ones, each with its group's symbol;
@@ -47,14 +55,16 @@ void ShowProcrustes(State& s, const rt::Value&) {
 
 void ShowBC(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const kit::Baseline b = read_baseline();
-    draw_sample(s, [&](const rt::Matrix& x) { return core::basereg(x, b.b1, b.b2); }, false);
+    const auto b = view_baseline(s);
+    if (!b) return;
+    draw_sample(s, [&](const rt::Matrix& x) { return core::basereg(x, b->b1, b->b2); }, false);
 }
 
 void ShowSBR(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const kit::Baseline b = read_baseline();
-    draw_sample(s, [&](const rt::Matrix& x) { return core::meth3sup(core::basereg(x, b.b1, b.b2)); }, false);
+    const auto b = view_baseline(s);
+    if (!b) return;
+    draw_sample(s, [&](const rt::Matrix& x) { return core::meth3sup(core::basereg(x, b->b1, b->b2)); }, false);
 }
 
 }  // namespace teskin::actions

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/baseline.hpp"
 #include "runtime/error.hpp"
 #include "stats/hoT2b.hpp"
 #include "stats/mpgi.hpp"
+#include "stats/outer_products.hpp"
 
 namespace {
 
@@ -59,6 +61,36 @@ TEST(Mpgi, RefusesANonSquareMatrixAndCarriesNaN) {
     const Matrix y = stats::mpgi(diagonal({1, std::nan("")}));
     ASSERT_EQ(y.rows(), 2);
     EXPECT_TRUE(y.array().isNaN().all());
+}
+
+// The sums of outer products are laid out in blocks of columns for speed;
+// every entry must still be the sum of its terms in the order listed, to the
+// bit, and the matrix exactly symmetric, on either side of a block's edge.
+TEST(OuterProducts, EveryEntryIsSummedTermByTermInListOrder) {
+    Matrix a(70, 5);
+    for (rt::Index i = 0; i < a.size(); ++i) a(i) = std::sin(1.7 * static_cast<double>(i) + 0.3) * (1 + i % 7);
+    const std::vector<rt::Index> columns = {4, 0, 2};
+    const std::vector<double> divisors = {3, 1, 0.7, 1, -2.5};
+    for (const bool divided : {false, true}) {
+        const Matrix y = stats::sum_of_outer_products(a, columns, divided ? divisors : std::vector<double>{});
+        ASSERT_EQ(y.rows(), 70);
+        for (rt::Index r = 0; r < 70; ++r)
+            for (rt::Index c = 0; c < 70; ++c) {
+                double sum = 0;
+                for (const rt::Index i : columns) {
+                    const double term = a(r, i) * a(c, i);
+                    sum = sum + (divided ? term / divisors[static_cast<std::size_t>(i)] : term);
+                }
+                ASSERT_EQ(y(r, c), sum) << r << " " << c << (divided ? " divided" : "");
+            }
+    }
+}
+
+// What the checks before the test count: bytes and operations for n
+// specimens of v columns (v - 1 variables).
+TEST(HotellingT2, NeedsAreCountedFromTheSizes) {
+    EXPECT_EQ(stats::hoT2b_bytes(40, 10001), 8 * (8 * 1e8 + 1e4 * 40));
+    EXPECT_EQ(stats::hoT2b_operations(40, 10001), 1e12 + 40 * 1e8 / 2);
 }
 
 TEST(HotellingT2, PoolsWithOneLessThanEachSampleSize) {

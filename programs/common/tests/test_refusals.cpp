@@ -101,9 +101,119 @@ TEST_F(Refusals, ScalesMustBeFiniteNumbers) {
     }
     kit::set_text("NumberBox", "-0.25");
     EXPECT_EQ(kit::finite_number_in("NumberBox", "%s"), -0.25);
-    // Not one number: the runtime's error, as number_of gives it.
-    kit::set_text("NumberBox", "two");
-    EXPECT_THROW(kit::finite_number_in("NumberBox", "%s"), rt::Error);
+    // Not one number: refused the same way, with the text as typed.
+    for (const auto& [typed, shown] : {std::pair{"two", "\"two\""}, {"1 2", "\"1 2\""}, {" ", "\"\""}}) {
+        kit::set_text("NumberBox", typed);
+        EXPECT_FALSE(kit::finite_number_in("NumberBox", "not %s")) << typed;
+        EXPECT_EQ(fe().shown().back().text, std::string("not ") + shown);
+    }
+}
+
+TEST_F(Refusals, RangeFactorsAndDeformationValuesMustStayDrawable) {
+    start();
+    struct Case {
+        const char* typed;
+        const char* shown;  // nullptr: taken
+    };
+    const Case ranges[] = {{"1.5", nullptr}, {"0.2", nullptr},  // below 0.5: the display's to refuse
+                           {"1000000", nullptr}, {"NaN", "NaN"}, {"Inf", "Inf"}, {"1e308", "1e+308"},
+                           {"1000001", "1000001"}, {"wide", "\"wide\""}};
+    for (const Case& c : ranges) {
+        fe().clear_shown();
+        kit::set_text("NumberBox", c.typed);
+        const auto f = kit::range_factor_in("NumberBox");
+        EXPECT_EQ(f.has_value(), c.shown == nullptr) << c.typed;
+        if (c.shown)
+            EXPECT_EQ(fe().shown().back().text,
+                      std::string("Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, "
+                                  "not ") + c.shown);
+        else
+            EXPECT_TRUE(fe().shown().empty()) << c.typed;
+    }
+    // Values the spline can carry: finite and no larger than 1e100.
+    fe().clear_shown();
+    EXPECT_TRUE(kit::deformation_values_fit(rt::Matrix{{-1e100, 0.5, 1e100}}, 1e99));
+    EXPECT_FALSE(kit::deformation_values_fit(rt::Matrix{{0.1, 2e100}}, 1e101));
+    EXPECT_FALSE(kit::deformation_values_fit(rt::Matrix{{0.1, std::nan("")}}, 1));
+    ASSERT_EQ(fe().shown().size(), 2u);
+    EXPECT_EQ(fe().shown()[0].text, "The scale 1e+101 is too large for the deformation to be computed");
+}
+
+// Specimens whose two baseline landmarks are not apart cannot be registered
+// on them: the first is named with its sample and its landmarks.
+TEST_F(Refusals, SpecimensWithoutABaselineAreNamed) {
+    start();
+    const rt::Matrix x{{0, 0, 1, 0, 0, 1, 1}, {0, 0, 1, 0, 1, 0, 1}, {0, 0, 1e-170, 0, 0, 1, 1}};
+    struct Case {
+        kit::Baseline b;
+        const char* refusal;  // nullptr: every specimen registers
+    };
+    const Case cases[] = {
+        {{1, 2}, "Specimen 3 of group 2 has its baseline landmarks 1 and 2 so close together that their distance is "
+                 "lost, so it cannot be registered on them, Please choose two other baseline landmarks"},
+        {{3, 2}, "Specimen 2 of group 2 has its baseline landmarks 3 and 2 at one point, so it cannot be registered "
+                 "on them, Please choose two other baseline landmarks"},
+        {{1, 3}, nullptr},
+    };
+    for (const Case& c : cases) {
+        fe().clear_shown();
+        EXPECT_EQ(kit::registrable_on(x, c.b, "group 2"), c.refusal == nullptr) << c.b.b1 << " " << c.b.b2;
+        if (c.refusal) {
+            ASSERT_EQ(fe().shown().size(), 1u);
+            EXPECT_EQ(fe().shown()[0].text, c.refusal);
+        } else {
+            EXPECT_TRUE(fe().shown().empty());
+        }
+    }
+}
+
+TEST(PooledSpread, GroupsWithoutVariationLeaveTheOthersTheCovariance) {
+    const std::string shape = "the 4 shape coordinates";
+    struct Case {
+        std::vector<kit::GroupSpread> groups;
+        rt::Index variables;
+        const char* fault;  // nullptr: the covariance can be computed
+    };
+    const Case cases[] = {
+        {{{1, 5, true}, {2, 5, true}}, 4, nullptr},
+        {{{1, 5, true}, {2, 1, false}}, 4, nullptr},  // 5 specimens of one group vary in 4 coordinates
+        {{{1, 5, false}, {2, 5, false}}, 0,
+         "there is no shape variation within the groups (the specimens of each group all have one shape)"},
+        {{{1, 4, true}, {2, 6, false}}, 4,
+         "group 2 has no shape variation (all its specimens have one shape), and the 4 specimens of the other groups "
+         "are too few for the covariance of the 4 shape coordinates, which needs at least 5 specimens in the groups "
+         "that vary"},
+        {{{1, 3, true}, {2, 2, false}, {3, 2, true}, {5, 9, false}}, 4,
+         "groups 2 and 5 have no shape variation (all their specimens have one shape), and the 5 specimens of the "
+         "other groups are too few for the covariance of the 4 shape coordinates, which needs at least 6 specimens "
+         "in the groups that vary"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = kit::pooled_spread_fault(c.groups, c.variables, shape);
+        if (c.fault)
+            EXPECT_EQ(fault.value_or("(computable)"), c.fault);
+        else
+            EXPECT_FALSE(fault) << *fault;
+    }
+}
+
+// Work of more than a minute asks first, saying how long it will take.
+TEST_F(Refusals, LongWorkAsksBeforeItStarts) {
+    start();
+    EXPECT_TRUE(kit::time_allows(5e10, "A test"));  // under a minute
+    EXPECT_TRUE(fe().shown().empty());
+    for (const char* button : {"Yes", "No", ""}) {
+        fe().queue_button(button);
+        EXPECT_EQ(kit::time_allows(1.5e12, "Hotelling's T^2 of 10002 specimens of 5000 landmarks"),
+                  std::string(button) == "Yes");
+        EXPECT_EQ(fe().shown().back().kind, "questdlg");
+        EXPECT_EQ(fe().shown().back().text,
+                  "Hotelling's T^2 of 10002 specimens of 5000 landmarks will take about 25 minutes, and cannot be "
+                  "stopped once it has started. Go on?");
+    }
+    const std::pair<double, const char*> durations[] = {
+        {61, "61 seconds"}, {90, "2 minutes"}, {5399, "90 minutes"}, {5400, "1.5 hours"}, {200000, "2 days"}};
+    for (const auto& [seconds, text] : durations) EXPECT_EQ(kit::duration_text(seconds), text) << seconds;
 }
 
 }  // namespace

@@ -34,9 +34,10 @@ TEST(PallumetSignificance, BootstrapLevelCountsTheValuesAboveF) {
         {-std::numeric_limits<double>::infinity(), 0.99},
     };
     for (const Case& c : cases) EXPECT_NEAR(pallumet::bootstrap_level(f, c.F), c.level, 1e-12) << c.F;
-    // An F that is not a number is not significant.
-    EXPECT_EQ(pallumet::bootstrap_level(f, std::nan("")), 1);
-    EXPECT_EQ(pallumet::f_test_p(rt::Matrix{{std::nan(""), 4, 36}}), 1);
+    // An F that is not a number has no significance at all (never "not
+    // significant"); the actions refuse to show it.
+    EXPECT_TRUE(std::isnan(pallumet::bootstrap_level(f, std::nan(""))));
+    EXPECT_TRUE(std::isnan(pallumet::f_test_p(rt::Matrix{{std::nan(""), 4, 36}})));
     EXPECT_NEAR(pallumet::f_test_p(rt::Matrix{{2, 3, 4}}), 1 - 0.74361280247182404, 1e-12);
 }
 

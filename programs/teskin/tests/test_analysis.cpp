@@ -81,8 +81,8 @@ TEST_F(TeskinAnalysis, AnAnalysisThatCannotBeComputedChangesNothingAndSaysWhy) {
     const Snapshot before = snapshot(*this, state());
     act_with_file("LoadGroupList", "groups.txt");
     EXPECT_EQ(last_dialog().text,
-              "The canonical variates could not be calculated: The within-group sum of squares and cross products "
-              "matrix is singular.");
+              "The canonical variates could not be calculated: there is no shape variation within the groups (the "
+              "specimens of each group all have one shape)");
     EXPECT_EQ(snapshot(*this, state()), before);
     EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
 }
@@ -102,12 +102,16 @@ TEST_F(TeskinAnalysis, AnUnknownEqualToAKnownSpecimenGetsItsCanonicalScores) {
     EXPECT_EQ(axes_children(), (4u + 15u) * 4u);
     EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
 
-    // A new analysis on a loaded reference scores them again in its frame.
+    // A new sample forgets them with the analysis; loaded again after an
+    // analysis on a loaded reference, they are scored in its frame.
     act_with_file("LoadData", "sample.txt");
     EXPECT_EQ(s.UNKNOWNACTIVE(0), 0);
     EXPECT_EQ(s.UCVASCORES.size(), 0);
+    EXPECT_EQ(s.UDATA.size(), 0);
     act_with_file("LoadReference", "ref.txt");
     act_with_file("LoadGroupList", "groups.txt");
+    EXPECT_EQ(s.UNKNOWNACTIVE(0), 0);
+    load_unknowns();
     ASSERT_EQ(s.UNKNOWNACTIVE(0), 1);
     for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.UCVASCORES(0, j), s.CVAScores(0, j), 1e-12) << j;
     EXPECT_EQ(axes_children(), (15u + 4u) * 4u);

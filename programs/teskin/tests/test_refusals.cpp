@@ -1,0 +1,144 @@
+// What Teskin refuses to draw or compute, and how it says so: every hostile
+// input gets a message that names what is wrong and where, and leaves the
+// analysis, the picture and the results window as they were.
+#include <utility>
+#include <vector>
+#include "programs/common/guards.hpp"
+#include "programs/teskin/messages.hpp"
+#include "runtime/text.hpp"
+#include "teskin_fixture.hpp"
+
+namespace {
+
+using TeskinRefusals = TeskinTest;
+
+struct Snapshot {
+    rt::Matrix DATA, reference, CVAScores, UDATA, UCVASCORES, defangle;
+    std::size_t drawn;
+    bool results_window;
+    std::string results;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(TeskinTest& t) {
+    const teskin::State& s = t.state();
+    const bool open = rt::find_tag("AuxBox") != 0;
+    return {s.DATA,          s.reference,    s.CVAScores, s.UDATA, s.UCVASCORES, s.defangle,
+            t.axes_children(), open, open ? t.text("AuxResults") : ""};
+}
+
+const std::string pick_baseline = "Please enter a landmark number from 1 to 4 in each baseline box";
+const std::string range_refusal = "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not ";
+
+TEST_F(TeskinRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
+    struct Case {
+        const char* unknowns;  // loaded and scored after the analysis, or none
+        std::vector<std::pair<const char*, const char*>> boxes;
+        const char* action;
+        double fpass;  // the superimposition of ShowPCADeformation
+        std::string message;
+    };
+    const Case cases[] = {
+        // Baseline boxes that name no baseline, before anything is drawn.
+        {nullptr, {{"BaseBox1", "0"}}, "ShowBC", 0, pick_baseline},
+        {nullptr, {{"BaseBox2", "1.5"}}, "ShowSBR", 0, pick_baseline},
+        {nullptr, {{"BaseBox2", "13"}}, "ShowPCADeformation", 0, pick_baseline},
+        {nullptr, {{"BaseBox1", "abc"}}, "ShowPCADeformation", 1, pick_baseline},
+        {nullptr, {{"BaseBox1", "1 2"}, {"MarkerSuperList", "1"}}, "ShowMarker1PCA", 0, pick_baseline},
+        {nullptr, {{"BaseBox1", "2"}}, "ShowBC", 0,
+         "The baseline boxes both hold landmark 2, Please enter two different landmark numbers from 1 to 4"},
+        // An unknown specimen with landmarks 1 and 2 at one point.
+        {"unknowns_twins.txt", {}, "ShowSBR", 0,
+         "Specimen 2 of the unknown specimens has its baseline landmarks 1 and 2 at one point, so it cannot be "
+         "registered on them, Please choose two other baseline landmarks"},
+        // Deformation scales and ranges that draw nothing.
+        {nullptr, {{"ExagerationBox", "NaN"}}, "ShowPCADeformation", 2, rt::format(kit::scale_value_text, "NaN")},
+        {nullptr, {{"ExagerationBox", "abc"}}, "ShowPCADeformation", 2, rt::format(kit::scale_value_text, "\"abc\"")},
+        {nullptr, {{"ExagerationBox", "1e308"}}, "ShowPCADeformation", 2,
+         rt::format(kit::scale_too_large_text, "1e+308")},
+        {nullptr, {{"MarkerScaleBox", "Inf"}}, "ShowMarkerDif", 0, rt::format(kit::marker_scale_value_text, "Inf")},
+        {nullptr, {{"RangeBox", "1e308"}}, "ShowMarker2PCA", 0, range_refusal + "1e+308"},
+        {nullptr, {{"RangeBox", "NaN"}}, "ShowPCADeformation", 2, range_refusal + "NaN"},
+        // Axis numbers beyond the axes.
+        {nullptr, {{"XBox", "9"}}, "ShowMarker1PCA", 0, "Please enter a canonical axis number from 1 to 4"},
+    };
+    std::vector<std::pair<const char*, std::string>> typed_at_start;
+    for (const char* tag : {"BaseBox1", "BaseBox2", "ExagerationBox", "MarkerScaleBox", "RangeBox", "XBox"})
+        typed_at_start.emplace_back(tag, text(tag));
+    for (const Case& c : cases) {
+        for (const auto& [tag, typed] : typed_at_start) type(tag, typed);
+        tick("MarkerSuperList", 3);
+        SCOPED_TRACE(std::string(c.action) + " " + (c.boxes.empty() ? "" : c.boxes[0].second));
+        analyse();
+        if (c.unknowns) load_unknowns(c.unknowns);
+        act("ShowProcrustes");
+        act("CheckSig");  // the results window open, showing the tests
+        for (const auto& [tag, typed] : c.boxes) {
+            if (std::string(tag) == "MarkerSuperList")
+                tick(tag, std::stod(typed));
+            else
+                type(tag, typed);
+        }
+        const Snapshot before = snapshot(*this);
+        fe().clear_shown();
+        act(c.action, rt::Value(c.fpass));
+        ASSERT_EQ(dialogs(), 1u);
+        EXPECT_EQ(last_dialog().kind, "msgbox");
+        EXPECT_EQ(last_dialog().text, c.message);
+        EXPECT_TRUE(snapshot(*this) == before);
+    }
+}
+
+// A reference form whose landmarks are not all apart is refused by name, and
+// the analysis goes back to the consensus form.
+TEST_F(TeskinRefusals, AReferenceWithLandmarksAtOnePointIsRefused) {
+    act_with_file("LoadData", "sample.txt");
+    act_with_file("LoadReference", "ref_twins.txt");
+    EXPECT_EQ(last_dialog().title, "Reference Error");
+    EXPECT_EQ(last_dialog().text,
+              rt::format(teskin::messages::reference_values,
+                         "landmarks 1 and 2 of the reference form lie at one point, where the thin-plate spline needs "
+                         "distinct landmarks"));
+    EXPECT_EQ(state().referencetype(0), 0);
+    act_with_file("LoadGroupList", "groups.txt");
+    EXPECT_TRUE(state().vstats);
+}
+
+// 2 specimens of a million landmarks load, but their spline matrices would
+// need terabytes: refused before the group list is asked for, with the need
+// stated, and the analysis in force stays.
+TEST_F(TeskinRefusals, AnalysesTooBigForTheMachineAreRefusedUpFront) {
+    analyse();
+    const rt::Matrix scores = state().CVAScores;
+    rt::Matrix big = rt::Matrix::Zero(2, 2000001);
+    for (rt::Index j = 0; j < 2000000; ++j) big(0, j) = big(1, j) = static_cast<double>(j % 7);
+    state().DATA = big;
+    fe().clear_shown();
+    act("LoadGroupList");
+    ASSERT_EQ(dialogs(), 1u);
+    const std::string& refusal = last_dialog().text;
+    EXPECT_EQ(refusal.rfind("The canonical variates analysis of 2 specimens of 1000000 landmarks needs at least ", 0),
+              0u)
+        << refusal;
+    EXPECT_NE(refusal.find(" TB of memory, more than this computer can give"), std::string::npos) << refusal;
+    EXPECT_EQ(state().CVAScores, scores);
+}
+
+// Every action that needs a sample or an analysis says so when it is called
+// by name first; none ends with a runtime error or draws.
+TEST_F(TeskinRefusals, ActionsBeforeAnythingIsLoadedSaySo) {
+    for (const char* action :
+         {"LoadUGroup", "LoadReference", "LoadGroupList", "ShowGrouping", "SaveGroupListCVA", "SaveGroupListUNCVA",
+          "RunAssignmentTest", "WriteGrouping", "ShowProcrustes", "ShowBC", "ShowSBR", "ShowPCAAxis",
+          "ShowPCADeformation", "ShowMarker1PCA", "ShowMarker2PCA", "ShowMarkerDif", "UpXAxis", "DownYAxis",
+          "UpDisplay", "SavePCA", "SaveCVAAxes", "SaveEigen", "SavePCMatrix", "ScreePlot", "ScreePercentages",
+          "CheckSig", "WriteSig", "SaveWarp", "SaveRef"}) {
+        fe().clear_shown();
+        EXPECT_NO_THROW(act(action, rt::Value(2.0))) << action;
+        ASSERT_EQ(dialogs(), 1u) << action;
+        EXPECT_EQ(last_dialog().kind, "msgbox") << action;
+        EXPECT_EQ(axes_children(), 0u) << action;
+    }
+}
+
+}  // namespace
