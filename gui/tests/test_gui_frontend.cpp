@@ -184,11 +184,14 @@ TEST_F(GuiProbe, PrintToTheClipboardGivesPngAndSvg) {
     EXPECT_TRUE(m->hasFormat("image/png"));
     EXPECT_TRUE(m->hasFormat("image/svg+xml"));
     EXPECT_TRUE(m->data("image/svg+xml").contains("<svg"));
-    // The picture has the window's (the figure's) size.
+    // The picture holds the axes with their tick labels, and not the room
+    // of the window's controls.
     const QImage png = QImage::fromData(m->data("image/png"), "PNG");
     const rt::Rect& p = rt::graphics().figure(fig).position;
-    EXPECT_EQ(png.width(), int(p.width));
-    EXPECT_EQ(png.height(), int(p.height));
+    const rt::Rect& a = rt::graphics().axes(rt::gca()).position;
+    EXPECT_GT(png.width(), int(a.width));
+    EXPECT_GT(png.height(), int(a.height));
+    EXPECT_LT(png.width(), int(p.width) - 200);  // the panel is 260 wide
 }
 
 // The open dialog shows the title and filter, starts in the current folder,

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include "programs/common/testing/walkthrough_test.hpp"
+#include "graphics/render/print.hpp"
+#include "graphics/tests/picture_checks.hpp"
 
 namespace {
 
@@ -29,6 +31,37 @@ TEST_F(DorvaneWindow, ScreenshotOfAFirstAnalysis) {
     tick("CentroidButton", 1);
     act("ShowPCAAxis");
     save_screenshot("dorvane_window.png");
+}
+
+// The score plot as a person exports it from the window (the axes at the
+// window's size, the limits equal on the screen): the EPS file and the
+// clipboard's picture hold the whole frame and every tick label inside a
+// small margin, and the window is as it was.
+TEST_F(DorvaneWindow, ExportedScorePlotsHoldTheWholeAxes) {
+    answer_from_examples();
+    act_with_file("LoadData", "landmarks.txt");
+    act_with_file("LoadGroupList", "groups.txt");
+    act("ShowPCAAxis");
+    window()->resize(1180, 780);
+    window()->show();
+    settle();
+    const rt::Handle ax = rt::find_tag("axes1");
+    const rt::Rect before = rt::graphics().axes(ax).position;
+    const int margin = int(rt::kExportMargin);
+
+    rt::feval("Dorvane", 0, {rt::Value("CopyBigImage"), rt::Value(1.0)});
+    const picture_checks::Page clip = picture_checks::png_page(fe().clipboard_png());
+    picture_checks::expect_whole_with_margin(clip, margin);
+
+    fe().queue_file((work_ / "scores").string());
+    rt::feval("Dorvane", 0, {rt::Value("CopyImageEPS"), rt::Value(1.0)});
+    const std::string eps = file_bytes(work_ / "scores.eps");
+    const std::array<int, 4> bb = picture_checks::eps_bounding_box(eps);
+    EXPECT_EQ(bb[0], 0);
+    EXPECT_EQ(bb[1], 0);
+    // The axes box reaches past the window's right edge: the page follows it.
+    EXPECT_GT(bb[2], 1180 * 0.75);
+    EXPECT_EQ(rt::graphics().axes(ax).position, before);
 }
 
 // The README's walk-through in a real window.
