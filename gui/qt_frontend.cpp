@@ -64,13 +64,14 @@ std::optional<rt::FileChoice> chosen(const QString& path) {
     return split_choice(path.toStdString());
 }
 
-// A message box holds up the user, not the action: it is modal to its window,
-// which takes no input until it is answered, while the action that showed it
-// goes on at once.
+// A message box holds up the user, not the action: every window of the
+// program (a results window too) takes no input until it is answered, while
+// the action that showed it goes on at once. It sits over the window the user
+// acted in.
 void show_message(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
     auto* box = new QMessageBox(icon, q(title), q(text), QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    box->setWindowModality(Qt::ApplicationModal);
     box->show();
 }
 
@@ -100,7 +101,7 @@ std::string QtFrontEnd::questdlg(const std::string& question, const std::string&
                                  const std::vector<std::string>& buttons, const std::string& default_button) {
     QMessageBox box(QMessageBox::Question, q(title), q(question), QMessageBox::NoButton,
                     dialog_parent(windows_));
-    box.setWindowModality(Qt::WindowModal);
+    box.setWindowModality(Qt::ApplicationModal);
     std::vector<std::pair<QAbstractButton*, std::string>> made;
     for (const std::string& b : buttons) {
         QPushButton* pb = box.addButton(q(b), QMessageBox::AcceptRole);

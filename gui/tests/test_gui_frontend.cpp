@@ -94,10 +94,10 @@ void user_click(QWidget* window, QWidget* target) {
 
 }  // namespace
 
-// Message and error boxes are modal to the window the user acted in (even
-// when the action made another figure current) with the icon of their kind;
-// the action that shows them goes on to its end, and the window takes no
-// click until every box is answered.
+// Message and error boxes sit over the window the user acted in (even when
+// the action made another figure current) with the icon of their kind and
+// hold every window of the program; the action that shows them goes on to
+// its end, and the window takes no click until every box is answered.
 TEST_F(GuiProbe, MessageBoxesHoldTheWindowNotTheAction) {
     rt::Handle results = 0;
     on_probe = [this, &results](const std::string& what) {
@@ -116,7 +116,7 @@ TEST_F(GuiProbe, MessageBoxesHoldTheWindowNotTheAction) {
     ASSERT_EQ(boxes.size(), 2u);
     std::map<std::string, std::pair<std::string, QMessageBox::Icon>> shown;
     for (QMessageBox* b : boxes) {
-        EXPECT_EQ(b->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(b->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(b->parentWidget(), window);
         shown[b->windowTitle().toStdString()] = {b->text().toStdString(), b->icon()};
     }
@@ -162,11 +162,12 @@ TEST_F(GuiProbe, EscapeInAMessageBoxDoesNotCancelThePick) {
     EXPECT_NEAR(p->x, 5, 0.1);
 }
 
-// A question box is modal to its window, with the question icon.
+// A question box sits over its window and holds every window, with the
+// question icon.
 TEST_F(GuiProbe, QuestionDialogAnswersWithTheButtonText) {
     QTimer::singleShot(0, [this] {
         for (QMessageBox* b : open_boxes()) {
-            EXPECT_EQ(b->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(b->windowModality(), Qt::ApplicationModal);
             EXPECT_EQ(b->icon(), QMessageBox::Question);
             EXPECT_EQ(b->parentWidget(), window);
             for (QAbstractButton* button : b->buttons())

@@ -4,6 +4,10 @@
 // executable.
 #include "teskin_fixture.hpp"
 
+#include <QMessageBox>
+#include <QTest>
+#include <algorithm>
+#include "gui/qt_frontend.hpp"
 #include "programs/common/testing/window_test.hpp"
 
 namespace {
@@ -32,6 +36,40 @@ TEST_F(TeskinWindows, EveryTaggedControlAndMenuItemIsInItsWindow) {
         EXPECT_GE(r.bottom, 0) << rt::graphics().object(h).tag;
         EXPECT_LE(r.bottom + r.height, figure.height) << rt::graphics().object(h).tag;
     }
+}
+
+// A message box over the main window holds the results window too: its
+// "Append to file..." asks for no file until the box is answered.
+TEST_F(TeskinWindows, AMessageBoxHoldsTheResultsWindowToo) {
+    show_both();
+    rt::figure(main_window());
+    gui::QtFrontEnd qt(*windows_);
+    qt.msgbox("Nothing has been calculated.", "");
+    settle();
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), window_of("Teskin"));
+
+    gui::FigureWindow* results = window_of("AuxBox");
+    QWidget* append = results->findChild<QWidget*>("AuxSaveButton");
+    ASSERT_NE(append, nullptr);
+    const auto click_append = [&] {
+        QTest::mouseClick(results->windowHandle(), Qt::LeftButton, {}, append->mapTo(results, append->rect().center()));
+        settle();
+    };
+    const auto file_dialogs = [&] {
+        return std::count_if(fe().shown().begin(), fe().shown().end(),
+                             [](const rt::ShownDialog& d) { return d.kind == "uiputfile"; });
+    };
+    click_append();
+    EXPECT_EQ(file_dialogs(), 0);
+    box->close();
+    settle();
+    fe().queue_cancel();
+    click_append();
+    EXPECT_EQ(file_dialogs(), 1);
 }
 
 TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
