@@ -1,9 +1,12 @@
 #include "gui/window_manager.hpp"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QTimer>
 
 #include "gui/figure_canvas.hpp"
 #include "gui/figure_window.hpp"
+#include "graphics/layout/layout_engine.hpp"
 #include "runtime/console.hpp"
 
 namespace gui {
@@ -18,6 +21,13 @@ WindowManager::WindowManager() {
     rt::graphics().add_listener(this);
     // The screen shows each axes at its own size, so "axis equal" is equal there.
     rt::graphics().set_fixed_axes_box(false);
+    // The layout gives each control the width its text takes in the font
+    // its widget shows it in.
+    rt::layout::set_text_measure([](const std::string& text, double points) {
+        QFont f = QApplication::font();
+        if (points > 0) f.setPointSizeF(points);
+        return QFontMetricsF(f).horizontalAdvance(QString::fromStdString(text));
+    });
     rt::console().on_error([this](const std::string& text) { report(text); });
     for (rt::Handle f : G().figures()) {
         open_window(f);
@@ -31,6 +41,7 @@ WindowManager::~WindowManager() {
     rt::graphics().remove_listener(this);
     for (auto& [h, w] : windows_) delete w;
     rt::graphics().set_fixed_axes_box(true);
+    rt::layout::set_text_measure(nullptr);
 }
 
 FigureWindow* WindowManager::window(rt::Handle figure) const {

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 
@@ -129,6 +130,60 @@ TEST(GuiLayouts, EveryControlShowsAtTheLeastSizeAndOnA1366By768Screen) {
                     EXPECT_TRUE(w->canvas()->rect().contains(w->control_widget(h)->geometry()));
                 }
             }
+        }
+    }
+    rt::graphics().reset();
+    rt::set_figures_folder({});
+}
+
+// Every shipped window opens within the screen's free area, its status line
+// on the screen, and shows every control, scrolling only where the screen is
+// too small for them. The ctest entries gui_windows_on_screen_* run this on a
+// 1366 x 768 screen and on 1920 x 1080 at a scale factor of 2, and name the
+// screen they set up in SHAPES_TEST_SCREEN.
+TEST(GuiScreen, EveryShippedWindowOpensWithinTheScreen) {
+    guitest::app();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect free = screen->availableGeometry();
+    const QString expected = qEnvironmentVariable("SHAPES_TEST_SCREEN");
+    const QString seen = QString("%1x%2").arg(screen->geometry().width()).arg(screen->geometry().height());
+    if (!expected.isEmpty()) {
+        ASSERT_EQ(seen.toStdString(), expected.toStdString());
+    }
+    rt::graphics().reset();
+    rt::set_figures_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "figures");
+    {
+        gui::WindowManager windows;
+        for (const std::string& name : layout_names()) {
+            SCOPED_TRACE(name);
+            const rt::Handle fig = rt::openfig(name, "reuse");
+            guitest::settle();
+            gui::FigureWindow* w = windows.window(fig);
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(w->isVisible());
+            EXPECT_TRUE(free.contains(w->frameGeometry()))
+                << w->frameGeometry().width() << " x " << w->frameGeometry().height() << " on " << seen.toStdString();
+            EXPECT_TRUE(w->statusBar()->isVisible());
+            const QRect status(w->statusBar()->mapToGlobal(QPoint(0, 0)), w->statusBar()->size());
+            EXPECT_TRUE(free.contains(status));
+            // Every control on the canvas; and on the screen without
+            // scrolling wherever the canvas's least size fits the window.
+            auto* scroll = qobject_cast<QScrollArea*>(w->centralWidget());
+            ASSERT_NE(scroll, nullptr);
+            const bool fits = w->canvas()->minimumWidth() <= scroll->viewport()->width() &&
+                              w->canvas()->minimumHeight() <= scroll->viewport()->height();
+            if (fits) {
+                EXPECT_EQ(w->canvas()->size(), scroll->viewport()->size());
+            }
+            for (rt::Handle h : rt::findobj(fig, {})) {
+                if (rt::graphics().type(h) != rt::ObjectType::UiControl || !rt::graphics().object(h).visible) continue;
+                EXPECT_TRUE(w->canvas()->rect().contains(w->control_widget(h)->geometry()))
+                    << rt::graphics().object(h).tag;
+            }
+            w->grab().save(QString::fromStdString(name + "_window_on_" + seen.toStdString() + ".png"));
+            rt::close(fig);
+            guitest::settle();
         }
     }
     rt::graphics().reset();
