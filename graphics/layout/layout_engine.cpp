@@ -20,6 +20,8 @@ struct WindowLayout {
     std::vector<Handle> axes;
     std::vector<GroupHandles> groups;
     double panel_width = 0;
+    // Every control and menu item with the Enable the file gives it.
+    std::vector<std::pair<Handle, bool>> start_enable;
 };
 
 // The structure of every window built from a layout, by figure handle.
@@ -59,7 +61,7 @@ void place(Handle h, const Rect& r) {
     graphics().notify_changed(h, "Position");
 }
 
-void menus(Handle parent, const std::vector<MenuSpec>& specs) {
+void menus(Handle parent, const std::vector<MenuSpec>& specs, std::vector<std::pair<Handle, bool>>& enables) {
     for (const MenuSpec& m : specs) {
         PropertyList props{{"Checked", Value(m.checked ? "on" : "off")},
                            {"Enable", Value(m.enable ? "on" : "off")},
@@ -67,7 +69,8 @@ void menus(Handle parent, const std::vector<MenuSpec>& specs) {
         if (!m.tag.empty()) props.push_back({"Tag", Value(m.tag)});
         if (!m.callback.empty()) props.push_back({"Callback", Value(m.callback)});
         Handle h = uimenu(parent, m.label, props);
-        menus(h, m.children);
+        enables.emplace_back(h, m.enable);
+        menus(h, m.children, enables);
     }
 }
 
@@ -119,9 +122,8 @@ Handle build_window(const LayoutSpec& spec, const std::string& name) {
     graphics().notify_changed(fig, "Position");
     graphics().notify_changed(fig, "Color");
     if (!spec.tag.empty()) graphics().set_tag(fig, spec.tag);
-    menus(fig, spec.menus);
-
     WindowLayout w;
+    menus(fig, spec.menus, w.start_enable);
     w.panel_width = spec.panel_width;
     for (const std::string& tag : spec.axes_tags) {
         Handle a = create_axes(fig);
@@ -156,6 +158,7 @@ Handle build_window(const LayoutSpec& spec, const std::string& name) {
                 auto& obj = graphics().mutable_as<ControlObject>(h);
                 obj.lines = c.lines;
                 obj.layout_width = c.width;
+                w.start_enable.emplace_back(h, c.enable);
                 rh.push_back(h);
             }
             gh.rows.push_back(std::move(rh));
@@ -403,6 +406,13 @@ Extent minimum_size(Handle fig) {
     }
     if (!sizes.empty()) width += w->panel_width * static_cast<double>(column_starts(sizes, height).size());
     return {std::ceil(width), std::ceil(height)};
+}
+
+void restore_start_enables(Handle fig) {
+    const WindowLayout* w = layout_of(fig);
+    if (!w) return;
+    for (const auto& [h, on] : w->start_enable)
+        if (graphics().valid(h)) set(h, "Enable", Value(on ? "on" : "off"));
 }
 
 Extent opening_size(Handle fig, double max_width, double max_height) {

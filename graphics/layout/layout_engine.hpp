@@ -52,6 +52,11 @@ void relayout(Handle figure);
 // {0, 0} for a figure that was not built from a layout file.
 Extent minimum_size(Handle figure);
 
+// Sets every control and menu item of a window built from a layout file back
+// to the Enable its file gives it, as when the window was built. Does nothing
+// for another figure.
+void restore_start_enables(Handle figure);
+
 // The size (pixels) a window opens at on a screen that leaves it at most
 // max_width x max_height: its own size, no larger than that; a window made
 // shorter is widened by the columns its panel then takes, as far as it may.
