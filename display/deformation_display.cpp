@@ -237,8 +237,10 @@ struct Corner {
 };
 
 // Trim stages: each moves one index of one corner a node at a time towards
-// the clicks until a right click or Escape; indices stay on the grid.
-void trim_grid(const Drawing& d, double plottype, bool echo_every_markloy) {
+// the clicks until a right click or Escape; indices stay on the grid. The
+// trimmed picture shows what the whole one did (landmark numbers included)
+// with the grid cut to the corners.
+void trim_grid(const Drawing& d, double plottype, const DeformationVariant& variant) {
     const DeformationGrid& g = d.g;
     const rt::Index nx = g.xp.rows(), ny = g.xp.cols();
     Corner up{std::min<rt::Index>(4, nx), std::min<rt::Index>(4, ny)};
@@ -268,7 +270,7 @@ void trim_grid(const Drawing& d, double plottype, bool echo_every_markloy) {
             const double at = st.along_x ? click->x : click->y;
             const bool raise = at > here;
             index = std::clamp<rt::Index>(raise ? index + 1 : index - 1, 1, last);
-            if (stage == 3 && (echo_every_markloy || !raise))
+            if (stage == 3 && (variant.echo_every_markloy || !raise))
                 echo([&] { return "markloy = " + rt::num2str(static_cast<double>(lo.iy)); });
             rt::delete_object(*st.mark);
             *st.mark = mark(c);
@@ -286,6 +288,7 @@ void trim_grid(const Drawing& d, double plottype, bool echo_every_markloy) {
     }
     if (plottype == 4) d.landmark_vectors(d.bigrefdef, vector_linespec(d.s.linespec));
     d.reference_points();
+    if (variant.landmark_numbers) write_landmark_numbers(d.reference);
 }
 
 }  // namespace
@@ -367,7 +370,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     d.kind(plottype);
     if (variant.landmark_numbers) write_landmark_numbers(f.reference);
     if (s.trimreq != 0 && (plottype == 1 || plottype == 4))
-        trim_grid(d, plottype, variant.echo_every_markloy);
+        trim_grid(d, plottype, variant);
     return out;
 }
 
