@@ -231,6 +231,19 @@ struct Drawing {
     static void echo_handle(rt::Handle h) { echo([&] { return "h = " + rt::num2str(h); }); }
 };
 
+// What each trim stage waits for. The first corner starts near the grid's
+// lower left, the second at its upper right.
+const char* const kTrimPrompts[] = {
+    "Trim grid, step 1 of 4: click right or left of the lower left square to move it along x; "
+    "right-click when it is in place (Escape too).",
+    "Trim grid, step 2 of 4: click above or below the lower left square to move it along y; "
+    "right-click when it is in place (Escape too).",
+    "Trim grid, step 3 of 4: click right or left of the upper right square to move it along x; "
+    "right-click when it is in place (Escape too).",
+    "Trim grid, step 4 of 4: click above or below the upper right square to move it along y; "
+    "right-click to trim the grid (Escape too).",
+};
+
 // A corner of the trimmed grid: node (ix, iy), 1-based, kept on the grid.
 struct Corner {
     rt::Index ix, iy;
@@ -258,8 +271,10 @@ void trim_grid(const Drawing& d, double plottype, const DeformationVariant& vari
         rt::Handle* mark;
     };
     const Stage stages[] = {{&up, true, &hup}, {&up, false, &hup}, {&lo, true, &hlo}, {&lo, false, &hlo}};
+    rt::ScopedPrompt waiting(kTrimPrompts[0]);
     for (int stage = 0; stage < 4; ++stage) {
         const Stage& st = stages[stage];
+        if (stage > 0) waiting.say(kTrimPrompts[stage]);
         for (;;) {
             const std::optional<rt::Pick> click = rt::frontend().ginput();
             if (!click || click->button == 3) break;

@@ -58,7 +58,7 @@ void WindowManager::open_window(rt::Handle figure) {
     if (windows_.count(figure)) return;
     auto* w = new FigureWindow(figure);
     windows_[figure] = w;
-    w->show_status(status_);
+    w->show_status(prompt_.isEmpty() ? status_ : prompt_);
     // Shown once the action that made it is done, with its controls in place.
     QTimer::singleShot(0, w, [w] { w->show_first(); });
 }
@@ -123,18 +123,27 @@ void WindowManager::property_changed(rt::Handle h, std::string_view) {
 
 void WindowManager::report(const std::string& text) {
     reported_ = true;
+    prompt_.clear();
     // One line: a text of several lines reads on with blanks.
     show_status(QString::fromStdString(text).simplified());
 }
 
 void WindowManager::action_ended(bool failed) {
+    prompt_.clear();
     if (!failed && !reported_) show_status({});
+    else show_status(status_);
     reported_ = false;
+}
+
+void WindowManager::show_prompt(const std::string& text) {
+    prompt_ = QString::fromStdString(text);
+    show_status(status_);
 }
 
 void WindowManager::show_status(const QString& text) {
     status_ = text;
-    for (auto& [h, w] : windows_) w->show_status(text);
+    const QString& shown = prompt_.isEmpty() ? status_ : prompt_;
+    for (auto& [h, w] : windows_) w->show_status(shown);
 }
 
 }  // namespace gui

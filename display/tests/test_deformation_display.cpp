@@ -419,6 +419,15 @@ TEST_F(DeformationDisplay, GridTrimming) {
         ASSERT_EQ(ls.size(), c.along_x + c.along_y + 1);
         EXPECT_EQ(ls.front()->x.size(), c.along_y);  // nodes along x per line
         EXPECT_EQ(ls.back()->marker_face, rt::ColorSpec::none());  // reference points drawn afresh
+        // Each stage said what to click, and the prompt went with the last.
+        const std::vector<std::string>& prompts = fe().prompts();
+        ASSERT_GE(prompts.size(), 5u);
+        for (int stage = 0; stage < 4; ++stage) {
+            const std::string& p = prompts[prompts.size() - 5 + std::size_t(stage)];
+            EXPECT_EQ(p.rfind("Trim grid, step " + std::to_string(stage + 1) + " of 4: click ", 0), 0u) << p;
+            EXPECT_NE(p.find("right-click"), std::string::npos) << p;
+        }
+        EXPECT_EQ(prompts.back(), "");
     }
 }
 

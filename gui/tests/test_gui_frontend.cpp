@@ -338,3 +338,50 @@ TEST(GuiMainLoop, StartUpThatOpensNoWindowEndsWithFailure) {
     EXPECT_NE(out.find("Cannot open the layout file."), std::string::npos);
     EXPECT_EQ(probe.events, (std::vector<std::string>{"init", "term"}));
 }
+
+// While a pick waits, the status line says what to click; once it is
+// answered (or cancelled), the line shows the last report again.
+TEST_F(GuiProbe, TheStatusLineSaysWhatAPickWaitsFor) {
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    rt::axis(ax, rt::Matrix{{0, 10, 0, 5}});
+    gui::FigureCanvas* canvas = window->canvas();
+    const std::string prompt = "Click the place of marker 1 (red) in the plot; Escape cancels.";
+    for (const bool cancel : {false, true}) {
+        QString during;
+        QTimer::singleShot(0, canvas, [&] {
+            during = window->status_text();
+            if (cancel) QTest::keyClick(canvas, Qt::Key_Escape);
+            else QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas_point(ax, 5, 2.5));
+        });
+        {
+            const rt::ScopedPrompt waiting(prompt);
+            EXPECT_EQ(rt::frontend().ginput().has_value(), !cancel);
+        }
+        EXPECT_EQ(during.toStdString(), prompt);
+        EXPECT_EQ(window->status_text(), "");
+    }
+}
+
+// The dialog that asks for a turn of the form sits beside the picture it
+// turns, not over it.
+TEST_F(GuiProbe, AnInputDialogSitsBesideThePicture) {
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    window->resize(1000, 600);
+    settle();
+    const rt::render::Box b = rt::render::axes_box(ax);
+    const QRect picture(window->canvas()->mapToGlobal(QPoint(int(b.left), int(b.top))),
+                        QSize(int(b.width), int(b.height)));
+    QRect dialog;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                dialog = d->frameGeometry();
+                d->reject();
+            }
+    });
+    EXPECT_FALSE(rt::frontend().inputdlg({"Enter Desired Rotation, or Zero to end rotation"}, "Rotation", {"10"}));
+    ASSERT_FALSE(dialog.isEmpty());
+    EXPECT_FALSE(dialog.intersects(picture));
+}
