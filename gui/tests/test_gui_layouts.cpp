@@ -173,6 +173,10 @@ TEST(GuiScreen, EveryShippedWindowOpensWithinTheScreen) {
             ASSERT_NE(scroll, nullptr);
             const bool fits = w->canvas()->minimumWidth() <= scroll->viewport()->width() &&
                               w->canvas()->minimumHeight() <= scroll->viewport()->height();
+            // From 1366 x 768 up, nothing scrolls.
+            if (free.width() >= 1366 && free.height() >= 768) {
+                EXPECT_TRUE(fits);
+            }
             if (fits) {
                 EXPECT_EQ(w->canvas()->size(), scroll->viewport()->size());
             }
