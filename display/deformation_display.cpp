@@ -231,14 +231,29 @@ struct Drawing {
     static void echo_handle(rt::Handle h) { echo([&] { return "h = " + rt::num2str(h); }); }
 };
 
+// What each trim stage waits for. The first corner starts near the grid's
+// lower left, the second at its upper right.
+const char* const kTrimPrompts[] = {
+    "Trim grid, step 1 of 4: click right or left of the lower left square to move it along x; "
+    "right-click when it is in place (Escape too).",
+    "Trim grid, step 2 of 4: click above or below the lower left square to move it along y; "
+    "right-click when it is in place (Escape too).",
+    "Trim grid, step 3 of 4: click right or left of the upper right square to move it along x; "
+    "right-click when it is in place (Escape too).",
+    "Trim grid, step 4 of 4: click above or below the upper right square to move it along y; "
+    "right-click to trim the grid (Escape too).",
+};
+
 // A corner of the trimmed grid: node (ix, iy), 1-based, kept on the grid.
 struct Corner {
     rt::Index ix, iy;
 };
 
 // Trim stages: each moves one index of one corner a node at a time towards
-// the clicks until a right click or Escape; indices stay on the grid.
-void trim_grid(const Drawing& d, double plottype, bool echo_every_markloy) {
+// the clicks until a right click or Escape; indices stay on the grid. The
+// trimmed picture shows what the whole one did (landmark numbers included)
+// with the grid cut to the corners.
+void trim_grid(const Drawing& d, double plottype, const DeformationVariant& variant) {
     const DeformationGrid& g = d.g;
     const rt::Index nx = g.xp.rows(), ny = g.xp.cols();
     Corner up{std::min<rt::Index>(4, nx), std::min<rt::Index>(4, ny)};
@@ -256,8 +271,10 @@ void trim_grid(const Drawing& d, double plottype, bool echo_every_markloy) {
         rt::Handle* mark;
     };
     const Stage stages[] = {{&up, true, &hup}, {&up, false, &hup}, {&lo, true, &hlo}, {&lo, false, &hlo}};
+    rt::ScopedPrompt waiting(kTrimPrompts[0]);
     for (int stage = 0; stage < 4; ++stage) {
         const Stage& st = stages[stage];
+        if (stage > 0) waiting.say(kTrimPrompts[stage]);
         for (;;) {
             const std::optional<rt::Pick> click = rt::frontend().ginput();
             if (!click || click->button == 3) break;
@@ -268,7 +285,7 @@ void trim_grid(const Drawing& d, double plottype, bool echo_every_markloy) {
             const double at = st.along_x ? click->x : click->y;
             const bool raise = at > here;
             index = std::clamp<rt::Index>(raise ? index + 1 : index - 1, 1, last);
-            if (stage == 3 && (echo_every_markloy || !raise))
+            if (stage == 3 && (variant.echo_every_markloy || !raise))
                 echo([&] { return "markloy = " + rt::num2str(static_cast<double>(lo.iy)); });
             rt::delete_object(*st.mark);
             *st.mark = mark(c);
@@ -286,6 +303,7 @@ void trim_grid(const Drawing& d, double plottype, bool echo_every_markloy) {
     }
     if (plottype == 4) d.landmark_vectors(d.bigrefdef, vector_linespec(d.s.linespec));
     d.reference_points();
+    if (variant.landmark_numbers) write_landmark_numbers(d.reference);
 }
 
 }  // namespace
@@ -367,7 +385,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     d.kind(plottype);
     if (variant.landmark_numbers) write_landmark_numbers(f.reference);
     if (s.trimreq != 0 && (plottype == 1 || plottype == 4))
-        trim_grid(d, plottype, variant.echo_every_markloy);
+        trim_grid(d, plottype, variant);
     return out;
 }
 

@@ -122,7 +122,7 @@ void CopyImageEPS(const FigureToolPolicy& p) {
         fit_view(ax);
         return;
     }
-    const std::string path = rt::join_path(choice->folder, choice->name).string();
+    const std::string path = rt::with_default_extension(rt::join_path(choice->folder, choice->name).string(), ".eps");
     bool written = false;
     {
         LayoutGuard guard(fig, ax, false, false);

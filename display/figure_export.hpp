@@ -23,9 +23,9 @@ rt::Matrix widened_export_limits(const rt::Matrix& limits);
 void CopyBigImage(const FigureToolPolicy& policy = {});
 
 // The picture as colour EPS into a file named in a save dialog (asked for
-// before the layout is applied), used as typed
-// (no extension added); the folder chosen becomes the current folder. Cancel
-// writes nothing and changes no folder.
+// before the layout is applied); a name typed without an extension gets
+// ".eps", as the dialog asks. The folder chosen becomes the current folder.
+// Cancel writes nothing and changes no folder.
 void CopyImageEPS(const FigureToolPolicy& policy = {});
 
 }  // namespace display

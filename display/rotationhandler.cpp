@@ -57,6 +57,9 @@ RotationResult rotationhandler(rt::Handle figh, rt::Handle /*ax*/, const rt::Mat
     rt::cla();
     draw(figh, r.reference);
     std::string default_answer = rt::num2str(defangle == 0 ? 10.0 : defangle);
+    const rt::ScopedPrompt waiting(
+        "Rotate interactively: type a turn in degrees in the dialog (positive turns counter-clockwise); "
+        "0 or Cancel ends the rotation.");
     double step = 0;
     do {
         step = degrees_to_radians(ask(default_answer));

@@ -1,6 +1,7 @@
 #include "gui/figure_window.hpp"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "gui/control_widgets.hpp"
@@ -85,14 +87,10 @@ void FigureWindow::sync_figure() {
     }
     const QSize want(int(std::lround(f.position.width)), int(std::lround(f.position.height)));
     if (canvas_->size() != want && !syncing_size_ && want.width() > 0 && want.height() > 0) {
-        // The window grows or shrinks by what the canvas must change; before
-        // the first show the bars' heights are their size hints.
+        // The window grows or shrinks by what the canvas must change.
         syncing_size_ = true;
-        const QSize bars = isVisible() ? size() - scroll_->size()
-                                       : QSize(0, menuBar()->sizeHint().height() +
-                                                      statusBar()->sizeHint().height());
         if (!isVisible()) canvas_->resize(want);
-        resize(want + bars);
+        resize(want + bars());
         syncing_size_ = false;
     }
     if (shown_) setVisible(f.visible);
@@ -222,19 +220,82 @@ void FigureWindow::add_menu_items(rt::Handle parent, QMenu* menu, QMenuBar* bar)
 void FigureWindow::show_first() {
     shown_ = true;
     apply_minimum_size();
-    if (G().valid(figure_) && G().figure(figure_).visible) show();
+    fit_to_screen();
+    if (G().valid(figure_) && G().figure(figure_).visible) {
+        show();
+        // Once shown, the window system's frame is known: the window is
+        // fitted again with it, unless it was given another size meanwhile.
+        QTimer::singleShot(0, this, [this, fitted = size()] {
+            if (size() == fitted) fit_to_screen();
+            opened_ = true;
+        });
+    }
+}
+
+QSize FigureWindow::bars() const {
+    // Before the first show the bars' heights are their size hints.
+    return isVisible() ? size() - scroll_->size()
+                       : QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+}
+
+QRect FigureWindow::free_area() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+QMargins FigureWindow::frame_margins() const {
+    // The window system's once shown; before that the style's title bar and
+    // a thin border.
+    if (isVisible() && frameGeometry() != geometry()) {
+        const QRect f = frameGeometry(), g = geometry();
+        return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+    }
+    return {2, 2 + style()->pixelMetric(QStyle::PM_TitleBarHeight), 2, 2};
+}
+
+QSize FigureWindow::room_on_screen() const {
+    const QRect free = free_area();
+    const QMargins frame = frame_margins();
+    const QSize room(free.width() - frame.left() - frame.right(), free.height() - frame.top() - frame.bottom());
+    return room.width() > 0 && room.height() > 0 ? room : QSize();
+}
+
+void FigureWindow::fit_to_screen() {
+    const QSize room = room_on_screen();
+    if (!room.isValid()) return;
+    // A window larger than the screen's free area opens as large as it: the
+    // layout puts the controls in columns for that height, and a canvas that
+    // still cannot show every control scrolls.
+    setMinimumSize(minimumSize().boundedTo(room));
+    if (!opened_ && G().valid(figure_)) {
+        // At first, the window opens at its figure's size or, on a smaller
+        // screen, as large as the screen allows, wider by the columns its
+        // panel then needs.
+        const QSize b = bars();
+        const rt::layout::Extent e =
+            rt::layout::opening_size(figure_, room.width() - b.width(), room.height() - b.height());
+        const QSize open = QSize(int(e.width), int(e.height)) + b;
+        if (open != size()) resize(open);
+    }
+    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+    // Its frame inside the free area (a window's pos() is its frame's).
+    const QRect free = free_area();
+    const QMargins frame = frame_margins();
+    QRect want(pos(), size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    if (!free.contains(want)) {
+        want.moveLeft(std::clamp(want.left(), free.left(), std::max(free.left(), free.right() + 1 - want.width())));
+        want.moveTop(std::clamp(want.top(), free.top(), std::max(free.top(), free.bottom() + 1 - want.height())));
+        move(want.topLeft());
+    }
 }
 
 void FigureWindow::apply_minimum_size() {
     const rt::layout::Extent m = rt::layout::minimum_size(figure_);
     const QSize least(int(std::ceil(m.width)), int(std::ceil(m.height)));
     canvas_->setMinimumSize(least);
-    QSize window_least = least + QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    QSize window_least = least + bars();
     // On a screen smaller than that the window still fits, and scrolls.
-    if (const QScreen* s = screen()) {
-        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        window_least = window_least.boundedTo(s->availableSize() - QSize(0, title));
-    }
+    if (const QSize room = room_on_screen(); room.isValid()) window_least = window_least.boundedTo(room);
     setMinimumSize(window_least);
 }
 

@@ -57,6 +57,14 @@ private:
     // The canvas never shrinks below the size at which every control shows; a
     // window made smaller than that (a small screen) scrolls over it.
     void apply_minimum_size();
+    // The window, with its frame, within the screen's free area.
+    void fit_to_screen();
+    QRect free_area() const;
+    QMargins frame_margins() const;
+    // The most a window may measure inside its frame; invalid without a screen.
+    QSize room_on_screen() const;
+    // What the menu bar and the status line add to the canvas's size.
+    QSize bars() const;
 
     rt::Handle figure_;
     FigureCanvas* canvas_;
@@ -68,6 +76,7 @@ private:
     bool menu_rebuild_pending_ = false;
     bool syncing_size_ = false;
     bool shown_ = false;
+    bool opened_ = false;  // fitted to the screen once shown
     bool pointer_set_ = false;
     rt::Pointer pointer_ = rt::Pointer::Arrow;
     rt::Matrix pointer_cdata_;

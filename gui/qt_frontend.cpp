@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include "gui/window_manager.hpp"
 #include "runtime/files.hpp"
 #include "graphics/figures.hpp"
+#include "graphics/objects.hpp"
+#include "graphics/render/figure_scene.hpp"
 
 namespace gui {
 
@@ -65,14 +68,43 @@ std::optional<rt::FileChoice> chosen(const QString& path) {
     return split_choice(path.toStdString());
 }
 
-// A message box holds up the user, not the action: it is modal to its window,
-// which takes no input until it is answered, while the action that showed it
-// goes on at once.
+// A message box holds up the user, not the action: every window of the
+// program (a results window too) takes no input until it is answered, while
+// the action that showed it goes on at once. It sits over the window the user
+// acted in.
 void show_message(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
     auto* box = new QMessageBox(icon, q(title), q(text), QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    box->setWindowModality(Qt::ApplicationModal);
     box->show();
+}
+
+// A dialog that asks about the picture (the turn of a form, say) sits beside
+// the current axes of the window, not over them: right of them where the
+// screen has room, else left of, below or above them.
+void place_beside_picture(QDialog& dlg, WindowManager& windows) {
+    FigureWindow* w = windows.window(rt::current_figure());
+    if (!w || !w->isVisible()) return;
+    const rt::Handle ax = rt::graphics().figure(rt::current_figure()).current_axes;
+    if (ax == 0 || !rt::graphics().valid(ax) || rt::graphics().type(ax) != rt::ObjectType::Axes) return;
+    const rt::render::Box b = rt::render::axes_box(ax);
+    const QRect box(w->canvas()->mapToGlobal(QPoint(int(b.left), int(b.top))), QSize(int(b.width), int(b.height)));
+    const QScreen* screen = w->screen();
+    if (!screen) return;
+    const QRect free = screen->availableGeometry();
+    dlg.adjustSize();
+    const QSize size = dlg.frameGeometry().size().expandedTo(dlg.sizeHint());
+    const int gap = 12;
+    const QPoint tries[] = {{box.right() + gap, box.top()},
+                            {box.left() - gap - size.width(), box.top()},
+                            {box.left(), box.bottom() + gap},
+                            {box.left(), box.top() - gap - size.height()}};
+    for (const QPoint& at : tries) {
+        if (free.contains(QRect(at, size))) {
+            dlg.move(at);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -101,7 +133,7 @@ std::string QtFrontEnd::questdlg(const std::string& question, const std::string&
                                  const std::vector<std::string>& buttons, const std::string& default_button) {
     QMessageBox box(QMessageBox::Question, q(title), q(question), QMessageBox::NoButton,
                     dialog_parent(windows_));
-    box.setWindowModality(Qt::WindowModal);
+    box.setWindowModality(Qt::ApplicationModal);
     std::vector<std::pair<QAbstractButton*, std::string>> made;
     for (const std::string& b : buttons) {
         QPushButton* pb = box.addButton(q(b), QMessageBox::AcceptRole);
@@ -132,6 +164,7 @@ std::optional<std::vector<std::string>> QtFrontEnd::inputdlg(const std::vector<s
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     layout->addWidget(buttons);
+    place_beside_picture(dlg, windows_);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     std::vector<std::string> answers;
     for (QLineEdit* e : edits) answers.push_back(e->text().toStdString());
@@ -148,6 +181,8 @@ std::optional<rt::Pick> QtFrontEnd::ginput() {
     w->activateWindow();
     return w->canvas()->pick(axes);
 }
+
+void QtFrontEnd::prompt(const std::string& text) { windows_.show_prompt(text); }
 
 void QtFrontEnd::set_clipboard(const std::string& png_bytes, const std::string& svg_text) {
     auto* mime = new QMimeData;

@@ -1,9 +1,12 @@
 #include "gui/window_manager.hpp"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QTimer>
 
 #include "gui/figure_canvas.hpp"
 #include "gui/figure_window.hpp"
+#include "graphics/layout/layout_engine.hpp"
 #include "runtime/console.hpp"
 
 namespace gui {
@@ -18,6 +21,13 @@ WindowManager::WindowManager() {
     rt::graphics().add_listener(this);
     // The screen shows each axes at its own size, so "axis equal" is equal there.
     rt::graphics().set_fixed_axes_box(false);
+    // The layout gives each control the width its text takes in the font
+    // its widget shows it in.
+    rt::layout::set_text_measure([](const std::string& text, double points) {
+        QFont f = QApplication::font();
+        if (points > 0) f.setPointSizeF(points);
+        return QFontMetricsF(f).horizontalAdvance(QString::fromStdString(text));
+    });
     rt::console().on_error([this](const std::string& text) { report(text); });
     for (rt::Handle f : G().figures()) {
         open_window(f);
@@ -31,6 +41,7 @@ WindowManager::~WindowManager() {
     rt::graphics().remove_listener(this);
     for (auto& [h, w] : windows_) delete w;
     rt::graphics().set_fixed_axes_box(true);
+    rt::layout::set_text_measure(nullptr);
 }
 
 FigureWindow* WindowManager::window(rt::Handle figure) const {
@@ -47,7 +58,7 @@ void WindowManager::open_window(rt::Handle figure) {
     if (windows_.count(figure)) return;
     auto* w = new FigureWindow(figure);
     windows_[figure] = w;
-    w->show_status(status_);
+    w->show_status(prompt_.isEmpty() ? status_ : prompt_);
     // Shown once the action that made it is done, with its controls in place.
     QTimer::singleShot(0, w, [w] { w->show_first(); });
 }
@@ -112,18 +123,27 @@ void WindowManager::property_changed(rt::Handle h, std::string_view) {
 
 void WindowManager::report(const std::string& text) {
     reported_ = true;
+    prompt_.clear();
     // One line: a text of several lines reads on with blanks.
     show_status(QString::fromStdString(text).simplified());
 }
 
 void WindowManager::action_ended(bool failed) {
+    prompt_.clear();
     if (!failed && !reported_) show_status({});
+    else show_status(status_);
     reported_ = false;
+}
+
+void WindowManager::show_prompt(const std::string& text) {
+    prompt_ = QString::fromStdString(text);
+    show_status(status_);
 }
 
 void WindowManager::show_status(const QString& text) {
     status_ = text;
-    for (auto& [h, w] : windows_) w->show_status(text);
+    const QString& shown = prompt_.isEmpty() ? status_ : prompt_;
+    for (auto& [h, w] : windows_) w->show_status(shown);
 }
 
 }  // namespace gui

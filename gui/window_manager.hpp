@@ -28,6 +28,10 @@ public:
     void report(const std::string& text);
     void action_started() { reported_ = false; }
     void action_ended(bool failed);
+    // What the action waits for the user to do: shown in the status line in
+    // place of the last report until it is replaced, emptied, a report comes
+    // or the action ends.
+    void show_prompt(const std::string& text);
 
     // rt::GraphicsListener
     void object_created(rt::Handle h) override;
@@ -45,6 +49,7 @@ private:
 
     std::unordered_map<rt::Handle, FigureWindow*> windows_;
     QString status_;
+    QString prompt_;
     bool reported_ = false;  // since the current action started
 };
 

@@ -21,4 +21,17 @@ std::unique_ptr<FrontEnd> set_frontend(std::unique_ptr<FrontEnd> fe) {
     return fe;
 }
 
+ScopedPrompt::ScopedPrompt(const std::string& text) { frontend().prompt(text); }
+
+ScopedPrompt::~ScopedPrompt() {
+    try {
+        frontend().prompt({});
+    } catch (...) {
+        // A front end that fails to clear its prompt keeps it until the
+        // action ends.
+    }
+}
+
+void ScopedPrompt::say(const std::string& text) { frontend().prompt(text); }
+
 }  // namespace rt

@@ -42,6 +42,10 @@ public:
                                                              const std::vector<std::string>& defaults) = 0;
     // One pick in the current axes; nullopt when the user cancelled (Escape).
     virtual std::optional<Pick> ginput() = 0;
+    // What the program waits for the user to do (where to click, how to
+    // finish or cancel), shown until another prompt, an empty one, or the
+    // end of the action.
+    virtual void prompt(const std::string& /*text*/) {}
 
     virtual void set_clipboard(const std::string& png_bytes, const std::string& svg_text) = 0;
 
@@ -67,6 +71,18 @@ public:
 
 // The front end in force; a scripted one with no answers queued by default.
 FrontEnd& frontend();
+
+// A prompt of the front end in force for as long as the object lives, on
+// every path out of the wait (an error, a cancelled pick).
+class ScopedPrompt {
+public:
+    explicit ScopedPrompt(const std::string& text);
+    ~ScopedPrompt();
+    ScopedPrompt(const ScopedPrompt&) = delete;
+    ScopedPrompt& operator=(const ScopedPrompt&) = delete;
+    // Another text in its place.
+    void say(const std::string& text);
+};
 // Installs a front end; returns the previous one.
 std::unique_ptr<FrontEnd> set_frontend(std::unique_ptr<FrontEnd> fe);
 

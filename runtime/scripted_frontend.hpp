@@ -37,6 +37,9 @@ public:
 
     void set_base_folder(const std::filesystem::path& folder) { base_ = folder; }
 
+    // Every prompt shown, in order, empty ones included.
+    const std::vector<std::string>& prompts() const { return prompts_; }
+
     // Every dialog shown, in order (answered or not).
     const std::vector<ShownDialog>& shown() const { return shown_; }
     void clear_shown() { shown_.clear(); }
@@ -60,6 +63,7 @@ public:
                                                      const std::string& title,
                                                      const std::vector<std::string>& defaults) override;
     std::optional<Pick> ginput() override;
+    void prompt(const std::string& text) override { prompts_.push_back(text); }
     void set_clipboard(const std::string& png_bytes, const std::string& svg_text) override;
 
 private:
@@ -71,6 +75,7 @@ private:
     std::deque<std::string> buttons_;
     std::deque<std::optional<Pick>> picks_;
     std::vector<ShownDialog> shown_;
+    std::vector<std::string> prompts_;
     std::function<void(const ShownDialog&)> on_message_;
     std::string clip_png_, clip_svg_;
 };

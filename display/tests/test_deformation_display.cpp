@@ -349,19 +349,28 @@ TEST_F(DeformationDisplay, KindFiveDrawsOverWhatTheAxesShow) {
     EXPECT_LE(lim(0, 0), -0.5);
 }
 
+// A trimmed grid keeps the numbers the whole grid showed.
 TEST_F(DeformationDisplay, LandmarkNumbers) {
     struct Case {
         double kind;
         bool showform;
         std::size_t texts;
+        bool trimmed = false;
     };
-    const Case cases[] = {{1, false, kK}, {3, false, kK}, {10, false, kK}, {98, false, 0}, {1, true, 0}};
+    const Case cases[] = {{1, false, kK},       {3, false, kK},      {10, false, kK}, {98, false, 0},
+                          {1, true, 0},         {1, false, kK, true}, {4, false, kK, true}};
     angle_box("0");
     number_button(1);
     for (const Case& c : cases) {
         rt::cla();
-        if (c.showform) showform5(kRef, core::reversepwarb(kRef, kScores), 20, c.kind, 2, 1, 2);
-        else showpw5(kRef, kScores, 20, c.kind, 2, 1, 2);
+        DeformationSettings st = settings();
+        if (c.trimmed) {
+            st.trimreq = 1;
+            for (int stage = 0; stage < 4; ++stage) fe().queue_pick(0, 0, 3);
+        }
+        if (c.showform) showform5(kRef, core::reversepwarb(kRef, kScores), 20, c.kind, 2, 1, 2, st);
+        else showpw5(kRef, kScores, 20, c.kind, 2, 1, 2, st);
+        EXPECT_EQ(fe().pending(), 0u);
         const auto ts = texts();
         ASSERT_EQ(ts.size(), c.texts) << c.kind;
         for (std::size_t i = 0; i < ts.size(); ++i) {
@@ -410,6 +419,15 @@ TEST_F(DeformationDisplay, GridTrimming) {
         ASSERT_EQ(ls.size(), c.along_x + c.along_y + 1);
         EXPECT_EQ(ls.front()->x.size(), c.along_y);  // nodes along x per line
         EXPECT_EQ(ls.back()->marker_face, rt::ColorSpec::none());  // reference points drawn afresh
+        // Each stage said what to click, and the prompt went with the last.
+        const std::vector<std::string>& prompts = fe().prompts();
+        ASSERT_GE(prompts.size(), 5u);
+        for (int stage = 0; stage < 4; ++stage) {
+            const std::string& p = prompts[prompts.size() - 5 + std::size_t(stage)];
+            EXPECT_EQ(p.rfind("Trim grid, step " + std::to_string(stage + 1) + " of 4: click ", 0), 0u) << p;
+            EXPECT_NE(p.find("right-click"), std::string::npos) << p;
+        }
+        EXPECT_EQ(prompts.back(), "");
     }
 }
 

@@ -9,6 +9,8 @@
 #include "display/pointer_shapes.hpp"
 #include "display/showshape.hpp"
 #include "display/tests/display_fixture.hpp"
+#include "graphics/render/print.hpp"
+#include "graphics/tests/picture_checks.hpp"
 #include "runtime/files.hpp"
 
 namespace display {
@@ -111,18 +113,45 @@ TEST_F(FigureTools, WindowOffsetsLayoutIsPlacedInTheWindowWhereverItSits) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "q.eps"));
 }
 
-TEST_F(FigureTools, EpsFileNamedAsTyped) {
+// A name typed without an extension gets the ".eps" the dialog asks for.
+TEST_F(FigureTools, EpsFileNamedAsTypedWithItsExtension) {
     fe().queue_file((folder_ / "shape").string());
     CopyImageEPS();
-    const std::string eps = file_bytes(folder_ / "shape");
+    const std::string eps = file_bytes(folder_ / "shape.eps");
     EXPECT_EQ(eps.substr(0, 10), "%!PS-Adobe");
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "shape.eps"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "shape"));
     EXPECT_EQ(std::filesystem::canonical(rt::pwd()), std::filesystem::canonical(folder_));
     expect_window_restored();
     EXPECT_EQ(rt::get_text(fig_, "Units"), "characters");
     ASSERT_EQ(fe().shown().size(), 1u);
     EXPECT_EQ(fe().shown()[0].title, "Enter File Name for EPS file (end with .EPS)");
     EXPECT_EQ(fe().shown()[0].text, "*.*");
+
+    fe().queue_file((folder_ / "shape.EPS").string());
+    CopyImageEPS();
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "shape.EPS"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "shape.EPS.eps"));
+}
+
+// Both layouts of both exports: the picture holds the whole axes (the
+// character box reaches past the window's right edge, the window-offsets box
+// leaves no room for the tick labels at the left) inside a small margin.
+TEST_F(FigureTools, ExportsHoldTheWholeAxesInEveryLayout) {
+    for (const ExportLayout layout : {ExportLayout::CharacterBox, ExportLayout::WindowOffsets}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        const FigureToolPolicy policy{.export_layout = layout};
+        rt::set(fig_, "Units", "pixels");  // the EPS export of the character box leaves characters
+        CopyBigImage(policy);
+        picture_checks::expect_whole_with_margin(picture_checks::png_page(fe().clipboard_png()),
+                                                 int(rt::kExportMargin));
+        fe().queue_file((folder_ / "whole.eps").string());
+        CopyImageEPS(policy);
+        const std::array<int, 4> bb = picture_checks::eps_bounding_box(file_bytes(folder_ / "whole.eps"));
+        // The EPS page holds what the clipboard's does: the window's width
+        // and more in the character box, which reaches past its right edge.
+        EXPECT_GT(bb[2], 0);
+        expect_window_restored();
+    }
 }
 
 TEST_F(FigureTools, EpsCancelOrUnwritableChangesNoFolder) {

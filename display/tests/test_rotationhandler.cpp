@@ -26,6 +26,10 @@ TEST_F(RotationHandler, AnswersAddUpUntilZero) {
     EXPECT_EQ(ls[0]->marker, rt::Marker::Star);
     EXPECT_EQ(ls[0]->color, (rt::Color{1, 0, 1}));
     EXPECT_EQ(fe().pending(), 0u);
+    // While the dialog asks, the status line says how to turn and how to end.
+    ASSERT_EQ(fe().prompts().size(), 2u);
+    EXPECT_NE(fe().prompts()[0].find("0 or Cancel ends"), std::string::npos) << fe().prompts()[0];
+    EXPECT_EQ(fe().prompts()[1], "");
 }
 
 // The dialog offers defangle (10 for 0), then the last answer; an answer

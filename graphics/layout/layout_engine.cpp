@@ -20,6 +20,8 @@ struct WindowLayout {
     std::vector<Handle> axes;
     std::vector<GroupHandles> groups;
     double panel_width = 0;
+    // Every control and menu item with the Enable the file gives it.
+    std::vector<std::pair<Handle, bool>> start_enable;
 };
 
 // The structure of every window built from a layout, by figure handle.
@@ -59,7 +61,7 @@ void place(Handle h, const Rect& r) {
     graphics().notify_changed(h, "Position");
 }
 
-void menus(Handle parent, const std::vector<MenuSpec>& specs) {
+void menus(Handle parent, const std::vector<MenuSpec>& specs, std::vector<std::pair<Handle, bool>>& enables) {
     for (const MenuSpec& m : specs) {
         PropertyList props{{"Checked", Value(m.checked ? "on" : "off")},
                            {"Enable", Value(m.enable ? "on" : "off")},
@@ -67,7 +69,8 @@ void menus(Handle parent, const std::vector<MenuSpec>& specs) {
         if (!m.tag.empty()) props.push_back({"Tag", Value(m.tag)});
         if (!m.callback.empty()) props.push_back({"Callback", Value(m.callback)});
         Handle h = uimenu(parent, m.label, props);
-        menus(h, m.children);
+        enables.emplace_back(h, m.enable);
+        menus(h, m.children, enables);
     }
 }
 
@@ -90,6 +93,24 @@ void watch_resizes() {
 
 }  // namespace
 
+namespace {
+
+TextMeasure& text_measure() {
+    static TextMeasure m;
+    return m;
+}
+
+}  // namespace
+
+void set_text_measure(TextMeasure measure) { text_measure() = std::move(measure); }
+
+double measure_text(const std::string& text, double points) {
+    if (text_measure()) return text_measure()(text, points);
+    // Without a front end's font: a generous average glyph of a sans-serif
+    // face, 0.8 of the point size in pixels at 96 dots per inch.
+    return static_cast<double>(text.size()) * 0.8 * (points > 0 ? points : 8) * 96.0 / 72.0;
+}
+
 Handle build_window(const LayoutSpec& spec, const std::string& name) {
     watch_resizes();
     Handle fig = figure({{"Name", Value(spec.title.empty() ? spec.name : spec.title)},
@@ -101,9 +122,8 @@ Handle build_window(const LayoutSpec& spec, const std::string& name) {
     graphics().notify_changed(fig, "Position");
     graphics().notify_changed(fig, "Color");
     if (!spec.tag.empty()) graphics().set_tag(fig, spec.tag);
-    menus(fig, spec.menus);
-
     WindowLayout w;
+    menus(fig, spec.menus, w.start_enable);
     w.panel_width = spec.panel_width;
     for (const std::string& tag : spec.axes_tags) {
         Handle a = create_axes(fig);
@@ -138,6 +158,7 @@ Handle build_window(const LayoutSpec& spec, const std::string& name) {
                 auto& obj = graphics().mutable_as<ControlObject>(h);
                 obj.lines = c.lines;
                 obj.layout_width = c.width;
+                w.start_enable.emplace_back(h, c.enable);
                 rh.push_back(h);
             }
             gh.rows.push_back(std::move(rh));
@@ -151,20 +172,71 @@ Handle build_window(const LayoutSpec& spec, const std::string& name) {
 
 namespace {
 
-// The row heights of a group and the height of its frame.
+// The width a control needs to show its text: its own width when the layout
+// gives one.
+double least_width(const ControlObject& c) {
+    if (c.layout_width > 0) return c.layout_width;
+    double text = 0;
+    for (const std::string& line : c.string) text = std::max(text, measure_text(line, c.font_size));
+    switch (c.style) {
+        case ControlStyle::PushButton:
+        case ControlStyle::ToggleButton: return text + 18;
+        case ControlStyle::CheckBox:
+        case ControlStyle::RadioButton: return text + 26;
+        case ControlStyle::PopupMenu: return text + 34;
+        case ControlStyle::Edit: return std::max(40.0, text + 10);
+        case ControlStyle::ListBox: return std::max(60.0, text + 24);
+        // A label's text (a file's summary, say) changes as the program runs:
+        // it takes what its row leaves it.
+        default: return 40;
+    }
+}
+
+// One line of a row: its controls [begin, end) and its height.
+struct RowLine {
+    std::size_t begin = 0, end = 0;
+    double height = row_height;
+};
+
+// The lines of a row in a group of this inner width. A row stays on one line
+// in a column of the panel's own width, as the layout file lays it out; in a
+// narrower column, it breaks before a control that would not keep the width
+// its text needs.
+std::vector<RowLine> row_lines(const std::vector<Handle>& row, double inner_w, bool may_break) {
+    std::vector<RowLine> lines;
+    RowLine line;
+    double used = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const ControlObject& c = graphics().control(row[i]);
+        const double need = least_width(c);
+        if (may_break && i > line.begin && used + column_gap + need > inner_w) {
+            line.end = i;
+            lines.push_back(line);
+            line = RowLine{i, i, row_height};
+            used = 0;
+        }
+        used += (i > line.begin ? column_gap : 0) + need;
+        line.height = std::max(line.height, control_height(c));
+    }
+    line.end = row.size();
+    if (!row.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The lines of every row of a group and the height of its frame.
 struct GroupSize {
-    std::vector<double> rows;
+    std::vector<std::vector<RowLine>> rows;
     double height = 0;
 };
 
-GroupSize group_size(const GroupHandles& g) {
+GroupSize group_size(const GroupHandles& g, double inner_w, bool may_break) {
     GroupSize s;
     s.height = group_title_height + margin;
     for (const auto& row : g.rows) {
-        double rh = row_height;
-        for (Handle c : row) rh = std::max(rh, control_height(graphics().control(c)));
-        s.rows.push_back(rh);
-        s.height += rh + row_gap;
+        std::vector<RowLine> lines = row_lines(row, inner_w, may_break);
+        for (const RowLine& l : lines) s.height += l.height + row_gap;
+        if (lines.empty()) s.height += row_height + row_gap;
+        s.rows.push_back(std::move(lines));
     }
     return s;
 }
@@ -187,36 +259,94 @@ std::vector<std::size_t> column_starts(const std::vector<GroupSize>& sizes, doub
     return starts;
 }
 
-std::vector<GroupSize> group_sizes(const WindowLayout& w) {
+// The inner width of a group frame in a column of this width.
+double inner_width(double column_w) { return std::max(1.0, column_w - 4 * margin); }
+
+std::vector<GroupSize> group_sizes(const WindowLayout& w, double column_w) {
+    const bool may_break = column_w < w.panel_width;
     std::vector<GroupSize> sizes;
-    for (const GroupHandles& g : w.groups) sizes.push_back(group_size(g));
+    for (const GroupHandles& g : w.groups) sizes.push_back(group_size(g, inner_width(column_w), may_break));
     return sizes;
 }
 
-void place_group(const GroupHandles& g, const GroupSize& size, double x0, double top, double frame_w) {
+// The panel of a window: its columns, their width and the groups' sizes.
+struct PanelPlan {
+    double column_w = 0;
+    std::vector<GroupSize> sizes;
+    std::vector<std::size_t> starts;
+    double width() const { return column_w * static_cast<double>(starts.size()); }
+};
+
+// The narrowest column a group frame can have: its widest control and the
+// frame's margins.
+double least_column_width(const WindowLayout& w) {
+    double least = 0;
+    for (const GroupHandles& g : w.groups)
+        for (const auto& row : g.rows)
+            for (Handle c : row) least = std::max(least, least_width(graphics().control(c)));
+    return std::min(w.panel_width, least + 4 * margin);
+}
+
+// One column of the panel's width when the window is tall enough. A shorter
+// window gets the groups in columns side by side, narrowed (their rows
+// breaking into lines) so that the picture keeps the larger share of the
+// window where the controls allow it; as many columns as the height needs.
+PanelPlan plan_panel(const WindowLayout& w, double W, double H) {
+    PanelPlan full{w.panel_width, group_sizes(w, w.panel_width), {}};
+    full.starts = column_starts(full.sizes, H);
+    if (full.starts.size() <= 1 || !w.axes.size()) return full;
+    const double least = least_column_width(w);
+    for (std::size_t c = 2; c <= w.groups.size(); ++c) {
+        const double column_w =
+            std::clamp(std::floor(panel_share * W / static_cast<double>(c)), least, w.panel_width);
+        PanelPlan narrow{column_w, group_sizes(w, column_w), {}};
+        narrow.starts = column_starts(narrow.sizes, H);
+        if (narrow.starts.size() <= c) return narrow.width() < full.width() ? narrow : full;
+    }
+    return full;
+}
+
+void place_group(const GroupHandles& g, const GroupSize& size, double x0, double top, double frame_w, bool narrow) {
     const double inner_x = x0 + margin, inner_w = std::max(1.0, frame_w - 2 * margin);
     place(g.frame, Rect{x0, top - size.height, frame_w, size.height});
-    double row_top = top - group_title_height;
+    double line_top = top - group_title_height;
     for (std::size_t r = 0; r < g.rows.size(); ++r) {
         const auto& row = g.rows[r];
-        double fixed = 0;
-        int free = 0;
-        for (Handle c : row) {
-            double cw = graphics().control(c).layout_width;
-            if (cw > 0) fixed += cw;
-            else ++free;
+        for (const RowLine& line : size.rows[r]) {
+            double fixed = 0, least_free = 0, widest_free = 0;
+            int free = 0;
+            for (std::size_t i = line.begin; i < line.end; ++i) {
+                const ControlObject& c = graphics().control(row[i]);
+                if (c.layout_width > 0) {
+                    fixed += std::min(c.layout_width, inner_w);
+                } else {
+                    ++free;
+                    least_free += least_width(c);
+                    widest_free = std::max(widest_free, least_width(c));
+                }
+            }
+            const double gaps = column_gap * static_cast<double>(line.end - line.begin - 1);
+            const double room = inner_w - fixed - gaps;
+            // The free controls share the room equally, unless that would
+            // leave one narrower than its text needs: then each gets what it
+            // needs and an equal part of what is left.
+            const double share = free > 0 ? room / free : 0;
+            const bool equal = !narrow || share >= widest_free;
+            const double slack = free > 0 ? std::max(0.0, room - least_free) / free : 0;
+            double x = inner_x;
+            for (std::size_t i = line.begin; i < line.end; ++i) {
+                const ControlObject& obj = graphics().control(row[i]);
+                double cw = obj.layout_width > 0 ? std::min(obj.layout_width, inner_w)
+                            : equal               ? share
+                                                  : least_width(obj) + slack;
+                cw = std::max(1.0, std::min(cw, inner_x + inner_w - x));
+                const double ch = control_height(obj);
+                place(row[i], Rect{x, line_top - ch, cw, ch});
+                x += cw + column_gap;
+            }
+            line_top -= line.height + row_gap;
         }
-        double gaps = row.empty() ? 0 : column_gap * static_cast<double>(row.size() - 1);
-        double share = free > 0 ? std::max(1.0, (inner_w - fixed - gaps) / free) : 0;
-        double x = inner_x;
-        for (Handle c : row) {
-            const ControlObject& obj = graphics().control(c);
-            double cw = obj.layout_width > 0 ? obj.layout_width : share;
-            double ch = control_height(obj);
-            place(c, Rect{x, row_top - ch, cw, ch});
-            x += cw + column_gap;
-        }
-        row_top -= size.rows[r] + row_gap;
+        if (size.rows[r].empty()) line_top -= row_height + row_gap;
     }
 }
 
@@ -227,11 +357,9 @@ void relayout(Handle fig) {
     if (!w) return;
     const Rect size = graphics().figure(fig).position;
     const double W = size.width, H = size.height;
-    const std::vector<GroupSize> sizes = group_sizes(*w);
-    const std::vector<std::size_t> starts = column_starts(sizes, H);
-    // A window too short for the panel gets it in several columns side by side.
-    const double P = std::min(w->panel_width * static_cast<double>(starts.size()), W);
-    const double column_w = P / static_cast<double>(starts.size());
+    const PanelPlan plan = plan_panel(*w, W, H);
+    const double P = std::min(plan.width(), W);
+    const double column_w = P / static_cast<double>(plan.starts.size());
 
     // Axes: the spare room on the left, stacked when there are several.
     if (!w->axes.empty()) {
@@ -251,13 +379,13 @@ void relayout(Handle fig) {
 
     // Panel: groups from the top of each column, rows left to right.
     const double frame_w = std::max(1.0, column_w - 2 * margin);
-    for (std::size_t c = 0; c < starts.size(); ++c) {
-        const std::size_t end = c + 1 < starts.size() ? starts[c + 1] : sizes.size();
+    for (std::size_t c = 0; c < plan.starts.size(); ++c) {
+        const std::size_t end = c + 1 < plan.starts.size() ? plan.starts[c + 1] : plan.sizes.size();
         const double x0 = W - P + static_cast<double>(c) * column_w + margin;
         double top = H - margin;
-        for (std::size_t i = starts[c]; i < end; ++i) {
-            place_group(w->groups[i], sizes[i], x0, top, frame_w);
-            top -= sizes[i].height + margin;
+        for (std::size_t i = plan.starts[c]; i < end; ++i) {
+            place_group(w->groups[i], plan.sizes[i], x0, top, frame_w, plan.column_w < w->panel_width);
+            top -= plan.sizes[i].height + margin;
         }
     }
 }
@@ -265,7 +393,7 @@ void relayout(Handle fig) {
 Extent minimum_size(Handle fig) {
     const WindowLayout* w = layout_of(fig);
     if (!w) return {};
-    const std::vector<GroupSize> sizes = group_sizes(*w);
+    const std::vector<GroupSize> sizes = group_sizes(*w, w->panel_width);
     // The least height at which the panel fits in two columns.
     double height = sizes.empty() ? 0 : column_height(sizes, 0, sizes.size());
     for (std::size_t split = 1; split < sizes.size(); ++split)
@@ -278,6 +406,24 @@ Extent minimum_size(Handle fig) {
     }
     if (!sizes.empty()) width += w->panel_width * static_cast<double>(column_starts(sizes, height).size());
     return {std::ceil(width), std::ceil(height)};
+}
+
+void restore_start_enables(Handle fig) {
+    const WindowLayout* w = layout_of(fig);
+    if (!w) return;
+    for (const auto& [h, on] : w->start_enable)
+        if (graphics().valid(h)) set(h, "Enable", Value(on ? "on" : "off"));
+}
+
+Extent opening_size(Handle fig, double max_width, double max_height) {
+    const Rect p = graphics().figure(fig).position;
+    const double height = std::min(p.height, max_height);
+    double width = p.width;
+    if (const WindowLayout* w = layout_of(fig); w && !w->groups.empty() && height < p.height) {
+        const std::vector<std::size_t> starts = column_starts(group_sizes(*w, w->panel_width), height);
+        width += w->panel_width * static_cast<double>(starts.size() - 1);
+    }
+    return {std::min(width, max_width), height};
 }
 
 void resize_figure(Handle fig, double width, double height) {

@@ -122,6 +122,31 @@ void render_into(const Scene& scene, unsigned char* data, int width, int height,
     cairo_surface_flush(s.get());
 }
 
+void fit_to_drawing(Scene& scene, double margin) {
+    // Painted once on an unbounded recording surface, without the page's
+    // background, whose ink is then exactly what the picture holds.
+    const Paint background = scene.background;
+    const double left = scene.left, top = scene.top;
+    scene.background.reset();
+    scene.left = scene.top = 0;
+    double x = 0, y = 0, w = 0, h = 0;
+    {
+        SurfacePtr s(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+        paint_on(s.get(), scene, 1);
+        cairo_recording_surface_ink_extents(s.get(), &x, &y, &w, &h);
+    }
+    scene.background = background;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(x + y + w + h)) {
+        scene.left = left;
+        scene.top = top;
+        return;
+    }
+    scene.left = std::floor(x - margin);
+    scene.top = std::floor(y - margin);
+    scene.width = clamp_size(int(std::min(32767.0, std::ceil(x + w + margin) - scene.left)));
+    scene.height = clamp_size(int(std::min(32767.0, std::ceil(y + h + margin) - scene.top)));
+}
+
 Image render_image(const Scene& scene) {
     Image img;
     img.width = clamp_size(scene.width);

@@ -19,6 +19,12 @@ struct Image {
     std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
+// Fits the scene's page to what it draws: every axes with its frame, ticks,
+// tick labels, titles and labels, and every marker and text, wherever it
+// lies on the canvas, with `margin` pixels of background on every side. A
+// scene that draws nothing keeps its page.
+void fit_to_drawing(Scene& scene, double margin);
+
 Image render_image(const Scene& scene);
 // Paints into a caller's buffer of the same pixel format (a window's back
 // buffer); stride in bytes. With scale s the buffer holds s pixels per

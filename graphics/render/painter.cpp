@@ -446,9 +446,10 @@ void add_marker_path(cairo_t* cr, Marker m, double cx, double cy, double size) {
 
 void paint_scene(cairo_t* cr, const Scene& scene) {
     cairo_save(cr);
+    cairo_translate(cr, -scene.left, -scene.top);
     if (scene.background) {
         set_rgb(cr, *scene.background);
-        cairo_rectangle(cr, 0, 0, scene.width, scene.height);
+        cairo_rectangle(cr, scene.left, scene.top, scene.width, scene.height);
         cairo_fill(cr);
     }
     for (const AxesItem& a : scene.axes) {

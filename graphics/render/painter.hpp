@@ -13,8 +13,9 @@ namespace rt::render {
 // sizes, font sizes) are converted at 96 pixels per inch.
 inline constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
-// Paints the whole scene into cr, whose user space is the scene's canvas
-// (width x height pixels, origin top left). The context's state is restored.
+// Paints the whole scene into cr, whose user space is the scene's page:
+// width x height pixels from the canvas pixel (left, top), origin at the
+// page's top left. The context's state is restored.
 void paint_scene(cairo_t* cr, const Scene& scene);
 
 // Adds the outline of one marker centred at (cx, cy) to the current path;

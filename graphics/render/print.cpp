@@ -1,5 +1,7 @@
 #include "graphics/render/print.hpp"
 
+#include <filesystem>
+
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
 #include "graphics/render/figure_scene.hpp"
@@ -44,7 +46,8 @@ bool print_figure(Handle figure, const std::vector<std::string>& options) {
     render::SceneOptions so;
     so.white_background = true;
     so.children_on_demand = true;
-    const render::Scene scene = render::figure_scene(figure, so);
+    render::Scene scene = render::figure_scene(figure, so);
+    render::fit_to_drawing(scene, kExportMargin);
     if (device == Device::Clipboard) {
         frontend().set_clipboard(render::png_bytes(scene), render::svg_text(scene));
         return true;
@@ -67,6 +70,12 @@ bool print_figure(Handle figure, std::string_view device, const std::string& pat
     std::vector<std::string> options{"-noui", std::string(device)};
     if (!path.empty()) options.push_back(path);
     return print_figure(figure, options);
+}
+
+std::string with_default_extension(const std::string& path, std::string_view extension) {
+    const std::filesystem::path p(path);
+    if (p.has_filename() && !p.filename().has_extension()) return path + std::string(extension);
+    return path;
 }
 
 void render_png(Handle figure, const std::string& path, int width, int height) {

@@ -1,6 +1,8 @@
 #pragma once
 // print: a figure's picture to a file or to the clipboard. Exports paint the
-// axes on a white canvas of the window's size; controls are never drawn.
+// axes on a white page that holds the whole drawing (frames, tick labels,
+// labels, markers and texts, also where they reach past the window's edge)
+// with a small margin and nothing more; controls are never drawn.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,13 @@ namespace rt {
 // An unknown option, a missing device or file name throws rt::Error.
 bool print_figure(Handle figure, const std::vector<std::string>& options);
 bool print_figure(Handle figure, std::string_view device, const std::string& path = {});
+
+// The white margin around an exported drawing, pixels.
+inline constexpr double kExportMargin = 10;
+
+// The path with `extension` (".eps") added when its file name has none, as
+// the save dialogs of the exports ask for.
+std::string with_default_extension(const std::string& path, std::string_view extension);
 
 // The figure as a PNG of width x height pixels (0: the figure's own size),
 // axes boxes scaled with the canvas, on a white background. Throws rt::Error

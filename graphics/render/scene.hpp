@@ -124,6 +124,9 @@ struct AxesItem {
 struct Scene {
     int width = 560;
     int height = 420;
+    // The canvas pixel at the page's top left corner: a page fitted to its
+    // drawing (fit_to_drawing) may start left of or above the canvas.
+    double left = 0, top = 0;
     Paint background = Rgb{1, 1, 1};
     std::vector<AxesItem> axes;
 };

@@ -103,7 +103,8 @@ TEST_F(LayoutWindows, AxesTakeTheSpareRoomAndThePanelKeepsItsWidth) {
 }
 
 // A window too short for the panel gets the groups in columns side by side,
-// in order, the axes keeping the rest; the least size shows every control.
+// in order, the axes keeping the rest and the larger share; the least size
+// shows every control.
 TEST_F(LayoutWindows, ShortWindowsFlowThePanelIntoColumns) {
     const Handle f = rt::openfig("layout_test_window");
     auto pos = [](const char* tag) { return rt::graphics().control(rt::find_tag(tag)).position; };
@@ -121,13 +122,15 @@ TEST_F(LayoutWindows, ShortWindowsFlowThePanelIntoColumns) {
     EXPECT_EQ(pos("LoadButton").left, pos("DeFormat").left);  // one column still fits
     inside(900, 270);
 
+    // Two columns, narrowed so that the picture keeps the larger share: each
+    // 0.45 * 900 / 2 wide, rounded down.
     rt::layout::resize_figure(f, 900, 200);
     const rt::Rect load = pos("LoadButton"), view = pos("DeFormat");
-    EXPECT_EQ(view.left, load.left + 300);  // "View" heads the second column
+    EXPECT_EQ(view.left, load.left + 202);  // "View" heads the second column
     EXPECT_EQ(view.bottom + view.height, load.bottom + load.height);
-    EXPECT_LE(pos("BaseBox2").left + 40, 900 - 300);
+    EXPECT_LE(pos("BaseBox2").left + 40, 900 - 202);
     const rt::Rect ax = rt::graphics().axes(rt::find_tag("axes1")).position;
-    EXPECT_EQ(ax.left + ax.width, 900 - 600 - rt::layout::axes_right);
+    EXPECT_EQ(ax.left + ax.width, 900 - 404 - rt::layout::axes_right);
     inside(900, 200);
 
     // The least size: room for the axes, the panel in one column at that height.
@@ -142,6 +145,51 @@ TEST_F(LayoutWindows, ShortWindowsFlowThePanelIntoColumns) {
     const rt::layout::Extent none = rt::layout::minimum_size(rt::figure());
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.height, 0);
+}
+
+// In a column narrower than the panel's own width, a row whose controls do
+// not keep the width their texts need goes on in a second line: no control
+// overlaps another, none leaves its group's frame, each keeps its text's
+// width. At the panel's own width the row stays as the file lays it out.
+TEST_F(LayoutWindows, NarrowColumnsBreakRowsIntoLines) {
+    const rt::layout::LayoutSpec spec = rt::layout::parse_layout(R"({
+      "figure": {"size": [1200, 700]}, "axes": [{"tag": "ax"}],
+      "panel": {"width": 420, "groups": [
+        {"title": "A", "rows": [[{"style": "pushbutton", "tag": "A1", "string": "Pick marker 1"},
+                                 {"style": "pushbutton", "tag": "A2", "string": "Pick marker 2"},
+                                 {"style": "pushbutton", "tag": "A3", "string": "Show markers"},
+                                 {"style": "edit", "tag": "A4", "string": "1", "width": 40}],
+                                [{"style": "edit", "tag": "Tall", "max": 2, "lines": 14}]]},
+        {"title": "B", "rows": [[{"style": "checkbox", "tag": "B1", "string": "Landmark numbers"},
+                                 {"style": "pushbutton", "tag": "B2", "string": "Rotate interactively"}],
+                                [{"style": "edit", "tag": "Tall2", "max": 2, "lines": 14}]]}]}})",
+                                                                 "narrow.json");
+    const Handle f = rt::layout::build_window(spec, "narrow");
+    const char* tags[] = {"A1", "A2", "A3", "A4", "B1", "B2"};
+    auto pos = [](const char* tag) { return rt::graphics().control(rt::find_tag(tag)).position; };
+    EXPECT_EQ(pos("A1").bottom, pos("A4").bottom);  // one line at full width
+
+    rt::layout::resize_figure(f, 1000, 320);  // two columns of 225
+    const rt::Rect ax = rt::graphics().axes(rt::find_tag("ax")).position;
+    EXPECT_GE(ax.left + ax.width + rt::layout::axes_right, 1000 - 0.45 * 1000);
+    EXPECT_LT(pos("A3").bottom, pos("A1").bottom);  // broken into lines
+    for (const char* a : tags) {
+        const rt::Rect r = pos(a);
+        const rt::ControlObject& c = rt::graphics().control(rt::find_tag(a));
+        if (c.layout_width == 0) {
+            EXPECT_GE(r.width, rt::layout::measure_text(c.string.front(), c.font_size)) << a;
+        }
+        EXPECT_GE(r.left, ax.left + ax.width) << a;
+        EXPECT_LE(r.left + r.width, 1000) << a;
+        EXPECT_GE(r.bottom, 0) << a;
+        for (const char* b : tags) {
+            if (a == b) continue;
+            const rt::Rect o = pos(b);
+            const bool apart = r.left + r.width <= o.left || o.left + o.width <= r.left ||
+                               r.bottom + r.height <= o.bottom || o.bottom + o.height <= r.bottom;
+            EXPECT_TRUE(apart) << a << " and " << b;
+        }
+    }
 }
 
 TEST_F(LayoutWindows, BrokenFilesAreRefusedNamingTheProblem) {

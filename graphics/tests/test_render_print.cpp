@@ -1,5 +1,6 @@
-// print and render_png on figures: the devices, the off-screen canvas of the
-// window's size, and a failed export that names the file in a message box.
+// print and render_png on figures: the devices, the page that holds the whole
+// drawing, the extension the export dialogs ask for, and a failed export that
+// names the file in a message box.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "graphics/render/outputs.hpp"
 #include "graphics/render/print.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
 
 namespace fs = std::filesystem;
@@ -123,4 +125,46 @@ TEST_F(RenderPrint, RenderPngScalesTheFigureToTheSizeAsked) {
     EXPECT_EQ(be32(16), 800u);
     EXPECT_EQ(be32(20), 600u);
     EXPECT_THROW(rt::render_png(fig, (dir / "no" / "view.png").string()), rt::Error);
+}
+
+// Wherever the axes sit (reaching past the window's right edge, hard against
+// its left edge with the tick labels outside it, or leaving the window's
+// right part empty), every export holds the whole frame, every tick label and
+// every text label, inside a small white margin.
+TEST_F(RenderPrint, EveryExportHoldsTheWholeDrawingWithAMargin) {
+    rt::text(0.95, 0.5, "a label past the frame");
+    const int margin = int(rt::kExportMargin);
+    const rt::Rect boxes[] = {{60, 40, 400, 220},    // past the right edge
+                              {0, 0, 300, 280},      // tick labels left of and below the window
+                              {50, 50, 150, 150}};   // the right half empty
+    for (const rt::Rect& b : boxes) {
+        SCOPED_TRACE(::testing::Message() << b.left << " " << b.bottom << " " << b.width << " " << b.height);
+        rt::set(ax, "Position", rt::Matrix{{b.left, b.bottom, b.width, b.height}});
+        ASSERT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
+        const picture_checks::Page clip = picture_checks::png_page(rt::scripted_frontend().clipboard_png());
+        picture_checks::expect_whole_with_margin(clip, margin);
+        ASSERT_TRUE(rt::print_figure(fig, "-dtiff", (dir / "p.tif").string()));
+        const picture_checks::Page tif = picture_checks::tiff_page((dir / "p.tif").string());
+        picture_checks::expect_whole_with_margin(tif, margin);
+        EXPECT_EQ(tif.width, clip.width);
+        EXPECT_EQ(tif.height, clip.height);
+        // The EPS page is the same page, in points.
+        ASSERT_TRUE(rt::print_figure(fig, "-depsc", (dir / "p.eps").string()));
+        const std::array<int, 4> bb = picture_checks::eps_bounding_box(read_file(dir / "p.eps"));
+        EXPECT_EQ(bb[0], 0);
+        EXPECT_EQ(bb[1], 0);
+        EXPECT_NEAR(bb[2], clip.width * 0.75, 1);
+        EXPECT_NEAR(bb[3], clip.height * 0.75, 1);
+    }
+}
+
+TEST_F(RenderPrint, ANameWithoutExtensionGetsTheOneAsked) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/tmp/shape", "/tmp/shape.eps"},
+        {"/tmp/shape.EPS", "/tmp/shape.EPS"},
+        {"/tmp/shape.ps", "/tmp/shape.ps"},
+        {"/tmp/a.folder/shape", "/tmp/a.folder/shape.eps"},
+        {"shape", "shape.eps"},
+    };
+    for (const auto& [typed, used] : cases) EXPECT_EQ(rt::with_default_extension(typed, ".eps"), used) << typed;
 }

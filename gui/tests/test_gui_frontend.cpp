@@ -94,10 +94,10 @@ void user_click(QWidget* window, QWidget* target) {
 
 }  // namespace
 
-// Message and error boxes are modal to the window the user acted in (even
-// when the action made another figure current) with the icon of their kind;
-// the action that shows them goes on to its end, and the window takes no
-// click until every box is answered.
+// Message and error boxes sit over the window the user acted in (even when
+// the action made another figure current) with the icon of their kind and
+// hold every window of the program; the action that shows them goes on to
+// its end, and the window takes no click until every box is answered.
 TEST_F(GuiProbe, MessageBoxesHoldTheWindowNotTheAction) {
     rt::Handle results = 0;
     on_probe = [this, &results](const std::string& what) {
@@ -116,7 +116,7 @@ TEST_F(GuiProbe, MessageBoxesHoldTheWindowNotTheAction) {
     ASSERT_EQ(boxes.size(), 2u);
     std::map<std::string, std::pair<std::string, QMessageBox::Icon>> shown;
     for (QMessageBox* b : boxes) {
-        EXPECT_EQ(b->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(b->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(b->parentWidget(), window);
         shown[b->windowTitle().toStdString()] = {b->text().toStdString(), b->icon()};
     }
@@ -162,11 +162,12 @@ TEST_F(GuiProbe, EscapeInAMessageBoxDoesNotCancelThePick) {
     EXPECT_NEAR(p->x, 5, 0.1);
 }
 
-// A question box is modal to its window, with the question icon.
+// A question box sits over its window and holds every window, with the
+// question icon.
 TEST_F(GuiProbe, QuestionDialogAnswersWithTheButtonText) {
     QTimer::singleShot(0, [this] {
         for (QMessageBox* b : open_boxes()) {
-            EXPECT_EQ(b->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(b->windowModality(), Qt::ApplicationModal);
             EXPECT_EQ(b->icon(), QMessageBox::Question);
             EXPECT_EQ(b->parentWidget(), window);
             for (QAbstractButton* button : b->buttons())
@@ -184,11 +185,14 @@ TEST_F(GuiProbe, PrintToTheClipboardGivesPngAndSvg) {
     EXPECT_TRUE(m->hasFormat("image/png"));
     EXPECT_TRUE(m->hasFormat("image/svg+xml"));
     EXPECT_TRUE(m->data("image/svg+xml").contains("<svg"));
-    // The picture has the window's (the figure's) size.
+    // The picture holds the axes with their tick labels, and not the room
+    // of the window's controls.
     const QImage png = QImage::fromData(m->data("image/png"), "PNG");
     const rt::Rect& p = rt::graphics().figure(fig).position;
-    EXPECT_EQ(png.width(), int(p.width));
-    EXPECT_EQ(png.height(), int(p.height));
+    const rt::Rect& a = rt::graphics().axes(rt::gca()).position;
+    EXPECT_GT(png.width(), int(a.width));
+    EXPECT_GT(png.height(), int(a.height));
+    EXPECT_LT(png.width(), int(p.width) - 200);  // the panel is 260 wide
 }
 
 // The open dialog shows the title and filter, starts in the current folder,
@@ -333,4 +337,51 @@ TEST(GuiMainLoop, StartUpThatOpensNoWindowEndsWithFailure) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("Cannot open the layout file."), std::string::npos);
     EXPECT_EQ(probe.events, (std::vector<std::string>{"init", "term"}));
+}
+
+// While a pick waits, the status line says what to click; once it is
+// answered (or cancelled), the line shows the last report again.
+TEST_F(GuiProbe, TheStatusLineSaysWhatAPickWaitsFor) {
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    rt::axis(ax, rt::Matrix{{0, 10, 0, 5}});
+    gui::FigureCanvas* canvas = window->canvas();
+    const std::string prompt = "Click the place of marker 1 (red) in the plot; Escape cancels.";
+    for (const bool cancel : {false, true}) {
+        QString during;
+        QTimer::singleShot(0, canvas, [&] {
+            during = window->status_text();
+            if (cancel) QTest::keyClick(canvas, Qt::Key_Escape);
+            else QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas_point(ax, 5, 2.5));
+        });
+        {
+            const rt::ScopedPrompt waiting(prompt);
+            EXPECT_EQ(rt::frontend().ginput().has_value(), !cancel);
+        }
+        EXPECT_EQ(during.toStdString(), prompt);
+        EXPECT_EQ(window->status_text(), "");
+    }
+}
+
+// The dialog that asks for a turn of the form sits beside the picture it
+// turns, not over it.
+TEST_F(GuiProbe, AnInputDialogSitsBesideThePicture) {
+    const rt::Handle ax = rt::find_tag("axes1");
+    rt::axes(ax);
+    window->resize(1000, 600);
+    settle();
+    const rt::render::Box b = rt::render::axes_box(ax);
+    const QRect picture(window->canvas()->mapToGlobal(QPoint(int(b.left), int(b.top))),
+                        QSize(int(b.width), int(b.height)));
+    QRect dialog;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                dialog = d->frameGeometry();
+                d->reject();
+            }
+    });
+    EXPECT_FALSE(rt::frontend().inputdlg({"Enter Desired Rotation, or Zero to end rotation"}, "Rotation", {"10"}));
+    ASSERT_FALSE(dialog.isEmpty());
+    EXPECT_FALSE(dialog.intersects(picture));
 }

@@ -5,10 +5,12 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 
 #include <filesystem>
+#include <functional>
 
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
@@ -25,9 +27,8 @@ std::vector<std::string> layout_names() {
     return names;
 }
 
-}  // namespace
-
-TEST(GuiLayouts, EveryShippedLayoutOpensWithAllItsControlsAndMenus) {
+// Opens every shipped layout as a window, in turn, and hands it to `check`.
+void for_every_shipped_window(const std::function<void(const std::string&, rt::Handle, gui::FigureWindow&)>& check) {
     guitest::app();
     rt::graphics().reset();
     rt::set_figures_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "figures");
@@ -41,30 +42,47 @@ TEST(GuiLayouts, EveryShippedLayoutOpensWithAllItsControlsAndMenus) {
             guitest::settle();
             gui::FigureWindow* w = windows.window(fig);
             ASSERT_NE(w, nullptr);
-            const QRect inside = w->canvas()->rect();
-            int controls = 0, menus = 0;
-            for (rt::Handle h : rt::findobj(fig, {})) {
-                const rt::ObjectType t = rt::graphics().type(h);
-                if (t == rt::ObjectType::UiControl) {
-                    QWidget* cw = w->control_widget(h);
-                    ASSERT_NE(cw, nullptr) << rt::graphics().object(h).tag;
-                    if (rt::graphics().object(h).visible) {
-                        EXPECT_TRUE(inside.contains(cw->geometry())) << rt::graphics().object(h).tag;
-                    }
-                    ++controls;
-                } else if (t == rt::ObjectType::UiMenu) {
-                    EXPECT_NE(w->menu_action(h), nullptr) << rt::graphics().object(h).tag;
-                    ++menus;
-                }
-            }
-            EXPECT_GT(controls, 0);
-            const QPixmap shot = w->grab();
-            EXPECT_FALSE(shot.isNull());
-            shot.save(QString::fromStdString(name + "_window.png"));
+            check(name, fig, *w);
         }
     }
     rt::graphics().reset();
     rt::set_figures_folder({});
+}
+
+// Every visible control of the figure lies on its window's canvas.
+void expect_controls_on_canvas(rt::Handle fig, const gui::FigureWindow& w) {
+    for (rt::Handle h : rt::findobj(fig, {})) {
+        if (rt::graphics().type(h) != rt::ObjectType::UiControl || !rt::graphics().object(h).visible) continue;
+        EXPECT_TRUE(w.canvas()->rect().contains(w.control_widget(h)->geometry())) << rt::graphics().object(h).tag;
+    }
+}
+
+}  // namespace
+
+TEST(GuiLayouts, EveryShippedLayoutOpensWithAllItsControlsAndMenus) {
+    for_every_shipped_window([](const std::string& name, rt::Handle fig, gui::FigureWindow& window) {
+        gui::FigureWindow* w = &window;
+        const QRect inside = w->canvas()->rect();
+        int controls = 0, menus = 0;
+        for (rt::Handle h : rt::findobj(fig, {})) {
+            const rt::ObjectType t = rt::graphics().type(h);
+            if (t == rt::ObjectType::UiControl) {
+                QWidget* cw = w->control_widget(h);
+                ASSERT_NE(cw, nullptr) << rt::graphics().object(h).tag;
+                if (rt::graphics().object(h).visible) {
+                    EXPECT_TRUE(inside.contains(cw->geometry())) << rt::graphics().object(h).tag;
+                }
+                ++controls;
+            } else if (t == rt::ObjectType::UiMenu) {
+                EXPECT_NE(w->menu_action(h), nullptr) << rt::graphics().object(h).tag;
+                ++menus;
+            }
+        }
+        EXPECT_GT(controls, 0);
+        const QPixmap shot = w->grab();
+        EXPECT_FALSE(shot.isNull());
+        shot.save(QString::fromStdString(name + "_window.png"));
+    });
 }
 
 // Every shipped window at the least size it allows and on a screen of
@@ -72,65 +90,92 @@ TEST(GuiLayouts, EveryShippedLayoutOpensWithAllItsControlsAndMenus) {
 // canvas without scrolling and no two overlap. A window made smaller than
 // that scrolls over a canvas that keeps every control.
 TEST(GuiLayouts, EveryControlShowsAtTheLeastSizeAndOnA1366By768Screen) {
-    guitest::app();
-    rt::graphics().reset();
-    rt::set_figures_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "figures");
-    {
-        gui::WindowManager windows;
-        for (const std::string& name : layout_names()) {
-            SCOPED_TRACE(name);
-            const rt::Handle fig = rt::openfig(name, "reuse");
-            guitest::settle();
-            gui::FigureWindow* w = windows.window(fig);
-            ASSERT_NE(w, nullptr);
-            auto* scroll = qobject_cast<QScrollArea*>(w->centralWidget());
-            ASSERT_NE(scroll, nullptr);
-            const QSize bars(0, w->menuBar()->sizeHint().height() + w->statusBar()->sizeHint().height());
-            const QSize least = w->canvas()->minimumSize() + bars;
-            const QSize screen(1366, 768 - 30 - 40);
-            EXPECT_LE(least.width(), screen.width());
-            EXPECT_LE(least.height(), screen.height());
+    for_every_shipped_window([](const std::string& name, rt::Handle fig, gui::FigureWindow& window) {
+        gui::FigureWindow* w = &window;
+        auto* scroll = qobject_cast<QScrollArea*>(w->centralWidget());
+        ASSERT_NE(scroll, nullptr);
+        const QSize bars(0, w->menuBar()->sizeHint().height() + w->statusBar()->sizeHint().height());
+        const QSize least = w->canvas()->minimumSize() + bars;
+        const QSize screen(1366, 768 - 30 - 40);
+        EXPECT_LE(least.width(), screen.width());
+        EXPECT_LE(least.height(), screen.height());
 
-            auto check = [&](QSize size) {
-                SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
-                w->resize(size);
-                guitest::settle();
-                const QRect seen = scroll->viewport()->rect();
-                EXPECT_EQ(w->canvas()->size(), seen.size());  // nothing to scroll
-                std::vector<QRect> placed;
-                for (rt::Handle h : rt::findobj(fig, {})) {
-                    if (rt::graphics().type(h) != rt::ObjectType::UiControl || !rt::graphics().object(h).visible)
-                        continue;
-                    const QRect r = w->control_widget(h)->geometry();
-                    EXPECT_TRUE(seen.contains(r)) << rt::graphics().object(h).tag;
-                    if (rt::graphics().control(h).style == rt::ControlStyle::Frame) continue;
-                    for (const QRect& other : placed) EXPECT_FALSE(r.intersects(other)) << rt::graphics().object(h).tag;
-                    placed.push_back(r);
-                }
-            };
-            check(least);
-            check(screen);
-            const QPixmap shot = w->grab();
-            shot.save(QString::fromStdString(name + "_window_1366x768.png"));
-
-            // Smaller than the least size (the 800 x 560): the canvas
-            // keeps its size and every control, the window scrolls.
-            w->setMinimumSize(0, 0);
-            w->resize(800, 560);
+        auto check = [&](QSize size) {
+            SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
+            w->resize(size);
             guitest::settle();
-            EXPECT_GE(w->canvas()->width(), w->canvas()->minimumWidth());
-            EXPECT_GE(w->canvas()->height(), w->canvas()->minimumHeight());
-            // A window whose least size fits in 800 x 560 (a results window) has nothing to scroll.
-            if (least.width() > 800 || least.height() > 560) {
-                EXPECT_GT(scroll->verticalScrollBar()->maximum() + scroll->horizontalScrollBar()->maximum(), 0);
-            }
+            const QRect seen = scroll->viewport()->rect();
+            EXPECT_EQ(w->canvas()->size(), seen.size());  // nothing to scroll
+            std::vector<QRect> placed;
             for (rt::Handle h : rt::findobj(fig, {})) {
-                if (rt::graphics().type(h) == rt::ObjectType::UiControl && rt::graphics().object(h).visible) {
-                    EXPECT_TRUE(w->canvas()->rect().contains(w->control_widget(h)->geometry()));
-                }
+                if (rt::graphics().type(h) != rt::ObjectType::UiControl || !rt::graphics().object(h).visible)
+                    continue;
+                const QRect r = w->control_widget(h)->geometry();
+                EXPECT_TRUE(seen.contains(r)) << rt::graphics().object(h).tag;
+                if (rt::graphics().control(h).style == rt::ControlStyle::Frame) continue;
+                for (const QRect& other : placed) EXPECT_FALSE(r.intersects(other)) << rt::graphics().object(h).tag;
+                placed.push_back(r);
             }
+        };
+        check(least);
+        check(screen);
+        const QPixmap shot = w->grab();
+        shot.save(QString::fromStdString(name + "_window_1366x768.png"));
+
+        // Smaller than the least size (the 800 x 560): the canvas
+        // keeps its size and every control, the window scrolls.
+        w->setMinimumSize(0, 0);
+        w->resize(800, 560);
+        guitest::settle();
+        EXPECT_GE(w->canvas()->width(), w->canvas()->minimumWidth());
+        EXPECT_GE(w->canvas()->height(), w->canvas()->minimumHeight());
+        // A window whose least size fits in 800 x 560 (a results window) has nothing to scroll.
+        if (least.width() > 800 || least.height() > 560) {
+            EXPECT_GT(scroll->verticalScrollBar()->maximum() + scroll->horizontalScrollBar()->maximum(), 0);
         }
+        expect_controls_on_canvas(fig, *w);
+    });
+}
+
+// Every shipped window opens within the screen's free area, its status line
+// on the screen, and shows every control, scrolling only where the screen is
+// too small for them. The ctest entries gui_windows_on_screen_* run this on a
+// 1366 x 768 screen and on 1920 x 1080 at a scale factor of 2, and name the
+// screen they set up in SHAPES_TEST_SCREEN.
+TEST(GuiScreen, EveryShippedWindowOpensWithinTheScreen) {
+    guitest::app();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect free = screen->availableGeometry();
+    const QString expected = qEnvironmentVariable("SHAPES_TEST_SCREEN");
+    const std::string seen =
+        QString("%1x%2").arg(screen->geometry().width()).arg(screen->geometry().height()).toStdString();
+    if (!expected.isEmpty()) {
+        ASSERT_EQ(seen, expected.toStdString());
     }
-    rt::graphics().reset();
-    rt::set_figures_folder({});
+    for_every_shipped_window([&](const std::string& name, rt::Handle fig, gui::FigureWindow& w) {
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_TRUE(free.contains(w.frameGeometry()))
+            << w.frameGeometry().width() << " x " << w.frameGeometry().height() << " on " << seen;
+        EXPECT_TRUE(w.statusBar()->isVisible());
+        const QRect status(w.statusBar()->mapToGlobal(QPoint(0, 0)), w.statusBar()->size());
+        EXPECT_TRUE(free.contains(status));
+        // Every control on the canvas; and on the screen without scrolling
+        // wherever the canvas's least size fits the window.
+        auto* scroll = qobject_cast<QScrollArea*>(w.centralWidget());
+        ASSERT_NE(scroll, nullptr);
+        const bool fits = w.canvas()->minimumWidth() <= scroll->viewport()->width() &&
+                          w.canvas()->minimumHeight() <= scroll->viewport()->height();
+        // From 1366 x 768 up, nothing scrolls.
+        if (free.width() >= 1366 && free.height() >= 768) {
+            EXPECT_TRUE(fits);
+        }
+        if (fits) {
+            EXPECT_EQ(w.canvas()->size(), scroll->viewport()->size());
+        }
+        expect_controls_on_canvas(fig, w);
+        w.grab().save(QString::fromStdString(name + "_window_on_" + seen + ".png"));
+        rt::close(fig);
+        guitest::settle();
+    });
 }

@@ -14,8 +14,12 @@ void draw_marker(double x, double y, const char* circle, const char* face) {
     rt::plot(x, y, "k+", {{"MarkerSize", rt::Value(8.0)}});
 }
 
-void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face) {
-    const std::optional<rt::Pick> p = rt::frontend().ginput();
+void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face, const char* prompt) {
+    std::optional<rt::Pick> p;
+    {
+        const rt::ScopedPrompt waiting(prompt);
+        p = rt::frontend().ginput();
+    }
     if (!p) return;
     x = rt::scalar(p->x);
     y = rt::scalar(p->y);

@@ -14,8 +14,13 @@ namespace kit {
 void draw_marker(double x, double y, const char* circle, const char* face);
 
 // A picked point kept in (x, y), with the marker drawn there; a cancelled pick
-// changes nothing.
-void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face);
+// changes nothing. While the pick waits, `prompt` says what to click.
+void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face, const char* prompt);
+
+inline constexpr const char* marker1_prompt =
+    "Click the place of marker 1 (red) in the plot; Escape cancels.";
+inline constexpr const char* marker2_prompt =
+    "Click the place of marker 2 (green) in the plot; Escape cancels.";
 
 // The whole number in the box with this tag stepped by `step`, kept within 1
 // to `high` and written back into the box. When the box does not hold one
@@ -30,11 +35,11 @@ void scree_plot(const rt::Matrix& escore, const char* title);
 // Marker 1 is red, marker 2 green.
 template <class State>
 void PlaceM1(State& s, const rt::Value&) {
-    place_marker(s.marker1x, s.marker1y, "ro", "r");
+    place_marker(s.marker1x, s.marker1y, "ro", "r", marker1_prompt);
 }
 template <class State>
 void PlaceM2(State& s, const rt::Value&) {
-    place_marker(s.marker2x, s.marker2y, "go", "g");
+    place_marker(s.marker2x, s.marker2y, "go", "g", marker2_prompt);
 }
 
 // Both markers drawn again; before the first sample they hold no point and

@@ -4,6 +4,7 @@
 #include "programs/common/guards.hpp"
 #include "runtime/frontend.hpp"
 #include "graphics/graphics.hpp"
+#include "graphics/layout/layout_engine.hpp"
 #include "runtime/text.hpp"
 #include "runtime/value.hpp"
 
@@ -44,6 +45,10 @@ void set_checked(const char* tag, bool on) {
 
 void set_label(const char* tag, const std::string& label) {
     if (const rt::Handle h = find(tag)) rt::set(h, "Label", rt::Value(label));
+}
+
+void restore_start_enables() {
+    for (const rt::Handle f : rt::graphics().figures()) rt::layout::restore_start_enables(f);
 }
 
 void clear_picture() {

@@ -37,6 +37,11 @@ void set_checked(const char* tag, bool on);
 // "Label" of a menu item.
 void set_label(const char* tag, const std::string& label);
 
+// Every control and menu item of the program's windows back to the Enable
+// it had at start (its layout file's): what Clear leaves, since whatever
+// needs a loaded sample is off until one is loaded again.
+void restore_start_enables();
+
 // Empties every axes of the window the action came from (the current
 // figure when no control started it), the current axes staying current: a
 // new sample leaves nothing on screen that belongs to another.

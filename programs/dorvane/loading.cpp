@@ -54,6 +54,7 @@ void ClearData(State& s, const rt::Value&) {
     kit::set_label("BWButton", "Use BW Symbols");
     kit::set_text("FileBox", rt::format("No File Loaded"));
     kit::set_text("GroupBox", rt::format("No File Loaded"));
+    kit::restore_start_enables();
 }
 
 }  // namespace dorvane::actions

@@ -89,6 +89,7 @@ void ClearData(State& s, const rt::Value&) {
     kit::set_text("FileBox1", messages::no_data);
     kit::set_text("FileBox2", messages::no_data);
     forget_result();
+    kit::restore_start_enables();
 }
 
 }  // namespace pallumet::actions

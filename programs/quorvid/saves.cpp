@@ -116,7 +116,8 @@ void SaveBCLabelled(State& s, const rt::Value&) {
 void SaveImage(State&, const rt::Value&) {
     const std::optional<std::filesystem::path> path = ask_save_path(messages::save_image);
     if (!path) return;
-    rt::print_figure(rt::gcf(), std::vector<std::string>{"-dtif", "-noui", path->string()});
+    rt::print_figure(rt::gcf(),
+                     std::vector<std::string>{"-dtif", "-noui", rt::with_default_extension(path->string(), ".tif")});
 }
 
 }  // namespace actions

@@ -45,8 +45,7 @@ void ClearData(State& s, const rt::Value&) {
     echo_handles("RefLarge");
     choose_mean(s, mean_all, rt::scalar(0));
     kit::set_text("FileBox", std::string(messages::no_data) + "\n \n ");
-    switch_views_and_saves(false);
-    kit::set_enable("RescaleButton", false);
+    kit::restore_start_enables();
 }
 
 void EnableSave(State& s, const rt::Value&) {

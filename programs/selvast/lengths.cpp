@@ -64,11 +64,19 @@ void GetLengths(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.data)) return;
     const auto f = kit::choose_and_read(messages::file_texts);
     if (!f || !protocol_fits(f->y, s.data)) return;
+    // A protocol loaded before is replaced: its lengths leave the picture,
+    // and what was measured with it can no longer be saved.
+    const bool replacing = has_value(s.tlengths);
     s.tlengths = f->y;
     rt::echo_named("h", [&] { return rt::scalar(kit::find("LengthBox")); });
     kit::set_text("LengthBox", f->fn + "\n" + rt::format("%3.0f Lengths requested", static_cast<double>(s.tlengths.rows())));
-    enable(Controls::GetPairs, false);
     enable(Controls::Calc, true);
+    if (replacing) {
+        s.traddata.resize(0, 0);
+        enable(Controls::Save, false);
+        kit::clear_picture();
+        display::showshape(s.data, "ko");
+    }
     rt::hold(true);
     draw_lengths(s.tlengths, rt::column_mean(s.data));
 }
@@ -86,7 +94,6 @@ void CalcLengths(State& s, const rt::Value&) {
     s.traddata = formtrad2(s.data, s.tlengths.middleCols(1, 2));
     enable(Controls::Calc, false);
     enable(Controls::Save, true);
-    enable(Controls::GetPairs, false);
 }
 
 }  // namespace selvast::actions

@@ -32,6 +32,8 @@ void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, 
     display::showshape(s.data, "ko");
     enable(Controls::GetPairs, true);
     enable(Controls::Load, false);
+    // A protocol kept through Clear measures the new sample.
+    if (has_value(s.tlengths)) enable(Controls::Calc, true);
 }
 
 // A TPS file, plain or with its scale factors, then superimposed.
@@ -62,10 +64,7 @@ void Clear(State& s, const rt::Value&) {
     echo_box("DataBox");
     kit::set_text("DataBox", "   ");
     rt::cla();
-    enable(Controls::Load, true);
-    enable(Controls::Calc, true);
-    enable(Controls::Save, false);
-    enable(Controls::GetPairs, false);
+    kit::restore_start_enables();
 }
 
 }  // namespace selvast::actions

@@ -60,6 +60,7 @@ void ClearData(State& s, const rt::Value&) {
     forget_shown_eigenvalues();
     kit::set_text("FileBox", "No File Loaded");
     kit::set_text("GroupBox", "No File Loaded");
+    kit::restore_start_enables();
 }
 
 }  // namespace teskin::actions

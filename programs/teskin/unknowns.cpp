@@ -67,7 +67,9 @@ void LoadUData(State& s, const rt::Value&) {
     // The group list and the scores belonged to the unknowns loaded before.
     s.UGLIST.resize(0, 0);
     forget_unknown_scores(s);
-    kit::set_text("FileBox", rt::strcat({kit::sample_text(s.FNAME1, s.UDATA, "Unknown File"), kit::text_of("FileBox")}));
+    // The block of the unknowns goes in front of what the box showed, each
+    // line on its own.
+    kit::set_text("FileBox", kit::sample_text(s.FNAME1, s.UDATA, "Unknown File") + "\n" + kit::text_of("FileBox"));
 }
 
 void LoadUGroup(State& s, const rt::Value&) {

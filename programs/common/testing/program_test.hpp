@@ -15,9 +15,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
@@ -83,6 +85,35 @@ public:
     static bool enabled(const char* tag) { return rt::get_text(rt::find_tag(tag), "Enable") == "on"; }
     static std::string checked(const char* tag) { return rt::get_text(rt::find_tag(tag), "Checked"); }
     static std::string label(const char* tag) { return rt::get_text(rt::find_tag(tag), "Label"); }
+
+    // "Enable" of every tagged control and menu item of the open windows.
+    static std::map<std::string, std::string> enables() {
+        std::map<std::string, std::string> on;
+        for (const rt::Handle h : rt::findobj({})) {
+            const rt::ObjectType t = rt::graphics().type(h);
+            const std::string& tag = rt::graphics().object(h).tag;
+            if ((t == rt::ObjectType::UiControl || t == rt::ObjectType::UiMenu) && !tag.empty())
+                on[tag] = rt::get_text(h, "Enable");
+        }
+        return on;
+    }
+    // After `use` (loads and analyses that switch controls on) and then
+    // `clear`, every control and menu item is on or off as at start; the
+    // tags `use` switched are returned, so a test can say it switched some.
+    template <class Use, class Clear>
+    static std::vector<std::string> expect_clear_restores_start_enables(Use use, Clear clear) {
+        const std::map<std::string, std::string> start = enables();
+        use();
+        std::vector<std::string> switched;
+        for (const auto& [tag, on] : enables())
+            if (start.count(tag) && start.at(tag) != on) switched.push_back(tag);
+        clear();
+        const std::map<std::string, std::string> after = enables();
+        for (const auto& [tag, on] : start) {
+            EXPECT_EQ(after.count(tag) ? after.at(tag) : "", on) << tag;
+        }
+        return switched;
+    }
 
     // The last dialog shown, and how many were shown.
     static const rt::ShownDialog& last_dialog() { return fe().shown().back(); }

@@ -21,10 +21,12 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 #include "gui/figure_canvas.hpp"
+#include "gui/control_widgets.hpp"
 #include "gui/figure_window.hpp"
 #include "gui/qt_frontend.hpp"
 #include "programs/common/testing/window_test.hpp"
@@ -46,6 +48,7 @@ protected:
         this->window()->resize(1366, 768 - 70);
         this->window()->show();
         this->settle();
+        start_enables_ = widget_enables();
         // A dialog or pick left without an answer fails the test instead of
         // holding it up.
         watchdog_.setSingleShot(true);
@@ -122,17 +125,66 @@ protected:
         QTest::keyClick(e, Qt::Key_Return);
         this->settle();
     }
-    // The next pick is a click at (x, y) of the axes, in data units.
-    void pick_at(double x, double y) {
+    // The next pick is a click at (x, y) of the axes, in data units (with
+    // the right button: `right`); what the status line said while the pick
+    // waited is kept in prompts_.
+    void pick_at(double x, double y, bool right = false) {
         gui::FigureCanvas* canvas = this->window()->canvas();
+        gui::FigureWindow* window = this->window();
         const rt::Handle ax = rt::find_tag("axes1");
-        when([canvas] { return canvas->picking(); }, [canvas, ax, x, y] {
+        when([canvas] { return canvas->picking(); }, [this, window, canvas, ax, x, y, right] {
+            prompts_.push_back(window->status_text().toStdString());
             const rt::Limits l = rt::current_limits(ax);
             const rt::render::Box b = rt::render::axes_box(ax);
             const double px = b.left + (x - l.xmin) / (l.xmax - l.xmin) * b.width;
             const double py = b.top + (l.ymax - y) / (l.ymax - l.ymin) * b.height;
-            QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(int(std::lround(px)), int(std::lround(py))));
+            QTest::mouseClick(canvas, right ? Qt::RightButton : Qt::LeftButton, {},
+                              QPoint(int(std::lround(px)), int(std::lround(py))));
         });
+    }
+    // `count` right clicks in the middle of the axes, each when the program
+    // waits for it (the trim stages of a deformation grid).
+    void right_clicks(int count) {
+        if (count <= 0) return;
+        gui::FigureCanvas* canvas = this->window()->canvas();
+        gui::FigureWindow* window = this->window();
+        when([canvas] { return canvas->picking(); }, [this, window, canvas, count] {
+            prompts_.push_back(window->status_text().toStdString());
+            QTest::mouseClick(canvas, Qt::RightButton, {}, canvas->rect().center());
+            // The next stage's pick starts once this one is answered.
+            QTimer::singleShot(0, [this, count] { right_clicks(count - 1); });
+        });
+    }
+    // The next input dialog (the turn of a rotation) answered with `text`;
+    // where it stood, and whether it hid the axes, is kept in dialogs_.
+    void answer_input(const QString& text) {
+        const rt::Handle ax = rt::find_tag("axes1");
+        gui::FigureWindow* window = this->window();
+        when([] { return input_dialog() != nullptr; }, [this, window, ax, text] {
+            QDialog* d = input_dialog();
+            const rt::render::Box b = rt::render::axes_box(ax);
+            const QRect picture(window->canvas()->mapToGlobal(QPoint(int(b.left), int(b.top))),
+                                QSize(int(b.width), int(b.height)));
+            dialogs_.push_back({d->frameGeometry(), picture, window->status_text().toStdString()});
+            auto* edit = d->findChild<QLineEdit*>();
+            if (edit) edit->setText(text);
+            d->accept();
+        });
+    }
+    static QDialog* input_dialog() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !qobject_cast<QFileDialog*>(d) &&
+                                                    !qobject_cast<QMessageBox*>(d))
+                return d;
+        return nullptr;
+    }
+    // Every widget's Enable by its tag (the window's state at start, say).
+    std::map<std::string, bool> widget_enables() const {
+        std::map<std::string, bool> on;
+        for (QWidget* w : this->window()->template findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && w->objectName() != "StatusText" && gui::control_handle(w) != 0)
+                on[w->objectName().toStdString()] = w->isEnabled();
+        return on;
     }
     static std::vector<QMessageBox*> boxes() {
         std::vector<QMessageBox*> out;
@@ -159,9 +211,16 @@ protected:
     std::size_t drawn() const { return rt::graphics().object(rt::find_tag("axes1")).children.size(); }
     QString status() const { return this->window()->status_text(); }
 
+    struct ShownInput {
+        QRect dialog, picture;
+        std::string status;
+    };
     std::unique_ptr<rt::FrontEnd> scripted_;
     QString examples_, shots_;
     QTimer watchdog_;
+    std::vector<std::string> prompts_;   // the status line at each pick
+    std::vector<ShownInput> dialogs_;    // each input dialog answered
+    std::map<std::string, bool> start_enables_;  // the widgets' Enable at start
 };
 
 }  // namespace kit::testing

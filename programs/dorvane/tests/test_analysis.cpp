@@ -1,6 +1,7 @@
 // The analysis, the views, the score plot and its markers, the eigenvalues.
 #include <cmath>
 #include "dorvane_fixture.hpp"
+#include "programs/common/score_plot.hpp"
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
@@ -209,6 +210,9 @@ TEST_F(DorvaneAnalysis, MarkersAreDrawnWhereTheyWerePickedAndAgainOnRequest) {
     fe().queue_pick_cancel();
     act("PlaceM2");  // a cancelled pick keeps marker 2
     EXPECT_EQ(state().marker2x(0), -0.03);
+    // Each pick said what to click while it waited, the cancelled one too.
+    EXPECT_EQ(fe().prompts(), (std::vector<std::string>{kit::marker1_prompt, "", kit::marker2_prompt, "",
+                                                        kit::marker2_prompt, ""}));
     act("RestoreMarkers");
     const auto lines = lines_in_axes();
     ASSERT_EQ(lines.size(), plot + 8);

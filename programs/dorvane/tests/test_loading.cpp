@@ -1,4 +1,5 @@
 // Loading a sample, a group list and a reference form; clearing the state.
+#include <algorithm>
 #include "dorvane_fixture.hpp"
 
 #include "programs/common/sample_checks.hpp"
@@ -194,6 +195,19 @@ TEST_F(DorvaneLoad, ClearDataForgetsTheSampleAndTheSymbolTable) {
     EXPECT_EQ(axes_children(), 0u);
     act("SavePCA");
     EXPECT_EQ(last_dialog().text, dorvane::messages::scores_not_calculated);
+}
+
+// The group list buttons, off until a sample is loaded, are off again after
+// Clear, as is every other control that was off at start.
+TEST_F(DorvaneLoad, ClearReturnsEveryControlToItsStateAtStart) {
+    const std::vector<std::string> switched = expect_clear_restores_start_enables(
+        [&] {
+            act_with_file("LoadData", "sample.txt");
+            act_with_file("LoadGroupList", "groups.txt");
+        },
+        [&] { act("ClearData"); });
+    EXPECT_NE(std::find(switched.begin(), switched.end(), "LoadGroup"), switched.end());
+    EXPECT_NE(std::find(switched.begin(), switched.end(), "NoLoadGroup"), switched.end());
 }
 
 }  // namespace

@@ -6,8 +6,14 @@
 #include "dorvane_fixture.hpp"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QMimeData>
+#include "programs/common/score_plot.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
+#include "graphics/render/print.hpp"
+#include "graphics/tests/picture_checks.hpp"
 
 namespace {
 
@@ -29,6 +35,37 @@ TEST_F(DorvaneWindow, ScreenshotOfAFirstAnalysis) {
     tick("CentroidButton", 1);
     act("ShowPCAAxis");
     save_screenshot("dorvane_window.png");
+}
+
+// The score plot as a person exports it from the window (the axes at the
+// window's size, the limits equal on the screen): the EPS file and the
+// clipboard's picture hold the whole frame and every tick label inside a
+// small margin, and the window is as it was.
+TEST_F(DorvaneWindow, ExportedScorePlotsHoldTheWholeAxes) {
+    answer_from_examples();
+    act_with_file("LoadData", "landmarks.txt");
+    act_with_file("LoadGroupList", "groups.txt");
+    act("ShowPCAAxis");
+    window()->resize(1180, 780);
+    window()->show();
+    settle();
+    const rt::Handle ax = rt::find_tag("axes1");
+    const rt::Rect before = rt::graphics().axes(ax).position;
+    const int margin = int(rt::kExportMargin);
+
+    rt::feval("Dorvane", 0, {rt::Value("CopyBigImage"), rt::Value(1.0)});
+    const picture_checks::Page clip = picture_checks::png_page(fe().clipboard_png());
+    picture_checks::expect_whole_with_margin(clip, margin);
+
+    fe().queue_file((work_ / "scores").string());
+    rt::feval("Dorvane", 0, {rt::Value("CopyImageEPS"), rt::Value(1.0)});
+    const std::string eps = file_bytes(work_ / "scores.eps");
+    const std::array<int, 4> bb = picture_checks::eps_bounding_box(eps);
+    EXPECT_EQ(bb[0], 0);
+    EXPECT_EQ(bb[1], 0);
+    // The axes box reaches past the window's right edge: the page follows it.
+    EXPECT_GT(bb[2], 1180 * 0.75);
+    EXPECT_EQ(rt::graphics().axes(ax).position, before);
 }
 
 // The README's walk-through in a real window.
@@ -57,6 +94,7 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     choose_menu("CodeLoadItem");
     EXPECT_EQ(state().codearray.rows(), 3);
     EXPECT_EQ(status(), "");  // the action went through
+    EXPECT_EQ(window()->findChild<QAction*>("BWButton")->text(), "Return to Default Symbols");
     choose(example("reference.txt"));
     press("LoadReference");
     const std::vector<std::string> loaded = close_boxes("02_reference_box");
@@ -93,6 +131,36 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     shot("06_deformation_grid");
     auto* kinds = window()->findChild<QComboBox*>("DeFormat");
     ASSERT_NE(kinds, nullptr);
+    // Trimmed with its landmark numbers: four stages, each ended by a right
+    // click, each saying in the status line what to click; the numbers stay.
+    press("NumberButton");
+    press("GridTrimButton");
+    right_clicks(4);
+    press("DeformPSButton");
+    ASSERT_EQ(prompts_.size(), 4u);
+    for (std::size_t stage = 0; stage < 4; ++stage)
+        EXPECT_EQ(prompts_[stage].rfind("Trim grid, step " + std::to_string(stage + 1) + " of 4: click", 0), 0u)
+            << prompts_[stage];
+    EXPECT_EQ(status(), "");
+    std::size_t numbers = 0;
+    for (const rt::Handle h : rt::graphics().object(rt::find_tag("axes1")).children)
+        if (rt::graphics().type(h) == rt::ObjectType::Text) ++numbers;
+    EXPECT_EQ(numbers, 12u);
+    shot("06_trimmed_grid_with_numbers");
+    press("GridTrimButton");
+    press("NumberButton");
+    // Turned interactively: the dialog stands beside the picture it turns.
+    press("RotateRequest");
+    answer_input("30");
+    answer_input("0");
+    press("DeformPSButton");
+    ASSERT_EQ(dialogs_.size(), 2u);
+    for (const ShownInput& d : dialogs_) {
+        EXPECT_FALSE(d.dialog.intersects(d.picture));
+        EXPECT_NE(d.status.find("0 or Cancel ends"), std::string::npos) << d.status;
+    }
+    press("RotateRequest");
+    shot("06_turned_grid");
     Q_EMIT kinds->activated(2);  // landmark vectors
     settle();
     press("DeformBCButton");
@@ -102,11 +170,13 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     press("PlotScoresButton");
     const rt::Matrix lim = rt::axis(rt::find_tag("axes1"));
     const double x0 = lim(0), x1 = lim(1), y0 = lim(2), y1 = lim(3);
+    prompts_.clear();
     pick_at(x0 + 0.3 * (x1 - x0), y0 + 0.5 * (y1 - y0));
     press("PlaceM1Button");
     pick_at(x0 + 0.7 * (x1 - x0), y0 + 0.5 * (y1 - y0));
     press("PlaceM2Button");
     EXPECT_LT(state().marker1x(0), state().marker2x(0));
+    EXPECT_EQ(prompts_, (std::vector<std::string>{kit::marker1_prompt, kit::marker2_prompt}));
     shot("07_markers");
     press("MarkerDifButton");
     EXPECT_GT(drawn(), 0u);
@@ -128,6 +198,24 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_GT(std::filesystem::file_size(scores), 1000u);
     EXPECT_EQ(status(), "");
 
+    // The score plot as a picture: the EPS file named without an extension
+    // gets ".eps", and it and the clipboard's copy hold the whole axes.
+    press("PlotScoresButton");
+    choose(QString::fromStdString((work_ / "score_plot").string()));
+    choose_menu("SaveEPSItem");
+    ASSERT_TRUE(std::filesystem::exists(work_ / "score_plot.eps"));
+    EXPECT_GT(picture_checks::eps_bounding_box(file_bytes(work_ / "score_plot.eps"))[2], 0);
+    choose_menu("CopyImageItem");
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    const QByteArray png = copied->data("image/png");
+    picture_checks::expect_whole_with_margin(picture_checks::png_page(png.toStdString()),
+                                             int(rt::kExportMargin));
+    {
+        QFile out(shots_ + "/09_clipboard_picture.png");
+        if (out.open(QIODevice::WriteOnly)) out.write(png);
+    }
+
     // A new sample leaves nothing of the old one in the axes.
     press("PlotScoresButton");
     ASSERT_GT(drawn(), 0u);
@@ -136,6 +224,12 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_EQ(drawn(), 0u);
     shot("10_new_sample");
     EXPECT_TRUE(boxes().empty());
+
+    // Clear: every control on or off as at start (the group list buttons off).
+    press("ClearDataButton");
+    EXPECT_EQ(widget_enables(), start_enables_);
+    EXPECT_FALSE(window()->findChild<QWidget*>("LoadGroup")->isEnabled());
+    shot("11_cleared");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The four loads and ClearData.
+#include <algorithm>
 #include "pallumet_fixture.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/pallumet/messages.hpp"
@@ -115,6 +116,14 @@ TEST_F(PallumetLoad, ClearDataForgetsGroups1And2Only) {
         act(action);
         EXPECT_EQ(last_dialog().text, pallumet::messages::pair_missing) << action;
     }
+}
+
+// "Load group 2...", off until group 1 is loaded, is off again after Clear,
+// as is every other control that was off at start.
+TEST_F(PallumetLoad, ClearReturnsEveryControlToItsStateAtStart) {
+    const std::vector<std::string> switched =
+        expect_clear_restores_start_enables([&] { load_pair(); }, [&] { act("ClearData"); });
+    EXPECT_EQ(switched, std::vector<std::string>{"Pushbutton2"});
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Pallumet in a real window (Qt, offscreen): every tag the program uses is a
-// widget or a menu action of the window, the window resizes tidily, and a
+// widget or a menu action of the window, the window resizes tidily, a
 // screenshot after a first comparison of the example groups is saved beside
-// the test executable.
+// the test executable, and the README's walk-through is done by clicks,
+// typing and dialogs as a user does it, with a screenshot of every step in
+// pallumet_walkthrough/ beside the test executable.
 #include "pallumet_fixture.hpp"
-#include "programs/common/testing/window_test.hpp"
+
+#include <QComboBox>
+#include "programs/common/testing/walkthrough_test.hpp"
 
 namespace {
 
@@ -36,6 +40,54 @@ TEST_F(PallumetWindow, ScreenshotOfAFirstComparison) {
     act("ShowMeanP");
     act("GoodallF");
     save_screenshot("pallumet_window.png");
+}
+
+class PallumetWalkthrough : public kit::testing::WalkthroughTest<PallumetTest> {
+protected:
+    std::string shots_folder() const override { return "pallumet_walkthrough"; }
+};
+
+TEST_F(PallumetWalkthrough, TheReadmeWalkThroughInARealWindow) {
+    // 1. Group 2 waits for group 1.
+    EXPECT_FALSE(window()->findChild<QWidget*>("Pushbutton2")->isEnabled());
+    choose(example("group1.txt"));
+    press("LoadGroup1Button");
+    EXPECT_EQ(state().DATA1.rows(), 30);
+    EXPECT_TRUE(window()->findChild<QWidget*>("Pushbutton2")->isEnabled());
+    choose(example("group2.txt"));
+    press("Pushbutton2");
+    EXPECT_EQ(state().DATA2.rows(), 25);
+    EXPECT_EQ(status(), "");
+    shot("01_two_groups");
+
+    // 2. The specimens and the means.
+    for (const char* view : {"ProcrustesButton", "BCButton", "MeanPButton", "MeanSBRButton"}) {
+        press(view);
+        EXPECT_GT(drawn(), 0u) << view;
+        shot(QString("02_view_") + view);
+    }
+
+    // 3. Goodall's F of the example groups.
+    press("GoodallFButton");
+    EXPECT_NE(text("OutBox").find("17.2"), std::string::npos) << text("OutBox");
+    shot("03_goodall");
+
+    // 5. The change from group 1 to group 2, enlarged three times; the
+    // window shows the deformation buttons without scrolling.
+    type_in("ExagerationBox", "3");
+    QWidget* show12 = window()->findChild<QWidget*>("Show12Button");
+    EXPECT_TRUE(window()->canvas()->rect().contains(show12->geometry()));
+    press("Show12Button");
+    EXPECT_GT(drawn(), 20u);
+    shot("05_group_1_to_group_2");
+    EXPECT_TRUE(boxes().empty());
+
+    // Clear: group 2 waits for group 1 again, as at start.
+    press("ClearDataButton");
+    EXPECT_EQ(widget_enables(), start_enables_);
+    EXPECT_FALSE(window()->findChild<QWidget*>("Pushbutton2")->isEnabled());
+    EXPECT_EQ(drawn(), 0u);
+    shot("06_cleared");
 }
 
 }  // namespace

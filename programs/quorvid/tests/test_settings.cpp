@@ -1,5 +1,6 @@
 // ClearData, EnableSave, the reference-form choice with the user form, and
 // the output format.
+#include <algorithm>
 #include "quorvid_fixture.hpp"
 
 #include "core/tests/test_support.hpp"
@@ -155,6 +156,16 @@ TEST_F(Settings, EchoesOnlyWhenSwitchedOn) {
     c.set_echo_enabled(false);
     for (const char* action : {"RefSmall", "AllMean", "EnableSave", "ClearData"}) act(action);
     EXPECT_EQ(console(), "");
+}
+
+TEST_F(Settings, ClearReturnsEveryControlToItsStateAtStart) {
+    const std::vector<std::string> switched = expect_clear_restores_start_enables(
+        [&] {
+            act_with_file("LoadTPS", "plain.tps");
+            act("EnableSave");
+        },
+        [&] { act("ClearData"); });
+    EXPECT_GT(switched.size(), 15u);
 }
 
 }  // namespace

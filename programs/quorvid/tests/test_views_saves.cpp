@@ -9,6 +9,8 @@
 #include "core/landmark_files.hpp"
 #include "core/procrustes.hpp"
 #include "core/tests/test_support.hpp"
+#include "graphics/render/print.hpp"
+#include "graphics/tests/picture_checks.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/saves.hpp"
 #include "programs/quorvid/sample_forms.hpp"
@@ -260,12 +262,21 @@ TEST_F(ViewsAndSaves, ImageAsTiff) {
     TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     const tstrip_t strips = TIFFNumberOfStrips(tif);
     TIFFClose(tif);
-    const rt::Matrix size = rt::get(rt::gcf(), "Position").matrix();
-    EXPECT_EQ(w, static_cast<std::uint32_t>(size(0, 2)));
-    EXPECT_EQ(h, static_cast<std::uint32_t>(size(0, 3)));
     EXPECT_EQ(samples, 3);
     EXPECT_EQ(bits, 8);
     EXPECT_EQ(strips, 1u);
+    // The whole axes with a small margin, and not the blank room of the
+    // window's controls.
+    const picture_checks::Page page = picture_checks::tiff_page((work_ / "shot.tif").string());
+    picture_checks::expect_whole_with_margin(page, int(rt::kExportMargin));
+    EXPECT_EQ(std::uint32_t(page.width), w);
+    const rt::Matrix size = rt::get(rt::gcf(), "Position").matrix();
+    EXPECT_LT(w, static_cast<std::uint32_t>(size(0, 2)) - 300);
+
+    // A name typed without an extension gets the ".tif" the dialog asks for.
+    act_with_file("SaveImage", (work_ / "named").string());
+    EXPECT_TRUE(std::filesystem::exists(work_ / "named.tif"));
+    EXPECT_FALSE(std::filesystem::exists(work_ / "named"));
 }
 
 TEST_F(ViewsAndSaves, PictureAsEps) {
@@ -274,11 +285,27 @@ TEST_F(ViewsAndSaves, PictureAsEps) {
     rt::feval("Quorvid", 0, {rt::Value("CopyImageEPS"), rt::Value(1.0)});
     const std::string eps = file_bytes(work_ / "shot.eps");
     EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
-    // The window's canvas in points (0.75 of a pixel).
-    const rt::Matrix size = rt::get(rt::gcf(), "Position").matrix();
-    EXPECT_NE(eps.find("%%BoundingBox: 0 0 " + std::to_string(std::lround(size(0, 2) * 0.75)) + " " +
-                       std::to_string(std::lround(size(0, 3) * 0.75)) + "\n"),
-              std::string::npos);
+    // The EPS page is the page of the same drawing as an image, in points
+    // (0.75 of a pixel): the axes as the export placed them, whole, with
+    // every tick label inside a small margin.
+    const rt::Matrix window = rt::get(rt::gcf(), "Position").matrix();
+    const rt::Handle ax = rt::find_tag("axes1");
+    const rt::Value kept = rt::get(ax, "Position");
+    rt::set(ax, "Position", rt::Matrix{{10, 10, window(0, 2) - 60, window(0, 3) - 50}});
+    rt::print_figure(rt::gcf(), "-dmeta");
+    rt::set(ax, "Position", kept);
+    const picture_checks::Page page = picture_checks::png_page(fe().clipboard_png());
+    picture_checks::expect_whole_with_margin(page, int(rt::kExportMargin));
+    const std::array<int, 4> bb = picture_checks::eps_bounding_box(eps);
+    EXPECT_EQ(bb[0], 0);
+    EXPECT_EQ(bb[1], 0);
+    EXPECT_NEAR(bb[2], page.width * 0.75, 1);
+    EXPECT_NEAR(bb[3], page.height * 0.75, 1);
+
+    // The clipboard's picture of the view, in its own layout.
+    rt::feval("Quorvid", 0, {rt::Value("CopyBigImage"), rt::Value(1.0)});
+    picture_checks::expect_whole_with_margin(picture_checks::png_page(fe().clipboard_png()),
+                                             int(rt::kExportMargin));
 }
 
 }  // namespace

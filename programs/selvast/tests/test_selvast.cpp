@@ -1,5 +1,6 @@
 // Selvast: its record, the distances, the saves and the order in which the
 // controls are enabled.
+#include <algorithm>
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "runtime/calls.hpp"
@@ -159,6 +160,37 @@ TEST_F(SelvastProgram, ExitClosesTheWindowOfTheControl) {
     ASSERT_NE(item, 0);
     rt::run_callback(item);
     EXPECT_TRUE(rt::graphics().figures().empty());
+}
+
+// "Calculate the lengths" and the saves, off at start, are off again after
+// Clear; "Load protocol..." stays usable once a protocol is loaded.
+TEST_F(SelvastProgram, ClearReturnsEveryControlToItsStateAtStart) {
+    const std::vector<std::string> switched = expect_clear_restores_start_enables(
+        [&] {
+            measure();
+            EXPECT_TRUE(enabled("GetPairs"));
+        },
+        [&] { act("Clear"); });
+    for (const char* tag : {"GetPairs", "Save", "Load"})
+        EXPECT_NE(std::find(switched.begin(), switched.end(), tag), switched.end()) << tag;
+    // A new sample with the protocol kept: the lengths can be calculated.
+    act_with_file("GetData", "sample.txt");
+    EXPECT_TRUE(enabled("Calc"));
+}
+
+// A second protocol replaces the first: its lengths alone are drawn, and the
+// lengths measured with the first can no longer be saved.
+TEST_F(SelvastProgram, ANewProtocolReplacesTheOld) {
+    measure();
+    act("CalcLengths");
+    ASSERT_TRUE(enabled("Save"));
+    act_with_file("GetLengths", "protocol.txt");
+    EXPECT_FALSE(enabled("Save"));
+    EXPECT_TRUE(enabled("Calc"));
+    EXPECT_TRUE(enabled("GetPairs"));
+    EXPECT_EQ(state().traddata.size(), 0);
+    // The sample's 3 specimens of 3 landmarks and 3 lengths, once.
+    EXPECT_EQ(axes_children(), 9u + 3u);
 }
 
 }  // namespace

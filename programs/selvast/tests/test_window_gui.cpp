@@ -1,9 +1,12 @@
 // Selvast in a real window (Qt, offscreen): every tag is a widget or a menu
-// action, the window resizes tidily, and a screenshot with the example
-// protocol drawn on the mean form is saved beside the test executable.
+// action, the window resizes tidily, a screenshot with the example protocol
+// drawn on the mean form is saved beside the test executable, and the
+// README's walk-through is done by clicks and dialogs as a user does it,
+// with a screenshot of every step in selvast_walkthrough/.
 #include "selvast_fixture.hpp"
 
-#include "programs/common/testing/window_test.hpp"
+#include "core/landmark_files.hpp"
+#include "programs/common/testing/walkthrough_test.hpp"
 
 namespace {
 
@@ -23,6 +26,61 @@ TEST_F(SelvastWindow, ScreenshotWithTheExampleProtocol) {
     act_with_file("GetLengths", "lengths.txt");
     act("CalcLengths");
     save_screenshot("selvast_window.png");
+}
+
+class SelvastWalkthrough : public kit::testing::WalkthroughTest<SelvastTest> {
+protected:
+    std::string shots_folder() const override { return "selvast_walkthrough"; }
+    bool on(const char* tag) const { return window()->findChild<QWidget*>(tag)->isEnabled(); }
+};
+
+TEST_F(SelvastWalkthrough, TheReadmeWalkThroughInARealWindow) {
+    // 1. The specimens in millimetres.
+    EXPECT_FALSE(on("GetPairs"));
+    choose(example("landmarks.tps"));
+    press("LoadTPSScale");
+    EXPECT_EQ(state().data.rows(), 83);
+    EXPECT_TRUE(on("GetPairs"));
+    EXPECT_FALSE(on("Calc"));
+    shot("01_specimens");
+
+    // 2. A protocol, then another in its place: the button stays usable.
+    choose(example("lengths.txt"));
+    press("GetPairs");
+    EXPECT_EQ(state().tlengths.rows(), 7);
+    EXPECT_TRUE(on("GetPairs"));
+    EXPECT_TRUE(on("Calc"));
+    std::ofstream(work_ / "two_lengths.txt") << "1 1 7\n2 3 5\n";
+    choose(QString::fromStdString((work_ / "two_lengths.txt").string()));
+    press("GetPairs");
+    EXPECT_EQ(state().tlengths.rows(), 2);
+    shot("02_second_protocol");
+    choose(example("lengths.txt"));
+    press("GetPairs");
+    press("PlotProtocolButton");
+    shot("02_protocol_on_the_mean_form");
+
+    // 3 and 4. Calculate, then save the raw lengths.
+    press("Calc");
+    EXPECT_EQ(state().traddata.rows(), 83);
+    EXPECT_FALSE(on("Calc"));
+    EXPECT_TRUE(on("Save"));
+    choose(QString::fromStdString((work_ / "raw.txt").string()));
+    press("Save");
+    const std::optional<rt::Matrix> raw = core::read_number_file(work_ / "raw.txt");
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_EQ(raw->rows(), 83);
+    EXPECT_EQ(raw->cols(), 8);
+    EXPECT_TRUE(boxes().empty());
+
+    // Clear: every button as at start; the protocol kept measures the next
+    // sample at once.
+    press("ClearButton");
+    EXPECT_EQ(widget_enables(), start_enables_);
+    shot("05_cleared");
+    choose(example("landmarks.tps"));
+    press("LoadTPSScale");
+    EXPECT_TRUE(on("Calc"));
 }
 
 }  // namespace

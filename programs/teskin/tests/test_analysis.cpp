@@ -1,5 +1,6 @@
 // The analysis and the unknown specimens: what a load commits, what a refusal
 // or a Cancel leaves alone, and the frame the unknowns are scored in.
+#include <algorithm>
 #include "runtime/tests/test_support.hpp"
 #include "programs/common/result_files.hpp"
 #include "runtime/text.hpp"
@@ -228,6 +229,19 @@ TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed)
     rt::close(rt::find_tag("AuxBox"));
     rt::feval("AuxBoxsw", 0, {});
     EXPECT_EQ(last_dialog().text, "The results window is not open: there is no text to save");
+}
+
+// "Group list and CVA..." and "Unknowns...", off until a sample is loaded,
+// are off again after Clear, as is every other control that was off at start.
+TEST_F(TeskinAnalysis, ClearReturnsEveryControlToItsStateAtStart) {
+    const std::vector<std::string> switched = expect_clear_restores_start_enables(
+        [&] {
+            analyse();
+            load_unknowns();
+        },
+        [&] { act("ClearData"); });
+    EXPECT_NE(std::find(switched.begin(), switched.end(), "LoadGroup"), switched.end());
+    EXPECT_NE(std::find(switched.begin(), switched.end(), "NoLoadGroup"), switched.end());
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // Teskin in real windows (Qt, offscreen): every tag the program uses is a
-// widget or a menu action of one of its two windows; screenshots of both after
-// a first discrimination of the example data are saved beside the test
-// executable.
+// widget or a menu action of one of its two windows; a message box holds both
+// windows; screenshots of both after a first discrimination of the example
+// data are saved beside the test executable; and the README's walk-through is
+// done by clicks and dialogs as a user does it, with a screenshot of every
+// step in teskin_walkthrough/.
 #include "teskin_fixture.hpp"
 
-#include "programs/common/testing/window_test.hpp"
+#include <QMessageBox>
+#include <QTest>
+#include <algorithm>
+#include "gui/qt_frontend.hpp"
+#include "programs/common/testing/walkthrough_test.hpp"
 
 namespace {
 
@@ -34,6 +40,40 @@ TEST_F(TeskinWindows, EveryTaggedControlAndMenuItemIsInItsWindow) {
     }
 }
 
+// A message box over the main window holds the results window too: its
+// "Append to file..." asks for no file until the box is answered.
+TEST_F(TeskinWindows, AMessageBoxHoldsTheResultsWindowToo) {
+    show_both();
+    rt::figure(main_window());
+    gui::QtFrontEnd qt(*windows_);
+    qt.msgbox("Nothing has been calculated.", "");
+    settle();
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), window_of("Teskin"));
+
+    gui::FigureWindow* results = window_of("AuxBox");
+    QWidget* append = results->findChild<QWidget*>("AuxSaveButton");
+    ASSERT_NE(append, nullptr);
+    const auto click_append = [&] {
+        QTest::mouseClick(results->windowHandle(), Qt::LeftButton, {}, append->mapTo(results, append->rect().center()));
+        settle();
+    };
+    const auto file_dialogs = [&] {
+        return std::count_if(fe().shown().begin(), fe().shown().end(),
+                             [](const rt::ShownDialog& d) { return d.kind == "uiputfile"; });
+    };
+    click_append();
+    EXPECT_EQ(file_dialogs(), 0);
+    box->close();
+    settle();
+    fe().queue_cancel();
+    click_append();
+    EXPECT_EQ(file_dialogs(), 1);
+}
+
 TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
     answer_from_examples();
     act_with_file("LoadData", "landmarks.txt");
@@ -52,6 +92,73 @@ TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
     const std::string folder = QApplication::applicationDirPath().toStdString();
     EXPECT_TRUE(main.save(QString::fromStdString(folder + "/teskin_window.png")));
     EXPECT_TRUE(results.save(QString::fromStdString(folder + "/teskin_results_window.png")));
+}
+
+class TeskinWalkthrough : public kit::testing::WalkthroughTest<TeskinTest> {
+protected:
+    std::string shots_folder() const override { return "teskin_walkthrough"; }
+    bool on(const char* tag) const { return window()->findChild<QWidget*>(tag)->isEnabled(); }
+};
+
+TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
+    ASSERT_EQ(window(), window_of("Teskin"));
+    // 1. The landmarks; the group list and unknowns wait for them.
+    EXPECT_FALSE(on("LoadGroup"));
+    EXPECT_FALSE(on("NoLoadGroup"));
+    choose(example("landmarks.txt"));
+    press("LoadDataButton");
+    EXPECT_EQ(state().DATA.rows(), 83);
+    EXPECT_TRUE(on("LoadGroup"));
+    shot("01_load_landmarks");
+
+    // 2. The group code table: the symbols item offers the default ones back.
+    choose(example("groupcodes.txt"));
+    choose_menu("CodeLoadItem");
+    EXPECT_EQ(window()->findChild<QAction*>("BWButton")->text(), "Return to Default Symbols");
+
+    // 3. The canonical variates.
+    choose(example("groups.txt"));
+    press("LoadGroup");
+    close_boxes("03_cva_box");
+    EXPECT_EQ(state().CVAScores.rows(), 83);
+    shot("03_analysis");
+
+    // 4. The scores.
+    press("PlotScoresButton");
+    EXPECT_GE(drawn(), 83u);
+    shot("04_scores");
+
+    // 5. The unknowns: their block stands above the sample's, line by line.
+    choose(example("unknowns.txt"));
+    press("NoLoadGroup");
+    const std::string box = text("FileBox");
+    EXPECT_NE(box.find("Landmarks\nFile: landmarks.txt"), std::string::npos) << box;
+    // Their code 4 has no row in the three-row table: refused, until the
+    // default symbols are back.
+    choose(example("unknowngroups.txt"));
+    press("LoadUGroupButton");
+    EXPECT_EQ(close_boxes("05_refused_codes").size(), 1u);
+    EXPECT_EQ(state().UGLIST.rows(), 0);
+    choose_menu("BWButton");
+    EXPECT_EQ(window()->findChild<QAction*>("BWButton")->text(), "Use BW Symbols");
+    choose(example("unknowngroups.txt"));
+    press("LoadUGroupButton");
+    close_boxes("05_unknowns_box");
+    EXPECT_EQ(state().UGLIST.rows(), 6);
+    shot("05_unknowns");
+
+    // 6. The grouping table in the results window.
+    press("ShowGroupingButton");
+    EXPECT_FALSE(text("AuxResults").empty());
+    EXPECT_TRUE(window_of("AuxBox")->grab().save(shots_ + "/06_results_window.png"));
+    close_boxes();
+
+    // Clear: every control as at start.
+    press("ClearDataButton");
+    EXPECT_EQ(widget_enables(), start_enables_);
+    EXPECT_FALSE(on("LoadGroup"));
+    EXPECT_FALSE(on("NoLoadGroup"));
+    shot("09_cleared");
 }
 
 }  // namespace
