@@ -127,6 +127,11 @@ QRect widget_rect(const rt::Rect& p, double parent_height) {
                  int(std::lround(std::max(0.0, p.width))), int(std::lround(std::max(0.0, p.height))));
 }
 
+rt::Handle control_handle(const QWidget* w) {
+    const QVariant v = w ? w->property(kHandleProperty) : QVariant();
+    return v.isValid() ? v.toDouble() : 0;
+}
+
 bool widget_fits(const QWidget* w, const rt::ControlObject& c) {
     return w->property(kKindProperty).toInt() == widget_kind(c);
 }

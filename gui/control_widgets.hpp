@@ -16,6 +16,8 @@ QWidget* make_control_widget(rt::Handle control, QWidget* parent);
 // as Positions count from the bottom).
 void sync_control_widget(QWidget* widget, const rt::ControlObject& control, double parent_height);
 
+// The handle a widget made here stands for (0 for other widgets).
+rt::Handle control_handle(const QWidget* widget);
 // Whether the widget is of the kind the control needs now (a control whose
 // style changed, or an edit box that became multi-line, needs another one).
 bool widget_fits(const QWidget* widget, const rt::ControlObject& control);
