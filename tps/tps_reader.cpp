@@ -333,14 +333,20 @@ private:
         const Next key = advance(false, true);
         if (key == Next::three_d) refuse_three_d(record + 1);
         if (key != Next::scale) refuse(record, "has no SCALE= line");
-        const rt::Matrix factor = rt::str2num(file_.gets().value_or(std::string()));
+        const std::string text = file_.gets().value_or(std::string());
+        const rt::Matrix factor = rt::str2num(text);
         const auto refuse_scale = [&](const std::string& what) {
             throw Refusal("The SCALE= line of record " + std::to_string(record) + " of the TPS file " + name_ + " " +
                           what);
         };
         if (factor.size() != 1 || !std::isfinite(factor(0))) refuse_scale("does not hold one number");
         const double f = factor(0);
-        const auto holds = [&] { return "holds " + rt::format("%g", f); };
+        // The factor as written: "1e-320", not the nearest number a double holds.
+        const auto holds = [&] {
+            const std::size_t first = text.find_first_not_of(" \t\r\n");
+            const std::size_t last = text.find_last_not_of(" \t\r\n");
+            return "holds " + text.substr(first, std::min<std::size_t>(last + 1 - first, 40));
+        };
         if (!(f > 0)) refuse_scale(holds() + ", where a scale factor is a number above 0");
         as_read_.assign(values_.begin() + static_cast<std::ptrdiff_t>(start), values_.end());
         for (std::size_t i = start; i < values_.size(); ++i) values_[i] *= f;

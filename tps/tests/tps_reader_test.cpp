@@ -194,10 +194,10 @@ TEST_F(TpsReader, ScaleRefusals) {
         {"LM=1\n1 2\nSCALE=-0.5\n",
          "The SCALE= line of record 1 of the TPS file in.tps holds -0.5, where a scale factor is a number above 0"},
         {"LM=2\n0 0\n3 4\nSCALE=1e300\n",
-         "The SCALE= line of record 1 of the TPS file in.tps holds 1e+300, which makes the scaled coordinates too large "
+         "The SCALE= line of record 1 of the TPS file in.tps holds 1e300, which makes the scaled coordinates too large "
          "for a centroid size to be computed"},
         {"LM=2\n0 0\n3 4\nSCALE=1e-320\n",
-         "The SCALE= line of record 1 of the TPS file in.tps holds 9.99989e-321, which makes the centroid size of the "
+         "The SCALE= line of record 1 of the TPS file in.tps holds 1e-320, which makes the centroid size of the "
          "scaled record fall to 0"},
     };
     for (const Case& c : cases) {
