@@ -343,9 +343,10 @@ private:
         const double f = factor(0);
         // The factor as written: "1e-320", not the nearest number a double holds.
         const auto holds = [&] {
-            const std::size_t first = text.find_first_not_of(" \t\r\n");
+            const std::size_t first = std::min(text.find_first_not_of(" \t\r\n"), text.size());
             const std::size_t last = text.find_last_not_of(" \t\r\n");
-            return "holds " + text.substr(first, std::min<std::size_t>(last + 1 - first, 40));
+            const std::size_t length = last == std::string::npos ? 0 : last + 1 - first;
+            return "holds " + text.substr(first, std::min<std::size_t>(length, 40));
         };
         if (!(f > 0)) refuse_scale(holds() + ", where a scale factor is a number above 0");
         as_read_.assign(values_.begin() + static_cast<std::ptrdiff_t>(start), values_.end());

@@ -1,12 +1,21 @@
 #include "programs/quorvid/checks.hpp"
 
 #include "programs/common/guards.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/sample_forms.hpp"
 #include "runtime/text.hpp"
 
 namespace quorvid {
+
+bool sample_ready(const State& s) {
+    if (s.ruler_pending && s.data.size() == 0) {
+        kit::message(messages::not_rescaled);
+        return false;
+    }
+    return kit::sample_loaded(s.data);
+}
 
 bool passes(const std::optional<std::string>& clause, const char* format) {
     if (!clause) return true;

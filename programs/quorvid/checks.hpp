@@ -12,6 +12,10 @@
 
 namespace quorvid {
 
+// A sample is loaded (and a ruler file rescaled); otherwise a message box
+// says what to do first.
+bool sample_ready(const State& s);
+
 // True when a kit check found nothing (clause empty); otherwise a message box
 // shows `format` with the clause as a sentence.
 bool passes(const std::optional<std::string>& clause, const char* format);

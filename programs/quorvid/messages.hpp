@@ -36,6 +36,9 @@ inline constexpr const char* without_ruler_refused = "Without its ruler landmark
 inline constexpr const char* mean_count =
     "Please enter in the box beside Smallest and Largest a whole number of specimens from 1 to %d";
 inline constexpr const char* no_ruler_file = "Please load a TPS or Raw X1Y1 file with a ruler before rescaling";
+inline constexpr const char* not_rescaled =
+    "The file with a ruler has not been rescaled at this point.  Please enter the ruler's length and press Rescale "
+    "before proceeding";
 // With the number of landmarks of the file, ruler included.
 inline constexpr const char* ruler_landmarks =
     "The ruler needs two different landmark numbers from 1 to %d in the ruler boxes";

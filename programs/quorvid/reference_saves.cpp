@@ -5,8 +5,8 @@
 #include <string>
 #include "runtime/echo.hpp"
 #include "programs/common/result_files.hpp"
-#include "programs/common/sample_checks.hpp"
 #include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/saves.hpp"
@@ -36,7 +36,7 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
 }
 
 void save_mean_form(State& s, Registration r, const char* title, const char* row_end, bool announce_tps = false) {
-    if (!kit::sample_loaded(s.data)) return;
+    if (!sample_ready(s)) return;
     rt::echo_named("b1", [&] { return rt::scalar(kit::baseline_as_typed().b1); });
     const std::optional<rt::Matrix> data = registered_sample(s.data, r);
     if (!data) return;
@@ -49,7 +49,7 @@ void save_mean_form(State& s, Registration r, const char* title, const char* row
 }
 
 void save_reference_form(State& s, ConsensusKind kind) {
-    if (!kit::sample_loaded(s.data)) return;
+    if (!sample_ready(s)) return;
     rt::Matrix sdata = sortsize(s.data);
     const std::optional<rt::Matrix> dmean = reference_form_of(s, s.data, sdata, kind);
     if (!dmean) return;

@@ -9,7 +9,6 @@
 #include "runtime/echo.hpp"
 #include "core/procrustes.hpp"
 #include "programs/common/result_files.hpp"
-#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/checks.hpp"
@@ -59,7 +58,7 @@ bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
 }
 
 void save_registered(State& s, Registration r, const char* title) {
-    if (!kit::sample_loaded(s.data)) return;
+    if (!sample_ready(s)) return;
     const std::optional<rt::Matrix> rows = registered_sample(s.data, r);
     if (rows && save_rows(s, *rows, title)) s.data = *rows;
 }
@@ -67,7 +66,7 @@ void save_registered(State& s, Registration r, const char* title) {
 // The sample fitted onto the reference form, as the Procrustes views draw
 // it; nullopt after a message box.
 std::optional<rt::Matrix> fitted_sample(State& s, ConsensusKind kind, rt::Matrix* reference = nullptr) {
-    if (!kit::sample_loaded(s.data)) return std::nullopt;
+    if (!sample_ready(s)) return std::nullopt;
     rt::Matrix sdata = sortsize(s.data);
     const std::optional<rt::Matrix> dmean = reference_form_of(s, s.data, sdata, kind);
     if (!dmean) return std::nullopt;
@@ -104,7 +103,7 @@ void SaveRFTRA(State& s, const rt::Value&) {
 }
 
 void SaveBCLabelled(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.data)) return;
+    if (!sample_ready(s)) return;
     rt::echo_named("b1", [&] { return rt::scalar(kit::baseline_as_typed().b1); });
     const std::optional<rt::Matrix> registered_rows = registered_sample(s.data, Registration::bc);
     if (!registered_rows) return;

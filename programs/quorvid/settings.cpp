@@ -3,7 +3,6 @@
 #include "runtime/echo.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/checks.hpp"
@@ -82,7 +81,7 @@ void UserMean(State& s, const rt::Value&) {
     }
     // A form that is refused, like a cancelled dialog, leaves the choice in
     // force, and the radio buttons show it again.
-    if (!kit::sample_loaded(s.data)) return show_meantype(s.meantype);
+    if (!sample_ready(s)) return show_meantype(s.meantype);
     const std::optional<core::LoadedFile> f = kit::choose_and_read();
     if (!f) return show_meantype(s.meantype);
     if (f->y.cols() != s.data.cols()) {

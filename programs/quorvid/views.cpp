@@ -4,7 +4,6 @@
 #include "core/baseline.hpp"
 #include "core/procrustes.hpp"
 #include "core/rftra.hpp"
-#include "programs/common/sample_checks.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
@@ -67,7 +66,7 @@ namespace actions {
 namespace {
 
 void show_registered(State& s, Registration r, const char* title) {
-    if (!kit::sample_loaded(s.data)) return;
+    if (!sample_ready(s)) return;
     std::optional<rt::Matrix> data = registered_sample(s.data, r);
     if (!data) return;
     rt::Matrix sdata = sortsize(*data);
@@ -79,7 +78,7 @@ void show_registered(State& s, Registration r, const char* title) {
 }
 
 void show_superimposed(State& s, ConsensusKind kind) {
-    if (!kit::sample_loaded(s.data)) return;
+    if (!sample_ready(s)) return;
     std::optional<rt::Matrix> data = usable(superimposed_sample(s.data, kind));
     if (!data) return;
     rt::Matrix sdata = sortsize(*data);
@@ -105,7 +104,7 @@ void ShowProcrustes(State& s, const rt::Value&) { show_superimposed(s, Consensus
 void ShowProcrustesReg(State& s, const rt::Value&) { show_superimposed(s, ConsensusKind::coordinates); }
 
 void ShowRFTRA(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.data)) return;
+    if (!sample_ready(s)) return;
     rt::Matrix sdata = sortsize(s.data);
     const std::optional<rt::Matrix> dmean = reference_form_of(s, s.data, sdata, ConsensusKind::principal_axes);
     if (!dmean) return;

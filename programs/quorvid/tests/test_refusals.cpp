@@ -127,6 +127,9 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
          "With a ruler length of 1e-320, the landmarks of specimen 1 lie too close together for its centroid size to "
          "be computed (it comes out as 0), Please enter the real length of the ruler"},
         {"ruler.tps", "Rescale", nullptr, "3", "5", "10", baseline_range},
+        {"ruler.tps", "ShowBC", nullptr, "1", "2", "10",
+         "The file with a ruler has not been rescaled at this point.  Please enter the ruler's length and press "
+         "Rescale before proceeding"},
         // Nothing loaded.
         {"", "ShowBC", nullptr, "1", "2", "10", no_sample},
         {"", "ShowProcrustesReg", nullptr, "1", "2", "10", no_sample},
