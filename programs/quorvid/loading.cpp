@@ -105,6 +105,7 @@ void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const
     show_file(file_title, in.name, s.nspecimen, landmarks);
     draw_sample(s.data, axes_title, rt::column_mean(s.data), "rv");
     s.userformactive = rt::scalar(0);
+    kit::tell_curve_points_left_out(in.name, in.curve_points);
 }
 
 void load_tps(State& s, bool scaled) {
@@ -114,11 +115,8 @@ void load_tps(State& s, bool scaled) {
     if (!enough_landmarks(k, false) || !measurable(*in)) return;
     std::optional<rt::Matrix> data = registered_on_load_baseline(*in, k, &baseregcs);
     if (!data) return;
-    const std::string name = in->name;
-    const std::uint64_t curve_points = in->curve_points;
     take_sample(s, std::move(*in), std::move(*data), static_cast<double>(k), messages::tps_loaded, messages::title_bc);
     EnableSave(s, {});
-    kit::tell_curve_points_left_out(name, curve_points);
 }
 
 // A ruler file waits for Rescale: the views and saves are off and the
@@ -139,6 +137,7 @@ void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
     rt::cla();
     switch_views_and_saves(false);
     kit::set_enable("RescaleButton", true);
+    kit::tell_curve_points_left_out(in.name, in.curve_points);
 }
 
 }  // namespace
@@ -150,10 +149,7 @@ void LoadTPSScale(State& s, const rt::Value&) { load_tps(s, true); }
 void LoadTPSRuler(State& s, const rt::Value&) {
     std::optional<Loaded> in = read_tps(false);
     if (!in || !enough_landmarks(in->rows.cols() / 2, true) || !measurable(*in)) return;
-    const std::string name = in->name;
-    const std::uint64_t curve_points = in->curve_points;
     take_ruler_file(s, std::move(*in), messages::tps_loaded);
-    kit::tell_curve_points_left_out(name, curve_points);
 }
 
 void LoadXYRaw(State& s, const rt::Value&) {
