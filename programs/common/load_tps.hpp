@@ -2,7 +2,9 @@
 // A TPS file asked for and read as the other loads are: a refusal in a
 // message box when the file cannot be opened or the reader refuses it, before
 // the action changes anything.
+#include <cstdint>
 #include <optional>
+#include <string>
 #include "programs/common/load_file.hpp"
 #include "tps/tps_dialogs.hpp"
 
@@ -14,5 +16,14 @@ namespace kit {
 // the file name, texts.cannot_read with the reader's complaint, which names
 // the file and the record.
 std::optional<tps::TpsLoad> choose_and_read_tps(bool scaled, bool append_cs, const LoadTexts& texts = {});
+
+// With the file name and the number of points.
+inline const char* const curve_points_text =
+    "The landmarks of the TPS file %s were loaded; its %d curve points (CURVES= and POINTS= blocks) were left out";
+
+// Once a program has taken the landmarks of a TPS file that also holds curve
+// points, which no program reads: a message box says how many were left out.
+// Nothing is said for a file without any.
+void tell_curve_points_left_out(const std::string& fname, std::uint64_t points);
 
 }  // namespace kit

@@ -1,8 +1,11 @@
 // The loads and Rescale. Every load reads and checks its file and computes
 // the new sample before it changes anything, so a refused load leaves the
-// program as it was.
+// program as it was: a specimen that cannot be registered (a value that is
+// not a number, no centroid size, baseline landmarks at one point) is refused
+// by name.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +14,10 @@
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_tps.hpp"
+#include "programs/common/registration_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
@@ -26,11 +31,14 @@ namespace quorvid::actions {
 
 namespace {
 
-// What a load brings: the rows as read, their labels and the file's name.
+// What a load brings: the rows as read, their labels, the file's name, how
+// a refusal names its rows, and the curve points a TPS file left out.
 struct Loaded {
     rt::Matrix rows;
     std::vector<std::string> labels;
     std::string name;
+    kit::RowName row_name;
+    std::uint64_t curve_points = 0;
 };
 
 std::vector<std::string> labels_na(rt::Index n) {
@@ -40,10 +48,13 @@ std::vector<std::string> labels_na(rt::Index n) {
 // A TPS file through its reader; nullopt after Cancel or a refusal (said in a
 // message box).
 std::optional<Loaded> read_tps(bool scaled) {
-    std::optional<tps::TpsLoad> load = kit::choose_and_read_tps(scaled, false, {.cannot_read = messages::tps_refused});
+    std::optional<tps::TpsLoad> load = kit::choose_and_read_tps(scaled, false, {.cannot_read = messages::file_refused});
     if (!load) return std::nullopt;
-    return Loaded{std::move(load->y), std::move(load->namelist), load->fname};
+    return Loaded{std::move(load->y), std::move(load->namelist), load->fname,
+                  kit::numbered("record", "of the TPS file " + load->fname), load->curve_points};
 }
+
+kit::RowName rows_of_file(const std::string& fn) { return kit::numbered("specimen", "of the file " + fn); }
 
 // A raw coordinate file (2k columns); nullopt after Cancel or a refusal.
 std::optional<Loaded> read_raw() {
@@ -54,7 +65,23 @@ std::optional<Loaded> read_raw() {
         return std::nullopt;
     }
     const rt::Index rows = f->y.rows();
-    return Loaded{std::move(f->y), labels_na(rows), f->fn};
+    return Loaded{std::move(f->y), labels_na(rows), f->fn, rows_of_file(f->fn)};
+}
+
+// Every specimen of the file has finite values and a centroid size.
+bool measurable(const Loaded& in) {
+    return passes(kit::unmeasurable_row(in.rows, in.row_name), messages::file_refused);
+}
+
+// The file's rows registered on the baseline of the boxes (BaseBox2 cut to
+// the landmark count) by `reg`; nullopt after a refusal.
+template <class Register>
+std::optional<rt::Matrix> registered_on_load_baseline(const Loaded& in, rt::Index k, Register reg) {
+    const std::optional<Baseline> b = load_baseline(k);
+    if (!b) return std::nullopt;
+    rt::echo_named("b1", [&] { return rt::scalar(b->b1); });
+    if (!passes(kit::baseline_coincides(in.rows, *b, in.row_name), messages::baseline_refused)) return std::nullopt;
+    return usable(reg(in.rows, b->b1, b->b2), messages::file_refused, in.row_name);
 }
 
 // Enough landmarks for a sample: at least 3, besides a ruler's 2.
@@ -62,13 +89,6 @@ bool enough_landmarks(rt::Index k, bool ruler) {
     if (k >= (ruler ? 5 : 3)) return true;
     kit::message(ruler ? messages::too_few_with_ruler : messages::too_few_landmarks);
     return false;
-}
-
-// The baseline of a load: BaseBox2 is cut to the landmark count.
-Baseline load_baseline(double landmarks) {
-    Baseline b = kit::baseline_as_typed();
-    if (b.b2 > landmarks) b.b2 = landmarks;
-    return b;
 }
 
 // The new sample in place, drawn with its mean form, and the views and saves on.
@@ -85,17 +105,17 @@ void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const
     show_file(file_title, in.name, s.nspecimen, landmarks);
     draw_sample(s.data, axes_title, rt::column_mean(s.data), "rv");
     s.userformactive = rt::scalar(0);
+    kit::tell_curve_points_left_out(in.name, in.curve_points);
 }
 
 void load_tps(State& s, bool scaled) {
     std::optional<Loaded> in = read_tps(scaled);
     if (!in) return;
     const rt::Index k = in->rows.cols() / 2;
-    if (!enough_landmarks(k, false)) return;
-    const Baseline b = load_baseline(static_cast<double>(k));
-    rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
-    rt::Matrix data = baseregcs(in->rows, b.b1, b.b2);
-    take_sample(s, std::move(*in), std::move(data), static_cast<double>(k), messages::tps_loaded, messages::title_bc);
+    if (!enough_landmarks(k, false) || !measurable(*in)) return;
+    std::optional<rt::Matrix> data = registered_on_load_baseline(*in, k, &baseregcs);
+    if (!data) return;
+    take_sample(s, std::move(*in), std::move(*data), static_cast<double>(k), messages::tps_loaded, messages::title_bc);
     EnableSave(s, {});
 }
 
@@ -117,6 +137,7 @@ void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
     rt::cla();
     switch_views_and_saves(false);
     kit::set_enable("RescaleButton", true);
+    kit::tell_curve_points_left_out(in.name, in.curve_points);
 }
 
 }  // namespace
@@ -127,13 +148,13 @@ void LoadTPSScale(State& s, const rt::Value&) { load_tps(s, true); }
 
 void LoadTPSRuler(State& s, const rt::Value&) {
     std::optional<Loaded> in = read_tps(false);
-    if (!in || !enough_landmarks(in->rows.cols() / 2, true)) return;
+    if (!in || !enough_landmarks(in->rows.cols() / 2, true) || !measurable(*in)) return;
     take_ruler_file(s, std::move(*in), messages::tps_loaded);
 }
 
 void LoadXYRaw(State& s, const rt::Value&) {
     std::optional<Loaded> in = read_raw();
-    if (!in || !enough_landmarks(in->rows.cols() / 2, true)) return;
+    if (!in || !enough_landmarks(in->rows.cols() / 2, true) || !measurable(*in)) return;
     take_ruler_file(s, std::move(*in), messages::raw_loaded);
 }
 
@@ -141,9 +162,11 @@ void LoadXYNoCS(State& s, const rt::Value&) {
     std::optional<Loaded> in = read_raw();
     if (!in) return;
     const rt::Index k = in->rows.cols() / 2;
-    if (!enough_landmarks(k, false)) return;
-    rt::Matrix data = stats::getconsensuspca(unit_size_rows(in->rows)).xpt;
-    take_sample(s, std::move(*in), std::move(data), static_cast<double>(k), messages::raw_no_cs_loaded,
+    if (!enough_landmarks(k, false) || !measurable(*in)) return;
+    std::optional<rt::Matrix> data =
+        usable(stats::getconsensuspca(unit_size_rows(in->rows)).xpt, messages::file_refused, in->row_name);
+    if (!data) return;
+    take_sample(s, std::move(*in), std::move(*data), static_cast<double>(k), messages::raw_no_cs_loaded,
                 messages::title_no_cs);
     EnableSave(s, {});
 }
@@ -156,12 +179,14 @@ void LoadBCXY(State& s, const rt::Value&) {
         kit::message(messages::data_dimensions);
         return;
     }
-    const double k = static_cast<double>((n - 1) / 2);
-    const Baseline b = load_baseline(k);
-    rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
-    rt::Matrix data = core::basereg(f->y, b.b1, b.b2);
+    const rt::Index k = (n - 1) / 2;
     const rt::Index rows = f->y.rows();
-    take_sample(s, Loaded{std::move(f->y), labels_na(rows), f->fn}, std::move(data), k, messages::bcxy_loaded,
+    Loaded in{std::move(f->y), labels_na(rows), f->fn, rows_of_file(f->fn)};
+    if (!measurable(in)) return;
+    std::optional<rt::Matrix> data = registered_on_load_baseline(
+        in, k, [](const rt::Matrix& x, double b1, double b2) { return core::basereg(x, b1, b2); });
+    if (!data) return;
+    take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::bcxy_loaded,
                 messages::title_bc);
     EnableSave(s, {});
 }
@@ -171,7 +196,6 @@ void Rescale(State& s, const rt::Value&) {
         kit::message(messages::no_ruler_file);
         return;
     }
-    const Baseline b = kit::baseline_as_typed();
     const rt::Matrix length = kit::numbers_of("RulerBox");
     const double r1 = kit::landmark_of("RulerStart");
     const double r2 = kit::landmark_of("RulerStop");
@@ -192,8 +216,18 @@ void Rescale(State& s, const rt::Value&) {
             return;
         }
     }
-    rt::Matrix data = baseregcs(rescale_by_ruler(s.rdata, r1, r2, length(0)), b.b1, b.b2);
-    s.data = std::move(data);
+    if (!passes(kit::unmeasurable_row(without_ruler(s.rdata, r1, r2), specimens()), messages::without_ruler_refused))
+        return;
+    const rt::Matrix rescaled = rescale_by_ruler(s.rdata, r1, r2, length(0));
+    if (const auto clause = kit::unmeasurable_row(rescaled, specimens())) {
+        kit::message(rt::format(messages::ruler_refused, kit::text_of("RulerBox"), *clause));
+        return;
+    }
+    const std::optional<Baseline> b = sample_baseline(rescaled);
+    if (!b) return;
+    std::optional<rt::Matrix> data = usable(baseregcs(rescaled, b->b1, b->b2));
+    if (!data) return;
+    s.data = std::move(*data);
     s.nspecimen = static_cast<double>(s.data.rows());
     s.dlabels = s.ruler_labels;
     draw_sample(s.data, messages::title_bc, rt::column_mean(s.data), "rv");

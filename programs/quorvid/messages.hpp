@@ -21,9 +21,24 @@ inline constexpr const char* data_dimensions =
 inline constexpr const char* too_few_landmarks = "The file loaded has fewer than 3 landmarks, Please try another file";
 inline constexpr const char* too_few_with_ruler =
     "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file";
-// With the reader's refusal, which names the file and the record, or its error.
-inline constexpr const char* tps_refused = "%s, Please try another file";
+// With the reader's refusal, which names the file and the record, or its
+// error; or with what makes a specimen of the file unusable, naming it.
+inline constexpr const char* file_refused = "%s, Please try another file";
+// With what keeps a specimen from its registration on the baseline.
+inline constexpr const char* baseline_refused = "%s, Please enter another baseline in the Baseline boxes";
+// With what makes a specimen of the sample unusable once registered.
+inline constexpr const char* registration_refused = "%s, so nothing was changed";
+// With the ruler's length and what it does to a specimen.
+inline constexpr const char* ruler_refused = "With a ruler length of %s, %s, Please enter the real length of the ruler";
+// With what is wrong with a specimen once its ruler landmarks are left out.
+inline constexpr const char* without_ruler_refused = "Without its ruler landmarks, %s, Please try another file";
+// With the number of specimens.
+inline constexpr const char* mean_count =
+    "Please enter in the box beside Smallest and Largest a whole number of specimens from 1 to %d";
 inline constexpr const char* no_ruler_file = "Please load a TPS or Raw X1Y1 file with a ruler before rescaling";
+inline constexpr const char* not_rescaled =
+    "The file with a ruler has not been rescaled at this point.  Please enter the ruler's length and press Rescale "
+    "before proceeding";
 // With the number of landmarks of the file, ruler included.
 inline constexpr const char* ruler_landmarks =
     "The ruler needs two different landmark numbers from 1 to %d in the ruler boxes";

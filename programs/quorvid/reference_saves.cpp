@@ -6,6 +6,7 @@
 #include "runtime/echo.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/saves.hpp"
@@ -35,20 +36,25 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
 }
 
 void save_mean_form(State& s, Registration r, const char* title, const char* row_end, bool announce_tps = false) {
-    const Baseline b = kit::baseline_as_typed();
-    rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
-    const rt::Matrix data = registered(s.data, r, b);
-    const rt::Matrix sdata = sortsize(data);
-    const rt::Matrix dmean = mean_form(data, sdata, form_choice(s));
-    if (save_form(s, dmean, title, row_end, announce_tps)) {
-        s.data = data;
-        s.sdata = sdata;
+    if (!sample_ready(s)) return;
+    rt::echo_named("b1", [&] { return rt::scalar(kit::baseline_as_typed().b1); });
+    const std::optional<rt::Matrix> data = registered_sample(s.data, r);
+    if (!data) return;
+    rt::Matrix sdata = sortsize(*data);
+    const std::optional<rt::Matrix> dmean = mean_form_of(s, *data, sdata);
+    if (dmean && save_form(s, *dmean, title, row_end, announce_tps)) {
+        s.data = *data;
+        s.sdata = std::move(sdata);
     }
 }
 
 void save_reference_form(State& s, ConsensusKind kind) {
-    s.sdata = sortsize(s.data);
-    save_form(s, reference_form_of(s, s.sdata, kind), messages::save_gls_ref, kit::row_end_blank_line);
+    if (!sample_ready(s)) return;
+    rt::Matrix sdata = sortsize(s.data);
+    const std::optional<rt::Matrix> dmean = reference_form_of(s, s.data, sdata, kind);
+    if (!dmean) return;
+    s.sdata = std::move(sdata);
+    save_form(s, *dmean, messages::save_gls_ref, kit::row_end_blank_line);
 }
 
 }  // namespace

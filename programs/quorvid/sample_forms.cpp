@@ -10,22 +10,51 @@
 
 namespace quorvid {
 
-rt::Matrix rescale_by_ruler(const rt::Matrix& x, double r1, double r2, double length) {
+namespace {
+
+struct RulerEnds {
+    rt::Index a, b;  // from 0
+};
+
+RulerEnds ruler_ends(const rt::Matrix& x, double r1, double r2) {
     const rt::Index k = x.cols() / 2;
     const rt::Index a = rt::checked_index(r1, k) - 1;
     const rt::Index b = rt::checked_index(r2, k) - 1;
     if (a == b) throw rt::Error("The ruler needs two different landmarks.");
-    rt::Matrix y(x.rows(), 2 * (k - 2));
+    return {a, b};
+}
+
+// Every landmark of row i but the ruler's, each coordinate given to `put` in order.
+template <class Put>
+void other_landmarks(const rt::Matrix& x, rt::Index i, RulerEnds r, Put put) {
+    for (rt::Index j = 0; j < x.cols() / 2; ++j) {
+        if (j == r.a || j == r.b) continue;
+        put(x(i, 2 * j));
+        put(x(i, 2 * j + 1));
+    }
+}
+
+}  // namespace
+
+rt::Matrix without_ruler(const rt::Matrix& x, double r1, double r2) {
+    const RulerEnds r = ruler_ends(x, r1, r2);
+    rt::Matrix y(x.rows(), 2 * (x.cols() / 2 - 2));
     for (rt::Index i = 0; i < x.rows(); ++i) {
-        const double dx = x(i, 2 * a) - x(i, 2 * b);
-        const double dy = x(i, 2 * a + 1) - x(i, 2 * b + 1);
+        rt::Index out = 0;
+        other_landmarks(x, i, r, [&](double v) { y(i, out++) = v; });
+    }
+    return y;
+}
+
+rt::Matrix rescale_by_ruler(const rt::Matrix& x, double r1, double r2, double length) {
+    const RulerEnds r = ruler_ends(x, r1, r2);
+    rt::Matrix y(x.rows(), 2 * (x.cols() / 2 - 2));
+    for (rt::Index i = 0; i < x.rows(); ++i) {
+        const double dx = x(i, 2 * r.a) - x(i, 2 * r.b);
+        const double dy = x(i, 2 * r.a + 1) - x(i, 2 * r.b + 1);
         const double d = std::sqrt(dx * dx + dy * dy);
         rt::Index out = 0;
-        for (rt::Index j = 0; j < k; ++j) {
-            if (j == a || j == b) continue;
-            y(i, out++) = x(i, 2 * j) * length / d;
-            y(i, out++) = x(i, 2 * j + 1) * length / d;
-        }
+        other_landmarks(x, i, r, [&](double v) { y(i, out++) = v * length / d; });
     }
     return y;
 }
@@ -52,11 +81,11 @@ rt::Matrix selected_rows(const rt::Matrix& data, const rt::Matrix& sdata, const 
     return choice.meantype == mean_smallest ? rt::Matrix(sdata.topRows(count)) : rt::Matrix(sdata.bottomRows(count));
 }
 
-namespace {
-
 bool user_chosen(const FormChoice& choice) {
     return choice.meantype != mean_all && choice.meantype != mean_smallest && choice.meantype != mean_largest;
 }
+
+namespace {
 
 const rt::Matrix& user_form(const FormChoice& choice) {
     if (choice.userform == nullptr || choice.userform->size() == 0) throw rt::Error("No user form has been loaded.");

@@ -8,10 +8,13 @@
 
 namespace quorvid {
 
-// The rows of a ruler file without the ruler landmarks r1 and r2 (every other
-// landmark kept, as a pair, in its order), each row multiplied by length and
-// divided by the distance between its ruler landmarks. r1 and r2 are checked
-// landmark numbers of x and must differ (rt::Error otherwise).
+// The rows of a ruler file without the ruler landmarks r1 and r2: every other
+// landmark kept, as a pair, in its order. r1 and r2 are checked landmark
+// numbers of x and must differ (rt::Error otherwise).
+rt::Matrix without_ruler(const rt::Matrix& x, double r1, double r2);
+
+// The rows without their ruler landmarks, each multiplied by length and
+// divided by the distance between its ruler landmarks.
 rt::Matrix rescale_by_ruler(const rt::Matrix& x, double r1, double r2, double length);
 
 // Raw rows (2k columns) each divided by its centroid size, the size appended.
@@ -35,6 +38,9 @@ struct FormChoice {
     double nmean = 0;          // for the smallest and largest specimens
     const rt::Matrix* userform = nullptr;
 };
+
+// The user form is the one in force (any mean type but 0, 1 and 2).
+bool user_chosen(const FormChoice& choice);
 
 // The rows a mean or consensus is taken over: all of data, the first nmean
 // rows of sdata (data sorted by size) or its last nmean rows. For 1 and 2

@@ -1,7 +1,8 @@
 // The sample saves (landmark data file or TPS file, as the output format
-// says), the labelled save and the TIFF image. A save that registers the
-// sample keeps the registered sample as the working sample once its file is
-// written; Cancel changes nothing.
+// says), the labelled save and the TIFF image. A save checks what it writes
+// before its file dialog; a save that registers the sample keeps the
+// registered sample as the working sample once its file is written; Cancel
+// changes nothing.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/saves.hpp"
@@ -56,16 +58,21 @@ bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
 }
 
 void save_registered(State& s, Registration r, const char* title) {
-    const rt::Matrix rows = registered(s.data, r, kit::baseline_as_typed());
-    if (save_rows(s, rows, title)) s.data = rows;
+    if (!sample_ready(s)) return;
+    const std::optional<rt::Matrix> rows = registered_sample(s.data, r);
+    if (rows && save_rows(s, *rows, title)) s.data = *rows;
 }
 
-// The sample fitted onto the reference form, as the Procrustes views draw it.
-rt::Matrix fitted_sample(State& s, ConsensusKind kind, rt::Matrix* reference = nullptr) {
-    s.sdata = sortsize(s.data);
-    const rt::Matrix dmean = reference_form_of(s, s.sdata, kind);
-    if (reference) *reference = dmean;
-    return core::getpsup(s.data, dmean);
+// The sample fitted onto the reference form, as the Procrustes views draw
+// it; nullopt after a message box.
+std::optional<rt::Matrix> fitted_sample(State& s, ConsensusKind kind, rt::Matrix* reference = nullptr) {
+    if (!sample_ready(s)) return std::nullopt;
+    rt::Matrix sdata = sortsize(s.data);
+    const std::optional<rt::Matrix> dmean = reference_form_of(s, s.data, sdata, kind);
+    if (!dmean) return std::nullopt;
+    s.sdata = std::move(sdata);
+    if (reference) *reference = *dmean;
+    return usable(core::getpsup(s.data, *dmean));
 }
 
 }  // namespace
@@ -79,25 +86,28 @@ void SaveSBR(State& s, const rt::Value&) { save_registered(s, Registration::sbr,
 void SaveBCCS(State& s, const rt::Value&) { save_registered(s, Registration::bc_unit_size, messages::save_bccs); }
 
 void SaveProcrustes(State& s, const rt::Value&) {
-    save_rows(s, fitted_sample(s, ConsensusKind::principal_axes), messages::save_procrustes);
+    if (const auto rows = fitted_sample(s, ConsensusKind::principal_axes)) save_rows(s, *rows, messages::save_procrustes);
 }
 
 void SaveProcrustesReg(State& s, const rt::Value&) {
-    save_rows(s, fitted_sample(s, ConsensusKind::coordinates), messages::save_procrustes);
+    if (const auto rows = fitted_sample(s, ConsensusKind::coordinates)) save_rows(s, *rows, messages::save_procrustes);
 }
 
 void SaveRFTRA(State& s, const rt::Value&) {
     rt::Matrix dmean;
-    const rt::Matrix pdata = fitted_sample(s, ConsensusKind::principal_axes, &dmean);
-    rt::echo_named("m", [&] { return rt::scalar(static_cast<double>(pdata.rows())); });
-    rt::echo_named("n", [&] { return rt::scalar(static_cast<double>(pdata.cols())); });
-    save_rows(s, resistant_fit(pdata, dmean), messages::save_rftra);
+    const std::optional<rt::Matrix> pdata = fitted_sample(s, ConsensusKind::principal_axes, &dmean);
+    if (!pdata) return;
+    rt::echo_named("m", [&] { return rt::scalar(static_cast<double>(pdata->rows())); });
+    rt::echo_named("n", [&] { return rt::scalar(static_cast<double>(pdata->cols())); });
+    if (const auto rows = usable(resistant_fit(*pdata, dmean))) save_rows(s, *rows, messages::save_rftra);
 }
 
 void SaveBCLabelled(State& s, const rt::Value&) {
-    const Baseline b = kit::baseline_as_typed();
-    rt::echo_named("b1", [&] { return rt::scalar(b.b1); });
-    const rt::Matrix rows = registered(s.data, Registration::bc, b);
+    if (!sample_ready(s)) return;
+    rt::echo_named("b1", [&] { return rt::scalar(kit::baseline_as_typed().b1); });
+    const std::optional<rt::Matrix> registered_rows = registered_sample(s.data, Registration::bc);
+    if (!registered_rows) return;
+    const rt::Matrix& rows = *registered_rows;
     std::optional<rt::File> f = kit::ask_and_open(messages::save_bc, save_options);
     if (!f) return;
     const auto write = [&](rt::File& out) {

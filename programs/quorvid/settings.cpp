@@ -5,6 +5,7 @@
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/window_state.hpp"
@@ -79,6 +80,7 @@ void UserMean(State& s, const rt::Value&) {
     }
     // A form that is refused, like a cancelled dialog, leaves the choice in
     // force, and the radio buttons show it again.
+    if (!sample_ready(s)) return show_meantype(s.meantype);
     const std::optional<core::LoadedFile> f = kit::choose_and_read();
     if (!f) return show_meantype(s.meantype);
     if (f->y.cols() != s.data.cols()) {
@@ -89,6 +91,10 @@ void UserMean(State& s, const rt::Value&) {
         kit::message(messages::reference_rows);
         return show_meantype(s.meantype);
     }
+    // Aligned, drawn and fitted onto, the form needs numbers and a size.
+    if (!passes(kit::unmeasurable_row(f->y, [&](rt::Index) { return "the user form in the file " + f->fn; }),
+                messages::file_refused))
+        return show_meantype(s.meantype);
     s.userformactive = rt::scalar(1);
     s.USERFORM = f->y;
     show_user_form(s);

@@ -1,10 +1,11 @@
 // The views: the working sample in one registration or superimposition with
 // the mean or reference form over it. All but the resistant fit keep the
-// registered sample as the working sample.
+// registered sample as the working sample, once every check has passed.
 #include "core/baseline.hpp"
 #include "core/procrustes.hpp"
 #include "core/rftra.hpp"
 #include "programs/quorvid/actions.hpp"
+#include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
@@ -28,9 +29,30 @@ rt::Matrix superimposed_sample(const rt::Matrix& data, ConsensusKind kind) {
     return core::getconsensus(data, core::consensus_coordinates).xpt;
 }
 
-rt::Matrix reference_form_of(const State& s, const rt::Matrix& sdata, ConsensusKind kind) {
-    const Baseline b = kit::baseline_as_typed();
-    return reference_form(s.data, sdata, form_choice(s), kind, b.b1, b.b2, vertical_requested());
+std::optional<rt::Matrix> registered_sample(const rt::Matrix& data, Registration r) {
+    const std::optional<Baseline> b = sample_baseline(data);
+    if (!b) return std::nullopt;
+    return usable(registered(data, r, *b));
+}
+
+std::optional<rt::Matrix> mean_form_of(const State& s, const rt::Matrix& data, const rt::Matrix& sdata) {
+    if (!mean_count_fits(s, sdata.rows())) return std::nullopt;
+    return mean_form(data, sdata, form_choice(s));
+}
+
+std::optional<rt::Matrix> reference_form_of(const State& s, const rt::Matrix& data, const rt::Matrix& sdata,
+                                            ConsensusKind kind) {
+    if (!mean_count_fits(s, sdata.rows())) return std::nullopt;
+    const FormChoice choice = form_choice(s);
+    // The user form is taken as it is: only a consensus is turned on the baseline.
+    Baseline b = kit::baseline_as_typed();
+    if (!user_chosen(choice)) {
+        const std::optional<Baseline> checked = kit::baseline_from_boxes("BaseBox1", "BaseBox2", data.cols() / 2);
+        if (!checked) return std::nullopt;
+        b = *checked;
+    }
+    return usable(reference_form(data, sdata, choice, kind, b.b1, b.b2, vertical_requested()),
+                  messages::registration_refused, [](rt::Index) { return std::string("the reference form"); });
 }
 
 rt::Matrix resistant_fit(const rt::Matrix& pdata, const rt::Matrix& reference) {
@@ -44,16 +66,29 @@ namespace actions {
 namespace {
 
 void show_registered(State& s, Registration r, const char* title) {
-    s.data = registered(s.data, r, kit::baseline_as_typed());
-    s.sdata = sortsize(s.data);
-    draw_sample(s.data, title, mean_form(s.data, s.sdata, form_choice(s)), "rv");
+    if (!sample_ready(s)) return;
+    std::optional<rt::Matrix> data = registered_sample(s.data, r);
+    if (!data) return;
+    rt::Matrix sdata = sortsize(*data);
+    const std::optional<rt::Matrix> form = mean_form_of(s, *data, sdata);
+    if (!form) return;
+    s.data = std::move(*data);
+    s.sdata = std::move(sdata);
+    draw_sample(s.data, title, *form, "rv");
 }
 
 void show_superimposed(State& s, ConsensusKind kind) {
-    s.data = superimposed_sample(s.data, kind);
-    s.sdata = sortsize(s.data);
-    const rt::Matrix dmean = reference_form_of(s, s.sdata, kind);
-    draw_sample(core::getpsup(s.data, dmean), messages::title_procrustes, dmean, "r+");
+    if (!sample_ready(s)) return;
+    std::optional<rt::Matrix> data = usable(superimposed_sample(s.data, kind));
+    if (!data) return;
+    rt::Matrix sdata = sortsize(*data);
+    const std::optional<rt::Matrix> dmean = reference_form_of(s, *data, sdata, kind);
+    if (!dmean) return;
+    const std::optional<rt::Matrix> fitted = usable(core::getpsup(*data, *dmean));
+    if (!fitted) return;
+    s.data = std::move(*data);
+    s.sdata = std::move(sdata);
+    draw_sample(*fitted, messages::title_procrustes, *dmean, "r+");
 }
 
 }  // namespace
@@ -69,9 +104,14 @@ void ShowProcrustes(State& s, const rt::Value&) { show_superimposed(s, Consensus
 void ShowProcrustesReg(State& s, const rt::Value&) { show_superimposed(s, ConsensusKind::coordinates); }
 
 void ShowRFTRA(State& s, const rt::Value&) {
-    s.sdata = sortsize(s.data);
-    const rt::Matrix dmean = reference_form_of(s, s.sdata, ConsensusKind::principal_axes);
-    draw_sample(resistant_fit(core::getpsup(s.data, dmean), dmean), messages::title_rftra, dmean, "r+");
+    if (!sample_ready(s)) return;
+    rt::Matrix sdata = sortsize(s.data);
+    const std::optional<rt::Matrix> dmean = reference_form_of(s, s.data, sdata, ConsensusKind::principal_axes);
+    if (!dmean) return;
+    const std::optional<rt::Matrix> fitted = usable(resistant_fit(core::getpsup(s.data, *dmean), *dmean));
+    if (!fitted) return;
+    s.sdata = std::move(sdata);
+    draw_sample(*fitted, messages::title_rftra, *dmean, "r+");
 }
 
 }  // namespace actions

@@ -6,17 +6,23 @@
 
 namespace selvast {
 
+rt::Matrix scaled_to_cs(const rt::Matrix& x) {
+    const rt::Index n = x.cols();
+    rt::Matrix scaled = x;
+    for (rt::Index i = 0; i < x.rows(); ++i) {
+        const double s = core::centsize(x.row(i))(0, 0);
+        const double cs = x(i, n - 1);
+        for (rt::Index j = 0; j + 1 < n; ++j) scaled(i, j) = scaled(i, j) * cs / s;
+    }
+    return scaled;
+}
+
 rt::Matrix formtrad2(const rt::Matrix& x, const rt::Matrix& trad) {
     const rt::Index m = x.rows(), n = x.cols();
     const rt::Index L = trad.rows();
     if (n == 0) rt::errors::index_out_of_range();
     if (L > 0 && trad.cols() < 2) rt::errors::index_out_of_range();
-    rt::Matrix scaled = x;
-    for (rt::Index i = 0; i < m; ++i) {
-        const double s = core::centsize(x.row(i))(0, 0);
-        const double cs = x(i, n - 1);
-        for (rt::Index j = 0; j + 1 < n; ++j) scaled(i, j) = scaled(i, j) * cs / s;
-    }
+    const rt::Matrix scaled = scaled_to_cs(x);
     rt::Matrix y = rt::Matrix::Zero(m, L + 1);
     for (rt::Index p = 0; p < L; ++p) {
         const rt::Index a = rt::checked_index(trad(p, 0), n / 2 + 1);

@@ -4,6 +4,11 @@
 
 namespace selvast {
 
+// Every row of x (configuration rows, cs last) with its coordinates scaled so
+// that its centroid size is its cs: multiplied by the cs, then divided by the
+// centroid size of its landmarks; the cs column as it is.
+rt::Matrix scaled_to_cs(const rt::Matrix& x);
+
 // For every row of x (configuration rows x1 y1 ... xk yk cs) the distance
 // between the two landmarks of every pair (row p of trad: landmark numbers in
 // columns 1 and 2), measured on the row scaled so that its centroid size is

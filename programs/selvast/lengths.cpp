@@ -1,5 +1,6 @@
 // The length protocol: loaded, drawn on the mean form, and turned into the
 // distances of every specimen.
+#include <cmath>
 #include <optional>
 #include "runtime/echo.hpp"
 #include "display/showshape.hpp"
@@ -91,7 +92,19 @@ void PlotProtocol(State& s, const rt::Value&) {
 
 void CalcLengths(State& s, const rt::Value&) {
     if (!ready(s)) return;
-    s.traddata = formtrad2(s.data, s.tlengths.middleCols(1, 2));
+    const rt::Matrix pairs = s.tlengths.middleCols(1, 2);
+    rt::Matrix lengths = formtrad2(s.data, pairs);
+    // Coordinates that can be measured may still lie farther apart than the
+    // largest number.
+    if (!lengths.allFinite())
+        for (rt::Index i = 0; i < lengths.rows(); ++i)
+            for (rt::Index p = 0; p < pairs.rows(); ++p)
+                if (!std::isfinite(lengths(i, p))) {
+                    kit::message(rt::format(messages::length_overflows, pairs(p, 0), pairs(p, 1),
+                                            static_cast<double>(i + 1)));
+                    return;
+                }
+    s.traddata = std::move(lengths);
     enable(Controls::Calc, false);
     enable(Controls::Save, true);
 }

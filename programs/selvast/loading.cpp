@@ -6,10 +6,12 @@
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_tps.hpp"
+#include "programs/common/registration_checks.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/selvast/actions.hpp"
 #include "programs/selvast/controls.hpp"
+#include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -36,19 +38,44 @@ void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, 
     if (has_value(s.tlengths)) enable(Controls::Calc, true);
 }
 
+// True when a check found nothing; otherwise a message box shows `format`
+// with what it found.
+bool passes(const std::optional<std::string>& fault, const char* format) {
+    if (fault) kit::message(rt::format(format, *fault));
+    return !fault;
+}
+
 // A TPS file, plain or with its scale factors, then superimposed.
 void load_tps(State& s, bool scaled) {
     const std::optional<tps::TpsLoad> f = kit::choose_and_read_tps(scaled, true, messages::file_texts);
-    if (!f || !kit::acceptable_sample(f->y, 1, messages::tps_data)) return;
+    if (!f ||
+        !passes(kit::unmeasurable_row(f->y, kit::numbered("record", "of the TPS file " + f->fname)),
+                messages::tps_data) ||
+        !kit::acceptable_sample(f->y, 1, messages::tps_data))
+        return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
     show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n);
+    kit::tell_curve_points_left_out(f->fname, f->curve_points);
+}
+
+// Every specimen of a landmark data file can be measured at the size in its
+// last column: one above 0, at which its coordinates neither overflow nor
+// fall to one point.
+std::optional<std::string> unmeasurable_at_cs(const rt::Matrix& y, const std::string& fn) {
+    const rt::Index n = y.cols();
+    for (rt::Index i = 0; i < y.rows(); ++i)
+        if (!(y(i, n - 1) > 0))
+            return "specimen " + std::to_string(i + 1) + " of the file " + fn + " has the size " +
+                   rt::num2str(y(i, n - 1)) + " in its last column, where a centroid size is above 0";
+    return kit::unmeasurable_row(scaled_to_cs(y), kit::numbered("specimen", "of the file " + fn + " scaled to the size in its last column"));
 }
 
 }  // namespace
 
 void GetData(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read(messages::file_texts);
-    if (!f || !kit::acceptable_sample(f->y, 1)) return;
+    if (!f || !kit::acceptable_sample(f->y, 1) || !passes(unmeasurable_at_cs(f->y, f->fn), messages::data_unmeasurable))
+        return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
     show_sample(s, f->y, f->fn, m, n);
 }

@@ -5,7 +5,14 @@
 
 namespace selvast::messages {
 
+// With what keeps the file's specimens from being measured, naming the
+// record or specimen and the file.
 inline constexpr const char* tps_data = "The TPS file loaded cannot be measured: %s, Please try another file";
+inline constexpr const char* data_unmeasurable = "The file loaded cannot be measured: %s, Please try another file";
+// With the two landmarks and the specimen.
+inline constexpr const char* length_overflows =
+    "The length between landmarks %i and %i of specimen %i exceeds the largest number, so the lengths were not "
+    "calculated";
 inline const kit::LoadTexts file_texts{};
 
 inline const std::string protocol_columns =

@@ -60,8 +60,39 @@ TEST_F(TpsReader, FirstHeaderMayLeaveOutTheM) {
     EXPECT_TRUE(near(read("LM=1\n5 6\nLLM=1\n7 8\n").y, row({5, 6}), 0));
 }
 
-TEST_F(TpsReader, ExtraValuesOfARecordArePassedOver) {
-    EXPECT_TRUE(near(read("LM=1\n1 2 3\nLM=1\n4 5\n").y, rows({{1, 2}, {4, 5}}), 0));
+// A record's coordinates are every number up to the next keyword line, in any
+// layout; keyword lines of any kind end them, blank lines do not.
+TEST_F(TpsReader, CoordinatesRunToTheNextKeywordLine) {
+    const tps::TpsSample s = read("LM=2 a\n1 2 3\n\n4\n  image = x.jpg\nlm=2\n5 6\r\n7 8\r\nComment=9 9\n");
+    EXPECT_TRUE(near(s.y, rows({{1, 2, 3, 4}, {5, 6, 7, 8}}), 0));
+    EXPECT_EQ(s.curve_points, 0u);
+}
+
+// A record on one line far longer than the bytes the reader looks ahead.
+TEST_F(TpsReader, ALongLineIsReadWhole) {
+    std::string line;
+    for (int j = 0; j < 30000; ++j) line += std::to_string(j) + ".5 -" + std::to_string(j) + " ";
+    const tps::TpsSample s = read("LM=30000\r" + line + "\rID=1\rLM=30000\r" + line + "\r");
+    ASSERT_EQ(s.y.rows(), 2);
+    ASSERT_EQ(s.y.cols(), 60000);
+    EXPECT_EQ(s.y(1, 59998), 29999.5);
+    EXPECT_EQ(s.y(1, 59999), -29999);
+}
+
+// Outlines digitised beside the landmarks: every number after a POINTS= line
+// up to the next keyword line is a curve point's, counted and not read.
+TEST_F(TpsReader, CurvePointsAreCountedAndLeftOut) {
+    std::string curves = "CURVES=2\n";
+    for (int c = 0; c < 2; ++c) {
+        curves += "POINTS=20\n";
+        for (int p = 0; p < 20; ++p) curves += std::to_string(p) + " " + std::to_string(c) + "\n";
+    }
+    const std::string record = "LM=3\n0 0\n3 0\n0 4\n" + curves + "IMAGE=a.jpg\nSCALE=2\n";
+    const tps::TpsSample s = read(record + record, Scaling::per_record);
+    EXPECT_TRUE(near(s.y, rows({{0, 0, 6, 0, 0, 8}, {0, 0, 6, 0, 0, 8}}), 0));
+    EXPECT_EQ(s.curve_points, 80u);
+    // The writers' closing "curves=0" holds none.
+    EXPECT_EQ(read("lm= 1      \r\n1 2  \r\ncurves=0 \r\n  \r\n").curve_points, 0u);
 }
 
 TEST_F(TpsReader, Refusals) {
@@ -73,7 +104,23 @@ TEST_F(TpsReader, Refusals) {
         {"", "The file in.tps holds no LM= header: it is not a TPS file"},
         {"1 2 3 4\n5 6 7 8\n", "The file in.tps holds no LM= header: it is not a TPS file"},
         {"LM=two\n1 2\n", "Record 1 of the TPS file in.tps has no landmark count after LM="},
-        {"LM=0\n", "Record 1 of the TPS file in.tps has the landmark count 0, which is not a whole number of 1 or more"},
+        {"LM=0\n", "Record 1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only "
+                   "landmarks can be analysed"},
+        {"LM=2\n1 2 3 4\nLM=0\nCURVES=1\nPOINTS=2\n1 2\n3 4\n",
+         "Record 2 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only landmarks "
+         "can be analysed"},
+        {"LM3=2\n1 2 3\n4 5 6\n",
+         "The file in.tps holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only 2-D landmarks can be analysed"},
+        {"LM=1\n1 2\nlm3=1\n1 2 3\n",
+         "Record 2 of the TPS file in.tps holds 3-D landmarks (LM3=), and only 2-D landmarks can be analysed"},
+        // One coordinate line too many, and a line of three numbers.
+        {"LM=2\n1 2 3 4\nLM=2\n1 2\n3 4\n5 6\nID=1\n",
+         "Record 2 of the TPS file in.tps holds 6 coordinate values where 4 are needed"},
+        {"LM=3\n1 2\n3 4 0\n5 6\n", "Record 1 of the TPS file in.tps holds 7 coordinate values where 6 are needed"},
+        {"LM=1\n1 2 3\nLM=1\n4 5\n", "Record 1 of the TPS file in.tps holds 3 coordinate values where 2 are needed"},
+        {"LM=2\n1 2\n3 4\nLM=2\n1 2\n3,4\n",
+         "Record 2 of the TPS file in.tps holds \"3,4\" among its coordinates, which is not a number"},
+        {"LM=2\n1 2\nmissing\n", "Record 1 of the TPS file in.tps holds \"missing\" among its coordinates, which is not a number"},
         {"LM=2.5\n1 2 3 4 5\n",
          "Record 1 of the TPS file in.tps has the landmark count 2.5, which is not a whole number of 1 or more"},
         {"LM=-2\n1 2 3 4\n",
@@ -147,6 +194,16 @@ TEST_F(TpsReader, ScaleRefusals) {
         {"LM=1\n1 2\nSCALE=NaN\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
         {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\nSCALE=Inf\n",
          "The SCALE= line of record 2 of the TPS file in.tps does not hold one number"},
+        {"LM=1\n1 2\nSCALE=0\n",
+         "The SCALE= line of record 1 of the TPS file in.tps holds 0, where a scale factor is a number above 0"},
+        {"LM=1\n1 2\nSCALE=-0.5\n",
+         "The SCALE= line of record 1 of the TPS file in.tps holds -0.5, where a scale factor is a number above 0"},
+        {"LM=2\n0 0\n3 4\nSCALE=1e300\n",
+         "The SCALE= line of record 1 of the TPS file in.tps holds 1e300, which makes the scaled coordinates too large "
+         "for a centroid size to be computed"},
+        {"LM=2\n0 0\n3 4\nSCALE=1e-320\n",
+         "The SCALE= line of record 1 of the TPS file in.tps holds 1e-320, which makes the centroid size of the "
+         "scaled record fall to 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

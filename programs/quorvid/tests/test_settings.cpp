@@ -95,7 +95,13 @@ TEST_F(Settings, RefusedUserFormIsNotKept) {
     };
     const Case cases[] = {{"user_narrow.txt", "Number of landmarks in reference does not match data"},
                           {"user_two.txt", "Number of specimens in reference form not equal to 1"},
-                          {"gone.txt", "The file gone.txt could not be opened, Please try another file"}};
+                          {"gone.txt", "The file gone.txt could not be opened, Please try another file"},
+                          {"user_nan.txt",
+                           "The user form in the file user_nan.txt holds NaN, which is not a finite number, Please try "
+                           "another file"},
+                          {"user_point.txt",
+                           "The user form in the file user_point.txt has all its landmarks at one point, so its "
+                           "centroid size is 0, Please try another file"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         tick("RefUser", 1);  // the click itself
@@ -110,10 +116,12 @@ TEST_F(Settings, RefusedUserFormIsNotKept) {
     act("UserMean");
     EXPECT_EQ(messages(), "");
     expect_radios(1, 0, 0, 0);
-    // After ClearData there is no sample to match.
+    // After ClearData there is no sample to match: no file is asked for.
     act("ClearData");
-    act_with_file("UserMean", "user.txt");
-    EXPECT_EQ(messages(), "Number of landmarks in reference does not match data");
+    const std::size_t shown = dialogs();
+    act("UserMean");
+    EXPECT_EQ(dialogs(), shown + 1);
+    EXPECT_EQ(messages(), "No landmark data have been loaded at this point.  Please load a data file before proceeding");
 }
 
 TEST_F(Settings, ClearDataForgetsTheSampleAndTheChoice) {

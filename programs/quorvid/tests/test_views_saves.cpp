@@ -95,12 +95,21 @@ TEST_F(ViewsAndSaves, MeanOfTheLargestAndSmallest) {
     act("RefLarge");
     act("ShowBC");
     EXPECT_TRUE(near(last_points(4), points_of(rt::column_mean(state().sdata)), 1e-15));
-    // A count outside the sample ends the view with a message on the console.
-    type("RefNumber", "5");
-    act("RefLarge");
-    console();
-    trapped("ShowBC");
-    EXPECT_EQ(console(), "The number of specimens for the mean must be a whole number from 1 to 4.\n");
+    // A count outside the sample is refused in a message box naming the box,
+    // before the view changes anything.
+    const rt::Matrix data = state().data;
+    for (const char* count : {"5", "0", "2.5", "abc"}) {
+        SCOPED_TRACE(count);
+        type("RefNumber", count);
+        act("RefLarge");
+        for (const char* action : {"ShowBC", "ShowProcrustes", "SaveBCRef", "SaveGLSRef"}) {
+            trapped(action);
+            EXPECT_EQ(messages(),
+                      "Please enter in the box beside Smallest and Largest a whole number of specimens from 1 to 4");
+            EXPECT_TRUE(near(state().data, data, 0));
+        }
+    }
+    EXPECT_EQ(console(), "");
 }
 
 TEST_F(ViewsAndSaves, ProcrustesViewsOnEitherConsensus) {

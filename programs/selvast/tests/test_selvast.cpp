@@ -1,6 +1,7 @@
 // Selvast: its record, the distances, the saves and the order in which the
 // controls are enabled.
 #include <algorithm>
+#include <fstream>
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "runtime/calls.hpp"
@@ -153,6 +154,108 @@ TEST_F(SelvastProgram, ATPSFileThatCannotBeReadIsRefused) {
     EXPECT_EQ(last_dialog().kind, "msgbox");
     EXPECT_EQ(last_dialog().text.rfind("The file could not be read (", 0), 0u) << last_dialog().text;
     EXPECT_EQ(state().data, before);
+}
+
+// Files and specimens that cannot be measured: refused in a message box that
+// names the record or specimen and the rule, with the sample, the lengths, the
+// picture and the controls left as they were.
+TEST_F(SelvastProgram, HostileInputsChangeNothing) {
+    struct Case {
+        const char* action;
+        const char* bytes;  // written as in.tps, then chosen in the action's file dialog
+        const char* then;   // an action after a load that passes, refused in its place
+        std::string message;
+    };
+    const std::string unreadable = "The file could not be read (Record ";
+    const std::string tps = "The TPS file loaded cannot be measured: record ";
+    const std::string data = "The file loaded cannot be measured: specimen ";
+    const std::string end = ", Please try another file";
+    const Case cases[] = {
+        {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\n3 0\n0 4\n1 1\n", nullptr,
+         unreadable + "2 of the TPS file in.tps holds 8 coordinate values where 6 are needed)" + end},
+        {"GetTPSData", "LM=3\n0 0\n3 0 1\n0 4\n", nullptr,
+         unreadable + "1 of the TPS file in.tps holds 7 coordinate values where 6 are needed)" + end},
+        {"GetTPSData", "LM=0\nCURVES=1\nPOINTS=2\n0 0\n1 1\n", nullptr,
+         unreadable + "1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only "
+                      "landmarks can be analysed)" + end},
+        {"GetTPSScale", "LM3=3\n0 0 0\n3 0 0\n0 4 0\n", nullptr,
+         "The file could not be read (The file in.tps holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only "
+         "2-D landmarks can be analysed)" + end},
+        {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\n0 0\n0 0\nSCALE=0\n", nullptr,
+         tps + "2 of the TPS file in.tps has all its landmarks at one point, so its centroid size is 0" + end},
+        {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=1\nLM=3\n0 0\n0 0\n0 0\nSCALE=0\n", nullptr,
+         "The file could not be read (The SCALE= line of record 2 of the TPS file in.tps holds 0, where a scale "
+         "factor is a number above 0)" + end},
+        {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=-2\n", nullptr,
+         "The file could not be read (The SCALE= line of record 1 of the TPS file in.tps holds -2, where a scale "
+         "factor is a number above 0)" + end},
+        {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=1e307\n", nullptr,
+         "The file could not be read (The SCALE= line of record 1 of the TPS file in.tps holds 1e307, which makes "
+         "the scaled coordinates too large for a centroid size to be computed)" + end},
+        {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\nnan 0\n0 4\n", nullptr,
+         tps + "2 of the TPS file in.tps holds NaN, which is not a finite number" + end},
+        {"GetData", "0 0 3 0 0 4 4\n0 0 3 Inf 0 4 4\n", nullptr,
+         "The file loaded is not a Landmark Data File: specimen 2 holds Inf, which is not a number" + end},
+        {"GetData", "0 0 3 0 0 4 4\n2 2 2 2 2 2 4\n", nullptr,
+         "The file loaded is not a Landmark Data File: specimen 2 has all its landmarks at one point, so its "
+         "centroid size is 0" + end},
+        {"GetData", "0 0 3 0 0 4 4\n0 0 3 0 0 4 0\n", nullptr,
+         data + "2 of the file in.tps has the size 0 in its last column, where a centroid size is above 0" + end},
+        {"GetData", "0 0 3 0 0 4 -4\n", nullptr,
+         data + "1 of the file in.tps has the size -4 in its last column, where a centroid size is above 0" + end},
+        {"GetData", "0 0 3 0 0 4 1e300\n", nullptr,
+         "The file loaded cannot be measured: the coordinates of specimen 1 of the file in.tps scaled to the size in "
+         "its last column are too large for its centroid size to be computed (it exceeds the largest number)" + end},
+        {"GetData", "0 0 3 0 0 4 1e-320\n", nullptr,
+         "The file loaded cannot be measured: the landmarks of specimen 1 of the file in.tps scaled to the size in "
+         "its last column lie too close together for its centroid size to be computed (it comes out as 0)" + end},
+        // The landmarks lie 1.8e154 apart at a size of 1.27e154: the size can be
+        // computed, the square of the first length cannot.
+        {"GetData", "-9e153 0 9e153 0 0 0 1.2727922061357855e154\n", "CalcLengths",
+         "The length between landmarks 1 and 2 of specimen 1 exceeds the largest number, so the lengths were not "
+         "calculated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.bytes);
+        act("Clear");
+        measure();
+        std::ofstream(work_ / "in.tps", std::ios::binary) << c.bytes;
+        if (c.then) act_with_file(c.action, (work_ / "in.tps").string());
+        const rt::Matrix data = state().data, lengths = state().traddata;
+        const std::string box = text("DataBox");
+        const std::size_t drawn = axes_children();
+        const bool calc = enabled("Calc"), save = enabled("Save"), pairs = enabled("GetPairs");
+        fe().clear_shown();
+        if (c.then)
+            act(c.then);
+        else
+            act_with_file(c.action, (work_ / "in.tps").string());
+        ASSERT_EQ(last_dialog().kind, "msgbox");
+        EXPECT_EQ(last_dialog().text, c.message);
+        EXPECT_EQ(dialogs(), c.then ? 1u : 2u);
+        EXPECT_EQ(state().data, data);
+        EXPECT_EQ(state().traddata, lengths);
+        EXPECT_EQ(text("DataBox"), box);
+        EXPECT_EQ(axes_children(), drawn);
+        EXPECT_EQ(enabled("Calc"), calc);
+        EXPECT_EQ(enabled("Save"), save);
+        EXPECT_EQ(enabled("GetPairs"), pairs);
+    }
+}
+
+// A TPS file with outlines beside its landmarks: the landmarks are measured,
+// and a message says how many curve points were left out.
+TEST_F(SelvastProgram, CurvePointsAreLeftOutWithAWord) {
+    std::ofstream(work_ / "curves.tps", std::ios::binary)
+        << "LM=3 a\n0 0\n3 0\n0 4\nCURVES=1\nPOINTS=3\n1 1\n2 2\n3 1\nIMAGE=a.jpg\nSCALE=2\n";
+    act_with_file("GetTPSScale", (work_ / "curves.tps").string());
+    EXPECT_EQ(last_dialog().text,
+              "The landmarks of the TPS file curves.tps were loaded; its 3 curve points (CURVES= and POINTS= blocks) "
+              "were left out");
+    EXPECT_EQ(text("DataBox"), "curves.tps\n  3 Landmarks\n  1 Samples");
+    act_with_file("GetLengths", "protocol.txt");
+    act("CalcLengths");
+    EXPECT_NEAR(state().traddata(0, 2), 10, 1e-12);
 }
 
 TEST_F(SelvastProgram, ExitClosesTheWindowOfTheControl) {

@@ -1,0 +1,62 @@
+#include "programs/quorvid/checks.hpp"
+
+#include "programs/common/guards.hpp"
+#include "programs/common/sample_checks.hpp"
+#include "programs/common/window.hpp"
+#include "programs/quorvid/messages.hpp"
+#include "programs/quorvid/sample_forms.hpp"
+#include "runtime/text.hpp"
+
+namespace quorvid {
+
+bool sample_ready(const State& s) {
+    if (s.ruler_pending && s.data.size() == 0) {
+        kit::message(messages::not_rescaled);
+        return false;
+    }
+    return kit::sample_loaded(s.data);
+}
+
+bool passes(const std::optional<std::string>& clause, const char* format) {
+    if (!clause) return true;
+    kit::message(rt::format(format, kit::sentence(*clause)));
+    return false;
+}
+
+kit::RowName specimens() { return kit::numbered("specimen"); }
+
+std::optional<Baseline> sample_baseline(const rt::Matrix& rows) {
+    const std::optional<Baseline> b = kit::baseline_from_boxes("BaseBox1", "BaseBox2", rows.cols() / 2);
+    if (!b || !passes(kit::baseline_coincides(rows, *b, specimens()), messages::baseline_refused)) return std::nullopt;
+    return b;
+}
+
+std::optional<Baseline> load_baseline(rt::Index k) {
+    const double landmarks = static_cast<double>(k);
+    Baseline b = kit::baseline_as_typed();
+    if (b.b2 > landmarks) b.b2 = landmarks;
+    if (kit::whole_in_range(b.b1, 1, landmarks) && kit::whole_in_range(b.b2, 1, landmarks) && b.b1 != b.b2) return b;
+    // The boxes as typed break a rule the checked reader names: a box without
+    // a landmark of the file, or both on one (a cut BaseBox2 is beyond k).
+    (void)kit::baseline_from_boxes("BaseBox1", "BaseBox2", k);
+    return std::nullopt;
+}
+
+bool mean_count_fits(const State& s, rt::Index m) {
+    const FormChoice choice = form_choice(s);
+    if (choice.meantype != mean_smallest && choice.meantype != mean_largest) return true;
+    if (kit::whole_in_range(choice.nmean, 1, static_cast<double>(m))) return true;
+    kit::message(rt::format(messages::mean_count, static_cast<double>(m)));
+    return false;
+}
+
+std::optional<rt::Matrix> usable(rt::Matrix y, const char* format, const kit::RowName& name) {
+    if (!passes(kit::unusable_registration(y, name), format)) return std::nullopt;
+    return y;
+}
+
+std::optional<rt::Matrix> usable(rt::Matrix y) {
+    return usable(std::move(y), messages::registration_refused, specimens());
+}
+
+}  // namespace quorvid

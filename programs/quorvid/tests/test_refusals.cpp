@@ -1,0 +1,188 @@
+// What Quorvid refuses: files and specimens it cannot register, baseline
+// boxes that name no baseline, rulers that take the size away, and actions
+// before anything is loaded. Each refusal is a message box naming what is
+// wrong and where, and leaves the sample, the window and every file as they
+// were.
+#include "quorvid_fixture.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "core/tests/test_support.hpp"
+
+namespace {
+
+using core_test::near;
+
+// Four landmarks a record; "@" stands for a record of plain.tps's first specimen.
+std::string tps(const std::string& records) {
+    std::string out;
+    for (char c : records) out += c == '@' ? std::string("LM=4 a\n0 0\n2 0\n2 1\n0 1.1\nSCALE=2\n") : std::string(1, c);
+    return out;
+}
+
+class Refusals : public QuorvidTest {
+protected:
+    struct Snapshot {
+        rt::Matrix data, rdata;
+        std::string file_box;
+        std::size_t drawn;
+        bool views_on;
+    };
+    Snapshot snapshot() {
+        return {state().data, state().rdata, text("FileBox"), axes_children(), enabled("ShowBC")};
+    }
+    void expect_unchanged(const Snapshot& before) {
+        EXPECT_TRUE(near(state().data, before.data, 0));
+        EXPECT_TRUE(near(state().rdata, before.rdata, 0));
+        EXPECT_EQ(text("FileBox"), before.file_box);
+        EXPECT_EQ(axes_children(), before.drawn);
+        EXPECT_EQ(enabled("ShowBC"), before.views_on);
+    }
+};
+
+TEST_F(Refusals, HostileInputsChangeNothing) {
+    struct Case {
+        const char* start;   // what is loaded first: a TPS file, a ruler file, or nothing ("")
+        const char* action;
+        const char* bytes;   // the file the action reads, written as "in.tps"; nullptr: none
+        const char* box1;
+        const char* box2;
+        const char* ruler;
+        std::string message;
+    };
+    const std::string tps_end = ", Please try another file";
+    const std::string baseline_range = "Please enter a landmark number from 1 to 4 in each baseline box";
+    const std::string no_sample =
+        "No landmark data have been loaded at this point.  Please load a data file before proceeding";
+    const Case cases[] = {
+        // TPS records that do not hold 2k numbers, outlines, 3-D files.
+        {"plain.tps", "LoadTPS", "LM=4 a\n0 0\n2 0\n2 1\n0 1.1\nLM=4 b\n0 0\n2 0\n2 1\n0 1.1\n3 3\nID=1\n", "1", "2",
+         "10", "Record 2 of the TPS file in.tps holds 10 coordinate values where 8 are needed" + tps_end},
+        {"plain.tps", "LoadTPS", "LM=4 a\n0 0\n2 0 5\n2 1\n0 1.1\n", "1", "2", "10",
+         "Record 1 of the TPS file in.tps holds 9 coordinate values where 8 are needed" + tps_end},
+        {"plain.tps", "LoadTPS", "LM=0 outline\nCURVES=1\nPOINTS=3\n1 1\n2 2\n3 1\n", "1", "2", "10",
+         "Record 1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only landmarks "
+         "can be analysed" + tps_end},
+        {"plain.tps", "LoadTPS", "LM3=4\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n", "1", "2", "10",
+         "The file in.tps holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only 2-D landmarks can be analysed" +
+             tps_end},
+        // Specimens that cannot be registered.
+        {"plain.tps", "LoadTPS", "@LM=4 b\n0 0\n0 0\n0 0\n0 0\nSCALE=0\n", "1", "2", "10",
+         "Record 2 of the TPS file in.tps has all its landmarks at one point, so its centroid size is 0" + tps_end},
+        {"plain.tps", "LoadTPSScale", "@LM=4 b\n0 0\n0 0\n0 0\n0 0\nSCALE=0\n", "1", "2", "10",
+         "The SCALE= line of record 2 of the TPS file in.tps holds 0, where a scale factor is a number above 0" +
+             tps_end},
+        {"plain.tps", "LoadTPSScale", "@LM=4 b\n0 0\n2 0\n2 1\n0 1\nSCALE=-1\n", "1", "2", "10",
+         "The SCALE= line of record 2 of the TPS file in.tps holds -1, where a scale factor is a number above 0" +
+             tps_end},
+        {"plain.tps", "LoadTPSScale", "@LM=4 b\n0 0\n2 0\n2 1\n0 1\nSCALE=1e300\n", "1", "2", "10",
+         "The SCALE= line of record 2 of the TPS file in.tps holds 1e300, which makes the scaled coordinates too "
+         "large for a centroid size to be computed" + tps_end},
+        {"plain.tps", "LoadTPSScale", "@LM=4 b\n0 0\n2 0\n2 1\n0 1\nSCALE=1e-320\n", "1", "2", "10",
+         "The SCALE= line of record 2 of the TPS file in.tps holds 1e-320, which makes the centroid size of the "
+         "scaled record fall to 0" + tps_end},
+        {"plain.tps", "LoadTPS", "@LM=4 b\n0 0\n2 NaN\n2 1\n0 1\n", "1", "2", "10",
+         "Record 2 of the TPS file in.tps holds NaN, which is not a finite number" + tps_end},
+        {"plain.tps", "LoadTPS", "@LM=4 b\n0 0\n2 0\n-Inf 1\n0 1\n", "1", "2", "10",
+         "Record 2 of the TPS file in.tps holds -Inf, which is not a finite number" + tps_end},
+        {"plain.tps", "LoadTPS", "@LM=4 b\n1 1\n1 1\n2 1\n0 1\n", "1", "2", "10",
+         "Record 2 of the TPS file in.tps has its baseline landmarks 1 and 2 at one point, so it cannot be "
+         "registered on them, Please enter another baseline in the Baseline boxes"},
+        {"plain.tps", "LoadBCXY", "0 0 2 0 2 1 0 1.1 2\n0 0 2 0 2 1 0 1.1 NaN\n", "1", "2", "10",
+         "Specimen 2 of the file in.tps holds NaN, which is not a finite number" + tps_end},
+        {"plain.tps", "LoadXYNoCS", "0 0 2 0 2 1 0 1.1\n3 3 3 3 3 3 3 3\n", "1", "2", "10",
+         "Specimen 2 of the file in.tps has all its landmarks at one point, so its centroid size is 0" + tps_end},
+        {"plain.tps", "LoadTPSRuler", "LM=6\n0 0\n2 0\n2 1\n0 1\n0 Inf\n4 -1\n", "1", "2", "10",
+         "Record 1 of the TPS file in.tps holds Inf, which is not a finite number" + tps_end},
+        // Baseline boxes that name no baseline, at a load and in a view or save.
+        {"plain.tps", "LoadTPS", "@", "0", "2", "10", baseline_range},
+        {"plain.tps", "LoadTPS", "@", "4", "12", "10", baseline_range},
+        {"plain.tps", "LoadTPS", "@", "abc", "2", "10", baseline_range},
+        {"plain.tps", "ShowBC", nullptr, "1.5", "2", "10", baseline_range},
+        {"plain.tps", "ShowBC", nullptr, "1", "13", "10", baseline_range},
+        {"plain.tps", "ShowSBR", nullptr, "1 2", "3", "10", baseline_range},
+        {"plain.tps", "ShowBCCS", nullptr, "0", "2", "10", baseline_range},
+        {"plain.tps", "ShowProcrustes", nullptr, "abc", "2", "10", baseline_range},
+        {"plain.tps", "ShowRFTRA", nullptr, "5", "2", "10", baseline_range},
+        {"plain.tps", "SaveBC", nullptr, "1", "0", "10", baseline_range},
+        {"plain.tps", "SaveBCLabelled", nullptr, "1", "", "10", baseline_range},
+        {"plain.tps", "SaveSBRRef", nullptr, "9", "2", "10", baseline_range},
+        {"plain.tps", "SaveGLSRefReg", nullptr, "1", "-1", "10", baseline_range},
+        {"plain.tps", "ShowBC", nullptr, "3", "3", "10",
+         "The baseline boxes both hold landmark 3, Please enter two different landmark numbers from 1 to 4"},
+        {"plain.tps", "SaveProcrustes", nullptr, "2", "2", "10",
+         "The baseline boxes both hold landmark 2, Please enter two different landmark numbers from 1 to 4"},
+        {"coincide.tps", "ShowBC", nullptr, "3", "4", "10",
+         "Specimen 2 has its baseline landmarks 3 and 4 at one point, so it cannot be registered on them, Please "
+         "enter another baseline in the Baseline boxes"},
+        {"coincide.tps", "SaveBCCSRef", nullptr, "4", "3", "10",
+         "Specimen 2 has its baseline landmarks 4 and 3 at one point, so it cannot be registered on them, Please "
+         "enter another baseline in the Baseline boxes"},
+        // A ruler that takes the specimens' size away.
+        {"ruler.tps", "Rescale", nullptr, "1", "2", "1e308",
+         "With a ruler length of 1e308, specimen 1 holds Inf, which is not a finite number, Please enter the real "
+         "length of the ruler"},
+        {"ruler.tps", "Rescale", nullptr, "1", "2", "1e-320",
+         "With a ruler length of 1e-320, the landmarks of specimen 1 lie too close together for its centroid size to "
+         "be computed (it comes out as 0), Please enter the real length of the ruler"},
+        {"ruler.tps", "Rescale", nullptr, "3", "5", "10", baseline_range},
+        {"ruler.tps", "ShowBC", nullptr, "1", "2", "10",
+         "The file with a ruler has not been rescaled at this point.  Please enter the ruler's length and press "
+         "Rescale before proceeding"},
+        // Nothing loaded.
+        {"", "ShowBC", nullptr, "1", "2", "10", no_sample},
+        {"", "ShowProcrustesReg", nullptr, "1", "2", "10", no_sample},
+        {"", "SaveRFTRA", nullptr, "1", "2", "10", no_sample},
+        {"", "SaveBCCSRef", nullptr, "1", "2", "10", no_sample},
+        {"", "UserMean", nullptr, "1", "2", "10", no_sample},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + (c.bytes ? c.bytes : "") + " " + c.box1 + "," + c.box2);
+        act("ClearData");
+        type("BaseBox1", "1");
+        type("BaseBox2", "2");
+        if (std::string(c.start) == "ruler.tps") act_with_file("LoadTPSRuler", c.start);
+        else if (*c.start) act_with_file("LoadTPS", c.start);
+        messages();
+        const std::size_t shown = dialogs();
+        const Snapshot before = snapshot();
+        type("BaseBox1", c.box1);
+        type("BaseBox2", c.box2);
+        type("RulerBox", c.ruler);
+        if (c.bytes) {
+            std::ofstream(work_ / "in.tps", std::ios::binary) << tps(c.bytes);
+            act_with_file(c.action, (work_ / "in.tps").string());
+        } else {
+            act(c.action);
+        }
+        // The message box, after the load's own file dialog; no save dialog.
+        EXPECT_EQ(dialogs(), shown + (c.bytes ? 2 : 1));
+        EXPECT_EQ(messages(), c.message);
+        expect_unchanged(before);
+        EXPECT_EQ(console(), "");
+    }
+}
+
+// Digitised outlines beside the landmarks: the landmarks load, and a message
+// says how many curve points were left out.
+TEST_F(Refusals, CurvePointsAreLeftOutWithAWord) {
+    std::string curves = "CURVES=2\n";
+    for (int c = 0; c < 2; ++c) {
+        curves += "POINTS=20\n";
+        for (int p = 0; p < 20; ++p) curves += std::to_string(p) + " " + std::to_string(c) + "\n";
+    }
+    std::ofstream(work_ / "curves.tps", std::ios::binary)
+        << "LM=6 a\n0 0\n2 0\n2 1\n0 1.1\n0 3\n1 3\n" + curves + "IMAGE=a.jpg\nSCALE=2\n"
+        << "LM=6 b\n0 0\n2 0\n2 1.2\n0 1\n0 3\n1 3\nSCALE=2\n";
+    for (const char* action : {"LoadTPS", "LoadTPSScale", "LoadTPSRuler"}) {
+        SCOPED_TRACE(action);
+        act_with_file(action, (work_ / "curves.tps").string());
+        EXPECT_EQ(state().rdata.rows(), 2);
+        EXPECT_EQ(messages(),
+                  "The landmarks of the TPS file curves.tps were loaded; its 40 curve points (CURVES= and POINTS= "
+                  "blocks) were left out");
+    }
+}
+
+}  // namespace
