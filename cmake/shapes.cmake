@@ -120,7 +120,7 @@ function(shapes_program name)
 rt::ProgramInfo shapes_program_info_${name}();
 
 int main(int argc, char** argv) {
-    rt::fail_writes_past_size_limit();
+    rt::make_cut_writes_fail();
     const rt::ProgramInfo program = shapes_program_info_${name}();
     return rt::mclMainhg(argc, argv, program.figure_module, 1, program.record());
 }

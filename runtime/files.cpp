@@ -444,7 +444,10 @@ bool write_whole(const std::filesystem::path& path, const std::string& mode, std
     return true;
 }
 
-void fail_writes_past_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
+void make_cut_writes_fail() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 std::filesystem::path pwd() {
     std::error_code ec;

@@ -125,10 +125,11 @@ private:
 // be written; the target is then as it was.
 bool write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text);
 
-// A write past the process's file size limit (ulimit -f) then fails with
-// EFBIG, and is reported as any failed write, instead of ending the process
-// with SIGXFSZ. Called once where a program or a headless run starts.
-void fail_writes_past_size_limit();
+// A write past the process's file size limit (ulimit -f), or to a pipe whose
+// reader went away, then fails (EFBIG, EPIPE) and is reported as any failed
+// write, instead of ending the process with SIGXFSZ or SIGPIPE. Called once
+// where a program or a headless run starts.
+void make_cut_writes_fail();
 
 // The current folder: relative paths resolve against it.
 std::filesystem::path pwd();

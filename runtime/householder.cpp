@@ -6,6 +6,15 @@
 
 #include "runtime/parallel_product.hpp"
 
+// The block reflectors below use Eigen's internal
+// make_block_householder_triangular_factor and householder_qr_inplace_unblocked
+// and its panel width of 48, so that the factorisation is Eigen's bit for bit.
+// Before moving this pin to another Eigen version, compare them with
+// Eigen/src/Householder/BlockHouseholder.h and Eigen/src/QR/HouseholderQR.h and
+// run the Householder tests of runtime_tests.
+static_assert(EIGEN_WORLD_VERSION == 3 && EIGEN_MAJOR_VERSION == 4 && EIGEN_MINOR_VERSION == 0,
+              "householder repeats Eigen 3.4.0's blocked Householder QR: re-check it for this Eigen version");
+
 namespace rt {
 
 namespace {

@@ -13,7 +13,7 @@ struct RegistrationRecord;  // runtime/calls.hpp
 using FevalFn = std::function<List(int nargout, const List& args)>;
 
 // Headless run: makes a write past the file size limit a failed write
-// (fail_writes_past_size_limit), installs the record, runs the initialise
+// (make_cut_writes_fail), installs the record, runs the initialise
 // hooks, calls the figure module once without inputs, runs `script` (user
 // events), then the terminate hooks. Errors of the start-up call or the script go to the
 // console; returns 0, or 1 when start-up or the script failed.

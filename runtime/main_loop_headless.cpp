@@ -8,7 +8,7 @@ namespace rt {
 
 int run_headless(const FevalFn& figure_module, const RegistrationRecord& record,
                  const std::function<void()>& script) {
-    fail_writes_past_size_limit();
+    make_cut_writes_fail();
     install_record(&record);
     int status = 0;
     try {

@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -334,6 +335,33 @@ TEST(FileSizeLimitDeathTest, AHeadlessRunOutlivesAWritePastTheLimit) {
             const bool nothing_left = fs::is_empty(dir);
             fs::remove_all(dir);
             std::exit(!written && nothing_left ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A reader that goes away while a file is written to its pipe costs the
+// write, not the process (SIGPIPE).
+TEST(FileSizeLimitDeathTest, AWriteToAClosedPipeFailsWithoutEndingTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGPIPE, SIG_DFL);
+            rt::make_cut_writes_fail();
+            const fs::path fifo = fs::temp_directory_path() / ("rt_files_pipe_" + std::to_string(::getpid()));
+            if (::mkfifo(fifo.c_str(), 0600) != 0) std::exit(2);
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            auto f = rt::File::open(fifo, "w");
+            fs::remove(fifo);
+            if (reader < 0 || !f) std::exit(3);
+            ::close(reader);
+            bool failed = false;
+            try {
+                f->write(std::string(1 << 17, '7'));
+                f->close();
+            } catch (const rt::Error&) {
+                failed = true;
+            }
+            std::exit(failed ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
