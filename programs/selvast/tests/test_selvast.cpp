@@ -221,7 +221,7 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
         measure();
         std::ofstream(work_ / "in.tps", std::ios::binary) << c.bytes;
         if (c.then) act_with_file(c.action, (work_ / "in.tps").string());
-        const rt::Matrix data = state().data, lengths = state().traddata;
+        const rt::Matrix sample = state().data, lengths = state().traddata;
         const std::string box = text("DataBox");
         const std::size_t drawn = axes_children();
         const bool calc = enabled("Calc"), save = enabled("Save"), pairs = enabled("GetPairs");
@@ -233,7 +233,7 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
         ASSERT_EQ(last_dialog().kind, "msgbox");
         EXPECT_EQ(last_dialog().text, c.message);
         EXPECT_EQ(dialogs(), c.then ? 1u : 2u);
-        EXPECT_EQ(state().data, data);
+        EXPECT_EQ(state().data, sample);
         EXPECT_EQ(state().traddata, lengths);
         EXPECT_EQ(text("DataBox"), box);
         EXPECT_EQ(axes_children(), drawn);
