@@ -11,6 +11,7 @@
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/memory.hpp"
+#include "runtime/number_line.hpp"
 #include "runtime/parallel.hpp"
 #include "runtime/text.hpp"
 
@@ -18,19 +19,11 @@ namespace rt {
 
 namespace {
 
-// A token longer than this is refused, not gathered: a valid number never
-// comes near it, and a reader must not hold an endless token in memory.
-constexpr std::size_t kMaxToken = 4096;
 // Bytes kept read ahead while scanning, so that a token, a CR LF pair and the
-// character after a token are always in view without checks at every byte.
-constexpr std::size_t kAhead = kMaxToken + 8;
+// character after a token are always in view.
+constexpr std::size_t kAhead = kMaxNumberToken + 8;
 // Runs of a column shorter than this are left to fault in page by page.
 constexpr std::size_t kPresentAtLeast = std::size_t{16} << 10;
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// What may follow a number: a separator, a line end or a comment.
-bool ends_token(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r' || c == '%'; }
 
 // A run of whole lines read on a worker thread: the rows of `cols` numbers
 // and the comment lines, up to the first line that is anything else (a blank
@@ -64,47 +57,27 @@ void read_piece(Piece& piece, std::size_t cols, double* store, std::size_t strid
     while (p != end) {
         double* const out = store + piece.first_row + piece.rows;
         const char* const line = p;
-        std::size_t count = 0;
-        bool after_comma = false;  // a comma and then nothing but blanks
+        NumberLineScanner line_scan;
         // Every line of a piece has its line end inside it, so the scan
         // needs no test for the end of the bytes.
-        for (;;) {
-            const char c = *p;
-            if (is_blank(c)) {
-                ++p;
-                continue;
-            }
-            if (c == ',') {
-                if (after_comma) break;
-                after_comma = true;
-                ++p;
-                continue;
-            }
-            if (c == '\n' || c == '\r') break;
-            if (c == '%') {
-                if (count == 0 && after_comma) break;  // a row without numbers
-                while (*p != '\n' && *p != '\r') ++p;
-                if (count == 0) count = cols + 1;  // a comment line: no row
-                break;
-            }
-            after_comma = false;
-            if (count == cols) break;
-            const std::size_t room = static_cast<std::size_t>(end - p);
-            const ScannedNumber n = scan_number(std::string_view(p, std::min(room, kMaxToken + 1)));
-            if (n.length == 0 || n.length > kMaxToken || !ends_token(p[n.length])) break;
-            out[count++ * stride] = n.value;
-            p += n.length;
-        }
-        if (*p != '\n' && *p != '\r') {
+        const LineItem item = line_scan.scan<true>(p, end, true, kMaxNumberToken, [&](std::size_t col, double v) {
+            if (col == cols) return false;
+            out[col * stride] = v;
+            return true;
+        });
+        if (item == LineItem::Comment) {
+            while (*p != '\n' && *p != '\r') ++p;
+        } else if (item != LineItem::LineEnd) {
             piece.stop = line;
             return;
         }
-        if (count == cols) {
-            ++piece.rows;
-        } else if (count != cols + 1) {
+        // Rows of `cols` numbers and comment lines are taken; any other line
+        // (a blank line, a row of another length) stops the piece.
+        if (line_scan.bare() ? item != LineItem::Comment : line_scan.count != cols) {
             piece.stop = line;
             return;
         }
+        if (!line_scan.bare()) ++piece.rows;
         // A CR at the end of a piece has no LF after it in the file.
         if (*p++ == '\r' && p != end && *p == '\n') ++p;
         ++piece.lines;
@@ -147,7 +120,7 @@ public:
         if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
         line_no_ = 1;
         for (;;) {
-            if (rows_ > 0 && cols_ > 0) read_in_pieces();
+            if (rows_ > 0 && cols_ > 0 && !split_.line_by_line) read_in_pieces();
             if (!read_line()) break;
             ++line_no_;
         }
@@ -253,35 +226,41 @@ private:
 
     // One line; false when the reading ends with it.
     bool read_line() {
-        // Blanks first: they decide nothing yet.
-        bool blanks = false;
+        const std::uintmax_t start = consumed();
+        NumberLineScanner line_scan;
         for (;;) {
             if (near_end()) refill();
-            while (p_ != end_ && is_blank(*p_)) {
-                ++p_;
-                blanks = true;
+            switch (line_scan.scan(p_, end_, last_, kMaxNumberToken, [this](std::size_t col, double v) {
+                push(col, v);
+                return true;
+            })) {
+            case LineItem::Number:  // never: every number is taken
+                break;
+            case LineItem::OutOfView:
+                if (!last_) break;
+                // The end of the file: a first line of blanks is still a row.
+                if (!line_scan.bare()) end_row(line_scan.count);
+                else if (rows_ == 0 && consumed() > start) end_row(0);
+                return false;
+            case LineItem::LineEnd:
+                if (line_scan.bare() && rows_ > 0) return false;  // a blank line ends the reading
+                line_end();
+                end_row(line_scan.count);
+                return true;
+            case LineItem::Comment: {
+                skip_comment();
+                const bool more = p_ != end_;
+                if (more) line_end();
+                // A line holding only a comment gives no row.
+                if (!line_scan.bare()) end_row(line_scan.count);
+                return more;
             }
-            if (p_ != end_ || last_) break;
+            case LineItem::EmptyField:
+                fail("an empty field between two commas.");
+            case LineItem::NotNumber:
+                bad_token();
+            }
         }
-        if (p_ == end_) {
-            // The end of the file: a first line of blanks is still a row.
-            if (rows_ == 0 && blanks) end_row(0);
-            return false;
-        }
-        const char c = *p_;
-        if (c == '%') {  // a line holding only a comment
-            skip_comment();
-            if (p_ == end_) return false;
-            line_end();
-            return true;
-        }
-        if (c == '\n' || c == '\r') {
-            if (rows_ > 0) return false;  // a blank line ends the reading
-            line_end();
-            end_row(0);
-            return true;
-        }
-        return read_row();
     }
 
     void skip_comment() {
@@ -292,54 +271,11 @@ private:
         }
     }
 
-    bool read_row() {
-        std::size_t count = 0;
-        bool after_comma = false;  // a comma and then nothing but blanks
-        for (;;) {
-            if (near_end()) refill();
-            if (p_ == end_) break;
-            const char c = *p_;
-            if (is_blank(c)) {
-                ++p_;
-                continue;
-            }
-            if (c == ',') {
-                if (after_comma) fail("an empty field between two commas.");
-                after_comma = true;
-                ++p_;
-                continue;
-            }
-            if (c == '\n' || c == '\r') {
-                line_end();
-                end_row(count);
-                return true;
-            }
-            if (c == '%') {
-                skip_comment();
-                if (p_ == end_) break;
-                line_end();
-                end_row(count);
-                return true;
-            }
-            after_comma = false;
-            const std::size_t room = static_cast<std::size_t>(end_ - p_);
-            const ScannedNumber n = scan_number(std::string_view(p_, std::min(room, kMaxToken + 1)));
-            const char* after = p_ + n.length;
-            if (n.length == 0 || n.length > kMaxToken || (after != end_ && !ends_token(*after)) ||
-                (after == end_ && !last_))
-                bad_token();
-            push(count++, n.value);
-            p_ = after;
-        }
-        end_row(count);
-        return false;
-    }
-
     [[noreturn]] void bad_token() const {
         const char* q = p_;
-        while (q != end_ && !ends_token(*q) && q - p_ <= static_cast<std::ptrdiff_t>(kMaxToken)) ++q;
+        while (q != end_ && !ends_number_token(*q) && q - p_ <= static_cast<std::ptrdiff_t>(kMaxNumberToken)) ++q;
         const std::string_view token(p_, static_cast<std::size_t>(q - p_));
-        if (scan_number(token).length > kMaxToken) fail(quoted_excerpt(token) + " is longer than " + std::to_string(kMaxToken) + " characters.");
+        if (scan_number(token).length > kMaxNumberToken) fail(quoted_excerpt(token) + " is longer than " + std::to_string(kMaxNumberToken) + " characters.");
         fail(quoted_excerpt(token) + " is not a number.");
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Number text files: one matrix row per line, read into a matrix of doubles.
 //
-// Grammar of a line: numbers in every form "%g" writes, plus Inf, -Inf and NaN
-// in any letter case; blanks, tabs and commas separate them; "%" ends the
+// Grammar of a line (runtime/number_line.hpp): numbers in every form "%g"
+// writes, plus Inf, -Inf and NaN in any letter case; blanks, tabs and commas separate them; "%" ends the
 // numbers of its line. The first line is always converted; a later line that
 // holds nothing but blanks ends the reading; a last line without a line end is
 // read. LF, CR LF and CR line ends are all accepted; a line of blanks or tabs
@@ -16,10 +16,13 @@ namespace rt {
 
 // How a reading is split for speed: blocks of `block` bytes streamed from the
 // file, cut at line ends into pieces of about `piece` bytes read at once on
-// the machine's cores. The result never depends on it.
+// the machine's cores. line_by_line reads every line with the reader that
+// words the errors, the reference that the split reading equals. The result
+// never depends on it.
 struct NumberFileSplit {
     std::size_t block = std::size_t{16} << 20;
     std::size_t piece = std::size_t{256} << 10;
+    bool line_by_line = false;
 };
 
 // Reads a number text file. nullopt when the file cannot be opened for reading;

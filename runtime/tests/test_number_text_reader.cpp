@@ -62,8 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The reading is cut into blocks and pieces at line ends; any cut, down to
-// a piece per line and blocks of a byte, gives the same rows.
-const rt::NumberFileSplit kSmallSplits[] = {{1, 1}, {2, 1}, {5, 3}, {9, 1}, {16, 7}, {64, 1}, {4096, 2}};
+// a piece per line and blocks of a byte, gives the same rows as a reading
+// line by line.
+const rt::NumberFileSplit kSmallSplits[] = {{1, 1}, {2, 1}, {5, 3}, {9, 1}, {16, 7}, {64, 1}, {4096, 2},
+                                            {.line_by_line = true}};
 
 TEST_P(NumberFileReads, GiveTheSameRowsInAnySplit) {
     const ReadCase& c = GetParam();
@@ -174,7 +176,8 @@ TEST(NumberFile, DeepFaultsNameTheFirstFaultyLineOfTheFile) {
                                : std::to_string(i) + (i % 2 ? ", " : "\t") + std::to_string(i % 97) + " -0.5e1";
     }
     const char* ends[] = {"\n", "\r\n", "\r"};
-    const rt::NumberFileSplit splits[] = {{}, {std::size_t{1} << 20, std::size_t{1} << 16}, {100000, 333}};
+    const rt::NumberFileSplit splits[] = {
+        {}, {std::size_t{1} << 20, std::size_t{1} << 16}, {100000, 333}, {.line_by_line = true}};
     TempFolder dir;
     for (const Fault& f : faults) {
         std::string text;
@@ -191,7 +194,7 @@ TEST(NumberFile, DeepFaultsNameTheFirstFaultyLineOfTheFile) {
             last = i;
         }
         for (const rt::NumberFileSplit& split : splits) {
-            const std::string where = std::string(f.name) + " in blocks of " + std::to_string(split.block);
+            const std::string where = std::string(f.name) + (split.line_by_line ? " line by line" : " in blocks of " + std::to_string(split.block));
             if (f.expected.empty()) {
                 const std::optional<rt::Matrix> x = rt::read_number_file(path, split);
                 ASSERT_TRUE(x.has_value());
