@@ -15,15 +15,21 @@ namespace rt {
 
 namespace {
 
+#if defined(__linux__)
+// The advice for the pages of `page` bytes wholly inside [data, data + bytes).
+void advise_whole_pages(void* data, std::size_t bytes, std::uintptr_t page, int advice) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+#endif
+
 // The whole huge pages inside [data, data + bytes) advised to come in huge
 // pages, for blocks of at least `least` bytes.
 void advise_huge_pages(void* data, std::size_t bytes, std::size_t least) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes < least) return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (bytes >= least) advise_whole_pages(data, bytes, kHugePage, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)bytes;
@@ -62,11 +68,7 @@ void prefer_huge_pages(void* data, std::size_t bytes) { advise_huge_pages(data, 
 
 void give_back_pages(void* data, std::size_t bytes) {
 #if defined(__linux__)
-    const std::uintptr_t page = page_size();
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    advise_whole_pages(data, bytes, page_size(), MADV_DONTNEED);
 #else
     (void)data;
     (void)bytes;
