@@ -2,9 +2,12 @@
 // landmark per specimen: created through plot, then rendered at 1000 x 800.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+
 #include "graphics/graphics.hpp"
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/outputs.hpp"
+#include "runtime/memory.hpp"
 
 namespace {
 
@@ -32,15 +35,31 @@ void BM_Plot50000SinglePointLines(benchmark::State& state) {
 }
 BENCHMARK(BM_Plot50000SinglePointLines)->Unit(benchmark::kMillisecond);
 
+// The memory of the process in pages present, from /proc (0 elsewhere).
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(rt::page_size()) / 1e6;
+}
+
+// "MB kept": what the drawing still holds in memory once its lines are
+// deleted (the pages of deleted objects go back to the system).
 void BM_Cla50000SinglePointLines(benchmark::State& state) {
+    double kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
         rt::graphics().reset();
         rt::figure();
+        const double before = resident_mb();
         draw_points();
         state.ResumeTiming();
         rt::cla();
+        state.PauseTiming();
+        kept += resident_mb() - before;
+        state.ResumeTiming();
     }
+    state.counters["MB kept"] = kept / static_cast<double>(state.iterations());
     rt::graphics().reset();
 }
 BENCHMARK(BM_Cla50000SinglePointLines)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // Reading number text files: a landmark data file of 100,000 specimens of 50
 // landmarks (about 100 MB) as the programs save it ("%g " per value, rows
-// ended by " \n "), read with dload's reader. The reading runs on several
-// cores: "real_time" gives MB/s of text per second of elapsed time,
-// "process_time" per second of processor time of all its threads.
+// ended by " \n "), read with the runtime's reader that dload uses. The reading
+// runs on several cores: "real_time" gives MB/s of text per second of elapsed
+// time, "process_time" per second of processor time of all its threads.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "core/landmark_files.hpp"
+#include "runtime/number_text_reader.hpp"
 #include "runtime/text.hpp"
 
 namespace {
@@ -39,10 +39,10 @@ const std::filesystem::path& sample_file() {
     return path;
 }
 
-void read_sample(benchmark::State& state, const core::NumberFileSplit& split) {
+void read_sample(benchmark::State& state, const rt::NumberFileSplit& split) {
     const auto& path = sample_file();
     const auto bytes = static_cast<double>(std::filesystem::file_size(path));
-    for (auto _ : state) benchmark::DoNotOptimize(core::read_number_file(path, split));
+    for (auto _ : state) benchmark::DoNotOptimize(rt::read_number_file(path, split));
     state.counters["MB/s"] = benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()),
                                                 benchmark::Counter::kIsRate);
 }
@@ -53,7 +53,7 @@ BENCHMARK(BM_ReadNumberTextFile)->Unit(benchmark::kMillisecond)->MeasureProcessC
 
 // The same on one core: each block is one piece, read by the caller.
 void BM_ReadNumberTextFileOnOneCore(benchmark::State& state) {
-    core::NumberFileSplit split;
+    rt::NumberFileSplit split;
     split.piece = split.block;
     read_sample(state, split);
 }

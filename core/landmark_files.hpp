@@ -1,34 +1,19 @@
 #pragma once
-// Number text files: one matrix row per line, read into a matrix of doubles.
-//
-// Grammar of a line: numbers in every form "%g" writes, plus Inf, -Inf and NaN
-// in any letter case; blanks, tabs and commas separate them; "%" ends the
-// numbers of its line. The first line is always converted; a later line that
-// holds nothing but blanks ends the reading; a last line without a line end is
-// read. LF, CR LF and CR line ends are all accepted; a line of blanks or tabs
-// only counts as blank.
-#include <cstddef>
+// The loads of number text files by name: dload reads a file given by name,
+// mfload one the user chooses. Both read with the runtime's reader
+// (runtime/number_text_reader.hpp) and check nothing of what the matrix holds;
+// the callers test the width of landmark rows and the like.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include "runtime/matrix.hpp"
+#include "runtime/number_text_reader.hpp"
 
 namespace core {
 
-// Reads a number text file. nullopt when the file cannot be opened for reading;
-// a file without any line gives a 0 x 0 matrix. A token that is no number, or a
-// row whose count differs from the first row's, throws rt::Error naming the
-// file and the line. The file is closed on every path.
-std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path);
-
-// How a reading is split for speed: blocks of `block` bytes streamed from the
-// file, cut at line ends into pieces of about `piece` bytes read at once on
-// the machine's cores. The result never depends on it.
-struct NumberFileSplit {
-    std::size_t block = std::size_t{16} << 20;
-    std::size_t piece = std::size_t{256} << 10;
-};
-std::optional<rt::Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split);
+// The reader under the names the loads and their callers use.
+using rt::NumberFileSplit;
+using rt::read_number_file;
 
 // The by-name form: the matrix, or the single value -1 when the file cannot be
 // opened (use read_number_file to tell that apart from a file holding -1).

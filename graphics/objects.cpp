@@ -143,12 +143,8 @@ struct GraphicsStore::Chunk {
     // The first chunk holds the windows and their controls; later ones,
     // which only large drawings reach, ask for huge pages.
     Chunk(std::size_t first, bool large) : first_id(first), huge_pages(large) {
-        constexpr std::size_t huge_page = std::size_t{2} << 20;
         constexpr std::size_t bytes = size * bytes_per_id;
-        constexpr std::size_t align = bytes >= huge_page ? huge_page : 4096;
-        block_ = std::aligned_alloc(align, (bytes + align - 1) / align * align);
-        if (!block_) throw std::bad_alloc();
-        if (large) prefer_huge_pages(block_, bytes);
+        block_ = page_block(bytes, large);
         char* p = static_cast<char*>(block_);
         full = reinterpret_cast<GraphicsObject**>(p);
         x = reinterpret_cast<double*>(p + size * sizeof(GraphicsObject*));

@@ -1,14 +1,11 @@
 #include "runtime/calls.hpp"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "runtime/console.hpp"
+#include "runtime/memory.hpp"
 
 namespace rt {
 
@@ -28,21 +25,7 @@ int fixed_part(int count) { return -(count + 1); }
 const LocalTable* no_locals() { return &empty_locals; }
 
 void libmmfileInitialize() {
-#ifdef __GLIBC__
-    // The bootstraps allocate and free sample-sized matrices thousands of
-    // times. With the default trim threshold every free at the top of the
-    // heap hands the memory back to the system and the next allocation asks
-    // for it again, each time at the cost of a page-table flush on every
-    // processor; keeping up to 64 MB of freed memory avoids that churn.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_TOP_PAD, 1 << 20);
-    // Setting those fixes the threshold above which a block gets pages of
-    // its own at 128 kB, so every matrix of an analysis would come as fresh
-    // pages, each first touch a page fault (a third of an analysis's time on
-    // some machines), and go back to the system when freed. Below 256 MB
-    // blocks come from the heap and its freed memory serves the next ones.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-#endif
+    apply_allocator_settings();
     libraries_ready = true;
 }
 void libmmfileTerminate() { libraries_ready = false; }

@@ -1,6 +1,11 @@
 #include "runtime/memory.hpp"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,15 +14,22 @@
 namespace rt {
 
 namespace {
-constexpr std::size_t huge_page = std::size_t{2} << 20;
 
+#if defined(__linux__)
+// The advice for the pages of `page` bytes wholly inside [data, data + bytes).
+void advise_whole_pages(void* data, std::size_t bytes, std::uintptr_t page, int advice) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+#endif
+
+// The whole huge pages inside [data, data + bytes) advised to come in huge
+// pages, for blocks of at least `least` bytes.
 void advise_huge_pages(void* data, std::size_t bytes, std::size_t least) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes < least) return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + huge_page - 1) & ~(huge_page - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(huge_page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (bytes >= least) advise_whole_pages(data, bytes, kHugePage, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)bytes;
@@ -27,19 +39,36 @@ void advise_huge_pages(void* data, std::size_t bytes, std::size_t least) {
 
 }  // namespace
 
-void prefer_huge_pages(void* data, std::size_t bytes) {
-    // A first touch of a small page costs more than the advice's system call
-    // on some machines: any block that holds a whole huge page is advised.
-    advise_huge_pages(data, bytes, huge_page);
+std::size_t page_size() {
+#if defined(__linux__)
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+#else
+    return 4096;
+#endif
 }
+
+void apply_allocator_settings() {
+#if defined(__GLIBC__)
+    // Freed memory at the top of the heap is kept up to 64 MB instead of
+    // being handed back at every free and asked for again at the next
+    // allocation, each time at the cost of a page-table flush on every core.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 1 << 20);
+    // Setting those fixes the threshold above which a block gets pages of
+    // its own at 128 kB, so every matrix of an analysis would come as fresh
+    // pages, each first touch a page fault, and go back to the system when
+    // freed. Below 256 MB blocks come from the heap and its freed memory
+    // serves the next ones.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+#endif
+}
+
+void prefer_huge_pages(void* data, std::size_t bytes) { advise_huge_pages(data, bytes, kHugePage); }
 
 void give_back_pages(void* data, std::size_t bytes) {
 #if defined(__linux__)
-    constexpr std::uintptr_t page = 4096;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    advise_whole_pages(data, bytes, page_size(), MADV_DONTNEED);
 #else
     (void)data;
     (void)bytes;
@@ -48,7 +77,7 @@ void give_back_pages(void* data, std::size_t bytes) {
 
 void make_present(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = page_size();
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = begin & ~(page - 1);
     const std::uintptr_t last = (begin + bytes + page - 1) & ~(page - 1);
@@ -63,8 +92,16 @@ Matrix large_matrix(Index rows, Index cols) {
     Matrix m(rows, cols);
     // Every page of a matrix is about to be written, so a block of two huge
     // pages (one of them whole whatever the alignment) is worth the advice.
-    advise_huge_pages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double), 2 * huge_page);
+    advise_huge_pages(m.data(), static_cast<std::size_t>(m.size()) * sizeof(double), 2 * kHugePage);
     return m;
+}
+
+void* page_block(std::size_t bytes, bool huge) {
+    const std::size_t align = bytes >= kHugePage ? kHugePage : page_size();
+    void* block = std::aligned_alloc(align, (bytes + align - 1) / align * align);
+    if (block == nullptr) throw std::bad_alloc();
+    if (huge) prefer_huge_pages(block, bytes);
+    return block;
 }
 
 }  // namespace rt

@@ -1,32 +1,66 @@
 #pragma once
-// Large blocks of memory: the first touch of every page of a fresh block
-// costs a page fault, which on some machines costs more than the arithmetic
-// done on the page. A block that is about to be filled can be asked to come
-// in huge pages (2 MB), a few hundred times fewer faults.
+// The memory policy of the suite: the allocator's settings, huge pages, the
+// pre-faulting of pages and the giving back of pages, all in this one place.
+// A fresh page costs a page fault at its first touch, which for large blocks
+// costs as much as the work done on them. Each piece names the benchmark that
+// pays for it (shapes_bench unless said otherwise), with its median with the
+// piece and without it, measured on an 8-core machine busy with other builds,
+// transparent huge pages on request ("madvise"); a piece that no benchmark
+// pays for does not belong here.
 #include <cstddef>
 #include "runtime/matrix.hpp"
 
 namespace rt {
 
+// The size of a page of memory, from the system.
+std::size_t page_size();
+
+// A transparent huge page where the suite runs (x86-64 and arm64 with pages
+// of 4 kB).
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// The allocator's settings, made once for the process when the runtime
+// libraries start (libmmfileInitialize): freed memory kept for the next
+// matrices instead of fresh pages. Pays: BM_PallumetBootstrapAction/
+// DistanceFour 258 ms (without: 289), FullDistanceDist 214 (243), GoodallFP
+// 471 (491); shapes_window_bench BM_RedrawAnalysedWindow/10000x100 186 ms (242).
+void apply_allocator_settings();
+
 // Asks the system to back the whole huge pages inside [data, data + bytes)
 // with huge pages when they are first touched. Does nothing on systems
 // without transparent huge pages, for blocks that hold no whole huge page,
 // and for memory that is already in use (whose pages are present).
+// Pays for the number text reader's store, BM_ReadNumberTextFile/real_time
+// 291 ms (without: 332), all threads' time 337 ms (400); and for a file's
+// read buffer, the same 291 ms (445) and 337 ms (360).
 void prefer_huge_pages(void* data, std::size_t bytes);
 
 // Gives the pages wholly inside [data, data + bytes) back to the system;
 // they read as zeros when next touched. For blocks of objects that are all
-// deleted but whose addresses stay reserved.
+// deleted but whose addresses stay reserved. Pays in memory:
+// BM_Cla50000SinglePointLines "MB kept" 0.16 (without: 1.65), for about
+// 0.3 ms more of the cla's 1 ms.
 void give_back_pages(void* data, std::size_t bytes);
 
 // Makes the pages of [data, data + bytes) present, written, before worker
 // threads write them: page faults taken by many threads at once wait on each
 // other, and one call takes them all at a fraction of the cost. Only advice:
-// where it fails, the pages fault in as they are touched.
+// where it fails, the pages fault in as they are touched. Pays for the number
+// text reader's columns: BM_ReadNumberTextFile/real_time 291 ms (without: 429).
 void make_present(void* data, std::size_t bytes);
 
 // A rows x cols matrix of unset values in memory that prefers huge pages
-// (from two huge pages up).
+// (from two huge pages up). Pays: BM_getpw_arbit/10000/100 18 ms (without:
+// 22), BM_gettpse/1000 630 ms (791).
 Matrix large_matrix(Index rows, Index cols);
+
+// A block of `bytes` whose pages are first touched as it fills: aligned to a
+// huge page when it holds one (so that its huge pages are whole), else to a
+// page; with `huge`, it asks for huge pages. Freed with std::free; throws
+// std::bad_alloc when there is no memory for it. The graphics store's chunks
+// of large drawings ask for huge pages. Pays: BM_Plot50000SinglePointLines
+// 17 ms (without: 25); shapes_window_bench BM_RedrawAnalysedWindow/10000x100
+// 186 ms (256).
+void* page_block(std::size_t bytes, bool huge);
 
 }  // namespace rt

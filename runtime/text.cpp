@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "runtime/error.hpp"
+#include "runtime/number_line.hpp"
 
 namespace rt {
 
@@ -315,10 +316,6 @@ std::string num2str(const Matrix& x) {
 
 namespace {
 
-bool is_separator(char ch) { return ch == ' ' || ch == '\t' || ch == ','; }
-
-bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
-
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
 bool word_at(const char* p, const char* end, const char* w) {
@@ -426,13 +423,6 @@ std::optional<std::pair<double, const char*>> exact_decimal(const char* p, const
     return std::pair{exponent < 0 ? v / powers[-exponent] : v * powers[exponent], p};
 }
 
-// A whole token of the grammar, or nullopt.
-std::optional<double> parse_number(std::string_view tok) {
-    const ScannedNumber n = scan_number(tok);
-    if (n.length == 0 || n.length != tok.size()) return std::nullopt;
-    return n.value;
-}
-
 }  // namespace
 
 ScannedNumber scan_number(std::string_view text) {
@@ -491,31 +481,27 @@ std::string quoted_excerpt(std::string_view text, std::size_t max_chars) {
 
 std::optional<std::vector<double>> parse_number_line(std::string_view line) {
     std::vector<double> row;
-    std::size_t i = 0;
-    bool after_comma = false;  // a comma and then nothing but blanks
-    while (i < line.size()) {
-        const char ch = line[i];
-        if (ch == '%') break;
-        if (ch == ',') {
-            if (after_comma) return std::nullopt;  // an empty field
-            after_comma = true;
-            ++i;
-            continue;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    NumberLineScanner scan;
+    for (;;) {
+        // The text is all in view, so a token of any length is read.
+        switch (scan.scan(p, end, true, line.size(), [&row](std::size_t, double v) {
+            row.push_back(v);
+            return true;
+        })) {
+        case LineItem::LineEnd:  // inside the text, a line end counts as a blank
+            ++p;
+            break;
+        case LineItem::Number:  // every number is taken
+        case LineItem::Comment:
+        case LineItem::OutOfView:
+            return row;
+        case LineItem::EmptyField:
+        case LineItem::NotNumber:
+            return std::nullopt;
         }
-        if (is_blank(ch) || ch == '\r' || ch == '\n') {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < line.size() && !is_separator(line[j]) && line[j] != '%' && line[j] != '\r' && line[j] != '\n')
-            ++j;
-        const auto v = parse_number(line.substr(i, j - i));
-        if (!v) return std::nullopt;
-        row.push_back(*v);
-        after_comma = false;
-        i = j;
     }
-    return row;
 }
 
 Matrix str2num(std::string_view text) {

@@ -33,10 +33,11 @@ std::string num2str(const Matrix& x);
 // empty field). Rows are separated by ';' or line ends.
 Matrix str2num(std::string_view text);
 
-// One line of numbers with the same grammar (blanks, tabs and commas
-// separate; "%" ends the numbers); nullopt when a token is not a number or a
-// field between two commas is empty. A line of nothing but separators gives
-// an empty row.
+// One line of numbers with the line grammar of number text files
+// (runtime/number_line.hpp: blanks, tabs and commas separate; "%" ends the
+// numbers); nullopt when a token is not a number or a field between two commas
+// is empty. A line end inside the text counts as a blank, and a number token
+// may be of any length. A line of nothing but separators gives an empty row.
 std::optional<std::vector<double>> parse_number_line(std::string_view line);
 
 // The one grammar of numbers in number text files, edit boxes and TPS files,

@@ -11,28 +11,15 @@
 #include "runtime/frontend.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/scripted_frontend.hpp"
-#include "runtime/tests/matrix_literals.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace core_test {
 
 using rt_test::column;
+using rt_test::near;
 using rt_test::row;
 using rt_test::rows;
-
-// Same size, every entry within tol (NaN matches NaN).
-inline ::testing::AssertionResult near(const rt::Matrix& a, const rt::Matrix& b, double tol = 1e-12) {
-    if (a.rows() != b.rows() || a.cols() != b.cols())
-        return ::testing::AssertionFailure() << "sizes " << a.rows() << "x" << a.cols() << " and " << b.rows()
-                                             << "x" << b.cols();
-    for (rt::Index i = 0; i < a.size(); ++i) {
-        const double x = a(i), y = b(i);
-        if (x == y || (std::isnan(x) && std::isnan(y))) continue;
-        if (!(std::abs(x - y) <= tol))
-            return ::testing::AssertionFailure() << "entry " << i << ": " << x << " vs " << y << "\n"
-                                                 << a << "\n---\n" << b;
-    }
-    return ::testing::AssertionSuccess();
-}
+using rt_test::TempFolder;
 
 // A configuration row turned by theta about the origin, scaled by s and
 // shifted by (dx, dy); the cs slot is kept.
@@ -46,33 +33,6 @@ inline rt::Matrix similar(const rt::Matrix& r, double theta, double s, double dx
     }
     return y;
 }
-
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("core_tests_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& name, const std::string& bytes) const {
-        const auto p = path_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-private:
-    static int& counter() {
-        static int c = 0;
-        return c;
-    }
-    std::filesystem::path path_;
-};
 
 // A scripted front end installed for the scope's lifetime; the current folder
 // and the previous front end are restored at its end.

@@ -1,10 +1,12 @@
 #pragma once
-// Small helpers shared by the runtime tests: matrices and files to compare
-// against, and a disk that fills up.
+// Small helpers shared by the tests: matrices and files to compare against,
+// a temporary folder, and a disk that fills up.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -48,6 +50,48 @@ public:
 private:
     struct sigaction saved_signal_ {};
     rlimit saved_limit_{};
+};
+
+// Same size, every entry within tol (NaN matches NaN).
+inline ::testing::AssertionResult near(const rt::Matrix& a, const rt::Matrix& b, double tol = 1e-12) {
+    if (a.rows() != b.rows() || a.cols() != b.cols())
+        return ::testing::AssertionFailure() << "sizes " << a.rows() << "x" << a.cols() << " and " << b.rows()
+                                             << "x" << b.cols();
+    for (rt::Index i = 0; i < a.size(); ++i) {
+        const double x = a(i), y = b(i);
+        if (x == y || (std::isnan(x) && std::isnan(y))) continue;
+        if (!(std::abs(x - y) <= tol))
+            return ::testing::AssertionFailure() << "entry " << i << ": " << x << " vs " << y << "\n"
+                                                 << a << "\n---\n" << b;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("shapes_tests_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(const std::string& name, const std::string& bytes) const {
+        const auto p = path_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+private:
+    static int& counter() {
+        static int c = 0;
+        return c;
+    }
+    std::filesystem::path path_;
 };
 
 // The names in a folder other than those given: temporary files left behind.
