@@ -21,7 +21,7 @@ void BM_LoadDataAndNoGroupList(benchmark::State& st) {
     // does not make neighbouring points coincide (a sample that is refused).
     std::filesystem::path file;
     if (k >= 500) {
-        file = std::filesystem::temp_directory_path() / name;
+        file = bench::scratch_folder() / name;
         large_samples::write(file, large_samples::outlines(m, k, 12, 0.002, 2));
     } else {
         file = bench::round_sample_file(name, m, k);

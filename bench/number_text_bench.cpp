@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/scratch_folder.hpp"
 #include "runtime/number_text_reader.hpp"
 #include "runtime/text.hpp"
 
@@ -18,7 +19,7 @@ namespace {
 
 const std::filesystem::path& sample_file() {
     static const std::filesystem::path path = [] {
-        const auto p = std::filesystem::temp_directory_path() / ("shapes_bench_numbers_" + std::to_string(::getpid()) + ".txt");
+        const auto p = bench::scratch_folder() / "numbers.txt";
         std::mt19937_64 gen(20261214);
         std::normal_distribution<double> coordinate(0, 0.3);
         std::string text;

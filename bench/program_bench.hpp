@@ -8,6 +8,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include "bench/scratch_folder.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "graphics/graphics.hpp"
@@ -16,14 +17,14 @@
 
 namespace bench {
 
-// A landmark data file of m specimens of k landmarks in the temporary folder:
+// A landmark data file of m specimens of k landmarks in the scratch folder:
 // a round form (its ellipticity growing by 0.03 from one of `groups` groups to
 // the next), each landmark moved a little, each specimen scaled, turned and
 // moved. Specimen i belongs to group i mod groups + 1; with groups_file the
 // group list is written there too.
 inline std::filesystem::path round_sample_file(const std::string& name, int m, int k, int groups = 1,
                                                const std::string& groups_file = "") {
-    const auto folder = std::filesystem::temp_directory_path();
+    const auto folder = scratch_folder();
     std::mt19937_64 engine(42);
     std::normal_distribution<double> noise(0.0, 0.02);
     std::uniform_real_distribution<double> u(0.0, 1.0);

@@ -48,7 +48,7 @@ BENCHMARK(BM_TeskinLoadGroupList)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_TeskinAssignmentTest(benchmark::State& st) {
     const Analysed files = grouped_sample();
     bench::HeadlessRuns runs;
-    const auto result = std::filesystem::temp_directory_path() / "teskin_bench_assignment.txt";
+    const auto result = bench::scratch_folder() / "teskin_bench_assignment.txt";
     for (auto _ : st) {
         st.PauseTiming();
         auto program = loaded(runs, files);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include "bench/scratch_folder.hpp"
 #include "display/showshape.hpp"
 #include "programs/quorvid/program.hpp"
 #include "programs/quorvid/registrations.hpp"
@@ -31,7 +32,7 @@ constexpr int kLandmarks = 100;
 // landmark a line, image, identifier and scale lines; CR LF line ends.
 const std::filesystem::path& tps_file() {
     static const std::filesystem::path path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "tps_bench_10000x100.tps";
+        const auto p = bench::scratch_folder() / "tps_bench_10000x100.tps";
         std::mt19937_64 engine(7);
         std::normal_distribution<double> noise(0.0, 0.02);
         std::uniform_real_distribution<double> u(0.0, 1.0);
