@@ -159,7 +159,7 @@ Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) 
         for_blocks(t, [&](const Block& b) { turn_onto(b, xref.data(), k); });
         xrefold = xref;
         // Each column summed in specimen order; one specimen is its own mean.
-        xref = rt::column_mean(t).transpose();
+        detail::column_means(t, xref.data());
         if (policy.rescale) {
             double ss = 0;
             for (rt::Index j = 0; j < m - 1; ++j) ss = ss + xref(j) * xref(j);
@@ -194,6 +194,50 @@ rt::Matrix prepared_copy(const rt::Matrix& x) {
 
 }  // namespace
 
+namespace detail {
+
+// Each column's values summed in row order and divided by the row count,
+// into out; one row is its own mean. Eight columns are summed side by side,
+// so that their additions do not wait on one another (a column on its own
+// waits on every addition), a large sample's column groups on the cores.
+void column_means(const rt::Matrix& x, double* out) {
+    const rt::Index n = x.rows(), m = x.cols();
+    constexpr rt::Index side = 8;
+    const rt::Index groups = (m + side - 1) / side;
+    const auto sum_group = [&](rt::Index g) {
+        const rt::Index first = g * side, count = std::min(side, m - first);
+        const double* col[side];
+        double s[side] = {};
+        for (rt::Index q = 0; q < side; ++q) col[q] = x.col(first + std::min(q, count - 1)).data();
+        for (rt::Index r = 0; r < n; ++r)
+            for (rt::Index q = 0; q < side; ++q) s[q] += col[q][r];
+        for (rt::Index q = 0; q < count; ++q) out[first + q] = n == 1 ? col[q][0] : s[q] / static_cast<double>(n);
+    };
+    if (x.size() < parallel_values) {
+        for (rt::Index g = 0; g < groups; ++g) sum_group(g);
+        return;
+    }
+    rt::parallel_for(groups, 1, [&](rt::Index begin, rt::Index end) {
+        for (rt::Index g = begin; g < end; ++g) sum_group(g);
+    });
+}
+
+void prepare_rows(rt::Matrix& x) {
+    const rt::Index m = x.cols();
+    check_width(m);
+    const rt::Index k = (m - 1) / 2;
+    for_blocks(x, [&](const Block& b) { prepare(b, k); });
+}
+
+void turn_rows_onto(rt::Matrix& x, const double* ref) {
+    const rt::Index m = x.cols();
+    check_width(m);
+    const rt::Index k = (m - 1) / 2;
+    for_blocks(x, [&](const Block& b) { turn_onto(b, ref, k); });
+}
+
+}  // namespace detail
+
 rt::Matrix getpsup(const rt::Matrix& x, const rt::Matrix& xref) {
     check_reference(x, xref);
     rt::Matrix y = x;
@@ -215,6 +259,12 @@ Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy) {
 rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy) {
     rt::Matrix t = prepared_copy(x);
     return iterate_consensus(t, policy).transpose();
+}
+
+rt::Matrix consensus_form_in_place(rt::Matrix& x, const ConsensusPolicy& policy) {
+    if (x.rows() == 0) rt::errors::index_out_of_range();
+    detail::prepare_rows(x);
+    return iterate_consensus(x, policy).transpose();
 }
 
 }  // namespace core

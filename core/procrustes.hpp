@@ -42,5 +42,23 @@ Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy = cons
 // The consensus form alone (the first output of getconsensus), for callers
 // that do not keep the superimposed sample.
 rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
+// The same computed in x itself, which is left prepared and turned: for a
+// sample made for the purpose (a bootstrap's resample), no second copy.
+rt::Matrix consensus_form_in_place(rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
+
+namespace detail {
+// The steps of the superimpositions on every row of a sample x of odd width
+// 2k + 1, rows taken a block at a time on the cores for a large sample. A
+// row's arithmetic and its order are those of a pass over that row alone, so
+// its result depends on no other row.
+// Centred on its centroid and scaled to unit centroid size (cs left alone).
+void prepare_rows(rt::Matrix& x);
+// Turned about the origin by the least-squares angle onto ref (its 2k
+// values together, used as passed).
+void turn_rows_onto(rt::Matrix& x, const double* ref);
+// out[j] = the values of column j summed in row order, divided by the row
+// count (one row is its own mean).
+void column_means(const rt::Matrix& x, double* out);
+}  // namespace detail
 
 }  // namespace core

@@ -18,4 +18,12 @@ ConsensusPca getconsensuspca(const rt::Matrix& x);
 // size of their last fit (at most 1).
 ConsensusPca getconsensuspcafull(const rt::Matrix& x);
 
+namespace detail {
+// The consensus form of getconsensuspca(t) without the aligned sample: t is
+// the working copy, left normalised and fitted.
+rt::Matrix consensus_pca_form_in(rt::Matrix& t);
+// The same for getconsensuspcafull(t).
+rt::Matrix consensus_pcafull_form_in(rt::Matrix& t);
+}  // namespace detail
+
 }  // namespace stats
