@@ -59,6 +59,29 @@ void turn_rows_onto(rt::Matrix& x, const double* ref);
 // out[j] = the values of column j summed in row order, divided by the row
 // count (one row is its own mean).
 void column_means(const rt::Matrix& x, double* out);
+
+// How a rotation-only consensus iteration stops: it sweeps while its change
+// (the sum of the squared changes of the running mean's coordinates, or its
+// root) is above the threshold; rescale: the mean divided by its root sum of
+// squares.
+struct ConsensusRule {
+    double threshold;
+    bool root_change;
+    bool rescale;
+};
+// Specimens with no shape in common (clouds of random points) hold each
+// other so loosely that the iteration shrinks its change by a fraction of a
+// percent a sweep and takes thousands of sweeps, each as long as the sample
+// (6,483 sweeps for 3 clouds of 500,000 landmarks). Whether such an
+// iteration of n specimens, after `sweeps` sweeps whose last two changes were
+// `before` and `now`, is better finished by angles (finish_by_angles).
+bool angles_pay(rt::Index n, int sweeps, double before, double now, double threshold);
+// The iteration on the prepared and turned specimens t, whose running mean is
+// xref (m values), continued in the turns of the specimens alone: every sweep
+// from the products of every pair, formed once, whatever the landmarks. Ends
+// by the same rule with t and xref as the sweeps would have left them (equal
+// to rounding: their sums run in another order).
+void finish_by_angles(rt::Matrix& t, double* xref, const ConsensusRule& rule);
 }  // namespace detail
 
 }  // namespace core

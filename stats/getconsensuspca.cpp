@@ -31,8 +31,14 @@ rt::Matrix consensus_of_rows(rt::Matrix& t, Fit fit, bool turn_specimens) {
                                                   : 1.4901161193847656e-08 * static_cast<double>(m - 1) / 2;
     rt::Matrix xref = t.row(0);
     rt::Matrix xrefold(1, m);
-    double xd = 1;
-    while (xd > threshold) {
+    double xd = 1, before = 1;
+    for (int sweep = 0; xd > threshold; ++sweep) {
+        // Only the turns of rotation-only fits can go on by themselves.
+        if (fit == Fit::rotation && core::detail::angles_pay(n, sweep, before, xd, threshold)) {
+            core::detail::finish_by_angles(t, xref.data(), {threshold, true, true});
+            break;
+        }
+        before = xd;
         if (fit == Fit::rotation)
             core::detail::turn_rows_onto(t, xref.data());
         else
