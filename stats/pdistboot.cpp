@@ -53,29 +53,38 @@ rt::Matrix column_mean(rt::Matrix& boot) { return detail::column_mean(boot); }
 
 // The groups of a bootstrap, and a block's room for one replicate's
 // resamples of them.
-struct Resamples {
-    explicit Resamples(const std::vector<const rt::Matrix*>& groups) : data(groups), boot(groups.size()) {}
+class Resamples {
+public:
+    explicit Resamples(const std::vector<const rt::Matrix*>& groups) : data_(groups), rows_(groups.size()) {}
 
-    // Resamples every group in turn, each row ceil(m u_j) for its own m
-    // draws u_j, into boot.
+    // The row numbers of a resample of every group in turn, row ceil(m u_j)
+    // of a group of m rows for each of its m draws u_j.
     void draw(rt::RandomStream& draws) {
-        for (std::size_t g = 0; g < data.size(); ++g) {
-            const rt::Matrix& x = *data[g];
-            const rt::Index m = x.rows();
-            rows.resize(static_cast<std::size_t>(m));
-            for (rt::Index& r : rows) r = detail::draw_row_number(m, draws.rand()) - 1;
-            boot[g].resize(m, x.cols());
-            for (rt::Index j = 0; j < x.cols(); ++j) {
-                const double* from = x.col(j).data();
-                double* to = boot[g].col(j).data();
-                for (rt::Index i = 0; i < m; ++i) to[i] = from[rows[static_cast<std::size_t>(i)]];
-            }
+        for (std::size_t g = 0; g < data_.size(); ++g) {
+            const rt::Index m = data_[g]->rows();
+            rows_[g].resize(static_cast<std::size_t>(m));
+            for (rt::Index& r : rows_[g]) r = detail::draw_row_number(m, draws.rand()) - 1;
         }
     }
 
-    const std::vector<const rt::Matrix*> data;
-    std::vector<rt::Matrix> boot;
-    std::vector<rt::Index> rows;
+    // The mean shape of group g's resample. Each resample is made just
+    // before its mean, in one room, so that it is still in cache.
+    rt::Matrix mean(std::size_t g, MeanShape mean_shape) {
+        const rt::Matrix& x = *data_[g];
+        const std::vector<rt::Index>& rows = rows_[g];
+        boot_.resize(x.rows(), x.cols());
+        for (rt::Index j = 0; j < x.cols(); ++j) {
+            const double* from = x.col(j).data();
+            double* to = boot_.col(j).data();
+            for (std::size_t i = 0; i < rows.size(); ++i) to[i] = from[rows[i]];
+        }
+        return mean_shape(boot_);
+    }
+
+private:
+    const std::vector<const rt::Matrix*> data_;
+    std::vector<std::vector<rt::Index>> rows_;
+    rt::Matrix boot_;
 };
 
 // Draws per replicate, and numbers a replicate works through.
@@ -105,8 +114,8 @@ rt::Matrix two_group_bootstrap(const rt::Matrix& data1, const rt::Matrix& data2,
                        Resamples r(groups);
                        for (rt::Index i = begin; i < end; ++i) {
                            r.draw(draws);
-                           rt::Matrix bmean1 = mean_shape(r.boot[0]);
-                           rt::Matrix bmean2 = mean_shape(r.boot[1]);
+                           rt::Matrix bmean1 = r.mean(0, mean_shape);
+                           rt::Matrix bmean2 = r.mean(1, mean_shape);
                            plist(0, i) = distance(bmean1, bmean2)(0, 0);
                            if (show) {
                                means[static_cast<std::size_t>(2 * i)] = std::move(bmean1);
@@ -149,10 +158,10 @@ rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, cons
                        for (rt::Index i = begin; i < end; ++i) {
                            // Groups 1 to 4 resampled in turn, before any mean.
                            r.draw(draws);
-                           const rt::Matrix bmean1 = consensus_mean(r.boot[0]);
-                           const rt::Matrix bmean2 = consensus_mean(r.boot[1]);
-                           const rt::Matrix bmean3 = consensus_mean(r.boot[2]);
-                           const rt::Matrix bmean4 = consensus_mean(r.boot[3]);
+                           const rt::Matrix bmean1 = r.mean(0, &consensus_mean);
+                           const rt::Matrix bmean2 = r.mean(1, &consensus_mean);
+                           const rt::Matrix bmean3 = r.mean(2, &consensus_mean);
+                           const rt::Matrix bmean4 = r.mean(3, &consensus_mean);
                            plist(0, i) = pdisthds2(bmean1, bmean2)(0, 0);
                            plist3(0, i) = pdisthds2(bmean3, bmean4)(0, 0);
                            plist3d(0, i) = plist(0, i) - plist3(0, i);
