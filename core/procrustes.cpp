@@ -347,9 +347,9 @@ rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy) {
     return iterate_consensus(t, policy).transpose();
 }
 
-rt::Matrix consensus_form_in_place(rt::Matrix& x, const ConsensusPolicy& policy) {
+rt::Matrix consensus_form_of_prepared(rt::Matrix& x, const ConsensusPolicy& policy) {
     if (x.rows() == 0) rt::errors::index_out_of_range();
-    detail::prepare_rows(x);
+    check_width(x.cols());
     return iterate_consensus(x, policy).transpose();
 }
 

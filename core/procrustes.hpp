@@ -42,9 +42,10 @@ Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy = cons
 // The consensus form alone (the first output of getconsensus), for callers
 // that do not keep the superimposed sample.
 rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
-// The same computed in x itself, which is left prepared and turned: for a
-// sample made for the purpose (a bootstrap's resample), no second copy.
-rt::Matrix consensus_form_in_place(rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
+// The same of a sample whose rows detail::prepare_rows has prepared (a
+// bootstrap prepares its sample once for all its resamples), computed in x,
+// which is left turned.
+rt::Matrix consensus_form_of_prepared(rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
 
 namespace detail {
 // The steps of the superimpositions on every row of a sample x of odd width

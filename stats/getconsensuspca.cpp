@@ -18,14 +18,14 @@ namespace {
 enum class Fit { rotation, full };
 
 // The iteration on the sample t (a specimen per row), which it normalises
-// and fits in place. Returns the consensus form, turned onto its principal
+// (unless `normalised`) and fits in place. Returns the consensus form, turned onto its principal
 // axes (999 in the cs slot); the specimens are turned with it when
 // turn_specimens.
-rt::Matrix consensus_of_rows(rt::Matrix& t, Fit fit, bool turn_specimens) {
+rt::Matrix consensus_of_rows(rt::Matrix& t, Fit fit, bool normalised, bool turn_specimens) {
     const rt::Index n = t.rows(), m = t.cols();
     const rt::Index k = detail::landmark_count(t);
     if (n == 0) rt::errors::index_out_of_range();  // no first specimen to start from
-    detail::normalise_rows(t);
+    if (!normalised) detail::normalise_rows(t);
 
     const double threshold = fit == Fit::rotation ? 7.450580596923829e-10
                                                   : 1.4901161193847656e-08 * static_cast<double>(m - 1) / 2;
@@ -74,7 +74,7 @@ rt::Matrix consensus_of_rows(rt::Matrix& t, Fit fit, bool turn_specimens) {
 
 ConsensusPca consensus(const rt::Matrix& input, Fit fit) {
     rt::Matrix t = input;
-    rt::Matrix y = consensus_of_rows(t, fit, true);
+    rt::Matrix y = consensus_of_rows(t, fit, false, true);
     return {std::move(y), std::move(t)};
 }
 
@@ -89,8 +89,8 @@ ConsensusPca getconsensuspcafull(const rt::Matrix& x) {
 }
 
 namespace detail {
-rt::Matrix consensus_pca_form_in(rt::Matrix& t) { return consensus_of_rows(t, Fit::rotation, false); }
-rt::Matrix consensus_pcafull_form_in(rt::Matrix& t) { return consensus_of_rows(t, Fit::full, false); }
+rt::Matrix consensus_pca_form_of_normalised(rt::Matrix& t) { return consensus_of_rows(t, Fit::rotation, true, false); }
+rt::Matrix consensus_pcafull_form_of_normalised(rt::Matrix& t) { return consensus_of_rows(t, Fit::full, true, false); }
 }  // namespace detail
 
 }  // namespace stats

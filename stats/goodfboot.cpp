@@ -28,8 +28,9 @@ namespace {
 enum class MeanForm { consensus, column_mean };
 
 // What every replicate reads: the pooled specimens (group 1's, then group
-// 2's), each one's values together, and each one's unit-size form for the
-// distances.
+// 2's), each one's values together and normalised for the consensus forms,
+// and each one's unit-size form for the distances. Each specimen's steps are
+// its own, so they are taken once for every replicate.
 struct Pool {
     rt::Index n1, n2;
     rt::Matrix columns;  // m x (n1 + n2)
@@ -58,7 +59,7 @@ rt::Matrix mean_form(const Pool& pool, const Workspace& w, rt::Index first, rt::
             }
             room.row(i) = pool.columns.col(drawn[i]).transpose();
         }
-        return detail::consensus_pca_form_in(room);
+        return detail::consensus_pca_form_of_normalised(room);
     }
     // The column mean, each column summed in row order (goodftstNP's).
     std::vector<double> sums(static_cast<std::size_t>(m), 0.0);
@@ -99,9 +100,10 @@ rt::Matrix bootstrap(const rt::Matrix& x1, const rt::Matrix& x2, double nboots, 
     if (n1 == 0 || n2 == 0) rt::errors::index_out_of_range();
 
     const rt::Index l = n1 + n2;
-    rt::Matrix columns = xcom.transpose();
-    FpDistForms forms(columns);
-    const Pool pool{n1, n2, std::move(columns), std::move(forms)};
+    FpDistForms forms(xcom.transpose());
+    rt::Matrix normalised = xcom;
+    if (kind == MeanForm::consensus) detail::normalise_rows(normalised);
+    const Pool pool{n1, n2, normalised.transpose(), std::move(forms)};
     rt::Matrix y = rt::Matrix::Zero(1, count);
     // Each replicate draws its l row numbers in order (getboot of 1..l).
     run_replicates("Bootstrap F", count, l, replicate_grain(xcom.size()),

@@ -42,14 +42,43 @@ rt::Matrix bootstrap_summary(const rt::Matrix& distances, double alpha) {
 
 namespace {
 
-// Computes a group's mean shape in the resample it is given, which it may use
-// as working space.
-using MeanShape = rt::Matrix (*)(rt::Matrix&);
+// How a bootstrap forms the mean shape of a resample: each specimen's own
+// steps (centring, scaling), taken once on the whole group for every
+// resample, or none; then the mean of a resample of the prepared rows,
+// computed in the resample, which it may use as working space.
+struct MeanShape {
+    void (*prepare)(rt::Matrix&);
+    rt::Matrix (*of)(rt::Matrix&);
+};
 using Distance = rt::Matrix (*)(const rt::Matrix&, const rt::Matrix&);
 
-rt::Matrix consensus_mean(rt::Matrix& boot) { return core::consensus_form_in_place(boot); }
-rt::Matrix full_consensus_mean(rt::Matrix& boot) { return detail::consensus_pcafull_form_in(boot); }
+rt::Matrix consensus_of_prepared(rt::Matrix& boot) { return core::consensus_form_of_prepared(boot); }
 rt::Matrix column_mean(rt::Matrix& boot) { return detail::column_mean(boot); }
+
+constexpr MeanShape consensus_mean{&core::detail::prepare_rows, &consensus_of_prepared};
+constexpr MeanShape full_consensus_mean{&detail::normalise_rows, &detail::consensus_pcafull_form_of_normalised};
+constexpr MeanShape plain_mean{nullptr, &column_mean};
+
+// The groups as the mean shape reads them.
+struct PreparedGroups {
+    std::vector<rt::Matrix> copies;
+    std::vector<const rt::Matrix*> groups;
+};
+
+PreparedGroups prepared(const std::vector<const rt::Matrix*>& groups, const MeanShape& mean) {
+    PreparedGroups p;
+    if (!mean.prepare) {
+        p.groups = groups;
+        return p;
+    }
+    p.copies.reserve(groups.size());
+    for (const rt::Matrix* x : groups) {
+        p.copies.push_back(*x);
+        mean.prepare(p.copies.back());
+    }
+    for (const rt::Matrix& x : p.copies) p.groups.push_back(&x);
+    return p;
+}
 
 // The groups of a bootstrap, and a block's room for one replicate's
 // resamples of them.
@@ -69,7 +98,7 @@ public:
 
     // The mean shape of group g's resample. Each resample is made just
     // before its mean, in one room, so that it is still in cache.
-    rt::Matrix mean(std::size_t g, MeanShape mean_shape) {
+    rt::Matrix mean(std::size_t g, const MeanShape& mean_shape) {
         const rt::Matrix& x = *data_[g];
         const std::vector<rt::Index>& rows = rows_[g];
         boot_.resize(x.rows(), x.cols());
@@ -78,7 +107,7 @@ public:
             double* to = boot_.col(j).data();
             for (std::size_t i = 0; i < rows.size(); ++i) to[i] = from[rows[i]];
         }
-        return mean_shape(boot_);
+        return mean_shape.of(boot_);
     }
 
 private:
@@ -103,9 +132,10 @@ rt::Index values_of(const std::vector<const rt::Matrix*>& groups) {
 constexpr const char* progress_words = "Bootstrap distances";
 
 rt::Matrix two_group_bootstrap(const rt::Matrix& data1, const rt::Matrix& data2, double nboots, double alpha,
-                               MeanShape mean_shape, Distance distance, const ReplicateMeans& show) {
+                               const MeanShape& mean_shape, Distance distance, const ReplicateMeans& show) {
     const rt::Index count = detail::replicate_count(nboots);
-    const std::vector<const rt::Matrix*> groups{&data1, &data2};
+    const PreparedGroups p = prepared({&data1, &data2}, mean_shape);
+    const std::vector<const rt::Matrix*>& groups = p.groups;
     rt::Matrix plist = rt::Matrix::Zero(1, count);
     // The means of every replicate, kept for `show` until the loop has ended.
     std::vector<rt::Matrix> means(show ? static_cast<std::size_t>(2 * count) : 0);
@@ -132,23 +162,24 @@ rt::Matrix two_group_bootstrap(const rt::Matrix& data1, const rt::Matrix& data2,
 
 rt::Matrix pdistbootfull(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
                          double alpha) {
-    return two_group_bootstrap(data1, data2, nboots, alpha, &full_consensus_mean, &fullpdist, nullptr);
+    return two_group_bootstrap(data1, data2, nboots, alpha, full_consensus_mean, &fullpdist, nullptr);
 }
 
 rt::Matrix pdistbootshow2(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
                           double alpha) {
-    return two_group_bootstrap(data1, data2, nboots, alpha, &consensus_mean, &pdisthds2, nullptr);
+    return two_group_bootstrap(data1, data2, nboots, alpha, consensus_mean, &pdisthds2, nullptr);
 }
 
 rt::Matrix sbrdistbootshow(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
                            double alpha, const ReplicateMeans& show) {
-    return two_group_bootstrap(data1, data2, nboots, alpha, &column_mean, &pdistbc, show);
+    return two_group_bootstrap(data1, data2, nboots, alpha, plain_mean, &pdistbc, show);
 }
 
 rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, const rt::Matrix& data3,
                           const rt::Matrix& data4, double nboots, double alpha) {
     const rt::Index count = detail::replicate_count(nboots);
-    const std::vector<const rt::Matrix*> groups{&data1, &data2, &data3, &data4};
+    const PreparedGroups p = prepared({&data1, &data2, &data3, &data4}, consensus_mean);
+    const std::vector<const rt::Matrix*>& groups = p.groups;
     rt::Matrix plist = rt::Matrix::Zero(1, count);
     rt::Matrix plist3 = rt::Matrix::Zero(1, count);
     rt::Matrix plist3d = rt::Matrix::Zero(1, count);
@@ -158,10 +189,10 @@ rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, cons
                        for (rt::Index i = begin; i < end; ++i) {
                            // Groups 1 to 4 resampled in turn, before any mean.
                            r.draw(draws);
-                           const rt::Matrix bmean1 = r.mean(0, &consensus_mean);
-                           const rt::Matrix bmean2 = r.mean(1, &consensus_mean);
-                           const rt::Matrix bmean3 = r.mean(2, &consensus_mean);
-                           const rt::Matrix bmean4 = r.mean(3, &consensus_mean);
+                           const rt::Matrix bmean1 = r.mean(0, consensus_mean);
+                           const rt::Matrix bmean2 = r.mean(1, consensus_mean);
+                           const rt::Matrix bmean3 = r.mean(2, consensus_mean);
+                           const rt::Matrix bmean4 = r.mean(3, consensus_mean);
                            plist(0, i) = pdisthds2(bmean1, bmean2)(0, 0);
                            plist3(0, i) = pdisthds2(bmean3, bmean4)(0, 0);
                            plist3d(0, i) = plist(0, i) - plist3(0, i);
