@@ -32,6 +32,12 @@ bool smoke_run() { return std::getenv("SHAPES_BENCH_SMOKE") != nullptr; }
 // The goal's size, or the smoke run's.
 std::int64_t size(std::int64_t goal, std::int64_t smoke) { return smoke_run() ? smoke : goal; }
 
+// One run, timed as a user meets it: elapsed time and the processor time of
+// the whole process (every core counted).
+void timed_once(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+}
+
 // n specimens of k landmarks, each a cloud of points uniform in the unit
 // square, cs 1.
 rt::Matrix clouds(int n, int k, unsigned seed) {
@@ -71,28 +77,14 @@ void run_pallumet(benchmark::State& st, const char* action, const rt::Matrix& a,
     }
 }
 
+// A bootstrap action with 2,500 replicates on two groups of 12 landmarks.
 // Argument: specimens per group.
-void BM_PallumetBootstrapF2500(benchmark::State& st) {
+void BM_Pallumet2500(benchmark::State& st, const char* action) {
     const int n = static_cast<int>(st.range(0));
-    run_pallumet(st, "GoodallFP", bench::sample(n, 12, 0.0, 11u), bench::sample(n, 12, 0.1, 29u), 5);
+    run_pallumet(st, action, bench::sample(n, 12, 0.0, 11u), bench::sample(n, 12, 0.1, 29u), 5);
 }
-BENCHMARK(BM_PallumetBootstrapF2500)
-    ->Arg(size(20000, 200))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-
-void BM_PallumetTwoPairs2500(benchmark::State& st) {
-    const int n = static_cast<int>(st.range(0));
-    run_pallumet(st, "DistanceFour", bench::sample(n, 12, 0.0, 11u), bench::sample(n, 12, 0.1, 29u), 5);
-}
-BENCHMARK(BM_PallumetTwoPairs2500)
-    ->Arg(size(3000, 100))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Pallumet2500, BootstrapF, "GoodallFP")->Arg(size(20000, 200))->Apply(timed_once);
+BENCHMARK_CAPTURE(BM_Pallumet2500, TwoPairs, "DistanceFour")->Arg(size(3000, 100))->Apply(timed_once);
 
 // Argument: landmarks per specimen.
 void BM_PallumetGoodallFClouds(benchmark::State& st) {
@@ -101,10 +93,7 @@ void BM_PallumetGoodallFClouds(benchmark::State& st) {
 }
 BENCHMARK(BM_PallumetGoodallFClouds)
     ->Arg(size(500000, 2000))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+    ->Apply(timed_once);
 
 void BM_QuorvidProcrustesClouds(benchmark::State& st) {
     const int k = static_cast<int>(st.range(0));
@@ -119,16 +108,14 @@ void BM_QuorvidProcrustesClouds(benchmark::State& st) {
         st.ResumeTiming();
         program->act("ShowProcrustes");
         st.PauseTiming();
+        st.counters["points"] = static_cast<double>(rt::graphics().object(rt::gca()).children.size());
         runs.finish();
         st.ResumeTiming();
     }
 }
 BENCHMARK(BM_QuorvidProcrustesClouds)
     ->Arg(size(500000, 2000))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+    ->Apply(timed_once);
 
 // Argument: specimens (12 landmarks, 10 groups).
 void BM_TeskinLoadGroupListLarge(benchmark::State& st) {
@@ -155,9 +142,6 @@ BENCHMARK(BM_TeskinLoadGroupListLarge)
     ->Arg(size(20000, 500))
     ->Arg(size(60000, 1500))
     ->Arg(size(200000, 5000))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+    ->Apply(timed_once);
 
 }  // namespace
