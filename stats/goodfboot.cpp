@@ -8,6 +8,7 @@
 #include "stats/fpdist.hpp"
 #include "stats/getboot.hpp"
 #include "stats/getconsensuspca.hpp"
+#include "stats/goodftst.hpp"
 #include "stats/procrustes_steps.hpp"
 #include "stats/replicate_streams.hpp"
 
@@ -84,29 +85,26 @@ double replicate_f(const Pool& pool, Workspace& w, MeanForm kind) {
     const rt::Index n1 = pool.n1, n2 = pool.n2;
     const rt::Matrix x1ref = mean_form(pool, w, 0, n1, kind, w.group1);
     const rt::Matrix x2ref = mean_form(pool, w, n1, n2, kind, w.group2);
-    const double dn1 = static_cast<double>(n1), dn2 = static_cast<double>(n2);
-    const double dfm = fpdist(x1ref, x2ref).square;
-    const double s1 = squared_distances(pool, w, 0, n1, x1ref);
-    const double s2 = squared_distances(pool, w, n1, n2, x2ref);
-    return ((dn1 + dn2 - 2) * dfm) / ((1 / dn1 + 1 / dn2) * (s1 + s2));
+    return detail::goodall_f(static_cast<double>(n1), static_cast<double>(n2), fpdist(x1ref, x2ref).square,
+                             squared_distances(pool, w, 0, n1, x1ref), squared_distances(pool, w, n1, n2, x2ref));
 }
 
 rt::Matrix bootstrap(const rt::Matrix& x1, const rt::Matrix& x2, double nboots, MeanForm kind) {
     const rt::Index n1 = x1.rows(), n2 = x2.rows();
-    const rt::Matrix xcom = rt::vcat(x1, x2);
+    rt::Matrix xcom = rt::vcat(x1, x2);
     const rt::Index count = detail::replicate_count(nboots);
     // What every replicate's test would refuse, refused before the first.
     if (kind == MeanForm::consensus) detail::landmark_count(xcom);
     if (n1 == 0 || n2 == 0) rt::errors::index_out_of_range();
 
-    const rt::Index l = n1 + n2;
+    const rt::Index l = n1 + n2, values = xcom.size();
     FpDistForms forms(xcom.transpose());
-    rt::Matrix normalised = xcom;
-    if (kind == MeanForm::consensus) detail::normalise_rows(normalised);
-    const Pool pool{n1, n2, normalised.transpose(), std::move(forms)};
+    if (kind == MeanForm::consensus) detail::normalise_rows(xcom);
+    const Pool pool{n1, n2, xcom.transpose(), std::move(forms)};
+    xcom.resize(0, 0);
     rt::Matrix y = rt::Matrix::Zero(1, count);
     // Each replicate draws its l row numbers in order (getboot of 1..l).
-    run_replicates("Bootstrap F", count, l, replicate_grain(xcom.size()),
+    run_replicates("Bootstrap F", count, l, replicate_grain(values),
                    [&](rt::Index begin, rt::Index end, rt::RandomStream& draws) {
                        Workspace w;
                        w.rows.resize(static_cast<std::size_t>(l));

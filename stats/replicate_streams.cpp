@@ -19,7 +19,7 @@ namespace {
 class BlockStreams {
 public:
     BlockStreams(rt::RandomStream& stream, rt::Index count, rt::Index draws, rt::Index grain)
-        : stream_(stream), count_(count), draws_(draws), grain_(std::max<rt::Index>(grain, 1)) {}
+        : stream_(stream), count_(count), draws_(draws), grain_(grain) {}
 
     rt::RandomStream at(rt::Index begin) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -49,13 +49,14 @@ void run_replicates(const std::string& what, rt::Index count, rt::Index draws_pe
                     const ReplicateBlock& body) {
     rt::RandomStream& stream = rt::random_stream();
     const rt::RandomStream before = stream;
-    BlockStreams streams(stream, count, draws_per_replicate, grain);
+    const rt::Index block = std::max<rt::Index>(grain, 1);
+    BlockStreams streams(stream, count, draws_per_replicate, block);
     try {
-        rt::parallel_for_reporting(what, count, grain, [&](rt::Index begin, rt::Index end) {
+        rt::parallel_for_reporting(what, count, block, [&](rt::Index begin, rt::Index end) {
             // A loop on one thread is handed all of its range at once.
-            for (rt::Index first = begin; first < end; first += std::max<rt::Index>(grain, 1)) {
+            for (rt::Index first = begin; first < end; first += block) {
                 rt::RandomStream draws = streams.at(first);
-                body(first, std::min(end, first + std::max<rt::Index>(grain, 1)), draws);
+                body(first, std::min(end, first + block), draws);
             }
         });
     } catch (...) {
