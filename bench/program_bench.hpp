@@ -62,12 +62,14 @@ public:
     HeadlessRuns(const HeadlessRuns&) = delete;
     HeadlessRuns& operator=(const HeadlessRuns&) = delete;
 
-    // A fresh program with its windows open.
+    // A fresh program with its windows open, started as its executable
+    // starts it (the runtime's initialise hooks run: its allocator settings).
     template <class Program>
     std::unique_ptr<Program> start() {
         rt::graphics().reset();
         auto program = std::make_unique<Program>();
         rt::install_record(&program->record());
+        rt::run_initializers(program->record());
         program->figure_module()(0, {});
         return program;
     }

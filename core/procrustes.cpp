@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <limits>
 #include <utility>
 #include "runtime/error.hpp"
 #include "runtime/memory.hpp"
@@ -154,12 +156,17 @@ Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) 
         policy.per_coordinate ? policy.tolerance * static_cast<double>(m - 1) : policy.tolerance;
     Eigen::VectorXd xref = t.row(0).transpose();
     Eigen::VectorXd xrefold(m);
-    double xd = 1;
-    while (xd > threshold) {
+    double xd = 1, before = 1;
+    for (int sweep = 0; xd > threshold; ++sweep) {
+        if (detail::angles_pay(t.rows(), sweep, before, xd, threshold)) {
+            detail::finish_by_angles(t, xref.data(), {threshold, false, policy.rescale});
+            break;
+        }
+        before = xd;
         for_blocks(t, [&](const Block& b) { turn_onto(b, xref.data(), k); });
         xrefold = xref;
         // Each column summed in specimen order; one specimen is its own mean.
-        xref = rt::column_mean(t).transpose();
+        detail::column_means(t, xref.data());
         if (policy.rescale) {
             double ss = 0;
             for (rt::Index j = 0; j < m - 1; ++j) ss = ss + xref(j) * xref(j);
@@ -194,6 +201,129 @@ rt::Matrix prepared_copy(const rt::Matrix& x) {
 
 }  // namespace
 
+namespace detail {
+
+// Each column's values summed in row order and divided by the row count,
+// into out; one row is its own mean. Eight columns are summed side by side,
+// so that their additions do not wait on one another (a column on its own
+// waits on every addition), a large sample's column groups on the cores.
+void column_means(const rt::Matrix& x, double* out) {
+    const rt::Index n = x.rows(), m = x.cols();
+    constexpr rt::Index side = 8;
+    const rt::Index groups = (m + side - 1) / side;
+    const auto sum_group = [&](rt::Index g) {
+        const rt::Index first = g * side, count = std::min(side, m - first);
+        const double* col[side];
+        double s[side] = {};
+        for (rt::Index q = 0; q < side; ++q) col[q] = x.col(first + std::min(q, count - 1)).data();
+        for (rt::Index r = 0; r < n; ++r)
+            for (rt::Index q = 0; q < side; ++q) s[q] += col[q][r];
+        for (rt::Index q = 0; q < count; ++q) out[first + q] = n == 1 ? col[q][0] : s[q] / static_cast<double>(n);
+    };
+    if (x.size() < parallel_values) {
+        for (rt::Index g = 0; g < groups; ++g) sum_group(g);
+        return;
+    }
+    // Blocks of some 64k values: a wide sample of few rows has many groups.
+    rt::parallel_for(groups, std::max<rt::Index>(1, (rt::Index{1} << 16) / (side * n)), [&](rt::Index begin, rt::Index end) {
+        for (rt::Index g = begin; g < end; ++g) sum_group(g);
+    });
+}
+
+bool angles_pay(rt::Index n, int sweeps, double before, double now, double threshold) {
+    // Past this many specimens the products of every pair cost more memory
+    // than they are worth.
+    constexpr rt::Index most_rows = 1024;
+    if (n > most_rows || sweeps < 3 || !(now > threshold)) return false;
+    // Real samples shrink their change a hundredfold or more at every sweep
+    // and end within a handful; this is for those that crawl.
+    const double rate = now / before;
+    if (!(rate >= 0.5)) return false;
+    const double left = rate >= 1 ? std::numeric_limits<double>::infinity() : std::log(threshold / now) / std::log(rate);
+    // The products of every pair cost about n / 4 sweeps.
+    return left > std::max(8.0, static_cast<double>(n) / 4);
+}
+
+void finish_by_angles(rt::Matrix& t, double* xref, const ConsensusRule& rule) {
+    using Complex = std::complex<double>;
+    const rt::Index n = t.rows(), m = t.cols(), k = (m - 1) / 2;
+    // Row j as complex numbers z_j = x + iy; g(i, j) = sum of conj(z_i) z_j
+    // over the landmarks, the cosine and sine sums of every pair.
+    Eigen::MatrixXcd g(n, n);
+    const auto pair_sums = [&](rt::Index i, rt::Index j) {
+        double re = 0, im = 0;
+        for (rt::Index l = 0; l < k; ++l) {
+            const double xi = t(i, 2 * l), yi = t(i, 2 * l + 1), xj = t(j, 2 * l), yj = t(j, 2 * l + 1);
+            re += xi * xj + yi * yj;
+            im += xi * yj - yi * xj;
+        }
+        g(i, j) = Complex(re, im);
+        g(j, i) = Complex(re, -im);
+    };
+    rt::parallel_for(n, n * n * k >= parallel_values ? 1 : n, [&](rt::Index begin, rt::Index end) {
+        for (rt::Index i = begin; i < end; ++i)
+            for (rt::Index j = i; j < n; ++j) pair_sums(i, j);
+    });
+    const auto quadratic = [&](const Eigen::VectorXcd& c) { return std::max(0.0, (c.adjoint() * g * c)(0, 0).real()); };
+
+    // The running mean as sum a_j z_j: the mean of the rows, rescaled.
+    const double count = static_cast<double>(n);
+    const auto coefficients = [&](const Eigen::VectorXd& phi) {
+        Eigen::VectorXcd e(n);
+        for (rt::Index j = 0; j < n; ++j) e(j) = std::polar(1.0, phi(j));
+        const double root = rule.rescale ? std::sqrt(quadratic(e)) / count : 1.0;
+        return Eigen::VectorXcd(e / (count * root));
+    };
+    Eigen::VectorXd phi = Eigen::VectorXd::Zero(n);  // each row's turn since it came here
+    Eigen::VectorXcd a = coefficients(phi);
+    double xd;
+    do {
+        // Every row turned onto the running mean: its sums are g a.
+        const Eigen::VectorXcd sums = g * a;
+        for (rt::Index i = 0; i < n; ++i) {
+            const Complex q = std::polar(1.0, -phi(i)) * sums(i);
+            phi(i) += std::atan2(q.imag(), q.real());
+        }
+        const Eigen::VectorXcd next = coefficients(phi);
+        const double change = quadratic(next - a);
+        xd = rule.root_change ? std::sqrt(change) : change;
+        a = next;
+    } while (xd > rule.threshold);
+
+    // The rows as the last sweep turned them, and their mean.
+    for (rt::Index i = 0; i < n; ++i) {
+        const double c = std::cos(phi(i)), s = std::sin(phi(i));
+        for (rt::Index l = 0; l < k; ++l) {
+            const double x = t(i, 2 * l), y = t(i, 2 * l + 1);
+            t(i, 2 * l) = x * c - y * s;
+            t(i, 2 * l + 1) = x * s + y * c;
+        }
+    }
+    column_means(t, xref);
+    if (rule.rescale) {
+        double ss = 0;
+        for (rt::Index j = 0; j < m - 1; ++j) ss = ss + xref[j] * xref[j];
+        const double root = std::sqrt(ss);
+        for (rt::Index j = 0; j < m; ++j) xref[j] = xref[j] / root;
+    }
+}
+
+void prepare_rows(rt::Matrix& x) {
+    const rt::Index m = x.cols();
+    check_width(m);
+    const rt::Index k = (m - 1) / 2;
+    for_blocks(x, [&](const Block& b) { prepare(b, k); });
+}
+
+void turn_rows_onto(rt::Matrix& x, const double* ref) {
+    const rt::Index m = x.cols();
+    check_width(m);
+    const rt::Index k = (m - 1) / 2;
+    for_blocks(x, [&](const Block& b) { turn_onto(b, ref, k); });
+}
+
+}  // namespace detail
+
 rt::Matrix getpsup(const rt::Matrix& x, const rt::Matrix& xref) {
     check_reference(x, xref);
     rt::Matrix y = x;
@@ -215,6 +345,12 @@ Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy) {
 rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy) {
     rt::Matrix t = prepared_copy(x);
     return iterate_consensus(t, policy).transpose();
+}
+
+rt::Matrix consensus_form_of_prepared(rt::Matrix& x, const ConsensusPolicy& policy) {
+    if (x.rows() == 0) rt::errors::index_out_of_range();
+    check_width(x.cols());
+    return iterate_consensus(x, policy).transpose();
 }
 
 }  // namespace core

@@ -42,5 +42,47 @@ Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy = cons
 // The consensus form alone (the first output of getconsensus), for callers
 // that do not keep the superimposed sample.
 rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
+// The same of a sample whose rows detail::prepare_rows has prepared (a
+// bootstrap prepares its sample once for all its resamples), computed in x,
+// which is left turned.
+rt::Matrix consensus_form_of_prepared(rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
+
+namespace detail {
+// The steps of the superimpositions on every row of a sample x of odd width
+// 2k + 1, rows taken a block at a time on the cores for a large sample. A
+// row's arithmetic and its order are those of a pass over that row alone, so
+// its result depends on no other row.
+// Centred on its centroid and scaled to unit centroid size (cs left alone).
+void prepare_rows(rt::Matrix& x);
+// Turned about the origin by the least-squares angle onto ref (its 2k
+// values together, used as passed).
+void turn_rows_onto(rt::Matrix& x, const double* ref);
+// out[j] = the values of column j summed in row order, divided by the row
+// count (one row is its own mean).
+void column_means(const rt::Matrix& x, double* out);
+
+// How a rotation-only consensus iteration stops: it sweeps while its change
+// (the sum of the squared changes of the running mean's coordinates, or its
+// root) is above the threshold; rescale: the mean divided by its root sum of
+// squares.
+struct ConsensusRule {
+    double threshold;
+    bool root_change;
+    bool rescale;
+};
+// Specimens with no shape in common (clouds of random points) hold each
+// other so loosely that the iteration shrinks its change by a fraction of a
+// percent a sweep and takes thousands of sweeps, each as long as the sample
+// (6,483 sweeps for 3 clouds of 500,000 landmarks). Whether such an
+// iteration of n specimens, after `sweeps` sweeps whose last two changes were
+// `before` and `now`, is better finished by angles (finish_by_angles).
+bool angles_pay(rt::Index n, int sweeps, double before, double now, double threshold);
+// The iteration on the prepared and turned specimens t, whose running mean is
+// xref (m values), continued in the turns of the specimens alone: every sweep
+// from the products of every pair, formed once, whatever the landmarks. Ends
+// by the same rule with t and xref as the sweeps would have left them (equal
+// to rounding: their sums run in another order).
+void finish_by_angles(rt::Matrix& t, double* xref, const ConsensusRule& rule);
+}  // namespace detail
 
 }  // namespace core

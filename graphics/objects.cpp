@@ -512,7 +512,11 @@ void GraphicsStore::create_points(Handle axes, const double* xy, std::size_t cou
 void GraphicsStore::reserve_children(Handle h, std::size_t more) {
     Handles& kids = mutable_object(h).children;
     if (kids.size() + more > kids.capacity()) {
-        kids.reserve(kids.size() + more);
+        // At least doubled, as push_back grows it: a drawing made specimen by
+        // specimen asks for room each time, and room for just those would
+        // copy the whole list at every specimen (a group list of 200,000
+        // specimens drew in 139 s; bench/long_work_bench.cpp).
+        kids.reserve(std::max(kids.size() + more, 2 * kids.capacity()));
         prefer_huge_pages(kids.data() + kids.size(), more * sizeof(Handle));
     }
     // A drawing that would fill much of the windows' chunk, whose pages are

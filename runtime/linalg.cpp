@@ -5,6 +5,7 @@
 #include <Eigen/Jacobi>
 #include <Eigen/QR>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -21,6 +22,28 @@ namespace {
 
 constexpr double nan_value = std::numeric_limits<double>::quiet_NaN();
 
+// The tangent of the rotation that zeroes apq.
+double rotation_tangent(double app, double apq, double aqq) {
+    const double theta = (aqq - app) / (2.0 * apq);
+    if (std::abs(theta) > 1e150) return 1.0 / (2.0 * theta);  // theta * theta would overflow
+    const double t = 1.0 / (std::abs(theta) + std::sqrt(theta * theta + 1.0));
+    return theta < 0 ? -t : t;
+}
+
+// Whether the sweeps set apq to zero without a rotation (no noise given).
+bool negligible(double apq, double app, double aqq) {
+    constexpr double tol = std::numeric_limits<double>::epsilon();
+    return std::abs(apq) <= tol * std::sqrt(std::abs(app)) * std::sqrt(std::abs(aqq));
+}
+
+// The power of two that brings a matrix whose largest magnitude is `largest`
+// near 1, or 0 when it needs none.
+int scaling_exponent(double largest) {
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return exponent > -400 && exponent < 400 ? 0 : exponent;
+}
+
 // One Jacobi rotation in the plane (p, q), p < q, that zeroes a(p, q). Only
 // the upper triangle of a is kept (entry (i, j), i < j, in column j); v
 // collects the rotations as columns.
@@ -29,14 +52,7 @@ void rotate(Matrix& a, Matrix& v, Index p, Index q) {
     const double apq = a(p, q);
     const double app = a(p, p);
     const double aqq = a(q, q);
-    const double theta = (aqq - app) / (2.0 * apq);
-    double t;
-    if (std::abs(theta) > 1e150) {
-        t = 1.0 / (2.0 * theta);  // theta * theta would overflow
-    } else {
-        t = 1.0 / (std::abs(theta) + std::sqrt(theta * theta + 1.0));
-        if (theta < 0) t = -t;
-    }
+    const double t = rotation_tangent(app, apq, aqq);
     const double c = 1.0 / std::sqrt(t * t + 1.0);
     const double s = t * c;
     // Eigen's rotation (c, s) applied on the right maps column p to
@@ -80,15 +96,13 @@ void rotate(Matrix& a, Matrix& v, Index p, Index q) {
 // (a rank-deficient covariance matrix) would cost a full Jacobi solve.
 void jacobi_sweeps(Matrix& a, Matrix& v, const std::vector<double>& noise) {
     const Index n = a.rows();
-    constexpr double tol = std::numeric_limits<double>::epsilon();
     for (int sweep = 0; sweep < 100; ++sweep) {
         bool rotated = false;
         for (Index p = 0; p + 1 < n; ++p) {
             for (Index q = p + 1; q < n; ++q) {
                 const double apq = std::abs(a(p, q));
                 if (apq == 0.0) continue;
-                if (apq <= tol * std::sqrt(std::abs(a(p, p))) * std::sqrt(std::abs(a(q, q))) ||
-                    apq <= noise[p] * noise[q]) {
+                if (negligible(apq, a(p, p), a(q, q)) || apq <= noise[p] * noise[q]) {
                     a(p, q) = 0.0;
                     continue;
                 }
@@ -266,9 +280,7 @@ Matrix scaled_lines(const Matrix& x, const std::vector<Index>& lines, int& expon
             a(i, j) = upper_entry(x, lines[i], lines[j]);
             largest = std::max(largest, std::abs(a(i, j)));
         }
-    exponent = 0;
-    if (m > 0) std::frexp(largest, &exponent);
-    if (exponent > -400 && exponent < 400) exponent = 0;
+    exponent = m > 0 ? scaling_exponent(largest) : 0;
     if (exponent != 0) a = a.unaryExpr([exponent](double v) { return std::ldexp(v, -exponent); });
     return a;
 }
@@ -347,6 +359,33 @@ EigSym eig_sym(const Matrix& input) {
     for (double& value : pairs.values) value = std::ldexp(value, exponent);
     if (static_cast<Index>(live.size()) == n) return ordered_pairs(pairs.values, std::move(pairs.vectors));
     return with_zero_lines(pairs, live, n);
+}
+
+std::array<double, 2> eig_sym_values(double a, double b, double c) {
+    const double nan = nan_value;
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) return {nan, nan};
+    double lo = a, hi = c;
+    // A line that is exactly zero is set aside with the value 0; the other
+    // one then keeps its diagonal value exactly.
+    if ((a != 0 || b != 0) && (b != 0 || c != 0)) {
+        const int exponent = scaling_exponent(std::max({std::abs(a), std::abs(b), std::abs(c)}));
+        if (exponent != 0) {
+            a = std::ldexp(a, -exponent);
+            b = std::ldexp(b, -exponent);
+            c = std::ldexp(c, -exponent);
+        }
+        // One sweep of eig_sym's: one rotation, or none.
+        if (b != 0 && !negligible(b, a, c)) {
+            const double t = rotation_tangent(a, b, c);
+            const double app = a;
+            a = app - t * b;
+            c = c + t * b;
+        }
+        lo = std::ldexp(a, exponent);
+        hi = std::ldexp(c, exponent);
+    }
+    if (hi < lo) std::swap(lo, hi);
+    return {lo + 0.0, hi + 0.0};
 }
 
 EigSym eig_cov(const Eigen::Ref<const Matrix>& x) {

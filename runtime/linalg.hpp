@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include "runtime/matrix.hpp"
 
 namespace rt {
@@ -16,6 +17,11 @@ struct EigSym {
 // a row and column that are exactly zero give an eigenvalue exactly 0 and
 // that unit vector; no entry is -0. NaN or Inf gives NaN throughout.
 EigSym eig_sym(const Matrix& a);
+
+// The eigenvalues eig_sym gives for [a b; b c], ascending, to the bit,
+// without its allocations: for the many small problems of a distance per
+// specimen (the full Procrustes distance).
+std::array<double, 2> eig_sym_values(double a, double b, double c);
 
 // Eigen decomposition of the covariance matrix of the columns of x (rows are
 // observations, divisor n - 1), ordered and signed as eig_sym's. With fewer

@@ -22,15 +22,34 @@ struct FpDist {
 // error.
 FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2);
 
+// The unit-size position-free forms of many configurations, as fpdist forms
+// them, made once for distances to many references.
+class FpDistForms {
+public:
+    // The configurations are the columns of `columns` (x1 y1 ... xk yk with
+    // k = floor(rows / 2), a cs after them ignored).
+    explicit FpDistForms(const rt::Matrix& columns);
+
+private:
+    friend class FpDistTo;
+    rt::Index k_;
+    rt::Matrix z_;                   // 2(k - 1) x n: the contrasts of configuration i, x then y
+    std::vector<char> degenerate_;   // its landmarks all at one point
+};
+
 // fpdist(x1, x2) of many x1 against one x2: the Helmert rows and the
 // unit-size contrasts of x2 are formed once.
 class FpDistTo {
 public:
     explicit FpDistTo(const rt::Matrix& x2);
     FpDist operator()(const rt::Matrix& x1) const;
+    // x1 = configuration i of forms (the same as passing its values).
+    FpDist operator()(const FpDistForms& forms, rt::Index i) const;
+    // The sum, in the order given, of the signed squares of the distances of
+    // configurations which[0 .. n) of forms.
+    double sum_of_squares(const FpDistForms& forms, const rt::Index* which, rt::Index n) const;
 
 private:
-    rt::Matrix x2_;
     rt::Index k_;
     bool degenerate_ = false;                 // x2's landmarks all at one point
     std::vector<detail::HelmertRow> rows_;    // Helmert row i at i

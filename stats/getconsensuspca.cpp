@@ -4,8 +4,10 @@
 #include <cmath>
 #include <vector>
 #include <numbers>
+#include <utility>
 
 #include "core/geometry.hpp"
+#include "core/procrustes.hpp"
 #include "runtime/error.hpp"
 #include "stats/procrustes_steps.hpp"
 
@@ -15,35 +17,34 @@ namespace {
 
 enum class Fit { rotation, full };
 
-ConsensusPca consensus(const rt::Matrix& input, Fit fit) {
-    const rt::Index n = input.rows(), m = input.cols();
-    const rt::Index k = detail::landmark_count(input);
-    if (n == 0) rt::errors::index_out_of_range();  // no first row to start from
-    // The specimens as columns, each one's values together.
-    rt::Matrix t = input.transpose();
-    for (rt::Index i = 0; i < n; ++i) detail::normalise(t.col(i).data(), 1, k);
+// The iteration on the sample t (a specimen per row), which it normalises
+// (unless `normalised`) and fits in place. Returns the consensus form, turned onto its principal
+// axes (999 in the cs slot); the specimens are turned with it when
+// turn_specimens.
+rt::Matrix consensus_of_rows(rt::Matrix& t, Fit fit, bool normalised, bool turn_specimens) {
+    const rt::Index n = t.rows(), m = t.cols();
+    const rt::Index k = detail::landmark_count(t);
+    if (n == 0) rt::errors::index_out_of_range();  // no first specimen to start from
+    if (!normalised) detail::normalise_rows(t);
 
     const double threshold = fit == Fit::rotation ? 7.450580596923829e-10
                                                   : 1.4901161193847656e-08 * static_cast<double>(m - 1) / 2;
-    rt::Matrix xref = t.col(0).transpose();
+    rt::Matrix xref = t.row(0);
     rt::Matrix xrefold(1, m);
-    std::vector<double> sums(static_cast<std::size_t>(m));
-    double xd = 1;
-    while (xd > threshold) {
-        for (rt::Index i = 0; i < n; ++i) {
-            if (fit == Fit::rotation)
-                detail::rotate_onto(t.col(i).data(), 1, xref.data(), k);
-            else
-                detail::full_fit_onto(t.col(i).data(), 1, xref.data(), k);
+    double xd = 1, before = 1;
+    for (int sweep = 0; xd > threshold; ++sweep) {
+        // Only the turns of rotation-only fits can go on by themselves.
+        if (fit == Fit::rotation && core::detail::angles_pay(n, sweep, before, xd, threshold)) {
+            core::detail::finish_by_angles(t, xref.data(), {threshold, true, true});
+            break;
         }
+        before = xd;
+        if (fit == Fit::rotation)
+            core::detail::turn_rows_onto(t, xref.data());
+        else
+            for (rt::Index i = 0; i < n; ++i) detail::full_fit_row_onto(t, i, xref, k);
         xrefold = xref;
-        // The column mean, each column summed in row order.
-        std::fill(sums.begin(), sums.end(), 0.0);
-        for (rt::Index i = 0; i < n; ++i) {
-            const double* v = t.col(i).data();
-            for (rt::Index j = 0; j < m; ++j) sums[static_cast<std::size_t>(j)] += v[j];
-        }
-        for (rt::Index j = 0; j < m; ++j) xref(0, j) = sums[static_cast<std::size_t>(j)] / static_cast<double>(n);
+        core::detail::column_means(t, xref.data());
         double scale;
         if (fit == Fit::rotation) {
             double ss = 0;
@@ -65,9 +66,16 @@ ConsensusPca consensus(const rt::Matrix& input, Fit fit) {
     if (fit == Fit::rotation) theta = theta - 1.5707963267948966;
     const double c = std::cos(theta), s = std::sin(theta);
     detail::turn_row(xref, 0, k, c, s);
-    for (rt::Index i = 0; i < n; ++i) detail::turn(t.col(i).data(), 1, k, c, s);
+    if (turn_specimens)
+        for (rt::Index i = 0; i < n; ++i) detail::turn_row(t, i, k, c, s);
     xref(0, m - 1) = 999;
-    return {xref, t.transpose()};
+    return xref;
+}
+
+ConsensusPca consensus(const rt::Matrix& input, Fit fit) {
+    rt::Matrix t = input;
+    rt::Matrix y = consensus_of_rows(t, fit, false, true);
+    return {std::move(y), std::move(t)};
 }
 
 }  // namespace
@@ -79,5 +87,10 @@ ConsensusPca getconsensuspca(const rt::Matrix& x) {
 ConsensusPca getconsensuspcafull(const rt::Matrix& x) {
     return consensus(x, Fit::full);
 }
+
+namespace detail {
+rt::Matrix consensus_pca_form_of_normalised(rt::Matrix& t) { return consensus_of_rows(t, Fit::rotation, true, false); }
+rt::Matrix consensus_pcafull_form_of_normalised(rt::Matrix& t) { return consensus_of_rows(t, Fit::full, true, false); }
+}  // namespace detail
 
 }  // namespace stats

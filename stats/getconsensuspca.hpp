@@ -18,4 +18,13 @@ ConsensusPca getconsensuspca(const rt::Matrix& x);
 // size of their last fit (at most 1).
 ConsensusPca getconsensuspcafull(const rt::Matrix& x);
 
+namespace detail {
+// The consensus form of getconsensuspca(x) (getconsensuspcafull(x)) without
+// the aligned sample, from the rows of x as normalise_rows leaves them (a
+// bootstrap normalises its sample once for all its resamples): t is the
+// working copy, left fitted.
+rt::Matrix consensus_pca_form_of_normalised(rt::Matrix& t);
+rt::Matrix consensus_pcafull_form_of_normalised(rt::Matrix& t);
+}  // namespace detail
+
 }  // namespace stats

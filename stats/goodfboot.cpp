@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "runtime/error.hpp"
+#include "stats/fpdist.hpp"
 #include "stats/getboot.hpp"
+#include "stats/getconsensuspca.hpp"
 #include "stats/goodftst.hpp"
+#include "stats/procrustes_steps.hpp"
+#include "stats/replicate_streams.hpp"
 
 namespace stats {
 
@@ -21,36 +26,104 @@ rt::Index replicate_count(double nboots) {
 
 namespace {
 
-using Test = rt::Matrix (*)(const rt::Matrix&, const rt::Matrix&);
+enum class MeanForm { consensus, column_mean };
 
-rt::Matrix bootstrap(const rt::Matrix& x1, const rt::Matrix& x2, double nboots, Test test) {
-    const rt::Index n1 = x1.rows(), n2 = x2.rows();
-    const rt::Matrix xcom = rt::vcat(x1, x2);
-    const rt::Index count = detail::replicate_count(nboots);
-    rt::Matrix vlist(1, n1 + n2);
-    for (rt::Index j = 0; j < n1 + n2; ++j) vlist(0, j) = static_cast<double>(j + 1);
+// What every replicate reads: the pooled specimens (group 1's, then group
+// 2's), each one's values together and normalised for the consensus forms,
+// and each one's unit-size form for the distances. Each specimen's steps are
+// its own, so they are taken once for every replicate.
+struct Pool {
+    rt::Index n1, n2;
+    rt::Matrix columns;  // m x (n1 + n2)
+    FpDistForms forms;
+};
 
-    rt::Matrix y = rt::Matrix::Zero(1, count);
-    rt::Matrix group1(n1, xcom.cols()), group2(n2, xcom.cols());
-    for (rt::Index i = 0; i < count; ++i) {
-        const rt::Matrix blist = getboot(vlist);
-        for (rt::Index j = 0; j < n1; ++j)
-            group1.row(j) = xcom.row(static_cast<rt::Index>(blist(0, j)) - 1);
-        for (rt::Index j = 0; j < n2; ++j)
-            group2.row(j) = xcom.row(static_cast<rt::Index>(blist(0, n1 + j)) - 1);
-        y(0, i) = test(group1, group2)(0, 0);
+// A block's room for one replicate at a time.
+struct Workspace {
+    std::vector<rt::Index> rows;  // the drawn specimens, from 0
+    rt::Matrix group1, group2;    // each group's drawn rows
+};
+
+// The mean form of the drawn specimens rows[first, first + n).
+// The consensus forms work in `room`.
+rt::Matrix mean_form(const Pool& pool, const Workspace& w, rt::Index first, rt::Index n, MeanForm kind,
+                     rt::Matrix& room) {
+    const rt::Index m = pool.columns.rows();
+    const rt::Index* drawn = w.rows.data() + first;
+    if (kind == MeanForm::consensus) {
+        room.resize(n, m);
+        for (rt::Index i = 0; i < n; ++i) {
+            // Rows drawn all over the pool: each asked for some rows ahead.
+            if (i + 8 < n) {
+                const double* next = pool.columns.col(drawn[i + 8]).data();
+                for (rt::Index j = 0; j < m; j += 8) __builtin_prefetch(next + j);
+            }
+            room.row(i) = pool.columns.col(drawn[i]).transpose();
+        }
+        return detail::consensus_pca_form_of_normalised(room);
     }
+    // The column mean, each column summed in row order (goodftstNP's).
+    std::vector<double> sums(static_cast<std::size_t>(m), 0.0);
+    for (rt::Index i = 0; i < n; ++i) {
+        const double* from = pool.columns.col(drawn[i]).data();
+        for (rt::Index j = 0; j < m; ++j) sums[static_cast<std::size_t>(j)] += from[j];
+    }
+    rt::Matrix mean(1, m);
+    for (rt::Index j = 0; j < m; ++j) mean(0, j) = sums[static_cast<std::size_t>(j)] / static_cast<double>(n);
+    return mean;
+}
+
+// Sum of the signed squared distances of the drawn specimens rows[first,
+// first + n) from ref, in draw order.
+double squared_distances(const Pool& pool, const Workspace& w, rt::Index first, rt::Index n, const rt::Matrix& ref) {
+    return FpDistTo(ref).sum_of_squares(pool.forms, w.rows.data() + first, n);
+}
+
+// goodftst's (or goodftstNP's) F of the replicate whose drawn specimens are in
+// w.rows: the first n1 form group 1, the rest group 2.
+double replicate_f(const Pool& pool, Workspace& w, MeanForm kind) {
+    const rt::Index n1 = pool.n1, n2 = pool.n2;
+    const rt::Matrix x1ref = mean_form(pool, w, 0, n1, kind, w.group1);
+    const rt::Matrix x2ref = mean_form(pool, w, n1, n2, kind, w.group2);
+    return detail::goodall_f(static_cast<double>(n1), static_cast<double>(n2), fpdist(x1ref, x2ref).square,
+                             squared_distances(pool, w, 0, n1, x1ref), squared_distances(pool, w, n1, n2, x2ref));
+}
+
+rt::Matrix bootstrap(const rt::Matrix& x1, const rt::Matrix& x2, double nboots, MeanForm kind) {
+    const rt::Index n1 = x1.rows(), n2 = x2.rows();
+    rt::Matrix xcom = rt::vcat(x1, x2);
+    const rt::Index count = detail::replicate_count(nboots);
+    // What every replicate's test would refuse, refused before the first.
+    if (kind == MeanForm::consensus) detail::landmark_count(xcom);
+    if (n1 == 0 || n2 == 0) rt::errors::index_out_of_range();
+
+    const rt::Index l = n1 + n2, values = xcom.size();
+    FpDistForms forms(xcom.transpose());
+    if (kind == MeanForm::consensus) detail::normalise_rows(xcom);
+    const Pool pool{n1, n2, xcom.transpose(), std::move(forms)};
+    xcom.resize(0, 0);
+    rt::Matrix y = rt::Matrix::Zero(1, count);
+    // Each replicate draws its l row numbers in order (getboot of 1..l).
+    run_replicates("Bootstrap F", count, l, replicate_grain(values),
+                   [&](rt::Index begin, rt::Index end, rt::RandomStream& draws) {
+                       Workspace w;
+                       w.rows.resize(static_cast<std::size_t>(l));
+                       for (rt::Index i = begin; i < end; ++i) {
+                           for (rt::Index& r : w.rows) r = detail::draw_row_number(l, draws.rand()) - 1;
+                           y(0, i) = replicate_f(pool, w, kind);
+                       }
+                   });
     return rt::sort(y).values;
 }
 
 }  // namespace
 
 rt::Matrix goodfboot(const rt::Matrix& x1, const rt::Matrix& x2, double nboots) {
-    return bootstrap(x1, x2, nboots, &goodftst);
+    return bootstrap(x1, x2, nboots, MeanForm::consensus);
 }
 
 rt::Matrix goodfbootNP(const rt::Matrix& x1, const rt::Matrix& x2, double nboots) {
-    return bootstrap(x1, x2, nboots, &goodftstNP);
+    return bootstrap(x1, x2, nboots, MeanForm::column_mean);
 }
 
 }  // namespace stats

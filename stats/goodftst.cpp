@@ -26,7 +26,7 @@ rt::Matrix f_row(const rt::Matrix& x1, const rt::Matrix& x2, const rt::Matrix& x
     const double dfm = fpdist(x1ref, x2ref).square;
     const double s1 = squared_distances(x1, x1ref);
     const double s2 = squared_distances(x2, x2ref);
-    const double f = ((n1 + n2 - 2) * dfm) / ((1 / n1 + 1 / n2) * (s1 + s2));
+    const double f = detail::goodall_f(n1, n2, dfm, s1, s2);
     const double df1 = ((2 * lm - 2) - 1) - 1;
     rt::Matrix y(1, 3);
     y << f, df1, (n1 + n2 - 2) * df1;
@@ -34,6 +34,12 @@ rt::Matrix f_row(const rt::Matrix& x1, const rt::Matrix& x2, const rt::Matrix& x
 }
 
 }  // namespace
+
+namespace detail {
+double goodall_f(double n1, double n2, double dfm, double s1, double s2) {
+    return ((n1 + n2 - 2) * dfm) / ((1 / n1 + 1 / n2) * (s1 + s2));
+}
+}  // namespace detail
 
 rt::Matrix goodftst(const rt::Matrix& x1, const rt::Matrix& x2) {
     const rt::Matrix x1ref = getconsensuspca(x1).y;

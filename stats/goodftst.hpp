@@ -14,4 +14,11 @@ rt::Matrix goodftst(const rt::Matrix& x1, const rt::Matrix& x2);
 // The same with the plain column means as mean forms (for SBR-registered data).
 rt::Matrix goodftstNP(const rt::Matrix& x1, const rt::Matrix& x2);
 
+namespace detail {
+// F of samples of n1 and n2 specimens from the squared distance dfm between
+// their mean forms and the sums s1, s2 of their specimens' squared distances
+// from them.
+double goodall_f(double n1, double n2, double dfm, double s1, double s2);
+}  // namespace detail
+
 }  // namespace stats

@@ -4,7 +4,9 @@
 #include <limits>
 #include <numbers>
 #include <utility>
+#include <vector>
 
+#include "core/procrustes.hpp"
 #include "runtime/error.hpp"
 
 namespace stats::detail {
@@ -64,7 +66,14 @@ double centroid_size(const double* v, rt::Index stride, rt::Index k) {
 
 void normalise_rows(rt::Matrix& x) {
     const rt::Index k = landmark_count(x);
-    for (rt::Index i = 0; i < x.rows(); ++i) normalise(&x(i, 0), x.rows(), k);
+    // The core's steps, a block of rows at a time (each row's arithmetic that
+    // of normalise); then the rows without size made NaN.
+    std::vector<rt::Index> coinciding;
+    for (rt::Index i = 0; i < x.rows(); ++i)
+        if (landmarks_coincide(&x(i, 0), k, x.rows())) coinciding.push_back(i);
+    core::detail::prepare_rows(x);
+    for (const rt::Index i : coinciding)
+        for (rt::Index j = 0; j < 2 * k; ++j) x(i, j) = std::numeric_limits<double>::quiet_NaN();
 }
 
 namespace {

@@ -222,4 +222,47 @@ TEST(Getpsup, LargeSampleIsFittedAsEachRowAlone) {
     }
 }
 
+// Such clouds crawl towards their consensus for hundreds of sweeps (698 for
+// these): the iteration goes on in the turns of the specimens alone and ends
+// where the sweeps would have ended, to within the rule's own tolerance.
+TEST(Getconsensus, UnrelatedCloudsEndWhereTheSweepsWould) {
+    const rt::Matrix x = core_test::clouds(3, 2000);
+    const struct {
+        const char* name;
+        core::ConsensusPolicy policy;
+    } cases[] = {{"standard", core::consensus_standard},
+                 {"without rescaling", {7.450580596923829e-10, false, false}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::Consensus swept = core_test::swept_consensus(x, c.policy.tolerance, false, c.policy.rescale);
+        const core::Consensus got = core::getconsensus(x, c.policy);
+        EXPECT_TRUE(near(got.y, swept.y, 1e-8));
+        EXPECT_TRUE(near(got.xpt, swept.xpt, 1e-8));
+    }
+}
+
+// Only iterations that crawl far from their end change method: real samples
+// shrink their change a hundredfold a sweep.
+TEST(Getconsensus, OnlyACrawlingIterationGoesOnInTurns) {
+    const double threshold = 7.450580596923829e-10;
+    const struct {
+        rt::Index n;
+        int sweeps;
+        double before, now;
+        bool angles;
+    } cases[] = {
+        {3, 3, 6.6e-06, 6.2e-09, false},    // a real sample
+        {3, 3, 1.87e-3, 1.84e-3, true},     // clouds
+        {3, 2, 1.87e-3, 1.84e-3, false},    // too early to tell
+        {3, 3, 1.2e-09, 1.0e-09, false},    // slow, but all but done
+        {2000, 3, 1.87e-3, 1.84e-3, false},  // too many specimens for the products of every pair
+        {600, 3, 1.87e-3, 1.84e-3, true},
+        {3, 3, 1e-3, 2e-3, true},           // growing
+        {3, 3, 1e-3, std::nan(""), false},  // not a number: the loop ends anyway
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::detail::angles_pay(c.n, c.sweeps, c.before, c.now, threshold), c.angles)
+            << c.n << " " << c.sweeps << " " << c.before << " " << c.now;
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include "core/procrustes.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/random.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/test_support.hpp"
@@ -58,5 +60,45 @@ private:
     rt::ScriptedFrontEnd* fe_ = nullptr;
     std::unique_ptr<rt::FrontEnd> previous_;
 };
+
+// The consensus rule's sweeps spelled out, without a change of method: each
+// row turned onto the running mean, the mean rescaled or not, the change
+// (or its root) against the threshold.
+inline core::Consensus swept_consensus(const rt::Matrix& x, double threshold, bool root_change, bool rescale) {
+    rt::Matrix t = x;
+    core::detail::prepare_rows(t);
+    const rt::Index n = t.rows(), m = t.cols(), k = (m - 1) / 2;
+    rt::Matrix xref = t.row(0);
+    for (double xd = 1; xd > threshold;) {
+        for (rt::Index i = 0; i < n; ++i) {
+            double ct = 0, st = 0;
+            for (rt::Index l = 0; l < k; ++l) {
+                ct += xref(0, 2 * l) * t(i, 2 * l) + xref(0, 2 * l + 1) * t(i, 2 * l + 1);
+                st += t(i, 2 * l) * xref(0, 2 * l + 1) - t(i, 2 * l + 1) * xref(0, 2 * l);
+            }
+            const double theta = std::atan2(st, ct);
+            for (rt::Index l = 0; l < k; ++l) {
+                const double a = t(i, 2 * l), b = t(i, 2 * l + 1);
+                t(i, 2 * l) = a * std::cos(theta) - b * std::sin(theta);
+                t(i, 2 * l + 1) = a * std::sin(theta) + b * std::cos(theta);
+            }
+        }
+        const rt::Matrix old = xref;
+        xref = t.colwise().mean();
+        if (rescale) xref /= xref.leftCols(m - 1).norm();
+        xd = (xref - old).leftCols(m - 1).squaredNorm();
+        if (root_change) xd = std::sqrt(xd);
+    }
+    return {xref, t};
+}
+
+// n specimens of k landmarks, each a cloud of random points: no shape in
+// common.
+inline rt::Matrix clouds(int n, int k) {
+    rt::RandomStream rs;
+    rt::Matrix x = rs.rand(n, 2 * k + 1);
+    x.col(2 * k).setOnes();
+    return x;
+}
 
 }  // namespace core_test

@@ -178,4 +178,32 @@ TEST_F(GraphicsCompact, ALargeDrawingLeavesEveryObjectInPlace) {
     EXPECT_EQ(rt::get(after, "YData").scalar(), 6);
 }
 
+// A sample drawn specimen by specimen asks for room for each specimen's
+// points; the children list must still grow by doubling, not move at every
+// specimen (which made the drawing quadratic in the specimens), and keep
+// every point in drawing order.
+TEST_F(GraphicsCompact, RoomAskedPerSpecimenGrowsTheListGeometrically) {
+    rt::hold(true);
+    const rt::Handle a = rt::gca();
+    constexpr int specimens = 5000, landmarks = 12;
+    int moves = 0;
+    const double* last = nullptr;
+    std::vector<double> xy(2 * landmarks);
+    for (int i = 0; i < specimens; ++i) {
+        rt::PointPlotter points("k.", {});
+        points.reserve(landmarks);
+        for (int j = 0; j < landmarks; ++j) xy[2 * j] = xy[2 * j + 1] = i * landmarks + j;
+        points.plot_pairs(xy.data(), landmarks);
+        const double* now = rt::graphics().axes(a).children.data();
+        moves += now != last;
+        last = now;
+    }
+    EXPECT_LE(moves, 40);  // about log2(60,000)
+    const rt::Handles& kids = rt::graphics().axes(a).children;
+    ASSERT_EQ(kids.size(), static_cast<std::size_t>(specimens * landmarks));
+    EXPECT_TRUE(std::is_sorted(kids.begin(), kids.end()));
+    for (const std::size_t i : {std::size_t{0}, kids.size() / 2, kids.size() - 1})
+        EXPECT_EQ(rt::get(kids[i], "XData").scalar(), static_cast<double>(i));
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // partial Procrustes (also for a second pair, with the range of the
 // difference of the two pairs' distances), full Procrustes, and between the
 // SBR mean forms with every resampled mean drawn.
+#include <utility>
+#include <vector>
+
 #include "runtime/echo.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/window.hpp"
@@ -37,10 +40,10 @@ void DistanceDist(State& s, const rt::Value&) {
     if (!pair_comparable(s)) return;
     rt::Matrix drange;
     {
-        rt::cla();
         kit::BusyPointer busy;
         const double nboots = bootstrap_count();
         drange = stats::pdistbootshow2(s.DATA1, s.DATA2, nboots, alpha);
+        rt::cla();  // after the replicates: a stopped range leaves the picture
         const double distance = consensus_distance(s.DATA1, s.DATA2);
         kit::set_text("OutBox", range_text(messages::partial_range, messages::partial_error, distance, drange));
     }
@@ -51,10 +54,10 @@ void DistanceFour(State& s, const rt::Value&) {
     if (!pair_comparable(s) || !second_pair_comparable(s)) return;
     rt::Matrix drange;
     {
-        rt::cla();
         kit::BusyPointer busy;
         const double nboots = bootstrap_count();
         drange = stats::pdistbootshow3(s.DATA1, s.DATA2, s.DATA3, s.DATA4, nboots, alpha);
+        rt::cla();
         rt::echo_named("drange", [&] { return drange; });
         const double distance12 = consensus_distance(s.DATA1, s.DATA2);
         const double distance34 = consensus_distance(s.DATA3, s.DATA4);
@@ -96,8 +99,12 @@ void SBRDistanceDist(State& s, const rt::Value&) {
         const rt::Matrix mean1m3 = rt::column_mean(data1bc);
         const rt::Matrix mean2m3 = rt::column_mean(data2bc);
         const double distance = stats::pdistbc(mean1m3, mean2m3)(0, 0);
+        std::vector<std::pair<rt::Matrix, rt::Matrix>> means;
+        drange = stats::sbrdistbootshow(data1bc, data2bc, nboots, alpha,
+                                        [&](const rt::Matrix& a, const rt::Matrix& b) { means.emplace_back(a, b); });
+        // Drawn once every replicate has run: a stopped range leaves the picture.
         rt::cla();
-        drange = stats::sbrdistbootshow(data1bc, data2bc, nboots, alpha, &show_replicate_means);
+        for (const auto& [bmean1, bmean2] : means) show_replicate_means(bmean1, bmean2);
         display::showshape(mean1m3, "k+");
         display::showshape(mean2m3, "k+");
         kit::set_text("OutBox", range_text(messages::sbr_range, messages::distance_error, distance, drange));

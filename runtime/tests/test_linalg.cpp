@@ -2,6 +2,7 @@
 
 #include <Eigen/LU>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cmath>
 #include <vector>
@@ -179,6 +180,37 @@ TEST(EigSym, EdgeInputs) {
                 EXPECT_NEAR(e.values(k) / scale, 2 - 2 * std::cos((k + 1) * M_PI / (n + 1)), 1e-12) << scale;
             EXPECT_LT(max_abs(e.vectors.transpose() * e.vectors - rt::Matrix::Identity(n, n)), 1e-14) << scale;
         }
+}
+
+// The allocation-free 2 x 2 values are eig_sym's to the bit: every way the
+// solver can go (a rotation, an off-diagonal too small to rotate, a line set
+// aside, scaling of extreme magnitudes, NaN), and many random matrices.
+TEST(EigSym, TwoByTwoValuesAreThoseOfTheSolverBitForBit) {
+    const double nan = std::nan("");
+    std::vector<std::array<double, 3>> cases = {
+        {2, 1, 2},        {1, 0, 3},       {3, 0, 1},     {0, 0, 0},       {-0.0, 0, 0},    {0, 0, 5},
+        {5, 0, 0},        {0, 1, 0},       {1, 1e-300, 1}, {1e300, 1e299, 1e-300}, {1e-300, 1e-310, 2e-300},
+        {1e300, 0, 1e-300}, {1, 1, 1},     {-2, 3, -2},   {1, 1e-17, 1},   {nan, 1, 1},     {1, INFINITY, 1}};
+    rt::RandomStream rs;
+    for (int i = 0; i < 2000; ++i) {
+        const double scale = std::ldexp(1.0, static_cast<int>(rs.rand() * 60) - 30);
+        cases.push_back({scale * (rs.rand() - 0.5), scale * (rs.rand() - 0.5), scale * (rs.rand() - 0.5)});
+        cases.push_back({rs.rand(), 1e-9 * rs.rand(), rs.rand()});
+    }
+    for (const auto& [a, b, c] : cases) {
+        rt::Matrix m(2, 2);
+        m << a, b, b, c;
+        const rt::Matrix full = rt::eig_sym(m).values;
+        const std::array<double, 2> values = rt::eig_sym_values(a, b, c);
+        for (int k = 0; k < 2; ++k) {
+            if (std::isnan(full(k))) {
+                EXPECT_TRUE(std::isnan(values[static_cast<std::size_t>(k)]));
+                continue;
+            }
+            EXPECT_EQ(std::memcmp(&values[static_cast<std::size_t>(k)], &full(k), sizeof(double)), 0)
+                << a << " " << b << " " << c << ": " << values[static_cast<std::size_t>(k)] << " vs " << full(k);
+        }
+    }
 }
 
 TEST(Inverse, RegularSingularAndNonSquare) {

@@ -10,6 +10,7 @@
 #include "stats/fpdist.hpp"
 #include "stats/getconsensuspca.hpp"
 #include "stats/getfullpsup.hpp"
+#include "stats/procrustes_steps.hpp"
 
 namespace {
 
@@ -149,6 +150,22 @@ TEST(ConsensusPca, IdenticalSpecimensAllMatchTheConsensus) {
         expect_row_near(r.xpt.row(i).leftCols(12), r.y.leftCols(12), 1e-12);
         EXPECT_EQ(r.xpt(i, 12), i + 1);
     }
+}
+
+// Clouds of random points with no shape in common crawl towards their
+// consensus (the change shrinks by under 2 % a sweep): the iteration ends
+// where the rule's sweeps end, then turns as ever.
+TEST(ConsensusPca, UnrelatedCloudsEndWhereTheSweepsWould) {
+    const Matrix x = core_test::clouds(3, 2000);
+    const core::Consensus swept = core_test::swept_consensus(x, 7.450580596923829e-10, true, true);
+    Matrix y = swept.y, xpt = swept.xpt;
+    const double theta = stats::detail::principal_axis_angle(y, 2000) - 1.5707963267948966;
+    stats::detail::turn_row(y, 0, 2000, std::cos(theta), std::sin(theta));
+    for (rt::Index i = 0; i < 3; ++i) stats::detail::turn_row(xpt, i, 2000, std::cos(theta), std::sin(theta));
+    y(0, 4000) = 999;
+    const stats::ConsensusPca got = stats::getconsensuspca(x);
+    EXPECT_TRUE(core_test::near(got.y, y, 1e-8));
+    EXPECT_TRUE(core_test::near(got.xpt, xpt, 1e-8));
 }
 
 TEST(ConsensusPca, RefusesWhatCannotBeFitted) {

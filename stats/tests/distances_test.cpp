@@ -7,6 +7,7 @@
 #include "core/geometry.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
+#include "runtime/random.hpp"
 #include "stats/fpdist.hpp"
 #include "stats/helmert.hpp"
 #include "stats/pdist.hpp"
@@ -76,6 +77,31 @@ TEST(Fpdist, FormWhoseLandmarksCoincideHasNoDistance) {
             EXPECT_TRUE(std::isnan(d.square)) << at;
             EXPECT_TRUE(std::isnan(d.distance)) << at;
         }
+    }
+}
+
+// Beyond 256 landmarks the Helmert contrasts are summed from running sums
+// (linear in the landmarks, not quadratic): the distance is still the full
+// Procrustes distance, here against its closed form from the centred forms
+// (beta = the sum of the singular values of their 2 x 2 cross products), on
+// both sides of the change and for a moved, scaled and mirrored copy.
+TEST(Fpdist, ManyLandmarksGiveTheClosedFormDistance) {
+    for (const int k : {256, 257, 2000}) {
+        SCOPED_TRACE(k);
+        rt::RandomStream rs;
+        const Matrix a = rs.randn(1, 2 * k + 1), b = rs.randn(1, 2 * k + 1);
+        const auto centred = [k](const Matrix& r) {
+            Matrix z(k, 2);
+            for (int l = 0; l < k; ++l) z.row(l) << r(0, 2 * l), r(0, 2 * l + 1);
+            z.rowwise() -= z.colwise().mean();
+            return Matrix(z / z.norm());
+        };
+        const Matrix c = centred(a).transpose() * centred(b);
+        const double beta = std::sqrt(c.squaredNorm() + 2 * std::abs(c.determinant()));
+        EXPECT_NEAR(stats::fpdist(a, b).square, 1 - beta * beta, 1e-12);
+        Matrix mirrored = core_test::similar(a, 0.7, 3, 5, -2);
+        for (int l = 0; l < k; ++l) mirrored(0, 2 * l) = -mirrored(0, 2 * l);
+        EXPECT_NEAR(stats::fpdist(mirrored, a).square, 0, 1e-12);
     }
 }
 

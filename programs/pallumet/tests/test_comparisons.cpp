@@ -2,12 +2,15 @@
 // the busy pointer on every path, the dialogs and the display turn.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include "pallumet_fixture.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "programs/pallumet/significance.hpp"
 #include "core/baseline.hpp"
 #include "runtime/calls.hpp"
+#include "runtime/long_work.hpp"
 #include "runtime/random.hpp"
+#include "runtime/scripted_frontend.hpp"
 
 namespace {
 
@@ -114,6 +117,39 @@ TEST_F(PallumetCompare, TheSBRRangeDrawsTheMeansOfEveryReplicate) {
                           rt::Value(core::meth3sup(core::basereg(state().DATA2, 1, 2)))};
     rt::feval("sbrdistbootshow", 1, {sbr[0], sbr[1], rt::Value(10.0), rt::Value(0.2)});
     EXPECT_EQ(axes_children(), 2u * 10 * 4);
+}
+
+// Groups large enough that 2,500 replicates run far longer than the first
+// report of progress, stopped there: the result box, the picture and the
+// pointer are as they were, and the random stream too, so the next run gives
+// what an uninterrupted one would have.
+TEST_F(PallumetCompare, AStoppedBootstrapChangesNothing) {
+    struct Stopping : rt::ScriptedFrontEnd {
+        bool work_progress(std::int64_t) override { return true; }
+    };
+    const std::unique_ptr<rt::FrontEnd> scripted = rt::set_frontend(std::make_unique<Stopping>());
+    rt::Matrix a(2000, 25), b(2000, 25);
+    for (rt::Index i = 0; i < a.rows(); ++i)
+        for (rt::Index j = 0; j < 25; ++j) {
+            a(i, j) = std::cos(0.7 * static_cast<double>(j) + 0.01 * static_cast<double>(i % 97)) + (j % 2 ? 3 : 0);
+            b(i, j) = std::sin(0.7 * static_cast<double>(j) + 0.02 * static_cast<double>(i % 89)) + (j % 2 ? 3 : 0);
+        }
+    state().DATA1 = state().DATA3 = a;
+    state().DATA2 = state().DATA4 = b;
+    tick("BootBox", 5);
+    type("OutBox", "before");
+    rt::plot(0, 0, "k.");
+    for (const char* action : {"GoodallFP", "DistanceDist", "SBRDistanceDist"}) {
+        SCOPED_TRACE(action);
+        rt::random_stream().seed(43);
+        rt::RandomStream next = rt::random_stream();
+        const double draw = next.rand();
+        EXPECT_THROW(act(action), rt::WorkStopped);
+        EXPECT_EQ(text("OutBox"), "before");
+        EXPECT_EQ(axes_children(), 1u);
+        EXPECT_EQ(pointer(), "arrow");
+        EXPECT_EQ(rt::random_stream().rand(), draw);
+    }
 }
 
 TEST_F(PallumetCompare, BaselineDisplaysKeepTheDisplayTurn) {

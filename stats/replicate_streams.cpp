@@ -1,0 +1,72 @@
+#include "stats/replicate_streams.hpp"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "runtime/long_work.hpp"
+
+namespace stats {
+
+namespace {
+
+// Hands each block a copy of the program's stream at the block's first draw.
+// The program's stream moves on block by block in block order, under a lock:
+// a block that asks before an earlier one moves it past that one too,
+// keeping a copy at the earlier block's start for when it asks. Only the
+// engine's steps are taken twice (here and in the block); the blocks' own
+// draws run on their threads.
+class BlockStreams {
+public:
+    BlockStreams(rt::RandomStream& stream, rt::Index count, rt::Index draws, rt::Index grain)
+        : stream_(stream), count_(count), draws_(draws), grain_(grain) {}
+
+    rt::RandomStream at(rt::Index begin) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (next_ <= begin) {
+            waiting_.emplace(next_, stream_);
+            const rt::Index end = std::min(count_, next_ + grain_);
+            for (rt::Index d = (end - next_) * draws_; d > 0; --d) stream_.rand();
+            next_ = end;
+        }
+        const auto it = waiting_.find(begin);
+        rt::RandomStream s = std::move(it->second);
+        waiting_.erase(it);
+        return s;
+    }
+
+private:
+    std::mutex mutex_;
+    rt::RandomStream& stream_;
+    const rt::Index count_, draws_, grain_;
+    rt::Index next_ = 0;  // the first replicate the program's stream has not passed
+    std::map<rt::Index, rt::RandomStream> waiting_;
+};
+
+}  // namespace
+
+void run_replicates(const std::string& what, rt::Index count, rt::Index draws_per_replicate, rt::Index grain,
+                    const ReplicateBlock& body) {
+    rt::RandomStream& stream = rt::random_stream();
+    const rt::RandomStream before = stream;
+    const rt::Index block = std::max<rt::Index>(grain, 1);
+    BlockStreams streams(stream, count, draws_per_replicate, block);
+    try {
+        rt::parallel_for_reporting(what, count, block, [&](rt::Index begin, rt::Index end) {
+            // A loop on one thread is handed all of its range at once.
+            for (rt::Index first = begin; first < end; first += block) {
+                rt::RandomStream draws = streams.at(first);
+                body(first, std::min(end, first + block), draws);
+            }
+        });
+    } catch (...) {
+        stream = before;
+        throw;
+    }
+}
+
+rt::Index replicate_grain(rt::Index values) {
+    return std::clamp<rt::Index>((rt::Index{1} << 20) / std::max<rt::Index>(values, 1), 1, 64);
+}
+
+}  // namespace stats
