@@ -6,6 +6,7 @@
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
+#include "runtime/long_work.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
 
@@ -55,6 +56,8 @@ rt::List run_figure_module(const std::function<rt::Handle()>& start, int nargout
     const rt::List rest(varargin.begin() + 1, varargin.end());
     try {
         return {rt::feval(name, nargout, rest)};
+    } catch (const rt::WorkStopped&) {
+        throw;  // the user's stop, no error: the dispatcher ends the action quietly
     } catch (const std::bad_alloc&) {
         rt::console().error(rt::errors::not_enough_memory(name));
         return {rt::List{}};

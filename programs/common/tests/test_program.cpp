@@ -148,6 +148,11 @@ TEST_F(FigureModule, CallsByNameRunInsideItsTrap) {
     EXPECT_EQ(rt::feval("KitProbe", 1, {rt::Value("twice"), rt::Value(2.5)}).at(0).scalar(), 5);
     EXPECT_TRUE(rt::feval("KitProbe", 0, {rt::Value(5.0)}).empty());
     EXPECT_EQ(console(), "");
+
+    // A loop the user stopped is no error: it passes to the dispatcher, which
+    // ends the action quietly.
+    EXPECT_THROW(rt::feval("KitProbe", 0, {rt::Value("stopped")}), rt::WorkStopped);
+    EXPECT_EQ(console(), "");
 }
 
 using Switchyards = KitTest;
