@@ -14,7 +14,7 @@ TEST_F(ProgramTables, TableListsTheNamesInOrderWithTheCountsOfTheirRegistration)
     const rt::RegistrationRecord& r = p.record();
     EXPECT_NO_THROW(rt::check_record(r));
     const std::vector<std::string> names = {"KitProbe", "probesw", "setsymbolfill", "getpsup",
-                                            "twice",    "KitAux",  "guidata"};
+                                            "twice",    "stopped", "KitAux",        "guidata"};
     ASSERT_EQ(r.function_count, static_cast<int>(names.size()));
     EXPECT_EQ(r.module_count, r.function_count + 2);
     for (int i = 0; i < r.function_count; ++i) EXPECT_EQ(r.functions[i].name, names[static_cast<std::size_t>(i)]);
@@ -28,7 +28,7 @@ TEST_F(ProgramTables, TableListsTheNamesInOrderWithTheCountsOfTheirRegistration)
     }
     // The figure modules with their placeholder callbacks (three fixed inputs
     // and a list, a list out).
-    for (const auto& [i, count] : {std::pair{0, 2}, std::pair{5, 1}}) {
+    for (const auto& [i, count] : {std::pair{0, 2}, std::pair{6, 1}}) {
         const rt::FunctionEntry& m = r.functions[i];
         EXPECT_EQ(m.nin, -1);
         EXPECT_EQ(m.nout, -1);
