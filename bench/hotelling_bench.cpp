@@ -15,7 +15,7 @@
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/scripted_frontend.hpp"
-#include "stats/hoT2b.hpp"
+#include "stats/hotelling.hpp"
 
 namespace {
 

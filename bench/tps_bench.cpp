@@ -20,7 +20,7 @@
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 #include "tps/tps_reader.hpp"
 
 namespace {

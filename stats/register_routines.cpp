@@ -5,17 +5,13 @@
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/text.hpp"
-#include "stats/fpdist.hpp"
-#include "stats/getboot.hpp"
-#include "stats/getconsensuspca.hpp"
-#include "stats/getfullpsup.hpp"
-#include "stats/goodfboot.hpp"
-#include "stats/goodftst.hpp"
+#include "stats/distances.hpp"
+#include "stats/resampling.hpp"
+#include "stats/consensus.hpp"
+#include "stats/goodall.hpp"
 #include "stats/helmert.hpp"
-#include "stats/hoT2b.hpp"
-#include "stats/mpgi.hpp"
-#include "stats/pdist.hpp"
-#include "stats/pdistboot.hpp"
+#include "stats/hotelling.hpp"
+#include "stats/bootstrap_ranges.hpp"
 
 namespace stats {
 

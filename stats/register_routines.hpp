@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the two-group statistics for calls by name.
-#include "stats/pdistboot.hpp"
+#include "stats/bootstrap_ranges.hpp"
 
 namespace rt {
 class Catalogue;

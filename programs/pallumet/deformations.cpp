@@ -11,7 +11,7 @@
 #include "programs/pallumet/guards.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "runtime/text.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 namespace pallumet::actions {
 

@@ -15,9 +15,9 @@
 #include "programs/pallumet/replicate_means.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
-#include "stats/getconsensuspca.hpp"
-#include "stats/pdist.hpp"
-#include "stats/pdistboot.hpp"
+#include "stats/consensus.hpp"
+#include "stats/distances.hpp"
+#include "stats/bootstrap_ranges.hpp"
 
 namespace pallumet::actions {
 

@@ -9,7 +9,7 @@
 #include "programs/common/window.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "runtime/text.hpp"
-#include "stats/hoT2b.hpp"
+#include "stats/hotelling.hpp"
 
 namespace pallumet {
 

@@ -10,11 +10,10 @@
 #include "programs/pallumet/messages.hpp"
 #include "programs/pallumet/significance.hpp"
 #include "runtime/text.hpp"
-#include "stats/getconsensuspca.hpp"
-#include "stats/goodfboot.hpp"
-#include "stats/goodftst.hpp"
-#include "stats/hoT2b.hpp"
-#include "stats/pdist.hpp"
+#include "stats/consensus.hpp"
+#include "stats/goodall.hpp"
+#include "stats/hotelling.hpp"
+#include "stats/distances.hpp"
 
 namespace pallumet::actions {
 

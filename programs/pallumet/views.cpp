@@ -6,7 +6,7 @@
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/guards.hpp"
 #include "graphics/graphics.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 namespace pallumet::actions {
 

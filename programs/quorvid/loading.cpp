@@ -25,7 +25,7 @@
 #include "runtime/error.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 namespace quorvid::actions {
 

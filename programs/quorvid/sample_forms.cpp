@@ -6,7 +6,7 @@
 #include "programs/common/guards.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "runtime/error.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 namespace quorvid {
 

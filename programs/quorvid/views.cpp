@@ -11,7 +11,7 @@
 #include "programs/quorvid/sample_forms.hpp"
 #include "programs/quorvid/views.hpp"
 #include "programs/quorvid/window_state.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 namespace quorvid {
 

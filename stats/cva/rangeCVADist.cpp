@@ -10,7 +10,7 @@
 #include "runtime/linalg.hpp"
 #include "runtime/random.hpp"
 #include "stats/cva/ordinal_groups.hpp"
-#include "stats/replicate_streams.hpp"
+#include "stats/resampling.hpp"
 
 namespace stats {
 

@@ -7,7 +7,7 @@
 #include "core/tests/test_support.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 namespace {
 

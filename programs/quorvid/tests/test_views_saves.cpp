@@ -16,7 +16,7 @@
 #include "programs/quorvid/sample_forms.hpp"
 #include "runtime/tests/test_support.hpp"
 #include "runtime/text.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 namespace {
 

@@ -1,15 +1,30 @@
 #pragma once
-// Loops of replicates (bootstrap, Monte-Carlo) on every core, with the random
-// draws of one thread: replicate i takes the uniform draws [i d, (i + 1) d)
-// of the program's stream, counted from where the stream stood when the loop
-// started, whatever thread computes it. So every result is the same for any
-// number of cores, and the same as a loop that draws replicate by replicate.
+// Resampling: rows drawn with replacement from the program's random stream,
+// and loops of replicates on every core with the draws of one thread.
 #include <functional>
 #include <string>
 #include "runtime/matrix.hpp"
 #include "runtime/random.hpp"
 
 namespace stats {
+
+// A 1 x l row of elements of x drawn with replacement, l = length(x) (the
+// number of elements of a vector; the longer side of a matrix, whose elements
+// are then numbered in column order): element i is x(ceil(l u_i)) for the
+// i-th uniform draw u_i of the program's random stream. Consumes l draws.
+rt::Matrix getboot(const rt::Matrix& x);
+
+namespace detail {
+// Row number ceil(l u) for a uniform draw u, checked to lie in 1..l (draws come
+// from the stream, which tests may script).
+rt::Index draw_row_number(rt::Index l, double u);
+}  // namespace detail
+
+// Loops of replicates (bootstrap, Monte-Carlo) on every core, with the random
+// draws of one thread: replicate i takes the uniform draws [i d, (i + 1) d)
+// of the program's stream, counted from where the stream stood when the loop
+// started, whatever thread computes it. So every result is the same for any
+// number of cores, and the same as a loop that draws replicate by replicate.
 
 // A block of replicates [begin, end) and the stream at the first draw of
 // replicate begin, for the block's own use.

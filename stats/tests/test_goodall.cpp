@@ -8,10 +8,9 @@
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
-#include "stats/fpdist.hpp"
-#include "stats/getboot.hpp"
-#include "stats/goodfboot.hpp"
-#include "stats/goodftst.hpp"
+#include "stats/distances.hpp"
+#include "stats/resampling.hpp"
+#include "stats/goodall.hpp"
 
 namespace {
 

@@ -21,14 +21,12 @@
 #include "runtime/random.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "stats/cva/rangeCVADist.hpp"
-#include "stats/getboot.hpp"
-#include "stats/getconsensuspca.hpp"
-#include "stats/goodfboot.hpp"
-#include "stats/goodftst.hpp"
-#include "stats/pdist.hpp"
-#include "stats/pdistboot.hpp"
+#include "stats/resampling.hpp"
+#include "stats/consensus.hpp"
+#include "stats/goodall.hpp"
+#include "stats/distances.hpp"
+#include "stats/bootstrap_ranges.hpp"
 #include "stats/procrustes_steps.hpp"
-#include "stats/replicate_streams.hpp"
 
 namespace {
 

@@ -8,9 +8,8 @@
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
-#include "stats/fpdist.hpp"
+#include "stats/distances.hpp"
 #include "stats/helmert.hpp"
-#include "stats/pdist.hpp"
 
 namespace {
 

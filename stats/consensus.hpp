@@ -1,9 +1,12 @@
 #pragma once
-// Principal-axis consensus forms of one sample, by repeated Procrustes fits of
-// every specimen onto the running mean.
+// Consensus forms turned to their principal axes, and the full Procrustes fit
+// of a sample onto a form.
 #include "runtime/matrix.hpp"
 
 namespace stats {
+
+// Principal-axis consensus forms of one sample, by repeated Procrustes fits of
+// every specimen onto the running mean.
 
 struct ConsensusPca {
     rt::Matrix y;    // consensus form, one row, 999 in the cs slot
@@ -26,5 +29,11 @@ namespace detail {
 rt::Matrix consensus_pca_form_of_normalised(rt::Matrix& t);
 rt::Matrix consensus_pcafull_form_of_normalised(rt::Matrix& t);
 }  // namespace detail
+
+// Full Procrustes fit (scale and rotation, no reflection) of every row of x,
+// first centred and scaled to unit centroid size, onto the form xref. xref is
+// used as passed, neither centred nor scaled: the fit is about the origin.
+// Column m of each row (cs) is carried.
+rt::Matrix getfullpsup(const rt::Matrix& x, const rt::Matrix& xref);
 
 }  // namespace stats

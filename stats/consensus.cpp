@@ -1,10 +1,10 @@
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
@@ -92,5 +92,15 @@ namespace detail {
 rt::Matrix consensus_pca_form_of_normalised(rt::Matrix& t) { return consensus_of_rows(t, Fit::rotation, true, false); }
 rt::Matrix consensus_pcafull_form_of_normalised(rt::Matrix& t) { return consensus_of_rows(t, Fit::full, true, false); }
 }  // namespace detail
+
+rt::Matrix getfullpsup(const rt::Matrix& input, const rt::Matrix& xref) {
+    rt::Matrix x = input;
+    if (x.rows() == 0) return x;  // nothing to fit, whatever the width
+    const rt::Index k = detail::landmark_count(x);
+    if (xref.size() < x.cols() - 1) rt::errors::index_out_of_range();
+    detail::normalise_rows(x);
+    for (rt::Index i = 0; i < x.rows(); ++i) detail::full_fit_row_onto(x, i, xref, k);
+    return x;
+}
 
 }  // namespace stats

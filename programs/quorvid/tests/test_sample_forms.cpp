@@ -8,7 +8,7 @@
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
 #include "runtime/error.hpp"
-#include "stats/getconsensuspca.hpp"
+#include "stats/consensus.hpp"
 
 namespace {
 

@@ -1,4 +1,8 @@
 #pragma once
+// Hotelling's T-square test of two BC-registered samples, the generalised
+// inverse it inverts the pooled covariance by, and the sums of outer
+// products both are made of.
+#include <vector>
 #include "runtime/matrix.hpp"
 
 namespace stats {
@@ -23,5 +27,21 @@ rt::Matrix hoT2b(const rt::Matrix& x1, const rt::Matrix& x2);
 // inverse's sum of outer products) and with n (v - 1)^2 / 2 (the scatters).
 double hoT2b_bytes(double n, double v);
 double hoT2b_operations(double n, double v);
+
+// Generalised inverse of a symmetric matrix from its eigen decomposition: the
+// sum of v v' / lambda over the eigenpairs whose eigenvalue is not exactly 0.
+// No tolerance: a tiny eigenvalue contributes its full 1 / lambda. A matrix that
+// is not square is the runtime's error; one holding NaN or Inf gives NaN.
+rt::Matrix mpgi(const rt::Matrix& x);
+
+// The symmetric sums of outer products that Hotelling's pooled covariance and
+// the generalised inverse are made of, term by term in column order.
+
+// y(r, c) = sum over the listed columns i, in list order, of
+// (a(r, i) * a(c, i)) / divisors[i], or of a(r, i) * a(c, i) when divisors is
+// empty. Every entry is summed in that order whatever the size, so the result
+// does not depend on how the work is laid out; y is exactly symmetric.
+rt::Matrix sum_of_outer_products(const rt::Matrix& a, const std::vector<rt::Index>& columns,
+                                 const std::vector<double>& divisors = {});
 
 }  // namespace stats

@@ -6,9 +6,7 @@
 
 #include "core/baseline.hpp"
 #include "runtime/error.hpp"
-#include "stats/hoT2b.hpp"
-#include "stats/mpgi.hpp"
-#include "stats/outer_products.hpp"
+#include "stats/hotelling.hpp"
 
 namespace {
 

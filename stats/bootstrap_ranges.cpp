@@ -1,4 +1,4 @@
-#include "stats/pdistboot.hpp"
+#include "stats/bootstrap_ranges.hpp"
 
 #include <cmath>
 #include <utility>
@@ -8,12 +8,11 @@
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
-#include "stats/getboot.hpp"
-#include "stats/getconsensuspca.hpp"
-#include "stats/goodfboot.hpp"
-#include "stats/pdist.hpp"
+#include "stats/consensus.hpp"
+#include "stats/distances.hpp"
+#include "stats/goodall.hpp"
 #include "stats/procrustes_steps.hpp"
-#include "stats/replicate_streams.hpp"
+#include "stats/resampling.hpp"
 
 namespace stats {
 

@@ -1,4 +1,4 @@
-#include "stats/fpdist.hpp"
+#include "stats/distances.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "core/procrustes.hpp"
 #include "runtime/error.hpp"
 #include "runtime/linalg.hpp"
+#include "stats/consensus.hpp"
 #include "stats/helmert.hpp"
 #include "stats/procrustes_steps.hpp"
 
@@ -199,6 +201,45 @@ FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2) {
     const rt::Index k = x1.cols() / 2;
     if (x1.size() / 2 != k || x2.size() / 2 != k) rt::errors::inner_size_mismatch();
     return FpDistTo(x2)(x1);
+}
+
+namespace {
+
+// y: the fitted rows; x: the rows as passed, for their last values.
+rt::Matrix distances(const rt::Matrix& xref, const rt::Matrix& y, const rt::Matrix& x) {
+    const rt::Index n = y.rows(), m = y.cols();
+    rt::Matrix p(n, 2);
+    if (n == 0) return p;
+    if (m == 0 || xref.size() < m - 1) rt::errors::index_out_of_range();
+    const double* r = xref.data();
+    for (rt::Index i = 0; i < n; ++i) {
+        double s = 0;
+        for (rt::Index j = 0; j < m - 1; ++j) {
+            const double d = y(i, j) - r[j];
+            s += d * d;
+        }
+        p(i, 0) = std::sqrt(s);
+        p(i, 1) = x(i, m - 1);
+    }
+    return p;
+}
+
+}  // namespace
+
+rt::Matrix fullpdist(const rt::Matrix& xref, const rt::Matrix& x) {
+    return distances(xref, getfullpsup(x, xref), x);
+}
+
+rt::Matrix pdisthds(const rt::Matrix& xref, const rt::Matrix& x) {
+    return distances(xref, core::getpsup(x, xref), x);
+}
+
+rt::Matrix pdisthds2(const rt::Matrix& xref, const rt::Matrix& x) {
+    return pdisthds(xref, x);
+}
+
+rt::Matrix pdistbc(const rt::Matrix& xref, const rt::Matrix& x) {
+    return distances(xref, x, x);
 }
 
 }  // namespace stats

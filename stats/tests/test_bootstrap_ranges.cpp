@@ -8,10 +8,9 @@
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
-#include "stats/fpdist.hpp"
-#include "stats/getconsensuspca.hpp"
-#include "stats/pdist.hpp"
-#include "stats/pdistboot.hpp"
+#include "stats/distances.hpp"
+#include "stats/consensus.hpp"
+#include "stats/bootstrap_ranges.hpp"
 
 namespace {
 
