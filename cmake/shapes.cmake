@@ -68,6 +68,28 @@ function(shapes_playback_scripts prefix)
   endforeach()
 endfunction()
 
+# shapes_layout_tags(<target> NAMESPACE <ns> HEADER <path> LAYOUTS <file.json> ...):
+# the header <path> of typed tag constants (tools/layout_tags), one kit::Tag
+# per tag of the layout files in namespace <ns>, generated into the build
+# folder and included by <target> (and whatever links it) as "<path>".
+function(shapes_layout_tags target)
+  cmake_parse_arguments(ARG "" "NAMESPACE;HEADER" "LAYOUTS" ${ARGN})
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(header ${generated}/${ARG_HEADER})
+  add_custom_command(OUTPUT ${header}
+    COMMAND layout_tags --namespace ${ARG_NAMESPACE} --out ${header} ${ARG_LAYOUTS}
+    DEPENDS layout_tags ${ARG_LAYOUTS}
+    COMMENT "Tag constants of ${ARG_HEADER}")
+  add_custom_target(${target}_layout_tags DEPENDS ${header})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${generated})
+  else()
+    target_include_directories(${target} PUBLIC ${generated})
+  endif()
+  add_dependencies(${target} ${target}_layout_tags)
+endfunction()
+
 # shapes_program(<Name> [DEPS ...] [LAYOUTS <layout> ...]): the program <Name>
 # from the calling folder (programs/README.md):
 # - the header programs/<name>/tags.hpp, generated from the layout
@@ -92,22 +114,12 @@ function(shapes_program name)
   if(NOT ARG_LAYOUTS)
     set(ARG_LAYOUTS ${name})
   endif()
-  # The typed tag constants of the program's windows (tools/layout_tags),
-  # included as "programs/<name>/tags.hpp".
   set(layout_files)
   foreach(layout ${ARG_LAYOUTS})
     list(APPEND layout_files ${PROJECT_SOURCE_DIR}/figures/${layout}.json)
   endforeach()
-  set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
-  set(tags_header ${generated}/programs/${lower}/tags.hpp)
-  add_custom_command(OUTPUT ${tags_header}
-    COMMAND layout_tags --namespace ${lower}::tags --out ${tags_header} ${layout_files}
-    DEPENDS layout_tags ${layout_files}
-    COMMENT "Tag constants of ${name}'s layouts")
-  add_custom_target(${lower}_layout_tags DEPENDS ${tags_header})
   shapes_library(${lib} DEPS shapes_program_kit ${ARG_DEPS})
-  target_include_directories(${lib} PUBLIC ${generated})
-  add_dependencies(${lib} ${lower}_layout_tags)
+  shapes_layout_tags(${lib} NAMESPACE ${lower}::tags HEADER programs/${lower}/tags.hpp LAYOUTS ${layout_files})
   set_property(GLOBAL APPEND PROPERTY SHAPES_PROGRAMS ${name})
   set_property(GLOBAL APPEND PROPERTY SHAPES_PROGRAM_LIBRARIES ${lib})
 

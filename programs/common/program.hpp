@@ -3,8 +3,7 @@
 // ProgramSpec: its name, its figure module and local callbacks, its
 // switchyard with its action table, the names its function table lists (the
 // counts of every library routine come from where the routine is
-// registered), its figure-tool policy and the tags its code finds controls
-// by. kit::Program<State> makes from that the program's state, its function
+// registered) and its figure-tool policy. kit::Program<State> makes from that the program's state, its function
 // and module tables, its registration record, its figure module and its
 // action dispatch. programs/README.md shows a whole program.
 #include <functional>
@@ -42,11 +41,6 @@ struct ProgramSpec {
     // Further windows with a figure module of their own (Teskin's AuxBox);
     // name and layout must be given.
     std::vector<FigureModule> other_windows = {};
-    // Every tag the program's code finds a control or menu item by. Each must
-    // be in the layout of the program's window or of one of other_windows:
-    // the first start of the figure module checks them and fails naming the
-    // first one missing.
-    std::vector<std::string> tags = {};
     // Registrations of libraries beyond the runtime's, core's and display's,
     // which are always registered: [](rt::Catalogue& c) {
     // stats::register_routines(c, show_means); }, ...
@@ -96,7 +90,6 @@ private:
         p.figure_tools = spec.figure_tools;
         p.own_functions = spec.own_functions;
         p.other_windows = spec.other_windows;
-        p.tags = spec.tags;
         p.libraries = spec.libraries;
         p.reset_state = [this] { state = State{}; };
         return p;

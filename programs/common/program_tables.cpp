@@ -5,7 +5,6 @@
 #include <utility>
 #include "core/register_routines.hpp"
 #include "display/register_routines.hpp"
-#include "programs/common/layout_tags.hpp"
 #include "runtime/console.hpp"
 #include "graphics/register_routines.hpp"
 #include "runtime/name_routines.hpp"
@@ -51,15 +50,11 @@ rt::FunctionEntry ProgramTables::figure_module_entry(const FigureModule& module,
 }
 
 ProgramTables::ProgramTables(ProgramParts parts)
-    : name_(parts.name), figure_(std::move(parts.figure)), other_windows_(std::move(parts.other_windows)),
-      tags_(std::move(parts.tags)) {
+    : name_(parts.name), figure_(std::move(parts.figure)), other_windows_(std::move(parts.other_windows)) {
     defaults(figure_, name_);
-    layouts_.push_back(figure_.layout);
-    for (FigureModule& w : other_windows_) {
+    for (const FigureModule& w : other_windows_)
         if (w.name.empty() || w.layout.empty())
             throw std::logic_error(name_ + ": a further window needs its name and its layout");
-        layouts_.push_back(w.layout);
-    }
 
     rt::Catalogue& catalogue = rt::catalogue();
     rt::register_graphics_routines(catalogue);
@@ -73,15 +68,7 @@ ProgramTables::ProgramTables(ProgramParts parts)
 
     std::vector<rt::FunctionEntry> functions;
     std::vector<rt::ModuleEntry> hooks;
-    functions.push_back(figure_module_entry(figure_, [this] {
-        // Checked once, before the window opens, so a missing tag stops the
-        // start instead of a later action.
-        if (!tags_checked_) {
-            check_tags(tags_, layouts_);
-            tags_checked_ = true;
-        }
-        return open_window(figure_);
-    }));
+    functions.push_back(figure_module_entry(figure_, [this] { return open_window(figure_); }));
     hooks.emplace_back();
     functions.push_back(std::move(parts.switchyard));
     hooks.push_back({parts.reset_state, parts.reset_state});

@@ -23,7 +23,6 @@ struct ProgramParts {
     display::FigureToolPolicy figure_tools;
     std::vector<rt::FunctionEntry> own_functions;
     std::vector<FigureModule> other_windows;
-    std::vector<std::string> tags;
     std::vector<std::function<void(rt::Catalogue&)>> libraries;
     // The switchyard module's initialise and terminate hooks: its globals
     // start (and end) empty.
@@ -56,9 +55,6 @@ private:
     std::string name_;
     FigureModule figure_;
     std::vector<FigureModule> other_windows_;
-    std::vector<std::string> tags_;
-    std::vector<std::string> layouts_;
-    bool tags_checked_ = false;
     std::list<Locals> locals_;
     std::unique_ptr<rt::OwnedRecord> record_;
 };

@@ -26,7 +26,7 @@ inline constexpr const char* marker2_prompt =
 // to `high` and written back into the box. When the box does not hold one
 // whole number, a message box shows `range_message` (a format given `high`)
 // and the result is nullopt.
-std::optional<double> step_box_number(const char* tag, int step, double high, const char* range_message);
+std::optional<double> step_box_number(Tag tag, int step, double high, const char* range_message);
 
 // A scree plot: the values of the row `escore` as black circles at 1, 2,
 // ..., under the title, in place of what the axes showed.

@@ -2,9 +2,20 @@
 // figure module's 44 local callbacks and every tag the actions touch.
 #include "programs/dorvane/program.hpp"
 
+#include "display/window_tags.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/dorvane/switchyard.hpp"
+#include "programs/dorvane/tags.hpp"
 
 namespace dorvane {
+
+// The layout holds the tags that the kit's features and the display routines
+// it uses read.
+static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::group_symbol_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::sample_load_tags));
+static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
 
 const std::vector<std::string>& callback_names() {
     static const std::vector<std::string> names = [] {
@@ -30,18 +41,6 @@ const kit::ProgramSpec<State>& spec() {
                       "vertxy", "aheadw", "contourf", "quiver", "reversepw6u", "reversepwarb", "rftra",
                       "rotationhandler", "wsspline", "xyfromvert", "iskeyword", "uspline", "formrotate",
                       "uniparmproc", "contours", "UniArbitrary", "eigsort"},
-        // The actions' own tags, then those the display routines read
-        // (RefAngleBox, RotateRequest, NumberButton) and the axes.
-        .tags = {"FileBox",       "GroupBox",       "LoadGroup",     "NoLoadGroup",    "LoadReference",
-                 "BWButton",      "XBox",           "YBox",          "ShowBox",        "XBoxExp",
-                 "YBoxExp",       "VarianceBox",    "BaseBox1",      "BaseBox2",       "PCALabel",
-                 "CentroidButton", "AxisOnePos",    "AxisTwoPos",    "MarkerSuperList", "MarkerScaleBox",
-                 "DeFormat",      "RangeBox",       "GridTrimButton", "ExagerationBox", "Density10",
-                 "Density20",     "Density30",      "Density50",     "ArrowHeads",     "NoArrowHeads",
-                 "RefSquare",     "RefDiamond",     "RefCircle",     "RefPlus",        "Line1Red",
-                 "Line1Black",    "Line1Dotted",    "Weight5",       "Weight10",       "Weight15",
-                 "Weight20",      "Weigth25",       "RefAngleBox",   "RotateRequest",  "NumberButton",
-                 "axes1"},
     };
     return s;
 }

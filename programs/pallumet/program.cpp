@@ -2,12 +2,21 @@
 // figure module's 28 local callbacks and every tag the actions touch.
 #include "programs/pallumet/program.hpp"
 
+#include "display/window_tags.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/pallumet/replicate_means.hpp"
 #include "programs/pallumet/switchyard.hpp"
+#include "programs/pallumet/tags.hpp"
 #include "programs/pallumet/turncolor.hpp"
 #include "stats/register_routines.hpp"
 
 namespace pallumet {
+
+// The layout holds the tags that the kit's features and the display routines
+// it uses read.
+static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
+static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
 
 const std::vector<std::string>& callback_names() {
     static const std::vector<std::string> names = {
@@ -38,14 +47,6 @@ const kit::ProgramSpec<State>& spec() {
                       "gettspl", "quiver", "reversepw6u", "rftra", "rotationhandler", "vertxy", "wsspline",
                       "xyfromvert", "iskeyword", "gamcdf", "helmert", "contours", "uspline"},
         .own_functions = {rt::make_entry("turncolor", 3, 0, &turncolor, {"handle", "target", "newcolor"})},
-        // The actions' own tags, then those the display routines read
-        // (RefAngleBox, RotateRequest, NumberButton) and the axes.
-        .tags = {"FileBox1",    "FileBox2",      "Pushbutton2", "OutBox",       "BaseBox1",      "BaseBox2",
-                 "BootBox",     "SuperBox",      "DeFormat",    "RangeBox",     "ExagerationBox", "GridTrimButton",
-                 "Density10",   "Density20",     "Density30",   "Density50",    "ArrowHeads",    "NoArrowHeads",
-                 "RefSquare",   "RefDiamond",    "RefCircle",   "RefPlus",      "Line1Red",      "Line1Black",
-                 "Line1Dotted", "Weight5",       "Weight10",    "Weight15",     "Weight20",      "Weigth25",
-                 "RefAngleBox", "RotateRequest", "NumberButton", "axes1"},
         .libraries = {[](rt::Catalogue& c) { stats::register_routines(c, &show_replicate_means); }},
     };
     return s;

@@ -3,14 +3,22 @@
 #include <optional>
 #include "core/procrustes.hpp"
 #include "core/register_routines.hpp"
+#include "display/window_tags.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/tags.hpp"
 #include "programs/quorvid/window_state.hpp"
 #include "stats/register_routines.hpp"
 #include "tps/register_routines.hpp"
 
 namespace quorvid {
+
+// The layout holds the tags that the kit's features and the display routines
+// it uses read.
+static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
+static_assert(kit::holds_tags(tags::layout_tags, {display::tags::NumberButton}));
 
 namespace {
 
@@ -82,12 +90,6 @@ const kit::ProgramSpec<State>& spec() {
                           rt::make_entry("pcaalign", 1, 1, &pcaalign, {"reference"}),
                           rt::make_entry("prcbase", 4, 1, &prcbase_by_name, {"x", "b1", "b2", "vertreq"}),
                           rt::make_entry("sortsize", 1, 1, &sortsize, {"x"})},
-        .tags = {"FileBox",    "RefMean",        "RefSmall",       "RefLarge",    "RefUser",     "RefNumber",
-                 "OutX1Y1",    "OutTPS",         "ShowBC",         "ShowSBR",     "ShowBCCS",    "ShowProcrustes",
-                 "ProShow",    "ShowRF",         "SaveBC",         "SaveSBR",     "SaveBCCS",    "SaveProcrustes",
-                 "SavePro2",   "SaveRF",         "SaveBCRef",      "SaveSBRRef",  "SaveBCCSRef", "SaveGLSRef",
-                 "SaveGLSRef2", "SaveBCLabelled", "SaveImage",     "BaseBox1",    "BaseBox2",    "VertButton",
-                 "NumberButton", "RulerBox",     "RulerStart",     "RulerStop",   "RescaleButton", "axes1"},
         .libraries = {[](rt::Catalogue& c) { stats::register_routines(c); }, &tps::register_routines},
     };
     return s;

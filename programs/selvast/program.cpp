@@ -50,8 +50,6 @@ const kit::ProgramSpec<State>& spec() {
         .figure_tools = {.export_layout = display::ExportLayout::WindowOffsets},
         .own_functions = {rt::make_entry("formtrad2", 2, 1, &formtrad2, {"x", "trad"}),
                           core::getconsensus_entry(core::consensus_traditional)},
-        .tags = {"DataBox", "LengthBox", "Load", "LoadTPS", "LoadTPSScale", "GetPairs", "Calc", "Save", "SaveLog",
-                 "SaveConstrained", "axes1"},
         .libraries = {&tps::register_routines},
     };
     return s;

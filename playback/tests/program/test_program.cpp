@@ -87,7 +87,6 @@ const kit::ProgramSpec<State>& spec() {
                                                  rt::errors::size_mismatch();
                                              return std::make_tuple(rt::Matrix(a + b), rt::Matrix(a - b));
                                          })},
-        .tags = {"FileBox", "ScaleBox", "NumberButton"},
     };
     return s;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include "programs/common/program.hpp"
 #include "programs/common/testing/program_test.hpp"
+#include "programs/common/tests/tags.hpp"
 
 namespace kittest {
 
@@ -30,7 +31,6 @@ inline kit::ProgramSpec<ProbeState> probe_spec() {
         .figure_tools = {.fill_only_at_one = true},
         .own_functions = {rt::make_entry("twice", 1, 1, [](double x) { return 2 * x; })},
         .other_windows = {{.name = "KitAux", .layout = "KitAux", .callbacks = {"AuxResults_Callback"}}},
-        .tags = {"FileBox", "NumberBox", "Dense", "AuxResults", "axes1"},
     };
 }
 
