@@ -44,12 +44,11 @@ const kit::ProgramSpec<State>& spec() {
         .figure = {.name = "selvast"},
         .switchyard = switchyard(),
         .functions = {"centsize", "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
-                      "setlinethickness", "setsymbolbw", "guidata", "guihandles", "openfig", "cla", "formtrad2",
-                      "getconsensus", "gettpsfile2", "gettpsfilescale", "mfload", "showshape", "centpos",
-                      "isvarname", "movegui", "dload", "iskeyword"},
+                      "setlinethickness", "setsymbolbw", "guidata", "guihandles", "openfig", "cla",
+                      rt::make_entry("formtrad2", 2, 1, &formtrad2, {"x", "trad"}),
+                      core::getconsensus_entry(core::consensus_traditional), "gettpsfile2", "gettpsfilescale", "mfload",
+                      "showshape", "centpos", "isvarname", "movegui", "dload", "iskeyword"},
         .figure_tools = {.export_layout = display::ExportLayout::WindowOffsets},
-        .own_functions = {rt::make_entry("formtrad2", 2, 1, &formtrad2, {"x", "trad"}),
-                          core::getconsensus_entry(core::consensus_traditional)},
         .libraries = {&tps::register_routines},
     };
     return s;

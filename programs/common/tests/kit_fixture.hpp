@@ -27,10 +27,10 @@ inline kit::ProgramSpec<ProbeState> probe_spec() {
         .figure = {.ref_angle_setup = true, .callbacks = {"pushbutton1_Callback", "axes1_ButtondownFcn"}},
         .switchyard = {"probesw", true, {{"Load", Load}, {"Dense", Dense}},
                        kit::fall_through_console("Fell through case!")},
-        .functions = {"setsymbolfill", "getpsup", "twice", "KitAux", "guidata"},
+        .functions = {"setsymbolfill", "getpsup", rt::make_entry("twice", 1, 1, [](double x) { return 2 * x; }),
+                      kit::FigureModule{.name = "KitAux", .layout = "KitAux", .callbacks = {"AuxResults_Callback"}},
+                      "guidata"},
         .figure_tools = {.fill_only_at_one = true},
-        .own_functions = {rt::make_entry("twice", 1, 1, [](double x) { return 2 * x; })},
-        .other_windows = {{.name = "KitAux", .layout = "KitAux", .callbacks = {"AuxResults_Callback"}}},
     };
 }
 

@@ -54,8 +54,11 @@ TEST_F(ProgramTables, TablesThatCannotWorkAreRefusedNamingTheProblem) {
         {[](auto& s) { s.functions.push_back("no_such_routine"); }, "no_such_routine"},
         {[](auto& s) { s.functions.push_back("getpsup"); }, "getpsup is listed twice"},
         {[](auto& s) { s.functions.push_back("probesw"); }, "probesw is listed twice"},
-        {[](auto& s) { std::erase(s.functions, "twice"); }, "twice"},
-        {[](auto& s) { std::erase(s.functions, "KitAux"); }, "KitAux"},
+        // An own function or a window under a name the table already has.
+        {[](auto& s) { s.functions.push_back(rt::make_entry("getpsup", 0, 0, [] {})); }, "getpsup is listed twice"},
+        {[](auto& s) { s.functions.push_back(kit::FigureModule{.name = "KitAux", .layout = "KitAux"}); },
+         "KitAux is listed twice"},
+        {[](auto& s) { s.functions.push_back(kit::FigureModule{.name = "KitAux2"}); }, "needs its name and its layout"},
     };
     for (const Case& c : cases) {
         kit::ProgramSpec<ProbeState> spec = probe_spec();

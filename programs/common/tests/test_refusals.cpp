@@ -37,8 +37,7 @@ void Hog(ProbeState&, const rt::Value&) { throw std::bad_alloc(); }
 TEST_F(Refusals, AnActionThatRunsOutOfMemoryIsReportedByItsName) {
     kit::ProgramSpec<ProbeState> spec = probe_spec();
     spec.switchyard.actions.push_back({"Hog", Hog});
-    spec.functions.push_back("hog");
-    spec.own_functions.push_back(rt::make_entry("hog", 0, 0, [] { throw std::bad_alloc(); }));
+    spec.functions.push_back(rt::make_entry("hog", 0, 0, [] { throw std::bad_alloc(); }));
     kit::Program<ProbeState>& p = start(spec);
     console();
 

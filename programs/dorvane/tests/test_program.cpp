@@ -12,7 +12,7 @@ using DorvaneProgram = DorvaneTest;
 TEST_F(DorvaneProgram, RecordHoldsTheProgramsTableInOrder) {
     const rt::RegistrationRecord& r = program_->record();
     EXPECT_NO_THROW(rt::check_record(r));
-    const std::vector<std::string>& listed = dorvane::spec().functions;
+    const std::vector<kit::TableRow>& listed = dorvane::spec().functions;
     ASSERT_EQ(r.function_count, 56);
     ASSERT_EQ(listed.size() + 2, 56u);
     EXPECT_EQ(r.module_count, 58);
@@ -22,7 +22,7 @@ TEST_F(DorvaneProgram, RecordHoldsTheProgramsTableInOrder) {
     EXPECT_EQ(r.functions[1].nout, 0);
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const rt::FunctionEntry& e = r.functions[i + 2];
-        EXPECT_EQ(e.name, listed[i]);
+        EXPECT_EQ(e.name, listed[i].name());
         const rt::FunctionEntry registered = display::is_figure_tool(e.name)
                                                  ? display::figure_tool_entry(e.name, display::FigureToolPolicy{})
                                                  : rt::catalogue().pick(e.name);
