@@ -1,10 +1,13 @@
-// Dorvane's description for the kit: the function table in its order, the
-// figure module's 44 local callbacks and every tag the actions touch.
+// Dorvane's description for the kit: the switchyard Dorvanesw with its action
+// table, the function table in its order and the figure module's 44 local
+// callbacks.
 #include "programs/dorvane/program.hpp"
 
 #include "display/window_tags.hpp"
+#include "programs/common/display_settings.hpp"
 #include "programs/common/kit_tags.hpp"
-#include "programs/dorvane/switchyard.hpp"
+#include "programs/common/score_plot.hpp"
+#include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/tags.hpp"
 
 namespace dorvane {
@@ -16,6 +19,61 @@ static_assert(kit::holds_tags(tags::layout_tags, kit::group_symbol_tags));
 static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
 static_assert(kit::holds_tags(tags::layout_tags, kit::sample_load_tags));
 static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
+
+namespace {
+
+// The 43 actions, in the order the action name is compared with them, taking
+// (action, fpass); an unknown name writes "Fell through case!" to the console.
+const kit::Switchyard<State>& switchyard() {
+    using namespace actions;
+    static const kit::Switchyard<State> sw{
+        "Dorvanesw",
+        true,
+        kit::with_display_settings<State>({
+            {"LoadData", LoadData},
+            {"LoadReference", LoadReference},
+            {"LoadGroupList", LoadGroupList},
+            {"NoGroupList", NoGroupList},
+            {"ShowMeans", ShowMeans},
+            {"ShowProcrustes", ShowProcrustes},
+            {"ShowBC", ShowBC},
+            {"ShowSBR", ShowSBR},
+            {"ShowPCAAxis", ShowPCAAxis},
+            {"ShowPCADeformationPS", ShowPCADeformationPS},
+            {"ShowPCADeformationBC", ShowPCADeformationBC},
+            {"ShowPCADeformationSBR", ShowPCADeformationSBR},
+            {"PlaceM1", kit::PlaceM1<State>},
+            {"PlaceM2", kit::PlaceM2<State>},
+            {"RestoreMarkers", kit::RestoreMarkers<State>},
+            {"ShowMarker1PCA", ShowMarker1PCA},
+            {"ShowMarker2PCA", ShowMarker2PCA},
+            {"ShowMarkerDif", ShowMarkerDif},
+            {"UpXAxis", UpXAxis},
+            {"DownXAxis", DownXAxis},
+            {"UpYAxis", UpYAxis},
+            {"DownYAxis", DownYAxis},
+            {"UpDisplay", UpDisplay},
+            {"DownDisplay", DownDisplay},
+            {"SavePCA", SavePCA},
+            {"SaveEigen", SaveEigen},
+            {"SavePCMatrix", SavePCMatrix},
+            {"SaveOneAxis", SaveOneAxis},
+            {"ScreePlot", ScreePlot},
+            {"ScreePercentages", ScreePercentages},
+            {"CheckSig", CheckSig},
+            {"SaveWarp", SaveWarp},
+            {"SaveRef", SaveRef},
+            {"CodeLoad", CodeLoad},
+            {"SetBWCode", SetBWCode},
+            {"ShowSymbolCodes", ShowSymbolCodes},
+            {"ClearData", ClearData},
+        }),
+        kit::fall_through_console("Fell through case!"),
+    };
+    return sw;
+}
+
+}  // namespace
 
 const std::vector<std::string>& callback_names() {
     static const std::vector<std::string> names = [] {

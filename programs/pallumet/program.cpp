@@ -1,11 +1,13 @@
-// Pallumet's description for the kit: the function table in its order, the
-// figure module's 28 local callbacks and every tag the actions touch.
+// Pallumet's description for the kit: the switchyard Pallumetsw with its
+// action table, the function table in its order and the figure module's 28
+// local callbacks.
 #include "programs/pallumet/program.hpp"
 
 #include "display/window_tags.hpp"
+#include "programs/common/display_settings.hpp"
 #include "programs/common/kit_tags.hpp"
-#include "programs/pallumet/replicate_means.hpp"
-#include "programs/pallumet/switchyard.hpp"
+#include "programs/pallumet/actions.hpp"
+#include "programs/pallumet/comparisons.hpp"
 #include "programs/pallumet/tags.hpp"
 #include "programs/pallumet/turncolor.hpp"
 #include "stats/register_routines.hpp"
@@ -17,6 +19,46 @@ namespace pallumet {
 static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
 static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
 static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
+
+namespace {
+
+// The 28 actions, in the order the action name is compared with them, taking
+// (action, fpass); an unknown name copies the figure to the clipboard.
+const kit::Switchyard<State>& switchyard() {
+    using namespace actions;
+    static const kit::Switchyard<State> sw{
+        "Pallumetsw",
+        true,
+        kit::with_display_settings<State>({
+            {"LoadData1", LoadData1},
+            {"LoadData2", LoadData2},
+            {"LoadData3", LoadData3},
+            {"LoadData4", LoadData4},
+            {"SaveDummyCode", SaveDummyCode},
+            {"HotT2", HotT2},
+            {"Show12", Show12},
+            {"Show21", Show21},
+            {"GoodallF", GoodallF},
+            {"GoodallFSBR", GoodallFSBR},
+            {"GoodallFP", GoodallFP},
+            {"DistanceDist", DistanceDist},
+            {"DistanceFour", DistanceFour},
+            {"FullDistanceDist", FullDistanceDist},
+            {"SBRDistanceDist", SBRDistanceDist},
+            {"ShowProcrustes", ShowProcrustes},
+            {"ShowBC", ShowBC},
+            {"ShowSBR", ShowSBR},
+            {"ShowMeanP", ShowMeanP},
+            {"ShowMeanSBR", ShowMeanSBR},
+            {"ShowMeanBC", ShowMeanBC},
+            {"ClearData", ClearData},
+        }),
+        kit::fall_through_call("CopyBigImage", {rt::Value(1.0)}),
+    };
+    return sw;
+}
+
+}  // namespace
 
 const std::vector<std::string>& callback_names() {
     static const std::vector<std::string> names = {

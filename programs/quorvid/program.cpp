@@ -1,3 +1,6 @@
+// Quorvid's description for the kit: the switchyard korvsw with its action
+// table and the function table in its order, with Quorvid's own routines and
+// its variant of getconsensus and of the figure tools.
 #include "programs/quorvid/program.hpp"
 
 #include <optional>
@@ -28,52 +31,63 @@ rt::Matrix prcbase_by_name(const rt::Matrix& x, double b1, double b2, std::optio
     return prcbase(x, b1, b2, vertical);
 }
 
+// The 36 actions, in the order the action name is compared with them, taking
+// the action alone; an unknown name writes "Fell through system! NAME".
+const kit::Switchyard<State>& switchyard() {
+    using namespace actions;
+    static const kit::Switchyard<State> sw{
+        "korvsw",
+        false,
+        {
+            {"LoadTPS", LoadTPS},
+            {"LoadTPSScale", LoadTPSScale},
+            {"LoadTPSRuler", LoadTPSRuler},
+            {"LoadBC", LoadBC},
+            {"Rescale", Rescale},
+            {"ShowBC", ShowBC},
+            {"ShowSBR", ShowSBR},
+            {"LoadXYRaw", LoadXYRaw},
+            {"LoadXYNoCS", LoadXYNoCS},
+            {"LoadBCXY", LoadBCXY},
+            {"ShowBCCS", ShowBCCS},
+            {"ShowProcrustes", ShowProcrustes},
+            {"ShowProcrustesReg", ShowProcrustesReg},
+            {"ShowRFTRA", ShowRFTRA},
+            {"SaveBC", SaveBC},
+            {"SaveSBR", SaveSBR},
+            {"SaveBCCS", SaveBCCS},
+            {"SaveProcrustes", SaveProcrustes},
+            {"SaveProcrustesReg", SaveProcrustesReg},
+            {"SaveRFTRA", SaveRFTRA},
+            {"SaveBCRef", SaveBCRef},
+            {"SaveSBRRef", SaveSBRRef},
+            {"SaveBCCSRef", SaveBCCSRef},
+            {"SaveGLSRef", SaveGLSRef},
+            {"SaveGLSRefReg", SaveGLSRefReg},
+            {"SaveBCLabelled", SaveBCLabelled},
+            {"SaveImage", SaveImage},
+            {"EnableSave", EnableSave},
+            {"AllMean", AllMean},
+            {"RefSmall", RefSmall},
+            {"RefLarge", RefLarge},
+            {"UserMean", UserMean},
+            {"DisableLoad", DisableLoad},
+            {"OutTPSSet", OutTPSSet},
+            {"OutX1Y1Set", OutX1Y1Set},
+            {"ClearData", ClearData},
+        },
+        kit::fall_through_console_with_action(messages::fell_through),
+    };
+    return sw;
+}
+
 }  // namespace
 
 const kit::ProgramSpec<State>& spec() {
-    using namespace actions;
     static const kit::ProgramSpec<State> s{
         .name = "Quorvid",
         .figure = {},
-        .switchyard = {"korvsw",
-                       false,
-                       {{"LoadTPS", LoadTPS},
-                        {"LoadTPSScale", LoadTPSScale},
-                        {"LoadTPSRuler", LoadTPSRuler},
-                        {"LoadBC", LoadBC},
-                        {"Rescale", Rescale},
-                        {"ShowBC", ShowBC},
-                        {"ShowSBR", ShowSBR},
-                        {"LoadXYRaw", LoadXYRaw},
-                        {"LoadXYNoCS", LoadXYNoCS},
-                        {"LoadBCXY", LoadBCXY},
-                        {"ShowBCCS", ShowBCCS},
-                        {"ShowProcrustes", ShowProcrustes},
-                        {"ShowProcrustesReg", ShowProcrustesReg},
-                        {"ShowRFTRA", ShowRFTRA},
-                        {"SaveBC", SaveBC},
-                        {"SaveSBR", SaveSBR},
-                        {"SaveBCCS", SaveBCCS},
-                        {"SaveProcrustes", SaveProcrustes},
-                        {"SaveProcrustesReg", SaveProcrustesReg},
-                        {"SaveRFTRA", SaveRFTRA},
-                        {"SaveBCRef", SaveBCRef},
-                        {"SaveSBRRef", SaveSBRRef},
-                        {"SaveBCCSRef", SaveBCCSRef},
-                        {"SaveGLSRef", SaveGLSRef},
-                        {"SaveGLSRefReg", SaveGLSRefReg},
-                        {"SaveBCLabelled", SaveBCLabelled},
-                        {"SaveImage", SaveImage},
-                        {"EnableSave", EnableSave},
-                        {"AllMean", AllMean},
-                        {"RefSmall", RefSmall},
-                        {"RefLarge", RefLarge},
-                        {"UserMean", UserMean},
-                        {"DisableLoad", DisableLoad},
-                        {"OutTPSSet", OutTPSSet},
-                        {"OutX1Y1Set", OutX1Y1Set},
-                        {"ClearData", ClearData}},
-                       kit::fall_through_console_with_action(messages::fell_through)},
+        .switchyard = switchyard(),
         .functions = {"setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
                       "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS", "guidata",
                       "guihandles", "openfig", "basereg",

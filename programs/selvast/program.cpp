@@ -1,6 +1,6 @@
-// Selvast's description for the kit: the function table in its order (the
-// figure module registered in lower case, no local callbacks), its own
-// variant of getconsensus and every tag the actions touch.
+// Selvast's description for the kit: the switchyard selvhand with its action
+// table and the function table in its order (the figure module registered in
+// lower case, no local callbacks; its own variant of getconsensus).
 #include "programs/selvast/program.hpp"
 
 #include "core/procrustes.hpp"

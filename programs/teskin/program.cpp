@@ -1,14 +1,18 @@
-// Teskin's description for the kit: the function table in its order, the two
-// figure modules with their local callbacks (the main window's are the 39
-// placeholders it shares with Dorvane) and every tag the actions touch.
+// Teskin's description for the kit: the switchyard Teskinsw with its action
+// table, the function table in its order and the two figure modules with
+// their local callbacks (the main window's are the 39 placeholders it shares
+// with Dorvane).
 #include "programs/teskin/program.hpp"
 
 #include "display/window_tags.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
+#include "programs/common/display_settings.hpp"
 #include "programs/common/kit_tags.hpp"
+#include "programs/common/score_plot.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/messages.hpp"
 #include "programs/teskin/results_window.hpp"
-#include "programs/teskin/switchyard.hpp"
 #include "programs/teskin/tags.hpp"
 #include "runtime/calls.hpp"
 #include "stats/cva/register_routines.hpp"
@@ -32,6 +36,63 @@ void open_results_window_and_clear(rt::Handle fig) {
     rt::openfig("AuxBox", "reuse");
     rt::figure(fig);
     rt::feval("Teskinsw", 0, {rt::Value("ClearData")});
+}
+
+// The 47 actions, in the order the action name is compared with them, taking
+// (action, fpass); an unknown name shows the message box "Fell through Loop!".
+// Every action starts from the main window, so whatever it draws goes into
+// the main window's axes, never into the results window.
+const kit::Switchyard<State>& switchyard() {
+    using namespace actions;
+    static const kit::Switchyard<State> sw{
+        .name = "Teskinsw",
+        .actions = kit::with_display_settings<State>({
+            {"LoadData", LoadData},
+            {"LoadUData", LoadUData},
+            {"LoadUGroup", LoadUGroup},
+            {"LoadReference", LoadReference},
+            {"LoadGroupList", LoadGroupList},
+            {"ShowGrouping", ShowGrouping},
+            {"SaveGroupListCVA", SaveGroupListCVA},
+            {"SaveGroupListUNCVA", SaveGroupListUNCVA},
+            {"RunAssignmentTest", RunAssignmentTest},
+            {"WriteGrouping", WriteGrouping},
+            {"ShowProcrustes", ShowProcrustes},
+            {"ShowBC", ShowBC},
+            {"ShowSBR", ShowSBR},
+            {"ShowPCAAxis", ShowPCAAxis},
+            {"ShowPCADeformation", ShowPCADeformation},
+            {"PlaceM1", kit::PlaceM1<State>},
+            {"PlaceM2", kit::PlaceM2<State>},
+            {"RestoreMarkers", kit::RestoreMarkers<State>},
+            {"ShowMarker1PCA", ShowMarker1PCA},
+            {"ShowMarker2PCA", ShowMarker2PCA},
+            {"ShowMarkerDif", ShowMarkerDif},
+            {"UpXAxis", UpXAxis},
+            {"DownXAxis", DownXAxis},
+            {"UpYAxis", UpYAxis},
+            {"DownYAxis", DownYAxis},
+            {"UpDisplay", UpDisplay},
+            {"DownDisplay", DownDisplay},
+            {"SavePCA", SavePCA},
+            {"SaveCVAAxes", SaveCVAAxes},
+            {"SaveEigen", SaveEigen},
+            {"SavePCMatrix", SavePCMatrix},
+            {"ScreePlot", ScreePlot},
+            {"ScreePercentages", ScreePercentages},
+            {"CheckSig", CheckSig},
+            {"WriteSig", WriteSig},
+            {"SaveWarp", SaveWarp},
+            {"SaveRef", SaveRef},
+            {"CodeLoad", CodeLoad},
+            {"SetBWCode", SetBWCode},
+            {"ShowSymbolCodes", ShowSymbolCodes},
+            {"ClearData", ClearData},
+        }),
+        .fall_through = kit::fall_through_message(messages::fell_through),
+        .before_action = use_main_window,
+    };
+    return sw;
 }
 
 // The results window, a figure module of its own with two placeholder

@@ -2,10 +2,10 @@
 // the busy pointer on every path, the dialogs and the display turn.
 #include <cmath>
 #include <limits>
-#include "pallumet_fixture.hpp"
-#include "programs/pallumet/messages.hpp"
-#include "programs/pallumet/significance.hpp"
 #include "core/baseline.hpp"
+#include "pallumet_fixture.hpp"
+#include "programs/pallumet/comparisons.hpp"
+#include "programs/pallumet/messages.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/random.hpp"
 

@@ -2,7 +2,6 @@
 // windows' layouts.
 #include "teskin_fixture.hpp"
 
-#include "programs/teskin/switchyard.hpp"
 
 namespace {
 
@@ -119,12 +118,12 @@ TEST_F(TeskinProgram, WindowsHoldEveryTagOnceAndEveryActionHasAControl) {
     EXPECT_EQ(rt::get_number(kit::find(tags::RotateRequest), "Value"), 0);
     EXPECT_EQ(rt::get_number(kit::find(tags::NumberButton), "Value"), 0);
     const std::string callbacks = control_callbacks();
-    for (const teskin::ActionEntry& a : teskin::action_table())
+    for (const auto& a : teskin::spec().switchyard.actions)
         EXPECT_NE(callbacks.find("Teskinsw('" + std::string(a.name) + "'"), std::string::npos) << a.name;
     for (const char* tool : {"setsymbolfill(", "incrementsymbolsize(", "incrementlinethickness(", "setsymbolbw(",
                              "CopyBigImage(", "CopyImageEPS(", "spiffyfish", "boringcursor", "AuxBoxsw", "AuxBox\n"})
         EXPECT_NE(callbacks.find(tool), std::string::npos) << tool;
-    EXPECT_EQ(teskin::action_table().size(), 47u);
+    EXPECT_EQ(teskin::spec().switchyard.actions.size(), 47u);
 }
 
 }  // namespace
