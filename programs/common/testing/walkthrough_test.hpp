@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -66,8 +67,13 @@ protected:
         WindowTest<Base>::TearDown();
     }
 
-    // The folder beside the test executable that takes the screenshots.
-    virtual std::string shots_folder() const { return "walkthrough"; }
+    // The folder beside the test executable that takes the screenshots:
+    // "dorvane_walkthrough" for Dorvane.
+    std::string shots_folder() const {
+        std::string folder = this->program_->name();
+        for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return folder + "_walkthrough";
+    }
 
     // Runs `then` once `ready` holds, from the event loop (a dialog's or a
     // pick's own loop included).
@@ -97,6 +103,8 @@ protected:
         if (tries > 0) QTimer::singleShot(50, [d, path, tries] { answer(d, path, tries - 1); });
     }
     QString example(const char* name) const { return examples_ + "/" + name; }
+    // A file of the test's work folder, as a file dialog takes it.
+    QString in_work(const char* name) const { return QString::fromStdString((this->work_ / name).string()); }
 
     // A user's click on a control: through the window system, so a window
     // blocked by a message box would not take it.

@@ -12,30 +12,32 @@
 #include <QMimeData>
 #include "programs/common/score_plot.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
+#include "programs/common/testing/window_checks.hpp"
 #include "graphics/render/print.hpp"
 #include "graphics/tests/picture_checks.hpp"
+
+// The checks every window passes (window_checks.hpp), with a first analysis.
+struct DorvaneWindowChecks {
+    using Fixture = DorvaneTest;
+    static constexpr std::size_t least_controls = 41, least_menus = 21;
+    static constexpr kit::Tag axes = tags::axes1;
+    static constexpr const char* screenshot = "dorvane_window.png";
+    static void first_session(DorvaneTest& t) {
+        t.act_with_file("LoadData", "landmarks.txt");
+        t.act_with_file("CodeLoad", "groupcodes.txt");
+        t.act_with_file("LoadGroupList", "groups.txt");
+        t.tick(tags::CentroidButton, 1);
+        t.act("ShowPCAAxis");
+    }
+};
+
+namespace kit::testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Dorvane, ProgramWindow, DorvaneWindowChecks);
+}
 
 namespace {
 
 using DorvaneWindow = kit::testing::WindowTest<DorvaneTest>;
-
-TEST_F(DorvaneWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
-    const auto n = expect_every_tag_in_the_window();
-    EXPECT_GT(n.controls, 40u);
-    EXPECT_GT(n.menus, 20u);
-}
-
-TEST_F(DorvaneWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes(tags::axes1); }
-
-TEST_F(DorvaneWindow, ScreenshotOfAFirstAnalysis) {
-    answer_from_examples();
-    act_with_file("LoadData", "landmarks.txt");
-    act_with_file("CodeLoad", "groupcodes.txt");
-    act_with_file("LoadGroupList", "groups.txt");
-    tick(tags::CentroidButton, 1);
-    act("ShowPCAAxis");
-    save_screenshot("dorvane_window.png");
-}
 
 // The score plot as a person exports it from the window (the axes at the
 // window's size, the limits equal on the screen): the EPS file and the
@@ -69,7 +71,7 @@ TEST_F(DorvaneWindow, ExportedScorePlotsHoldTheWholeAxes) {
 }
 
 // The README's walk-through in a real window.
-class DorvaneWalkthrough : public kit::testing::WalkthroughTest<DorvaneTest> {};
+using DorvaneWalkthrough = kit::testing::WalkthroughTest<DorvaneTest>;
 
 TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     // 1. Load the landmarks; a file that cannot be analysed is refused with
@@ -201,7 +203,7 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     // The score plot as a picture: the EPS file named without an extension
     // gets ".eps", and it and the clipboard's copy hold the whole axes.
     press(tags::PlotScoresButton);
-    choose(QString::fromStdString((work_ / "score_plot").string()));
+    choose(in_work("score_plot"));
     choose_menu(tags::SaveEPSItem);
     ASSERT_TRUE(std::filesystem::exists(work_ / "score_plot.eps"));
     EXPECT_GT(picture_checks::eps_bounding_box(file_bytes(work_ / "score_plot.eps"))[2], 0);

@@ -8,18 +8,29 @@
 
 #include <QComboBox>
 #include "programs/common/testing/walkthrough_test.hpp"
+#include "programs/common/testing/window_checks.hpp"
+
+// The checks every window passes (window_checks.hpp), with a first comparison.
+struct PallumetWindowChecks {
+    using Fixture = PallumetTest;
+    static constexpr std::size_t least_controls = 36, least_menus = 30;
+    static constexpr kit::Tag axes = tags::axes1;
+    static constexpr const char* screenshot = "pallumet_window.png";
+    static void first_session(PallumetTest& t) {
+        t.act_with_file("LoadData1", "group1.txt");
+        t.act_with_file("LoadData2", "group2.txt");
+        t.act("ShowMeanP");
+        t.act("GoodallF");
+    }
+};
+
+namespace kit::testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Pallumet, ProgramWindow, PallumetWindowChecks);
+}
 
 namespace {
 
 using PallumetWindow = kit::testing::WindowTest<PallumetTest>;
-
-TEST_F(PallumetWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
-    const auto n = expect_every_tag_in_the_window();
-    EXPECT_GE(n.controls, 36u);
-    EXPECT_GE(n.menus, 30u);
-}
-
-TEST_F(PallumetWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes(tags::axes1); }
 
 TEST_F(PallumetWindow, TheResultBoxHoldsTheLongestResult) {
     load_pair();
@@ -33,19 +44,7 @@ TEST_F(PallumetWindow, TheResultBoxHoldsTheLongestResult) {
     EXPECT_GE(rt::graphics().control(kit::find(tags::OutBox)).lines, lines);
 }
 
-TEST_F(PallumetWindow, ScreenshotOfAFirstComparison) {
-    answer_from_examples();
-    act_with_file("LoadData1", "group1.txt");
-    act_with_file("LoadData2", "group2.txt");
-    act("ShowMeanP");
-    act("GoodallF");
-    save_screenshot("pallumet_window.png");
-}
-
-class PallumetWalkthrough : public kit::testing::WalkthroughTest<PallumetTest> {
-protected:
-    std::string shots_folder() const override { return "pallumet_walkthrough"; }
-};
+using PallumetWalkthrough = kit::testing::WalkthroughTest<PallumetTest>;
 
 TEST_F(PallumetWalkthrough, TheReadmeWalkThroughInARealWindow) {
     // 1. Group 2 waits for group 1.

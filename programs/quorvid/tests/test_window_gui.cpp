@@ -10,34 +10,33 @@
 #include "core/geometry.hpp"
 #include "core/landmark_files.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
+#include "programs/common/testing/window_checks.hpp"
 #include "tps/tps_reader.hpp"
+
+// The checks every window passes (window_checks.hpp), with a first session
+// on the example ruler file.
+struct QuorvidWindowChecks {
+    using Fixture = QuorvidTest;
+    static constexpr std::size_t least_controls = 41, least_menus = 13;
+    static constexpr kit::Tag axes = tags::axes1;
+    static constexpr const char* screenshot = "quorvid_window.png";
+    static void first_session(QuorvidTest& t) {
+        t.act_with_file("LoadTPSRuler", "fish_ruler.tps");
+        t.type(tags::RulerBox, "10");
+        t.act("Rescale");
+        t.tick(tags::NumberButton, 1);
+        t.act("ShowProcrustes");
+    }
+};
+
+namespace kit::testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Quorvid, ProgramWindow, QuorvidWindowChecks);
+}
 
 namespace {
 
-using QuorvidWindow = kit::testing::WindowTest<QuorvidTest>;
-
-TEST_F(QuorvidWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
-    const auto n = expect_every_tag_in_the_window();
-    EXPECT_GT(n.controls, 40u);
-    EXPECT_GT(n.menus, 12u);
-}
-
-TEST_F(QuorvidWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes(tags::axes1); }
-
-TEST_F(QuorvidWindow, ScreenshotOfAFirstSession) {
-    answer_from_examples();
-    act_with_file("LoadTPSRuler", "fish_ruler.tps");
-    type(tags::RulerBox, "10");
-    act("Rescale");
-    tick(tags::NumberButton, 1);
-    act("ShowProcrustes");
-    save_screenshot("quorvid_window.png");
-}
-
 class QuorvidWalkthrough : public kit::testing::WalkthroughTest<QuorvidTest> {
 protected:
-    std::string shots_folder() const override { return "quorvid_walkthrough"; }
-    QString in_work(const char* name) const { return QString::fromStdString((work_ / name).string()); }
     // Every specimen's centroid size, the last column of the sample.
     rt::Matrix sizes() { return state().data.col(state().data.cols() - 1); }
 };

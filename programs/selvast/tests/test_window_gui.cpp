@@ -7,31 +7,29 @@
 
 #include "core/landmark_files.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
+#include "programs/common/testing/window_checks.hpp"
+
+// The checks every window passes (window_checks.hpp), with the example
+// protocol drawn on the mean form.
+struct SelvastWindowChecks {
+    using Fixture = SelvastTest;
+    static constexpr std::size_t least_controls = 12, least_menus = 11;
+    static constexpr kit::Tag axes = tags::axes1;
+    static constexpr const char* screenshot = "selvast_window.png";
+    static void first_session(SelvastTest& t) {
+        t.act_with_file("GetTPSScale", "landmarks.tps");
+        t.act_with_file("GetLengths", "lengths.txt");
+        t.act("CalcLengths");
+    }
+};
+
+namespace kit::testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Selvast, ProgramWindow, SelvastWindowChecks);
+}
 
 namespace {
 
-using SelvastWindow = kit::testing::WindowTest<SelvastTest>;
-
-TEST_F(SelvastWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
-    const auto n = expect_every_tag_in_the_window();
-    EXPECT_GE(n.controls, 12u);
-    EXPECT_GE(n.menus, 11u);
-}
-
-TEST_F(SelvastWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes(tags::axes1); }
-
-TEST_F(SelvastWindow, ScreenshotWithTheExampleProtocol) {
-    answer_from_examples();
-    act_with_file("GetTPSScale", "landmarks.tps");
-    act_with_file("GetLengths", "lengths.txt");
-    act("CalcLengths");
-    save_screenshot("selvast_window.png");
-}
-
-class SelvastWalkthrough : public kit::testing::WalkthroughTest<SelvastTest> {
-protected:
-    std::string shots_folder() const override { return "selvast_walkthrough"; }
-};
+using SelvastWalkthrough = kit::testing::WalkthroughTest<SelvastTest>;
 
 TEST_F(SelvastWalkthrough, TheReadmeWalkThroughInARealWindow) {
     // 1. The specimens in millimetres.
@@ -50,7 +48,7 @@ TEST_F(SelvastWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_TRUE(on(tags::GetPairs));
     EXPECT_TRUE(on(tags::Calc));
     std::ofstream(work_ / "two_lengths.txt") << "1 1 7\n2 3 5\n";
-    choose(QString::fromStdString((work_ / "two_lengths.txt").string()));
+    choose(in_work("two_lengths.txt"));
     press(tags::GetPairs);
     EXPECT_EQ(state().tlengths.rows(), 2);
     shot("02_second_protocol");
@@ -64,7 +62,7 @@ TEST_F(SelvastWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_EQ(state().traddata.rows(), 83);
     EXPECT_FALSE(on(tags::Calc));
     EXPECT_TRUE(on(tags::Save));
-    choose(QString::fromStdString((work_ / "raw.txt").string()));
+    choose(in_work("raw.txt"));
     press(tags::Save);
     const std::optional<rt::Matrix> raw = core::read_number_file(work_ / "raw.txt");
     ASSERT_TRUE(raw.has_value());

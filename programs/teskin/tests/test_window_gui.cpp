@@ -94,10 +94,7 @@ TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
     EXPECT_TRUE(results.save(QString::fromStdString(folder + "/teskin_results_window.png")));
 }
 
-class TeskinWalkthrough : public kit::testing::WalkthroughTest<TeskinTest> {
-protected:
-    std::string shots_folder() const override { return "teskin_walkthrough"; }
-};
+using TeskinWalkthrough = kit::testing::WalkthroughTest<TeskinTest>;
 
 TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
     ASSERT_EQ(window(), window_of(tags::Teskin));
