@@ -29,7 +29,7 @@ const kit::Switchyard<State>& switchyard() {
     static const kit::Switchyard<State> sw{
         "Dorvanesw",
         true,
-        kit::with_display_settings<State>({
+        kit::with_display_settings<State>(kit::with_score_markers<State>({
             {"LoadData", LoadData},
             {"LoadReference", LoadReference},
             {"LoadGroupList", LoadGroupList},
@@ -42,9 +42,6 @@ const kit::Switchyard<State>& switchyard() {
             {"ShowPCADeformationPS", ShowPCADeformationPS},
             {"ShowPCADeformationBC", ShowPCADeformationBC},
             {"ShowPCADeformationSBR", ShowPCADeformationSBR},
-            {"PlaceM1", kit::PlaceM1<State>},
-            {"PlaceM2", kit::PlaceM2<State>},
-            {"RestoreMarkers", kit::RestoreMarkers<State>},
             {"ShowMarker1PCA", ShowMarker1PCA},
             {"ShowMarker2PCA", ShowMarker2PCA},
             {"ShowMarkerDif", ShowMarkerDif},
@@ -67,7 +64,7 @@ const kit::Switchyard<State>& switchyard() {
             {"SetBWCode", SetBWCode},
             {"ShowSymbolCodes", ShowSymbolCodes},
             {"ClearData", ClearData},
-        }),
+        })),
         kit::fall_through_console("Fell through case!"),
     };
     return sw;

@@ -46,7 +46,7 @@ const kit::Switchyard<State>& switchyard() {
     using namespace actions;
     static const kit::Switchyard<State> sw{
         .name = "Teskinsw",
-        .actions = kit::with_display_settings<State>({
+        .actions = kit::with_display_settings<State>(kit::with_score_markers<State>({
             {"LoadData", LoadData},
             {"LoadUData", LoadUData},
             {"LoadUGroup", LoadUGroup},
@@ -62,9 +62,6 @@ const kit::Switchyard<State>& switchyard() {
             {"ShowSBR", ShowSBR},
             {"ShowPCAAxis", ShowPCAAxis},
             {"ShowPCADeformation", ShowPCADeformation},
-            {"PlaceM1", kit::PlaceM1<State>},
-            {"PlaceM2", kit::PlaceM2<State>},
-            {"RestoreMarkers", kit::RestoreMarkers<State>},
             {"ShowMarker1PCA", ShowMarker1PCA},
             {"ShowMarker2PCA", ShowMarker2PCA},
             {"ShowMarkerDif", ShowMarkerDif},
@@ -88,7 +85,7 @@ const kit::Switchyard<State>& switchyard() {
             {"SetBWCode", SetBWCode},
             {"ShowSymbolCodes", ShowSymbolCodes},
             {"ClearData", ClearData},
-        }),
+        })),
         .fall_through = kit::fall_through_message(messages::fell_through),
         .before_action = use_main_window,
     };
