@@ -101,5 +101,3 @@ const kit::ProgramSpec<State>& spec() {
 }
 
 }  // namespace dorvane
-
-rt::ProgramInfo shapes_program_info_Dorvane() { return dorvane::Program::the_program().info(); }

@@ -95,5 +95,3 @@ const kit::ProgramSpec<State>& spec() {
 }
 
 }  // namespace pallumet
-
-rt::ProgramInfo shapes_program_info_Pallumet() { return pallumet::Program::the_program().info(); }

@@ -109,5 +109,3 @@ const kit::ProgramSpec<State>& spec() {
 }
 
 }  // namespace quorvid
-
-rt::ProgramInfo shapes_program_info_Quorvid() { return quorvid::Program::the_program().info(); }

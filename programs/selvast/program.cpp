@@ -55,5 +55,3 @@ const kit::ProgramSpec<State>& spec() {
 }
 
 }  // namespace selvast
-
-rt::ProgramInfo shapes_program_info_Selvast() { return selvast::Program::the_program().info(); }

@@ -131,5 +131,3 @@ const kit::ProgramSpec<State>& spec() {
 }
 
 }  // namespace teskin
-
-rt::ProgramInfo shapes_program_info_Teskin() { return teskin::Program::the_program().info(); }
