@@ -168,7 +168,7 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
     };
     const std::string unreadable = "The file could not be read (Record ";
     const std::string tps = "The TPS file loaded cannot be measured: record ";
-    const std::string data = "The file loaded cannot be measured: specimen ";
+    const std::string specimen = "The file loaded cannot be measured: specimen ";
     const std::string end = ", Please try another file";
     const Case cases[] = {
         {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\n3 0\n0 4\n1 1\n", nullptr,
@@ -200,9 +200,9 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
          "The file loaded is not a Landmark Data File: specimen 2 has all its landmarks at one point, so its "
          "centroid size is 0" + end},
         {"GetData", "0 0 3 0 0 4 4\n0 0 3 0 0 4 0\n", nullptr,
-         data + "2 of the file in.tps has the size 0 in its last column, where a centroid size is above 0" + end},
+         specimen + "2 of the file in.tps has the size 0 in its last column, where a centroid size is above 0" + end},
         {"GetData", "0 0 3 0 0 4 -4\n", nullptr,
-         data + "1 of the file in.tps has the size -4 in its last column, where a centroid size is above 0" + end},
+         specimen + "1 of the file in.tps has the size -4 in its last column, where a centroid size is above 0" + end},
         {"GetData", "0 0 3 0 0 4 1e300\n", nullptr,
          "The file loaded cannot be measured: the coordinates of specimen 1 of the file in.tps scaled to the size in "
          "its last column are too large for its centroid size to be computed (it exceeds the largest number)" + end},
