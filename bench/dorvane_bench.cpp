@@ -9,7 +9,6 @@
 #include "bench/program_bench.hpp"
 #include "programs/dorvane/tests/large_samples.hpp"
 #include "programs/dorvane/program.hpp"
-#include "programs/dorvane/switchyard.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace {
@@ -33,8 +32,8 @@ void BM_LoadDataAndNoGroupList(benchmark::State& st) {
         rt::scripted_frontend().queue_file(file.string());
         st.ResumeTiming();
 
-        dorvane::Dorvanesw(program->state, "LoadData");
-        dorvane::Dorvanesw(program->state, "NoGroupList");
+        program->act("LoadData");
+        program->act("NoGroupList");
         benchmark::DoNotOptimize(program->state.PCAScores.data());
         const bool analysed = program->state.PCAScores.size() != 0;
 

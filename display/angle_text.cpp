@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "display/window_tags.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "graphics/figures.hpp"
@@ -17,7 +18,7 @@ std::optional<double> parse_angle(std::string_view text) {
 }
 
 std::optional<double> reference_angle_degrees() {
-    const rt::Handle box = rt::find_tag("RefAngleBox");
+    const rt::Handle box = rt::find_tag(tags::RefAngleBox);
     if (box == 0) return std::nullopt;
     std::optional<double> degrees;
     try {

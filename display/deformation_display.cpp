@@ -17,6 +17,7 @@
 #include "display/rotationhandler.hpp"
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
+#include "display/window_tags.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "graphics/figures.hpp"
@@ -84,7 +85,7 @@ void superimpose(Forms& f, double suptype, double b1, double b2) {
 // nullopt when the toggle is off and the reference angle cannot be read: the
 // caller refuses the display with a message box.
 std::optional<double> display_turn(Forms& f, double plottype, double defangle) {
-    const rt::Handles toggle = rt::findobj_tag("RotateRequest");
+    const rt::Handles toggle = rt::findobj_tag(tags::RotateRequest);
     echo([&] { return "nh = " + handles_text(toggle); });
     double theta = 0;
     if (toggle.empty()) {

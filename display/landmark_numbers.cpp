@@ -1,5 +1,6 @@
 #include "display/landmark_numbers.hpp"
 
+#include "display/window_tags.hpp"
 #include "runtime/error.hpp"
 #include "graphics/figures.hpp"
 #include "graphics/plotting.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 bool numbers_requested() {
     try {
-        const rt::Handle button = rt::find_tag("NumberButton");
+        const rt::Handle button = rt::find_tag(tags::NumberButton);
         if (button == 0) return false;
         const rt::Value v = rt::get(button, "Value");
         return v.is_numeric() && v.matrix().size() == 1 && v.scalar() != 0;

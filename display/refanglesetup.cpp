@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/landmark_files.hpp"
+#include "display/window_tags.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
@@ -33,7 +34,7 @@ double preset_angle() {
 }  // namespace
 
 rt::Value RefAngleSetup(const rt::Value& /*x*/) {
-    const rt::Handle box = rt::find_tag("RefAngleBox");
+    const rt::Handle box = rt::find_tag(tags::RefAngleBox);
     if (box == 0) return rt::Value();
     rt::console().echo([&] { return "h = " + rt::num2str(box) + "\n"; });
     const std::string text = rt::get_text(box, "String");

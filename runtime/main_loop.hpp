@@ -22,9 +22,9 @@ int run_headless(const FevalFn& figure_module, const RegistrationRecord& record,
 
 // What a program offers playback and its generated main(): its name, its
 // figure module and its registration record. A program that joins the build
-// with shapes_program(<Name>) (cmake/shapes.cmake) defines
+// with shapes_program(<Name>) (cmake/shapes.cmake) has
 //     rt::ProgramInfo shapes_program_info_<Name>();
-// and programs/README.md says how.
+// generated from its <name>::Program (programs/README.md).
 struct ProgramInfo {
     std::string name;  // as given to playback --program
     FevalFn figure_module;

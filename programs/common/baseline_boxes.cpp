@@ -1,14 +1,15 @@
 #include "programs/common/baseline_boxes.hpp"
 
 #include "programs/common/guards.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {
 
-Baseline baseline_as_typed() { return {landmark_of("BaseBox1"), landmark_of("BaseBox2")}; }
+Baseline baseline_as_typed() { return {landmark_of(tags::BaseBox1), landmark_of(tags::BaseBox2)}; }
 
-std::optional<Baseline> baseline_from_boxes(const char* box1, const char* box2, rt::Index k) {
+std::optional<Baseline> baseline_from_boxes(Tag box1, Tag box2, rt::Index k) {
     const double landmarks = static_cast<double>(k);
     const int b1 = whole_number_from(numbers_of(box1), 1, landmarks);
     const int b2 = whole_number_from(numbers_of(box2), 1, landmarks);
@@ -26,7 +27,7 @@ std::optional<Baseline> baseline_from_boxes(const char* box1, const char* box2, 
 }
 
 std::optional<Baseline> deformation_baseline(double suptype, rt::Index k) {
-    if (registers_on_baseline(suptype)) return baseline_from_boxes("BaseBox1", "BaseBox2", k);
+    if (registers_on_baseline(suptype)) return baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, k);
     return baseline_as_typed();
 }
 

@@ -5,6 +5,7 @@
 // before it registers, whether every specimen has a baseline to register on.
 #include <optional>
 #include <string>
+#include "programs/common/tag.hpp"
 #include "runtime/matrix.hpp"
 
 namespace kit {
@@ -24,7 +25,7 @@ Baseline baseline_as_typed();
 // 12 in each baseline box"; both boxes on one landmark: "The baseline boxes
 // both hold landmark 3, Please enter two different landmark numbers from 1 to
 // 12") and the result is nullopt.
-std::optional<Baseline> baseline_from_boxes(const char* box1, const char* box2, rt::Index k);
+std::optional<Baseline> baseline_from_boxes(Tag box1, Tag box2, rt::Index k);
 
 // Whether superimposition type `suptype` of a deformation display registers
 // on the baseline: 0 (BC) and 1 (SBR).

@@ -12,16 +12,18 @@ namespace kit::settings {
 namespace {
 
 template <std::size_t N>
-using NumberItems = std::array<std::pair<const char*, double>, N>;
+using NumberItems = std::array<std::pair<Tag, double>, N>;
 template <std::size_t N>
-using TextItems = std::array<std::pair<const char*, const char*>, N>;
+using TextItems = std::array<std::pair<Tag, const char*>, N>;
 
-constexpr NumberItems<4> density_items{{{"Density10", 10}, {"Density20", 20}, {"Density30", 30}, {"Density50", 50}}};
-constexpr TextItems<4> symbol_items{{{"RefSquare", "ks"}, {"RefDiamond", "kd"}, {"RefCircle", "ko"}, {"RefPlus", "k+"}}};
-constexpr TextItems<3> format_items{{{"Line1Red", "r"}, {"Line1Black", "k"}, {"Line1Dotted", "k:"}}};
+constexpr NumberItems<4> density_items{
+    {{tags::Density10, 10}, {tags::Density20, 20}, {tags::Density30, 30}, {tags::Density50, 50}}};
+constexpr TextItems<4> symbol_items{
+    {{tags::RefSquare, "ks"}, {tags::RefDiamond, "kd"}, {tags::RefCircle, "ko"}, {tags::RefPlus, "k+"}}};
+constexpr TextItems<3> format_items{{{tags::Line1Red, "r"}, {tags::Line1Black, "k"}, {tags::Line1Dotted, "k:"}}};
 // The fpass values of the line-width items are tenths of the width.
 constexpr NumberItems<5> width_items{
-    {{"Weight10", 10}, {"Weight15", 15}, {"Weight20", 20}, {"Weigth25", 25}, {"Weight5", 5}}};
+    {{tags::Weight10, 10}, {tags::Weight15, 15}, {tags::Weight20, 20}, {tags::Weigth25, 25}, {tags::Weight5, 5}}};
 
 bool equals(const rt::Matrix& v, double x) { return v.size() == 1 && v(0) == x; }
 
@@ -46,8 +48,8 @@ rt::Matrix choose_density(const rt::Value& fpass) {
 }
 
 rt::Matrix choose_arrow_heads(bool on) {
-    set_checked("ArrowHeads", on);
-    set_checked("NoArrowHeads", !on);
+    set_checked(tags::ArrowHeads, on);
+    set_checked(tags::NoArrowHeads, !on);
     return rt::scalar(on ? 1 : 0);
 }
 
@@ -72,13 +74,13 @@ rt::Matrix choose_line_width(const rt::Value& fpass) {
     return width;
 }
 
-void enable(const char* tag) { set_enable(tag, true); }
+void enable(Tag tag) { set_enable(tag, true); }
 
 void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
           const std::string& lineformat, const rt::Matrix& linewidth) {
     check_number(density_items, density);
-    set_checked("ArrowHeads", equals(aheads, 1));
-    set_checked("NoArrowHeads", equals(aheads, 0));
+    set_checked(tags::ArrowHeads, equals(aheads, 1));
+    set_checked(tags::NoArrowHeads, equals(aheads, 0));
     check_text(symbol_items, refsymbol);
     check_text(format_items, line_format_item_value(lineformat));
     check_number(width_items, linewidth * 10);

@@ -3,11 +3,13 @@
 // density, arrow heads, reference symbol, line format and line width), with
 // check marks that always show the values in force. The actions are templates
 // over a program's state, which holds the settings as the globals of
-// DisplaySettings.
+// DisplaySettings. The menu items are the kit's tags (kit_tags.hpp); a program
+// with these menus asserts that its layout holds display_settings_tags.
 #include <string>
 #include <vector>
 #include "display/deformation_display.hpp"
 #include "programs/common/guards.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/common/switchyard.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
@@ -38,7 +40,7 @@ std::string choose_line_format(const rt::Value& fpass);
 rt::Matrix choose_line_width(const rt::Value& fpass);
 
 // Switches a control on.
-void enable(const char* tag);
+void enable(Tag tag);
 
 // The check marks of every settings menu for these values.
 void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
@@ -122,7 +124,7 @@ void reset_for_new_sample(State& s, const std::vector<std::string>& symbols) {
     s.defangle = rt::scalar(10);
     s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
     s.referencetype = rt::scalar(0);
-    for (const char* tag : {"LoadGroup", "NoLoadGroup", "LoadReference"}) settings::enable(tag);
+    for (const Tag tag : sample_load_tags) settings::enable(tag);
 }
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include "programs/common/group_symbols.hpp"
 
 #include "programs/common/guards.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
@@ -54,7 +55,7 @@ void load_code_table(rt::Matrix& altcode, rt::Matrix& codearray, double largest_
     // Switched on only once the table has passed.
     altcode = rt::scalar(1);
     codearray = *table;
-    set_label("BWButton", "Return to Default Symbols");
+    set_label(tags::BWButton, "Return to Default Symbols");
 }
 
 bool symbols_cover(double largest_group, rt::Index symbols, const char* text) {
@@ -70,12 +71,12 @@ void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double larges
         altcode = rt::scalar(1);
         codearray = bw_code_table();
         rt::echo_value([&] { return codearray; });
-        set_label("BWButton", "Return to Default Symbols");
+        set_label(tags::BWButton, "Return to Default Symbols");
     } else {
         // A loaded group code table may have more rows than there are default symbols.
         if (!symbols_cover(largest_group, default_symbols, default_message)) return;
         altcode = rt::scalar(0);
-        set_label("BWButton", "Use BW Symbols");
+        set_label(tags::BWButton, "Use BW Symbols");
     }
 }
 

@@ -43,7 +43,7 @@ namespace {
 // What a box holds, for a refusal: its number as num2str writes it (in
 // exponent form when very large), or its text in quotes, cut short after 40
 // characters.
-std::string held_in(const char* tag, const rt::Matrix& typed) {
+std::string held_in(Tag tag, const rt::Matrix& typed) {
     if (typed.size() == 1) return std::abs(typed(0)) < 1e15 ? rt::num2str(typed(0)) : rt::format("%g", typed(0));
     std::string text = text_of(tag);
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -64,14 +64,14 @@ std::string group_names(const std::vector<double>& groups) {
 
 }  // namespace
 
-std::optional<double> finite_number_in(const char* tag, const char* refusal) {
+std::optional<double> finite_number_in(Tag tag, const char* refusal) {
     const rt::Matrix typed = numbers_of(tag);
     if (typed.size() == 1 && std::isfinite(typed(0))) return typed(0);
     message(rt::format(refusal, held_in(tag, typed)));
     return std::nullopt;
 }
 
-std::optional<double> range_factor_in(const char* tag) {
+std::optional<double> range_factor_in(Tag tag) {
     constexpr double largest = 1e6;
     const rt::Matrix typed = numbers_of(tag);
     if (typed.size() == 1 && std::isfinite(typed(0)) && typed(0) <= largest) return typed(0);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "programs/common/tag.hpp"
 #include "runtime/matrix.hpp"
 
 namespace kit {
@@ -38,7 +39,7 @@ int whole_number_from(const rt::Matrix& typed, double low, double high);
 // otherwise (NaN, Inf, -Inf, text that is not one number, an empty box) a
 // message box shows `refusal`, a format given what the box holds (the number
 // as num2str writes it, or the text as typed), and the result is nullopt.
-std::optional<double> finite_number_in(const char* tag, const char* refusal);
+std::optional<double> finite_number_in(Tag tag, const char* refusal);
 // The refusals of the deformation scale boxes, with what the box holds.
 inline const char* const scale_value_text = "Please enter a finite number as the scale of the deformation, not %s";
 inline const char* const marker_scale_value_text =
@@ -51,7 +52,7 @@ inline const char* const marker_scale_value_text =
 // is left to the deformation display, which refuses it in words of its own.
 // Beyond 1e6 the form is lost in a dot, and the grid's spline overflows long
 // before the factor does.
-std::optional<double> range_factor_in(const char* tag);
+std::optional<double> range_factor_in(Tag tag);
 
 // The values a deformation is drawn from, made with the scale typed by the
 // user (a warp score row, or the displacements of the landmarks): each finite

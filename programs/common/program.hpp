@@ -3,8 +3,7 @@
 // ProgramSpec: its name, its figure module and local callbacks, its
 // switchyard with its action table, the names its function table lists (the
 // counts of every library routine come from where the routine is
-// registered), its figure-tool policy and the tags its code finds controls
-// by. kit::Program<State> makes from that the program's state, its function
+// registered) and its figure-tool policy. kit::Program<State> makes from that the program's state, its function
 // and module tables, its registration record, its figure module and its
 // action dispatch. programs/README.md shows a whole program.
 #include <functional>
@@ -28,25 +27,14 @@ struct ProgramSpec {
     FigureModule figure = {};
     // Entry 2 of the function table.
     Switchyard<State> switchyard = {};
-    // Entries 3 onwards, by name, in table order. A name is, in this order of
-    // lookup, one of own_functions, the figure module of one of
-    // other_windows, a figure tool (bound with figure_tools), or a routine of
-    // the catalogue of library routines, taken with the counts and local
-    // functions it was registered with.
-    std::vector<std::string> functions = {};
+    // Entries 3 onwards, in table order (TableRow): a name of a figure tool
+    // (bound with figure_tools) or of a routine of the catalogue of library
+    // routines, taken with the counts and local functions it was registered
+    // with; the program's own function, rt::make_entry(name, nin, nout, f);
+    // or a further window, FigureModule{.name = ..., .layout = ...}.
+    std::vector<TableRow> functions = {};
     // The program's variant of the figure tools.
     display::FigureToolPolicy figure_tools = {};
-    // Routines of this program that no library registers, or the program's
-    // own variant of one (core::getconsensus_entry(policy)).
-    std::vector<rt::FunctionEntry> own_functions = {};
-    // Further windows with a figure module of their own (Teskin's AuxBox);
-    // name and layout must be given.
-    std::vector<FigureModule> other_windows = {};
-    // Every tag the program's code finds a control or menu item by. Each must
-    // be in the layout of the program's window or of one of other_windows:
-    // the first start of the figure module checks them and fails naming the
-    // first one missing.
-    std::vector<std::string> tags = {};
     // Registrations of libraries beyond the runtime's, core's and display's,
     // which are always registered: [](rt::Catalogue& c) {
     // stats::register_routines(c, show_means); }, ...
@@ -94,9 +82,6 @@ private:
                                           [this](const rt::Value& action) { act(action.text()); });
         p.functions = spec.functions;
         p.figure_tools = spec.figure_tools;
-        p.own_functions = spec.own_functions;
-        p.other_windows = spec.other_windows;
-        p.tags = spec.tags;
         p.libraries = spec.libraries;
         p.reset_state = [this] { state = State{}; };
         return p;

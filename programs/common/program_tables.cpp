@@ -5,7 +5,6 @@
 #include <utility>
 #include "core/register_routines.hpp"
 #include "display/register_routines.hpp"
-#include "programs/common/layout_tags.hpp"
 #include "runtime/console.hpp"
 #include "graphics/register_routines.hpp"
 #include "runtime/name_routines.hpp"
@@ -21,6 +20,12 @@ void defaults(FigureModule& m, const std::string& program) {
 }
 
 }  // namespace
+
+const std::string& TableRow::name() const {
+    if (const auto* e = own()) return e->name;
+    if (const auto* w = window()) return w->name;
+    return *by_name();
+}
 
 rt::FunctionEntry ProgramTables::figure_module_entry(const FigureModule& module, std::function<rt::Handle()> start) {
     Locals& locals = locals_.emplace_back();
@@ -51,15 +56,8 @@ rt::FunctionEntry ProgramTables::figure_module_entry(const FigureModule& module,
 }
 
 ProgramTables::ProgramTables(ProgramParts parts)
-    : name_(parts.name), figure_(std::move(parts.figure)), other_windows_(std::move(parts.other_windows)),
-      tags_(std::move(parts.tags)) {
+    : name_(parts.name), figure_(std::move(parts.figure)) {
     defaults(figure_, name_);
-    layouts_.push_back(figure_.layout);
-    for (FigureModule& w : other_windows_) {
-        if (w.name.empty() || w.layout.empty())
-            throw std::logic_error(name_ + ": a further window needs its name and its layout");
-        layouts_.push_back(w.layout);
-    }
 
     rt::Catalogue& catalogue = rt::catalogue();
     rt::register_graphics_routines(catalogue);
@@ -73,35 +71,22 @@ ProgramTables::ProgramTables(ProgramParts parts)
 
     std::vector<rt::FunctionEntry> functions;
     std::vector<rt::ModuleEntry> hooks;
-    functions.push_back(figure_module_entry(figure_, [this] {
-        // Checked once, before the window opens, so a missing tag stops the
-        // start instead of a later action.
-        if (!tags_checked_) {
-            check_tags(tags_, layouts_);
-            tags_checked_ = true;
-        }
-        return open_window(figure_);
-    }));
+    functions.push_back(figure_module_entry(figure_, [this] { return open_window(figure_); }));
     hooks.emplace_back();
     functions.push_back(std::move(parts.switchyard));
     hooks.push_back({parts.reset_state, parts.reset_state});
 
     std::set<std::string> listed = {functions[0].name, functions[1].name};
-    std::set<std::string> own_used, windows_used;
-    for (const std::string& name : parts.functions) {
+    for (const TableRow& row : parts.functions) {
+        const std::string& name = row.name();
         if (!listed.insert(name).second) fail(name + " is listed twice");
-        const rt::FunctionEntry* own = nullptr;
-        for (const rt::FunctionEntry& e : parts.own_functions)
-            if (e.name == name) own = &e;
-        const FigureModule* window = nullptr;
-        for (const FigureModule& w : other_windows_)
-            if (w.name == name) window = &w;
-        if (own != nullptr) {
+        if (const rt::FunctionEntry* own = row.own()) {
             functions.push_back(*own);
-            own_used.insert(name);
-        } else if (window != nullptr) {
+        } else if (const FigureModule* w = row.window()) {
+            if (w->name.empty() || w->layout.empty())
+                throw std::logic_error(name_ + ": a further window needs its name and its layout");
+            const FigureModule* window = &other_windows_.emplace_back(*w);
             functions.push_back(figure_module_entry(*window, [window] { return open_window(*window); }));
-            windows_used.insert(name);
         } else if (display::is_figure_tool(name)) {
             functions.push_back(display::figure_tool_entry(name, parts.figure_tools));
         } else if (const rt::FunctionEntry* e = catalogue.find(name)) {
@@ -111,10 +96,6 @@ ProgramTables::ProgramTables(ProgramParts parts)
         }
         hooks.emplace_back();
     }
-    for (const rt::FunctionEntry& e : parts.own_functions)
-        if (!own_used.contains(e.name)) fail("the own function " + e.name + " is not listed");
-    for (const FigureModule& w : other_windows_)
-        if (!windows_used.contains(w.name)) fail("the window " + w.name + " is not listed");
 
     record_ = std::make_unique<rt::OwnedRecord>(std::move(functions), std::move(hooks));
     rt::check_record(record_->record());

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 #include "display/figure_tool_policy.hpp"
 #include "programs/common/figure_module.hpp"
@@ -14,16 +15,36 @@
 
 namespace kit {
 
+// One entry of a program's function table after the switchyard, written once
+// where the table has it: a name, looked up among the figure tools (bound with
+// the program's policy) and the catalogue of library routines, which bring
+// their counts; or the program's own function (or its own variant of a
+// library routine, core::getconsensus_entry(policy)); or a further window
+// with a figure module of its own (Teskin's AuxBox; name and layout given).
+class TableRow {
+public:
+    TableRow(const char* name) : row_(std::string(name)) {}
+    TableRow(std::string name) : row_(std::move(name)) {}
+    TableRow(rt::FunctionEntry own) : row_(std::move(own)) {}
+    TableRow(FigureModule window) : row_(std::move(window)) {}
+
+    const std::string& name() const;
+    // The library routine's or figure tool's name; nullptr for the others.
+    const std::string* by_name() const { return std::get_if<std::string>(&row_); }
+    const rt::FunctionEntry* own() const { return std::get_if<rt::FunctionEntry>(&row_); }
+    const FigureModule* window() const { return std::get_if<FigureModule>(&row_); }
+
+private:
+    std::variant<std::string, rt::FunctionEntry, FigureModule> row_;
+};
+
 // A program's parts with its state already bound (see ProgramSpec).
 struct ProgramParts {
     std::string name;
     FigureModule figure;
     rt::FunctionEntry switchyard;
-    std::vector<std::string> functions;
+    std::vector<TableRow> functions;
     display::FigureToolPolicy figure_tools;
-    std::vector<rt::FunctionEntry> own_functions;
-    std::vector<FigureModule> other_windows;
-    std::vector<std::string> tags;
     std::vector<std::function<void(rt::Catalogue&)>> libraries;
     // The switchyard module's initialise and terminate hooks: its globals
     // start (and end) empty.
@@ -34,8 +55,8 @@ class ProgramTables {
 public:
     // Registers the libraries' routines in the catalogue and builds the
     // tables. Throws std::logic_error for a table that cannot be built: a
-    // name that nothing registers, a name listed twice, an own function or
-    // window that the table does not list.
+    // name that nothing registers, a name listed twice, a window without its
+    // name or layout.
     explicit ProgramTables(ProgramParts parts);
     ProgramTables(const ProgramTables&) = delete;
     ProgramTables& operator=(const ProgramTables&) = delete;
@@ -55,10 +76,8 @@ private:
 
     std::string name_;
     FigureModule figure_;
-    std::vector<FigureModule> other_windows_;
-    std::vector<std::string> tags_;
-    std::vector<std::string> layouts_;
-    bool tags_checked_ = false;
+    // Their figure modules' entries refer to them.
+    std::list<FigureModule> other_windows_;
     std::list<Locals> locals_;
     std::unique_ptr<rt::OwnedRecord> record_;
 };

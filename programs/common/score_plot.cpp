@@ -26,7 +26,7 @@ void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* 
     draw_marker(p->x, p->y, circle, face);
 }
 
-std::optional<double> step_box_number(const char* tag, int step, double high, const char* range_message) {
+std::optional<double> step_box_number(Tag tag, int step, double high, const char* range_message) {
     const rt::Matrix typed = numbers_of(tag);
     if (typed.size() != 1 || !std::isfinite(typed(0)) || typed(0) != std::floor(typed(0))) {
         message(rt::format(range_message, high));

@@ -3,7 +3,9 @@
 // the score plot, kept in a state's globals marker1x, marker1y, marker2x and
 // marker2y, the stepping of an axis number in its box, and the scree plot.
 #include <optional>
+#include <vector>
 #include "programs/common/guards.hpp"
+#include "programs/common/switchyard.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
 
@@ -26,7 +28,7 @@ inline constexpr const char* marker2_prompt =
 // to `high` and written back into the box. When the box does not hold one
 // whole number, a message box shows `range_message` (a format given `high`)
 // and the result is nullopt.
-std::optional<double> step_box_number(const char* tag, int step, double high, const char* range_message);
+std::optional<double> step_box_number(Tag tag, int step, double high, const char* range_message);
 
 // A scree plot: the values of the row `escore` as black circles at 1, 2,
 // ..., under the title, in place of what the axes showed.
@@ -50,6 +52,16 @@ void RestoreMarkers(State& s, const rt::Value&) {
         draw_marker(scalar_value(s.marker1x), scalar_value(s.marker1y), "ro", "r");
     if (has_value(s.marker2x) && has_value(s.marker2y))
         draw_marker(scalar_value(s.marker2x), scalar_value(s.marker2y), "go", "g");
+}
+
+// A switchyard's actions followed by the markers' actions, under the names
+// the controls call.
+template <class State>
+std::vector<Action<State>> with_score_markers(std::vector<Action<State>> actions) {
+    actions.insert(actions.end(), {{"PlaceM1", PlaceM1<State>},
+                                   {"PlaceM2", PlaceM2<State>},
+                                   {"RestoreMarkers", RestoreMarkers<State>}});
+    return actions;
 }
 
 }  // namespace kit

@@ -19,13 +19,17 @@ private:
     const char* name_;
 };
 
-// Every tag of `wanted` is among `present`: a program asserts at compile
-// time that its layouts hold the tags a kit feature reads.
-template <std::size_t N, std::size_t M>
-consteval bool holds_tags(const Tag (&present)[N], const Tag (&wanted)[M]) {
-    for (const Tag& w : wanted) {
+constexpr std::string_view tag_name(Tag t) { return t.name(); }
+constexpr std::string_view tag_name(const char* t) { return t; }
+
+// Every tag of `wanted` (Tags, or the names display/ reads) is among
+// `present`: a program asserts at compile time that its layouts hold the
+// tags a kit feature or a display routine reads.
+template <std::size_t N, class Wanted, std::size_t M>
+consteval bool holds_tags(const Tag (&present)[N], const Wanted (&wanted)[M]) {
+    for (const Wanted& w : wanted) {
         bool found = false;
-        for (const Tag& p : present) found = found || p == w;
+        for (const Tag& p : present) found = found || tag_name(p) == tag_name(w);
         if (!found) return false;
     }
     return true;

@@ -10,40 +10,40 @@
 
 namespace kit {
 
-rt::Handle find(const char* tag) { return rt::find_tag(tag); }
+rt::Handle find(Tag tag) { return rt::find_tag(tag.name()); }
 
-std::string text_of(const char* tag) {
+std::string text_of(Tag tag) {
     const rt::Handle h = find(tag);
     return h ? rt::get_text(h, "String") : std::string();
 }
 
-rt::Matrix numbers_of(const char* tag) { return rt::str2num(text_of(tag)); }
+rt::Matrix numbers_of(Tag tag) { return rt::str2num(text_of(tag)); }
 
-double number_of(const char* tag) { return scalar_value(numbers_of(tag)); }
+double number_of(Tag tag) { return scalar_value(numbers_of(tag)); }
 
-double landmark_of(const char* tag) {
+double landmark_of(Tag tag) {
     const rt::Matrix v = numbers_of(tag);
     return v.size() == 1 ? v(0) : std::numeric_limits<double>::quiet_NaN();
 }
 
-double value_of(const char* tag) {
+double value_of(Tag tag) {
     const rt::Handle h = find(tag);
     return h ? rt::get_number(h, "Value") : 0.0;
 }
 
-void set_text(const char* tag, const std::string& text) {
+void set_text(Tag tag, const std::string& text) {
     if (const rt::Handle h = find(tag)) rt::set(h, "String", rt::Value(text));
 }
 
-void set_enable(const char* tag, bool on) {
+void set_enable(Tag tag, bool on) {
     if (const rt::Handle h = find(tag)) rt::set(h, "Enable", rt::Value(on ? "on" : "off"));
 }
 
-void set_checked(const char* tag, bool on) {
+void set_checked(Tag tag, bool on) {
     if (const rt::Handle h = find(tag)) rt::set(h, "Checked", rt::Value(on ? "on" : "off"));
 }
 
-void set_label(const char* tag, const std::string& label) {
+void set_label(Tag tag, const std::string& label) {
     if (const rt::Handle h = find(tag)) rt::set(h, "Label", rt::Value(label));
 }
 

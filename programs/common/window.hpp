@@ -2,40 +2,41 @@
 // A switchyard's view of its window: controls and menu items found by their
 // tag in any open window, message boxes and the busy pointer. A tag that
 // names no object reads as an empty text or a value of 0 and takes no change,
-// as findobj's empty result does; a program's tags are checked against its
-// layout files when it starts (program.hpp), so that happens only when a
-// window has been closed.
+// as findobj's empty result does. A tag is a constant generated from the
+// program's layout files (tag.hpp), so that happens only when a window has
+// been closed.
 #include <string>
 #include "graphics/types.hpp"
+#include "programs/common/tag.hpp"
 #include "runtime/matrix.hpp"
 
 namespace kit {
 
 // The handle of the first object with the tag, 0 when there is none.
-rt::Handle find(const char* tag);
+rt::Handle find(Tag tag);
 
 // "String" of a control, its lines joined by line breaks.
-std::string text_of(const char* tag);
+std::string text_of(Tag tag);
 // str2num of the control's "String": empty when it is not a list of numbers.
-rt::Matrix numbers_of(const char* tag);
+rt::Matrix numbers_of(Tag tag);
 // The single number in the control's "String"; the runtime's error when the
 // text does not hold exactly one number.
-double number_of(const char* tag);
+double number_of(Tag tag);
 // A landmark number from the control's "String": NaN, which names no
 // landmark, when the text is not exactly one number, so that only a display
 // that registers on that landmark fails on it.
-double landmark_of(const char* tag);
+double landmark_of(Tag tag);
 // "Value" of a control (check box state, popup item).
-double value_of(const char* tag);
+double value_of(Tag tag);
 
 // "String" of a control; line breaks in the text start new lines.
-void set_text(const char* tag, const std::string& text);
+void set_text(Tag tag, const std::string& text);
 // "Enable" "on" or "off".
-void set_enable(const char* tag, bool on);
+void set_enable(Tag tag, bool on);
 // "Checked" of a menu item.
-void set_checked(const char* tag, bool on);
+void set_checked(Tag tag, bool on);
 // "Label" of a menu item.
-void set_label(const char* tag, const std::string& label);
+void set_label(Tag tag, const std::string& label);
 
 // Every control and menu item of the program's windows back to the Enable
 // it had at start (its layout file's): what Clear leaves, since whatever

@@ -16,6 +16,7 @@
 #include "programs/common/load_rules.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
+#include "programs/dorvane/tags.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "graphics/graphics.hpp"
@@ -38,7 +39,9 @@ bool uses_loaded_reference(const State& s) { return has_value(s.referencetype) &
 
 // One whole group number from 1 to the number of symbols for each specimen.
 bool acceptable_group_list(const State& s, const rt::Matrix& g) {
-    const std::optional<std::string> fault = kit::group_list_fault(g, s.DATA.rows(), kit::symbols_in_force(s.altcode, s.codearray, static_cast<rt::Index>(default_symbols().size())));
+    const std::optional<std::string> fault = kit::group_list_fault(
+        g, s.DATA.rows(),
+        kit::symbols_in_force(s.altcode, s.codearray, static_cast<rt::Index>(default_symbols().size())));
     if (fault) kit::message(rt::format(messages::group_list, *fault));
     return !fault;
 }
@@ -72,10 +75,10 @@ void compute_components(State& s) {
     s.NumPCA = rt::scalar(c.NumPCA);
 
     const rt::Index n = static_cast<rt::Index>(c.NumPCA);
-    kit::set_text("XBox", "1");
-    kit::set_text("YBox", "2");
-    kit::set_text("XBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 1)));
-    kit::set_text("YBoxExp", rt::format("%1.4f", rt::at(s.percentexp, n - 2)));
+    kit::set_text(tags::XBox, "1");
+    kit::set_text(tags::YBox, "2");
+    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(s.percentexp, n - 1)));
+    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(s.percentexp, n - 2)));
 }
 
 }  // namespace
@@ -88,9 +91,9 @@ void forget_components(State& s) {
     s.percentexp.resize(0, 0);
     s.NumPCA.resize(0, 0);
     // The shares shown belong to those results.
-    kit::set_text("XBoxExp", "");
-    kit::set_text("YBoxExp", "");
-    kit::set_text("VarianceBox", "");
+    kit::set_text(tags::XBoxExp, "");
+    kit::set_text(tags::YBoxExp, "");
+    kit::set_text(tags::VarianceBox, "");
 }
 
 void LoadGroupList(State& s, const rt::Value&) {
@@ -104,9 +107,10 @@ void LoadGroupList(State& s, const rt::Value&) {
     s.GLIST = glist;
     const rt::Index g = s.GLIST.rows();
     rt::cla();
-    kit::set_enable("LoadReference", false);
+    kit::set_enable(tags::LoadReference, false);
     kit::BusyPointer busy;
-    kit::set_text("GroupBox", rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.DATA.rows())));
+    kit::set_text(tags::GroupBox,
+                  rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.DATA.rows())));
     forget_components(s);
 
     const rt::Matrix reference = uses_loaded_reference(s) ? s.reference : core::consensus_form(s.DATA);
@@ -122,7 +126,7 @@ void NoGroupList(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.DATA) || !memory_suffices(s)) return;
     s.GLIST = rt::Matrix::Ones(s.DATA.rows(), 1);
     kit::BusyPointer busy;
-    kit::set_text("GroupBox", "No Group List Used");
+    kit::set_text(tags::GroupBox, "No Group List Used");
     forget_components(s);
 
     rt::Matrix reference;

@@ -5,6 +5,7 @@
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/tags.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
@@ -18,20 +19,21 @@ void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
     const auto b = deformation_baseline(s, suptype);
     if (!b) return;
-    const auto exageration = kit::finite_number_in("ExagerationBox", messages::exageration_value);
+    const auto exageration = kit::finite_number_in(tags::ExagerationBox, messages::exageration_value);
     if (!exageration) return;
-    const int pcatarget = component_in_box(s, "ShowBox");
+    const int pcatarget = component_in_box(s, tags::ShowBox);
     if (pcatarget == 0) return;
-    const double deftype = kit::value_of("DeFormat");
-    const double rangeexpansion = kit::number_of("RangeBox");
-    const double gridtrim = kit::value_of("GridTrimButton");
+    const double deftype = kit::value_of(tags::DeFormat);
+    const double rangeexpansion = kit::number_of(tags::RangeBox);
+    const double gridtrim = kit::value_of(tags::GridTrimButton);
 
     // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
     const rt::Index nvar = s.Vmatrix.rows();
     const double factor = 100000 * *exageration;
     rt::Matrix row(1, nvar + 1);
-    for (rt::Index r = 0; r < nvar; ++r) row(0, r) = rt::round(factor * rt::at(s.Vmatrix, r + 1, n - pcatarget)) / 100000;
+    for (rt::Index r = 0; r < nvar; ++r)
+        row(0, r) = rt::round(factor * rt::at(s.Vmatrix, r + 1, n - pcatarget)) / 100000;
     row(0, nvar) = rt::round(factor * 1) / 100000;
     if (!kit::deformation_values_fit(row, *exageration)) return;
 

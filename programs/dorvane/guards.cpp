@@ -4,6 +4,7 @@
 #include "programs/common/window.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
+#include "programs/dorvane/tags.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
@@ -15,7 +16,7 @@ bool analysis_done(const State& s) {
     return false;
 }
 
-int component_in_box(const State& s, const char* tag) {
+int component_in_box(const State& s, kit::Tag tag) {
     const double numpca = rt::at(s.NumPCA, 1);
     const int p = component_number(kit::numbers_of(tag), numpca);
     if (p == 0) kit::message(rt::format(messages::component_range, numpca - 1));
@@ -23,7 +24,7 @@ int component_in_box(const State& s, const char* tag) {
 }
 
 std::optional<kit::Baseline> deformation_baseline(const State& s, double suptype) {
-    rt::echo_value([] { return kit::find("BaseBox2"); });
+    rt::echo_value([] { return kit::find(tags::BaseBox2); });
     return kit::deformation_baseline(suptype, (s.reference.cols() - 1) / 2);
 }
 

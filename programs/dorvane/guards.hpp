@@ -12,7 +12,7 @@ bool analysis_done(const State& s);
 
 // The component number typed into the box with this tag, when it is a whole
 // number from 1 to NumPCA - 1; else 0.
-int component_in_box(const State& s, const char* tag);
+int component_in_box(const State& s, kit::Tag tag);
 
 // The baseline boxes' landmarks for a deformation fitted by superimposition
 // type `suptype`: for 0 (BC) and 1 (SBR), which register on them, checked

@@ -5,6 +5,7 @@
 #include "programs/common/load_file.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/tags.hpp"
 #include "programs/common/window.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
@@ -30,17 +31,17 @@ void LoadData(State& s, const rt::Value&) {
 
     kit::clear_picture();
     s.DATA = std::move(f->y);
-    kit::set_text("FileBox", kit::sample_text(f->fn, s.DATA));
+    kit::set_text(tags::FileBox, kit::sample_text(f->fn, s.DATA));
 
     kit::reset_for_new_sample(s, default_symbols());
 
     // A group code table chosen before the load stays in force.
     const bool table_in_force = s.altcode.size() == 1 && s.altcode(0) == 1;
     if (!table_in_force) s.altcode = rt::scalar(0);
-    kit::set_label("BWButton", table_in_force ? "Return to Default Symbols" : "Use BW Symbols");
+    kit::set_label(tags::BWButton, table_in_force ? "Return to Default Symbols" : "Use BW Symbols");
 
     forget_results(s);
-    kit::set_text("GroupBox", "No File Loaded");
+    kit::set_text(tags::GroupBox, "No File Loaded");
 }
 
 void ClearData(State& s, const rt::Value&) {
@@ -51,9 +52,9 @@ void ClearData(State& s, const rt::Value&) {
     s.reference.resize(0, 0);
     s.altcode = rt::scalar(0);
     // The default symbols are in force again: the menu says so.
-    kit::set_label("BWButton", "Use BW Symbols");
-    kit::set_text("FileBox", rt::format("No File Loaded"));
-    kit::set_text("GroupBox", rt::format("No File Loaded"));
+    kit::set_label(tags::BWButton, "Use BW Symbols");
+    kit::set_text(tags::FileBox, rt::format("No File Loaded"));
+    kit::set_text(tags::GroupBox, rt::format("No File Loaded"));
     kit::restore_start_enables();
 }
 

@@ -1,10 +1,76 @@
-// Dorvane's description for the kit: the function table in its order, the
-// figure module's 44 local callbacks and every tag the actions touch.
+// Dorvane's description for the kit: the switchyard Dorvanesw with its action
+// table, the function table in its order and the figure module's 44 local
+// callbacks.
 #include "programs/dorvane/program.hpp"
 
-#include "programs/dorvane/switchyard.hpp"
+#include "display/window_tags.hpp"
+#include "programs/common/display_settings.hpp"
+#include "programs/common/kit_tags.hpp"
+#include "programs/common/score_plot.hpp"
+#include "programs/dorvane/actions.hpp"
+#include "programs/dorvane/tags.hpp"
 
 namespace dorvane {
+
+// The layout holds the tags that the kit's features and the display routines
+// it uses read.
+static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::group_symbol_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::sample_load_tags));
+static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
+
+namespace {
+
+// The 43 actions, in the order the action name is compared with them, taking
+// (action, fpass); an unknown name writes "Fell through case!" to the console.
+const kit::Switchyard<State>& switchyard() {
+    using namespace actions;
+    static const kit::Switchyard<State> sw{
+        "Dorvanesw",
+        true,
+        kit::with_display_settings<State>(kit::with_score_markers<State>({
+            {"LoadData", LoadData},
+            {"LoadReference", LoadReference},
+            {"LoadGroupList", LoadGroupList},
+            {"NoGroupList", NoGroupList},
+            {"ShowMeans", ShowMeans},
+            {"ShowProcrustes", ShowProcrustes},
+            {"ShowBC", ShowBC},
+            {"ShowSBR", ShowSBR},
+            {"ShowPCAAxis", ShowPCAAxis},
+            {"ShowPCADeformationPS", ShowPCADeformationPS},
+            {"ShowPCADeformationBC", ShowPCADeformationBC},
+            {"ShowPCADeformationSBR", ShowPCADeformationSBR},
+            {"ShowMarker1PCA", ShowMarker1PCA},
+            {"ShowMarker2PCA", ShowMarker2PCA},
+            {"ShowMarkerDif", ShowMarkerDif},
+            {"UpXAxis", UpXAxis},
+            {"DownXAxis", DownXAxis},
+            {"UpYAxis", UpYAxis},
+            {"DownYAxis", DownYAxis},
+            {"UpDisplay", UpDisplay},
+            {"DownDisplay", DownDisplay},
+            {"SavePCA", SavePCA},
+            {"SaveEigen", SaveEigen},
+            {"SavePCMatrix", SavePCMatrix},
+            {"SaveOneAxis", SaveOneAxis},
+            {"ScreePlot", ScreePlot},
+            {"ScreePercentages", ScreePercentages},
+            {"CheckSig", CheckSig},
+            {"SaveWarp", SaveWarp},
+            {"SaveRef", SaveRef},
+            {"CodeLoad", CodeLoad},
+            {"SetBWCode", SetBWCode},
+            {"ShowSymbolCodes", ShowSymbolCodes},
+            {"ClearData", ClearData},
+        })),
+        kit::fall_through_console("Fell through case!"),
+    };
+    return sw;
+}
+
+}  // namespace
 
 const std::vector<std::string>& callback_names() {
     static const std::vector<std::string> names = [] {
@@ -30,22 +96,8 @@ const kit::ProgramSpec<State>& spec() {
                       "vertxy", "aheadw", "contourf", "quiver", "reversepw6u", "reversepwarb", "rftra",
                       "rotationhandler", "wsspline", "xyfromvert", "iskeyword", "uspline", "formrotate",
                       "uniparmproc", "contours", "UniArbitrary", "eigsort"},
-        // The actions' own tags, then those the display routines read
-        // (RefAngleBox, RotateRequest, NumberButton) and the axes.
-        .tags = {"FileBox",       "GroupBox",       "LoadGroup",     "NoLoadGroup",    "LoadReference",
-                 "BWButton",      "XBox",           "YBox",          "ShowBox",        "XBoxExp",
-                 "YBoxExp",       "VarianceBox",    "BaseBox1",      "BaseBox2",       "PCALabel",
-                 "CentroidButton", "AxisOnePos",    "AxisTwoPos",    "MarkerSuperList", "MarkerScaleBox",
-                 "DeFormat",      "RangeBox",       "GridTrimButton", "ExagerationBox", "Density10",
-                 "Density20",     "Density30",      "Density50",     "ArrowHeads",     "NoArrowHeads",
-                 "RefSquare",     "RefDiamond",     "RefCircle",     "RefPlus",        "Line1Red",
-                 "Line1Black",    "Line1Dotted",    "Weight5",       "Weight10",       "Weight15",
-                 "Weight20",      "Weigth25",       "RefAngleBox",   "RotateRequest",  "NumberButton",
-                 "axes1"},
     };
     return s;
 }
 
 }  // namespace dorvane
-
-rt::ProgramInfo shapes_program_info_Dorvane() { return dorvane::Program::the_program().info(); }

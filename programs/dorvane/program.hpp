@@ -7,8 +7,8 @@
 
 namespace dorvane {
 
-// Dorvane's description for the kit: its window, its switchyard Dorvanesw, its
-// function table and the tags its actions touch.
+// Dorvane's description for the kit: its window, its switchyard Dorvanesw and
+// its function table.
 const kit::ProgramSpec<State>& spec();
 
 using Program = kit::ProgramOf<State, spec>;

@@ -4,6 +4,7 @@
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/tags.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/files.hpp"
 #include "runtime/text.hpp"
@@ -43,7 +44,7 @@ void SavePCMatrix(State& s, const rt::Value&) {
 
 void SaveOneAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const int p = component_in_box(s, "ShowBox");
+    const int p = component_in_box(s, tags::ShowBox);
     if (p == 0) return;
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
     rt::Matrix axis(1, s.Vmatrix.rows());

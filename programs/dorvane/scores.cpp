@@ -8,6 +8,7 @@
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
+#include "programs/dorvane/tags.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/score_plot.hpp"
 #include "programs/common/window.hpp"
@@ -19,7 +20,7 @@ namespace dorvane::actions {
 
 namespace {
 
-double axis_sign(const char* tag) {
+double axis_sign(kit::Tag tag) {
     const double v = kit::value_of(tag);
     return v == 0 ? -1 : v;
 }
@@ -27,19 +28,19 @@ double axis_sign(const char* tag) {
 // The deformation at the point (a, b) of the score plot, a and b in the
 // units of the components plotted (signs of the plot already taken off).
 void marker_deformation(State& s, double a, double b) {
-    const double suptype = kit::value_of("MarkerSuperList") - 1;
+    const double suptype = kit::value_of(tags::MarkerSuperList) - 1;
     const auto base = deformation_baseline(s, suptype);
     if (!base) return;
-    const auto scale = kit::finite_number_in("MarkerScaleBox", messages::marker_scale_value);
+    const auto scale = kit::finite_number_in(tags::MarkerScaleBox, messages::marker_scale_value);
     if (!scale) return;
     const double exageration = *scale;
-    const int p1 = component_in_box(s, "XBox");
+    const int p1 = component_in_box(s, tags::XBox);
     if (p1 == 0) return;
-    const int p2 = component_in_box(s, "YBox");
+    const int p2 = component_in_box(s, tags::YBox);
     if (p2 == 0) return;
-    const double deftype = kit::value_of("DeFormat");
-    const double rangeexpansion = kit::number_of("RangeBox");
-    const double gridtrim = kit::value_of("GridTrimButton");
+    const double deftype = kit::value_of(tags::DeFormat);
+    const double rangeexpansion = kit::number_of(tags::RangeBox);
+    const double gridtrim = kit::value_of(tags::GridTrimButton);
 
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
     const rt::Index nvar = s.Vmatrix.rows();
@@ -56,7 +57,7 @@ void marker_deformation(State& s, double a, double b) {
 
 // Steps the component number in `box` by `step`, kept within 1 to NumPCA - 1,
 // and shows its share of the variance in `share`.
-void step_component(const State& s, const char* box, const char* share, int step) {
+void step_component(const State& s, kit::Tag box, kit::Tag share, int step) {
     if (!analysis_done(s)) return;
     const double numpca = kit::scalar_value(s.NumPCA);
     if (const auto t = kit::step_box_number(box, step, numpca - 1, messages::component_range))
@@ -67,19 +68,19 @@ void step_component(const State& s, const char* box, const char* share, int step
 
 void ShowPCAAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const int xpcan = component_in_box(s, "XBox");
+    const int xpcan = component_in_box(s, tags::XBox);
     if (xpcan == 0) return;
-    const int ypcan = component_in_box(s, "YBox");
+    const int ypcan = component_in_box(s, tags::YBox);
     if (ypcan == 0) return;
-    const bool activelabel = kit::value_of("PCALabel") != 0;
-    const bool activecentroid = kit::value_of("CentroidButton") != 0;
+    const bool activelabel = kit::value_of(tags::PCALabel) != 0;
+    const bool activecentroid = kit::value_of(tags::CentroidButton) != 0;
 
     const double ngroups_value = kit::scalar_value(rt::max(s.GLIST).values);
     const rt::Index ngroups = static_cast<rt::Index>(std::max(ngroups_value, 0.0));
     std::vector<double> xcsum(static_cast<std::size_t>(ngroups), 0.0), ycsum(xcsum), cgcount(xcsum);
     const rt::Index m = s.PCAScores.rows();
-    const double axisonesign = axis_sign("AxisOnePos");
-    const double axistwosign = axis_sign("AxisTwoPos");
+    const double axisonesign = axis_sign(tags::AxisOnePos);
+    const double axistwosign = axis_sign(tags::AxisTwoPos);
     s.plotsign1 = axisonesign;
     s.plotsign2 = axistwosign;
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
@@ -131,11 +132,11 @@ void ShowMarkerDif(State& s, const rt::Value&) {
                        s.plotsign2 * (kit::scalar_value(s.marker2y) - kit::scalar_value(s.marker1y)));
 }
 
-void UpXAxis(State& s, const rt::Value&) { step_component(s, "XBox", "XBoxExp", 1); }
-void DownXAxis(State& s, const rt::Value&) { step_component(s, "XBox", "XBoxExp", -1); }
-void UpYAxis(State& s, const rt::Value&) { step_component(s, "YBox", "YBoxExp", 1); }
-void DownYAxis(State& s, const rt::Value&) { step_component(s, "YBox", "YBoxExp", -1); }
-void UpDisplay(State& s, const rt::Value&) { step_component(s, "ShowBox", "VarianceBox", 1); }
-void DownDisplay(State& s, const rt::Value&) { step_component(s, "ShowBox", "VarianceBox", -1); }
+void UpXAxis(State& s, const rt::Value&) { step_component(s, tags::XBox, tags::XBoxExp, 1); }
+void DownXAxis(State& s, const rt::Value&) { step_component(s, tags::XBox, tags::XBoxExp, -1); }
+void UpYAxis(State& s, const rt::Value&) { step_component(s, tags::YBox, tags::YBoxExp, 1); }
+void DownYAxis(State& s, const rt::Value&) { step_component(s, tags::YBox, tags::YBoxExp, -1); }
+void UpDisplay(State& s, const rt::Value&) { step_component(s, tags::ShowBox, tags::VarianceBox, 1); }
+void DownDisplay(State& s, const rt::Value&) { step_component(s, tags::ShowBox, tags::VarianceBox, -1); }
 
 }  // namespace dorvane::actions

@@ -7,6 +7,7 @@
 #include "programs/common/baseline_boxes.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
+#include "programs/dorvane/tags.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/console.hpp"
 #include "runtime/echo.hpp"
@@ -19,14 +20,14 @@ namespace dorvane::actions {
 namespace {
 
 void echo_baseline_boxes() {
-    rt::echo_value([] { return kit::find("BaseBox1"); });
-    rt::echo_value([] { return kit::find("BaseBox2"); });
+    rt::echo_value([] { return kit::find(tags::BaseBox1); });
+    rt::echo_value([] { return kit::find(tags::BaseBox2); });
 }
 
 // The baseline of the sample's landmarks, asked before the picture is cleared.
 std::optional<kit::Baseline> read_baseline(const State& s) {
     echo_baseline_boxes();
-    return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.DATA.cols() - 1) / 2);
+    return kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (s.DATA.cols() - 1) / 2);
 }
 
 // Every row in row order with its group's symbols; the default symbols are
@@ -100,7 +101,8 @@ void ShowMeans(State& s, const rt::Value& fpass) {
             dmean = s.DATA.row(members[0] - 1);
         } else {
             rt::Matrix rows(static_cast<rt::Index>(members.size()), s.DATA.cols());
-            for (std::size_t j = 0; j < members.size(); ++j) rows.row(static_cast<rt::Index>(j)) = s.DATA.row(members[j] - 1);
+            for (std::size_t j = 0; j < members.size(); ++j)
+                rows.row(static_cast<rt::Index>(j)) = s.DATA.row(members[j] - 1);
             dmean = core::getpsup(core::getconsensus(rows).y, s.reference);
         }
         if (kind == 1)

@@ -10,6 +10,7 @@
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/guards.hpp"
 #include "programs/pallumet/messages.hpp"
+#include "programs/pallumet/tags.hpp"
 #include "runtime/text.hpp"
 #include "stats/consensus.hpp"
 
@@ -45,14 +46,14 @@ bool forms_drawable(const rt::Matrix& start, double start_group, const rt::Matri
 
 void show_deformation(State& s, bool from_group_2) {
     if (!pair_comparable(s)) return;
-    rt::echo_named("nh", [&] { return rt::scalar(kit::find("BaseBox2")); });
-    const double deftype = kit::value_of("DeFormat");
-    const double suptype = kit::value_of("SuperBox") - 1;
-    const auto rangeexpansion = kit::range_factor_in("RangeBox");
+    rt::echo_named("nh", [&] { return rt::scalar(kit::find(tags::BaseBox2)); });
+    const double deftype = kit::value_of(tags::DeFormat);
+    const double suptype = kit::value_of(tags::SuperBox) - 1;
+    const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
     if (!rangeexpansion) return;
-    const auto exageration = kit::finite_number_in("ExagerationBox", kit::scale_value_text);
+    const auto exageration = kit::finite_number_in(tags::ExagerationBox, kit::scale_value_text);
     if (!exageration) return;
-    const double gridtrim = kit::value_of("GridTrimButton");
+    const double gridtrim = kit::value_of(tags::GridTrimButton);
     const auto b = kit::deformation_baseline(suptype, (std::min(s.DATA1.cols(), s.DATA2.cols()) - 1) / 2);
     if (!b) return;
 

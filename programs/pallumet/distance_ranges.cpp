@@ -9,10 +9,10 @@
 #include "display/showshape.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
-#include "programs/pallumet/distance_check.hpp"
+#include "programs/pallumet/comparisons.hpp"
 #include "programs/pallumet/guards.hpp"
 #include "programs/pallumet/messages.hpp"
-#include "programs/pallumet/replicate_means.hpp"
+#include "programs/pallumet/tags.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "stats/consensus.hpp"
@@ -45,7 +45,7 @@ void DistanceDist(State& s, const rt::Value&) {
         drange = stats::pdistbootshow2(s.DATA1, s.DATA2, nboots, alpha);
         rt::cla();  // after the replicates: a stopped range leaves the picture
         const double distance = consensus_distance(s.DATA1, s.DATA2);
-        kit::set_text("OutBox", range_text(messages::partial_range, messages::partial_error, distance, drange));
+        kit::set_text(tags::OutBox, range_text(messages::partial_range, messages::partial_error, distance, drange));
     }
     warn_if_far(rt::at(drange, 2), messages::procrustes_distance_suspect);
 }
@@ -65,7 +65,7 @@ void DistanceFour(State& s, const rt::Value&) {
         const std::string both =
             rt::strcat({pair12, rt::format(messages::pair34_range, distance34, rt::at(drange, 8), rt::at(drange, 9)),
                         rt::format(messages::partial_error, rt::at(drange, 10))});
-        kit::set_text("OutBox",
+        kit::set_text(tags::OutBox,
                       rt::strcat({both, rt::format(messages::difference_range, rt::at(drange, 6), rt::at(drange, 7))}));
     }
     warn_if_far(rt::at(drange, 2), messages::procrustes_distance_suspect);
@@ -81,7 +81,7 @@ void FullDistanceDist(State& s, const rt::Value&) {
         const rt::Matrix x1ref = stats::getconsensuspcafull(s.DATA1).y;
         const rt::Matrix x2ref = stats::getconsensuspcafull(s.DATA2).y;
         const double distance = stats::fullpdist(x1ref, x2ref)(0, 0);
-        kit::set_text("OutBox", range_text(messages::full_range, messages::distance_error, distance, drange));
+        kit::set_text(tags::OutBox, range_text(messages::full_range, messages::distance_error, distance, drange));
     }
     warn_if_far(rt::at(drange, 2), messages::procrustes_distance_suspect);
 }
@@ -107,7 +107,7 @@ void SBRDistanceDist(State& s, const rt::Value&) {
         for (const auto& [bmean1, bmean2] : means) show_replicate_means(bmean1, bmean2);
         display::showshape(mean1m3, "k+");
         display::showshape(mean2m3, "k+");
-        kit::set_text("OutBox", range_text(messages::sbr_range, messages::distance_error, distance, drange));
+        kit::set_text(tags::OutBox, range_text(messages::sbr_range, messages::distance_error, distance, drange));
     }
     warn_if_far(rt::at(drange, 2), messages::sbr_distance_suspect);
 }

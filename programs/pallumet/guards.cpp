@@ -8,6 +8,7 @@
 #include "programs/common/memory_check.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/messages.hpp"
+#include "programs/pallumet/tags.hpp"
 #include "runtime/text.hpp"
 #include "stats/hotelling.hpp"
 
@@ -37,7 +38,7 @@ bool second_pair_comparable(const State& s) {
 }
 
 std::optional<kit::Baseline> baseline_for(const rt::Matrix& x1, const rt::Matrix& x2) {
-    return kit::baseline_from_boxes("BaseBox1", "BaseBox2", (std::min(x1.cols(), x2.cols()) - 1) / 2);
+    return kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (std::min(x1.cols(), x2.cols()) - 1) / 2);
 }
 
 std::optional<kit::Baseline> registrable_baseline(const rt::Matrix& x1, const rt::Matrix& x2) {
@@ -79,7 +80,7 @@ rt::Matrix registered(const rt::Matrix& x, const kit::Baseline& b, bool sbr) {
 }
 
 double bootstrap_count() {
-    const double v = kit::value_of("BootBox");
+    const double v = kit::value_of(tags::BootBox);
     return 100 * v * v;
 }
 

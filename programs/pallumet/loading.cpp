@@ -8,6 +8,7 @@
 #include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/messages.hpp"
+#include "programs/pallumet/tags.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -37,7 +38,7 @@ void draw_loaded_pair(const State& s) {
 double specimens(const rt::Matrix& x) { return static_cast<double>(x.rows()); }
 double landmarks(const rt::Matrix& x) { return static_cast<double>(x.cols() - 1) / 2; }
 
-void forget_result() { kit::set_text("OutBox", rt::format(messages::no_result)); }
+void forget_result() { kit::set_text(tags::OutBox, rt::format(messages::no_result)); }
 
 // Groups 3 and 4: drawn alone, confirmed in a message box.
 void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean_spec, const char* title) {
@@ -53,7 +54,7 @@ void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean
 
 // Group 1 or 2: drawn with the other, its file summarised in its box.
 bool load_pair_group(State& s, rt::Matrix& data, std::string& spec, std::string& mean_spec, const char* specimens_look,
-                     const char* mean_look, const char* box) {
+                     const char* mean_look, kit::Tag box) {
     const auto f = kit::choose_and_read();
     if (!f || !kit::acceptable_sample(f->y)) return false;
     spec = specimens_look;
@@ -68,14 +69,14 @@ bool load_pair_group(State& s, rt::Matrix& data, std::string& spec, std::string&
 }  // namespace
 
 void LoadData1(State& s, const rt::Value&) {
-    if (!load_pair_group(s, s.DATA1, s.group1spec, s.mean1spec, "bo", "b<", "FileBox1")) return;
-    kit::set_enable("Pushbutton2", true);
+    if (!load_pair_group(s, s.DATA1, s.group1spec, s.mean1spec, "bo", "b<", tags::FileBox1)) return;
+    kit::set_enable(tags::Pushbutton2, true);
     kit::reset_display_settings(s);
     s.defangle = rt::scalar(10);
 }
 
 void LoadData2(State& s, const rt::Value&) {
-    load_pair_group(s, s.DATA2, s.group2spec, s.mean2spec, "rs", "r*", "FileBox2");
+    load_pair_group(s, s.DATA2, s.group2spec, s.mean2spec, "rs", "r*", tags::FileBox2);
 }
 
 void LoadData3(State& s, const rt::Value&) { load_second_pair_group(s.DATA3, "gs", "g*", "Data File 3 Loaded"); }
@@ -86,8 +87,8 @@ void ClearData(State& s, const rt::Value&) {
     rt::cla();
     s.DATA1.resize(0, 0);
     s.DATA2.resize(0, 0);
-    kit::set_text("FileBox1", messages::no_data);
-    kit::set_text("FileBox2", messages::no_data);
+    kit::set_text(tags::FileBox1, messages::no_data);
+    kit::set_text(tags::FileBox2, messages::no_data);
     forget_result();
     kit::restore_start_enables();
 }

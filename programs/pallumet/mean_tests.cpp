@@ -5,10 +5,10 @@
 #include "runtime/echo.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
-#include "programs/pallumet/distance_check.hpp"
+#include "programs/pallumet/comparisons.hpp"
 #include "programs/pallumet/guards.hpp"
 #include "programs/pallumet/messages.hpp"
-#include "programs/pallumet/significance.hpp"
+#include "programs/pallumet/tags.hpp"
 #include "runtime/text.hpp"
 #include "stats/consensus.hpp"
 #include "stats/goodall.hpp"
@@ -21,9 +21,9 @@ namespace {
 
 double distance_between(const rt::Matrix& pdistance) { return pdistance(0, 0); }
 
-void show_result(const std::string& text) { kit::set_text("OutBox", text); }
+void show_result(const std::string& text) { kit::set_text(tags::OutBox, text); }
 
-void echo_result_box() { rt::echo_named("h", [&] { return rt::scalar(kit::find("OutBox")); }); }
+void echo_result_box() { rt::echo_named("h", [&] { return rt::scalar(kit::find(tags::OutBox)); }); }
 
 // A refusal when the two groups (superimposed or registered) vary too little
 // for the test: `variables` of its covariance, or 0 for Goodall's F.

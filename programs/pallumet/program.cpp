@@ -1,13 +1,64 @@
-// Pallumet's description for the kit: the function table in its order, the
-// figure module's 28 local callbacks and every tag the actions touch.
+// Pallumet's description for the kit: the switchyard Pallumetsw with its
+// action table, the function table in its order and the figure module's 28
+// local callbacks.
 #include "programs/pallumet/program.hpp"
 
-#include "programs/pallumet/replicate_means.hpp"
-#include "programs/pallumet/switchyard.hpp"
+#include "display/window_tags.hpp"
+#include "programs/common/display_settings.hpp"
+#include "programs/common/kit_tags.hpp"
+#include "programs/pallumet/actions.hpp"
+#include "programs/pallumet/comparisons.hpp"
+#include "programs/pallumet/tags.hpp"
 #include "programs/pallumet/turncolor.hpp"
 #include "stats/register_routines.hpp"
 
 namespace pallumet {
+
+// The layout holds the tags that the kit's features and the display routines
+// it uses read.
+static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
+static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
+
+namespace {
+
+// The 28 actions, in the order the action name is compared with them, taking
+// (action, fpass); an unknown name copies the figure to the clipboard.
+const kit::Switchyard<State>& switchyard() {
+    using namespace actions;
+    static const kit::Switchyard<State> sw{
+        "Pallumetsw",
+        true,
+        kit::with_display_settings<State>({
+            {"LoadData1", LoadData1},
+            {"LoadData2", LoadData2},
+            {"LoadData3", LoadData3},
+            {"LoadData4", LoadData4},
+            {"SaveDummyCode", SaveDummyCode},
+            {"HotT2", HotT2},
+            {"Show12", Show12},
+            {"Show21", Show21},
+            {"GoodallF", GoodallF},
+            {"GoodallFSBR", GoodallFSBR},
+            {"GoodallFP", GoodallFP},
+            {"DistanceDist", DistanceDist},
+            {"DistanceFour", DistanceFour},
+            {"FullDistanceDist", FullDistanceDist},
+            {"SBRDistanceDist", SBRDistanceDist},
+            {"ShowProcrustes", ShowProcrustes},
+            {"ShowBC", ShowBC},
+            {"ShowSBR", ShowSBR},
+            {"ShowMeanP", ShowMeanP},
+            {"ShowMeanSBR", ShowMeanSBR},
+            {"ShowMeanBC", ShowMeanBC},
+            {"ClearData", ClearData},
+        }),
+        kit::fall_through_call("CopyBigImage", {rt::Value(1.0)}),
+    };
+    return sw;
+}
+
+}  // namespace
 
 const std::vector<std::string>& callback_names() {
     static const std::vector<std::string> names = {
@@ -27,30 +78,20 @@ const kit::ProgramSpec<State>& spec() {
         .name = "Pallumet",
         .figure = {.set_colour = false, .ref_angle_setup = true, .callbacks = callback_names()},
         .switchyard = switchyard(),
-        .functions = {"turncolor", "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
-                      "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS",
-                      "RefAngleSetup", "guidata", "guihandles", "openfig", "basereg", "cla", "fcdf", "fullpdist",
-                      "getconsensuspca", "getconsensuspcafull", "getpsup", "goodfboot", "goodfbootNP", "goodftst",
-                      "goodftstNP", "hoT2b", "meth3sup", "mfload", "pdistbc", "pdistbootfull", "pdistbootshow2",
-                      "pdistbootshow3", "pdisthds", "pdisthds2", "sbrdistbootshow", "showform5", "showshape",
-                      "showshape_rot", "dload", "isvarname", "movegui", "chi2cdf", "distchck", "getfullpsup",
-                      "centpos", "centsize", "getboot", "fpdist", "mpgi", "getconsensus", "aheadw", "contourf",
-                      "gettspl", "quiver", "reversepw6u", "rftra", "rotationhandler", "vertxy", "wsspline",
-                      "xyfromvert", "iskeyword", "gamcdf", "helmert", "contours", "uspline"},
-        .own_functions = {rt::make_entry("turncolor", 3, 0, &turncolor, {"handle", "target", "newcolor"})},
-        // The actions' own tags, then those the display routines read
-        // (RefAngleBox, RotateRequest, NumberButton) and the axes.
-        .tags = {"FileBox1",    "FileBox2",      "Pushbutton2", "OutBox",       "BaseBox1",      "BaseBox2",
-                 "BootBox",     "SuperBox",      "DeFormat",    "RangeBox",     "ExagerationBox", "GridTrimButton",
-                 "Density10",   "Density20",     "Density30",   "Density50",    "ArrowHeads",    "NoArrowHeads",
-                 "RefSquare",   "RefDiamond",    "RefCircle",   "RefPlus",      "Line1Red",      "Line1Black",
-                 "Line1Dotted", "Weight5",       "Weight10",    "Weight15",     "Weight20",      "Weigth25",
-                 "RefAngleBox", "RotateRequest", "NumberButton", "axes1"},
+        .functions = {rt::make_entry("turncolor", 3, 0, &turncolor, {"handle", "target", "newcolor"}), "setsymbolfill",
+                      "incrementsymbolsize", "incrementlinethickness", "CopyBigImage", "setlinethickness",
+                      "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS", "RefAngleSetup", "guidata",
+                      "guihandles", "openfig", "basereg", "cla", "fcdf", "fullpdist", "getconsensuspca",
+                      "getconsensuspcafull", "getpsup", "goodfboot", "goodfbootNP", "goodftst", "goodftstNP", "hoT2b",
+                      "meth3sup", "mfload", "pdistbc", "pdistbootfull", "pdistbootshow2", "pdistbootshow3", "pdisthds",
+                      "pdisthds2", "sbrdistbootshow", "showform5", "showshape", "showshape_rot", "dload", "isvarname",
+                      "movegui", "chi2cdf", "distchck", "getfullpsup", "centpos", "centsize", "getboot", "fpdist",
+                      "mpgi", "getconsensus", "aheadw", "contourf", "gettspl", "quiver", "reversepw6u", "rftra",
+                      "rotationhandler", "vertxy", "wsspline", "xyfromvert", "iskeyword", "gamcdf", "helmert",
+                      "contours", "uspline"},
         .libraries = {[](rt::Catalogue& c) { stats::register_routines(c, &show_replicate_means); }},
     };
     return s;
 }
 
 }  // namespace pallumet
-
-rt::ProgramInfo shapes_program_info_Pallumet() { return pallumet::Program::the_program().info(); }

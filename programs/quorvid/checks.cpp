@@ -5,6 +5,7 @@
 #include "programs/common/window.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/sample_forms.hpp"
+#include "programs/quorvid/tags.hpp"
 #include "runtime/text.hpp"
 
 namespace quorvid {
@@ -26,7 +27,7 @@ bool passes(const std::optional<std::string>& clause, const char* format) {
 kit::RowName specimens() { return kit::numbered("specimen"); }
 
 std::optional<Baseline> sample_baseline(const rt::Matrix& rows) {
-    const std::optional<Baseline> b = kit::baseline_from_boxes("BaseBox1", "BaseBox2", rows.cols() / 2);
+    const std::optional<Baseline> b = kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, rows.cols() / 2);
     if (!b || !passes(kit::baseline_coincides(rows, *b, specimens()), messages::baseline_refused)) return std::nullopt;
     return b;
 }
@@ -38,7 +39,7 @@ std::optional<Baseline> load_baseline(rt::Index k) {
     if (kit::whole_in_range(b.b1, 1, landmarks) && kit::whole_in_range(b.b2, 1, landmarks) && b.b1 != b.b2) return b;
     // The boxes as typed break a rule the checked reader names: a box without
     // a landmark of the file, or both on one (a cut BaseBox2 is beyond k).
-    (void)kit::baseline_from_boxes("BaseBox1", "BaseBox2", k);
+    (void)kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, k);
     return std::nullopt;
 }
 

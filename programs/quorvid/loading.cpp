@@ -21,6 +21,7 @@
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
+#include "programs/quorvid/tags.hpp"
 #include "programs/quorvid/window_state.hpp"
 #include "runtime/error.hpp"
 #include "graphics/graphics.hpp"
@@ -101,7 +102,7 @@ void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const
     s.data = std::move(data);
     s.ruler_labels.clear();
     s.ruler_pending = false;
-    kit::set_enable("RescaleButton", false);
+    kit::set_enable(tags::RescaleButton, false);
     show_file(file_title, in.name, s.nspecimen, landmarks);
     draw_sample(s.data, axes_title, rt::column_mean(s.data), "rv");
     s.userformactive = rt::scalar(0);
@@ -131,12 +132,12 @@ void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
     s.ruler_pending = true;
     s.landmark = landmarks;
     show_file(file_title, in.name, static_cast<double>(s.rdata.rows()), landmarks);
-    kit::set_text("RulerStart", rt::format("%d", landmarks + 1));
-    kit::set_text("RulerStop", rt::format("%d", landmarks + 2));
+    kit::set_text(tags::RulerStart, rt::format("%d", landmarks + 1));
+    kit::set_text(tags::RulerStop, rt::format("%d", landmarks + 2));
     s.userformactive = rt::scalar(0);
     rt::cla();
     switch_views_and_saves(false);
-    kit::set_enable("RescaleButton", true);
+    kit::set_enable(tags::RescaleButton, true);
     kit::tell_curve_points_left_out(in.name, in.curve_points);
 }
 
@@ -196,9 +197,9 @@ void Rescale(State& s, const rt::Value&) {
         kit::message(messages::no_ruler_file);
         return;
     }
-    const rt::Matrix length = kit::numbers_of("RulerBox");
-    const double r1 = kit::landmark_of("RulerStart");
-    const double r2 = kit::landmark_of("RulerStop");
+    const rt::Matrix length = kit::numbers_of(tags::RulerBox);
+    const double r1 = kit::landmark_of(tags::RulerStart);
+    const double r2 = kit::landmark_of(tags::RulerStop);
     const rt::Index k = s.rdata.cols() / 2;
     const double landmarks = static_cast<double>(k);
     if (!kit::whole_in_range(r1, 1, landmarks) || !kit::whole_in_range(r2, 1, landmarks) || r1 == r2) {
@@ -220,7 +221,7 @@ void Rescale(State& s, const rt::Value&) {
         return;
     const rt::Matrix rescaled = rescale_by_ruler(s.rdata, r1, r2, length(0));
     if (const auto clause = kit::unmeasurable_row(rescaled, specimens())) {
-        kit::message(rt::format(messages::ruler_refused, kit::text_of("RulerBox"), *clause));
+        kit::message(rt::format(messages::ruler_refused, kit::text_of(tags::RulerBox), *clause));
         return;
     }
     const std::optional<Baseline> b = sample_baseline(rescaled);

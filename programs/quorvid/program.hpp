@@ -5,8 +5,8 @@
 
 namespace quorvid {
 
-// The function table, the switchyard korvsw with its 36 actions, the figure
-// tools in Quorvid's variant and the tags of its window.
+// The function table, the switchyard korvsw with its 36 actions and the
+// figure tools in Quorvid's variant.
 const kit::ProgramSpec<State>& spec();
 
 using Program = kit::ProgramOf<State, spec>;

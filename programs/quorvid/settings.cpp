@@ -8,6 +8,7 @@
 #include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
+#include "programs/quorvid/tags.hpp"
 #include "programs/quorvid/window_state.hpp"
 #include "graphics/graphics.hpp"
 
@@ -42,17 +43,17 @@ void ClearData(State& s, const rt::Value&) {
     s.ruler_pending = false;
     rt::cla();
     s.userformactive = rt::scalar(0);
-    echo_handles("RefSmall");
-    echo_handles("RefLarge");
+    echo_handles(tags::RefSmall);
+    echo_handles(tags::RefLarge);
     choose_mean(s, mean_all, rt::scalar(0));
-    kit::set_text("FileBox", std::string(messages::no_data) + "\n \n ");
+    kit::set_text(tags::FileBox, std::string(messages::no_data) + "\n \n ");
     kit::restore_start_enables();
 }
 
 void EnableSave(State& s, const rt::Value&) {
     switch_views_and_saves(true);
-    echo_handles("ShowRF");
-    echo_handles("SaveRF");
+    echo_handles(tags::ShowRF);
+    echo_handles(tags::SaveRF);
     s.sdata = sortsize(s.data);
     choose_mean(s, mean_all, rt::scalar(0));
     s.outformat = 1;
@@ -60,18 +61,18 @@ void EnableSave(State& s, const rt::Value&) {
 }
 
 void AllMean(State& s, const rt::Value&) {
-    echo_handles("RefSmall");
-    echo_handles("RefLarge");
+    echo_handles(tags::RefSmall);
+    echo_handles(tags::RefLarge);
     choose_mean(s, mean_all, rt::scalar(0));
 }
 
 void RefSmall(State& s, const rt::Value&) {
-    const rt::Matrix n = kit::numbers_of("RefNumber");
+    const rt::Matrix n = kit::numbers_of(tags::RefNumber);
     rt::echo_named("nmean", [&] { return n; });
     choose_mean(s, mean_smallest, n);
 }
 
-void RefLarge(State& s, const rt::Value&) { choose_mean(s, mean_largest, kit::numbers_of("RefNumber")); }
+void RefLarge(State& s, const rt::Value&) { choose_mean(s, mean_largest, kit::numbers_of(tags::RefNumber)); }
 
 void UserMean(State& s, const rt::Value&) {
     if (s.userformactive.size() == 1 && s.userformactive(0) == 1) {

@@ -9,6 +9,7 @@
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
+#include "programs/quorvid/tags.hpp"
 #include "programs/quorvid/views.hpp"
 #include "programs/quorvid/window_state.hpp"
 #include "stats/consensus.hpp"
@@ -47,7 +48,8 @@ std::optional<rt::Matrix> reference_form_of(const State& s, const rt::Matrix& da
     // The user form is taken as it is: only a consensus is turned on the baseline.
     Baseline b = kit::baseline_as_typed();
     if (!user_chosen(choice)) {
-        const std::optional<Baseline> checked = kit::baseline_from_boxes("BaseBox1", "BaseBox2", data.cols() / 2);
+        const std::optional<Baseline> checked =
+            kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, data.cols() / 2);
         if (!checked) return std::nullopt;
         b = *checked;
     }

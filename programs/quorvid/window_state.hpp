@@ -11,7 +11,7 @@
 namespace quorvid {
 
 // "Value" of a control.
-void set_value(const char* tag, double v);
+void set_value(kit::Tag tag, double v);
 // The reference radio buttons show the mean type in force.
 void show_meantype(double meantype);
 // The output-format radio buttons show the format in force.
@@ -19,7 +19,7 @@ void show_outformat(double outformat);
 // The view and save controls on or off, ShowRF and SaveRF among them.
 void switch_views_and_saves(bool on);
 // The handles of the objects tagged `tag` on the console's debug channel.
-void echo_handles(const char* tag);
+void echo_handles(kit::Tag tag);
 // FileBox after a load: the title line, the file name and the two counts.
 void show_file(const char* title, const std::string& name, double specimens, double landmarks);
 

@@ -2,16 +2,17 @@
 
 #include <vector>
 #include "programs/common/window.hpp"
+#include "programs/selvast/tags.hpp"
 
 namespace selvast {
 
 namespace {
 
-const std::vector<const char*>& tags(Controls group) {
-    static const std::vector<const char*> load = {"Load", "LoadTPS", "LoadTPSScale"};
-    static const std::vector<const char*> get_pairs = {"GetPairs"};
-    static const std::vector<const char*> calc = {"Calc"};
-    static const std::vector<const char*> save = {"Save", "SaveLog", "SaveConstrained"};
+const std::vector<kit::Tag>& controls_of(Controls group) {
+    static const std::vector<kit::Tag> load = {tags::Load, tags::LoadTPS, tags::LoadTPSScale};
+    static const std::vector<kit::Tag> get_pairs = {tags::GetPairs};
+    static const std::vector<kit::Tag> calc = {tags::Calc};
+    static const std::vector<kit::Tag> save = {tags::Save, tags::SaveLog, tags::SaveConstrained};
     switch (group) {
         case Controls::Load:
             return load;
@@ -28,7 +29,7 @@ const std::vector<const char*>& tags(Controls group) {
 }  // namespace
 
 void enable(Controls group, bool on) {
-    for (const char* tag : tags(group)) kit::set_enable(tag, on);
+    for (const kit::Tag tag : controls_of(group)) kit::set_enable(tag, on);
 }
 
 }  // namespace selvast

@@ -11,6 +11,7 @@
 #include "programs/selvast/controls.hpp"
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
+#include "programs/selvast/tags.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -69,8 +70,9 @@ void GetLengths(State& s, const rt::Value&) {
     // and what was measured with it can no longer be saved.
     const bool replacing = has_value(s.tlengths);
     s.tlengths = f->y;
-    rt::echo_named("h", [&] { return rt::scalar(kit::find("LengthBox")); });
-    kit::set_text("LengthBox", f->fn + "\n" + rt::format("%3.0f Lengths requested", static_cast<double>(s.tlengths.rows())));
+    rt::echo_named("h", [&] { return rt::scalar(kit::find(tags::LengthBox)); });
+    kit::set_text(tags::LengthBox,
+                  f->fn + "\n" + rt::format("%3.0f Lengths requested", static_cast<double>(s.tlengths.rows())));
     enable(Controls::Calc, true);
     if (replacing) {
         s.traddata.resize(0, 0);

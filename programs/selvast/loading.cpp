@@ -13,6 +13,7 @@
 #include "programs/selvast/controls.hpp"
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
+#include "programs/selvast/tags.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -20,15 +21,15 @@ namespace selvast::actions {
 
 namespace {
 
-void echo_box(const char* tag) { rt::echo_named("h", [&] { return rt::scalar(kit::find(tag)); }); }
+void echo_box(kit::Tag tag) { rt::echo_named("h", [&] { return rt::scalar(kit::find(tag)); }); }
 
 // The sample in force: its file, its counts and its picture; the protocol
 // comes next.
 void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, double n) {
     s.data = std::move(data);
     s.traddata.resize(0, 0);
-    echo_box("DataBox");
-    kit::set_text("DataBox", fname + "\n" + rt::format("%3.0f Landmarks", std::ceil((n - 1) / 2)) + "\n" +
+    echo_box(tags::DataBox);
+    kit::set_text(tags::DataBox, fname + "\n" + rt::format("%3.0f Landmarks", std::ceil((n - 1) / 2)) + "\n" +
                                  rt::format("%3.0f Samples", m));
     kit::clear_picture();
     display::showshape(s.data, "ko");
@@ -67,7 +68,8 @@ std::optional<std::string> unmeasurable_at_cs(const rt::Matrix& y, const std::st
         if (!(y(i, n - 1) > 0))
             return "specimen " + std::to_string(i + 1) + " of the file " + fn + " has the size " +
                    rt::num2str(y(i, n - 1)) + " in its last column, where a centroid size is above 0";
-    return kit::unmeasurable_row(scaled_to_cs(y), kit::numbered("specimen", "of the file " + fn + " scaled to the size in its last column"));
+    return kit::unmeasurable_row(
+        scaled_to_cs(y), kit::numbered("specimen", "of the file " + fn + " scaled to the size in its last column"));
 }
 
 }  // namespace
@@ -88,8 +90,8 @@ void Exit(State&, const rt::Value&) { rt::close(rt::gcbf()); }
 
 void Clear(State& s, const rt::Value&) {
     s.data.resize(0, 0);
-    echo_box("DataBox");
-    kit::set_text("DataBox", "   ");
+    echo_box(tags::DataBox);
+    kit::set_text(tags::DataBox, "   ");
     rt::cla();
     kit::restore_start_enables();
 }

@@ -1,6 +1,6 @@
-// Selvast's description for the kit: the function table in its order (the
-// figure module registered in lower case, no local callbacks), its own
-// variant of getconsensus and every tag the actions touch.
+// Selvast's description for the kit: the switchyard selvhand with its action
+// table and the function table in its order (the figure module registered in
+// lower case, no local callbacks; its own variant of getconsensus).
 #include "programs/selvast/program.hpp"
 
 #include "core/procrustes.hpp"
@@ -44,19 +44,14 @@ const kit::ProgramSpec<State>& spec() {
         .figure = {.name = "selvast"},
         .switchyard = switchyard(),
         .functions = {"centsize", "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
-                      "setlinethickness", "setsymbolbw", "guidata", "guihandles", "openfig", "cla", "formtrad2",
-                      "getconsensus", "gettpsfile2", "gettpsfilescale", "mfload", "showshape", "centpos",
-                      "isvarname", "movegui", "dload", "iskeyword"},
+                      "setlinethickness", "setsymbolbw", "guidata", "guihandles", "openfig", "cla",
+                      rt::make_entry("formtrad2", 2, 1, &formtrad2, {"x", "trad"}),
+                      core::getconsensus_entry(core::consensus_traditional), "gettpsfile2", "gettpsfilescale", "mfload",
+                      "showshape", "centpos", "isvarname", "movegui", "dload", "iskeyword"},
         .figure_tools = {.export_layout = display::ExportLayout::WindowOffsets},
-        .own_functions = {rt::make_entry("formtrad2", 2, 1, &formtrad2, {"x", "trad"}),
-                          core::getconsensus_entry(core::consensus_traditional)},
-        .tags = {"DataBox", "LengthBox", "Load", "LoadTPS", "LoadTPSScale", "GetPairs", "Calc", "Save", "SaveLog",
-                 "SaveConstrained", "axes1"},
         .libraries = {&tps::register_routines},
     };
     return s;
 }
 
 }  // namespace selvast
-
-rt::ProgramInfo shapes_program_info_Selvast() { return selvast::Program::the_program().info(); }

@@ -19,6 +19,7 @@
 #include "programs/teskin/result_texts.hpp"
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/symbols.hpp"
+#include "programs/teskin/tags.hpp"
 #include "programs/teskin/text_files.hpp"
 #include "programs/teskin/unknowns.hpp"
 #include "runtime/error.hpp"
@@ -130,8 +131,8 @@ void LoadGroupList(State& s, const rt::Value&) {
     commit(s, std::move(a));
 
     rt::cla();
-    kit::set_enable("LoadReference", false);
-    kit::set_text("GroupBox",
+    kit::set_enable(tags::LoadReference, false);
+    kit::set_text(tags::GroupBox,
                   rt::format("File: %s \n %3.0f Specimens \n", s.FNAME1, static_cast<double>(s.DATA.rows())));
     for (rt::Index i = 1; i <= s.DATA.rows(); ++i) draw_group_form(s, s.DATA.row(i - 1), rt::at(s.GLIST, i), true);
     const bool unknowns_dropped = !rescore_unknowns(s);
@@ -143,10 +144,10 @@ void LoadGroupList(State& s, const rt::Value&) {
     show_results(cva_results_text(s.d, s.p, *s.vstats));
     kit::message(cva_summary(s.d, s.p), "CVA Complete");
     if (unknowns_dropped) kit::message(messages::unknowns_dropped);
-    kit::set_text("XBox", "1");
-    kit::set_text("YBox", "2");
-    kit::set_text("XBoxExp", rt::format("%1.4f", rt::at(s.Dmatrix, 1)));
-    kit::set_text("YBoxExp", rt::format("%1.4f", rt::at(s.Dmatrix, 2)));
+    kit::set_text(tags::XBox, "1");
+    kit::set_text(tags::YBox, "2");
+    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(s.Dmatrix, 1)));
+    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(s.Dmatrix, 2)));
 }
 
 void CheckSig(State& s, const rt::Value&) {

@@ -13,6 +13,7 @@
 #include "programs/teskin/canonical_variates.hpp"
 #include "programs/teskin/guards.hpp"
 #include "programs/teskin/results_window.hpp"
+#include "programs/teskin/tags.hpp"
 #include "graphics/graphics.hpp"
 #include "stats/cva/growvec3.hpp"
 
@@ -25,10 +26,10 @@ namespace {
 // next defangle. `before_drawing` runs once everything has been checked.
 void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype,
                       void (*before_drawing)() = nullptr) {
-    rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox2")); });
+    rt::echo_value([&] { return static_cast<double>(kit::find(tags::BaseBox2)); });
     const auto b = kit::deformation_baseline(suptype, (s.reference.cols() - 1) / 2);
     if (!b) return;
-    const auto rangeexpansion = kit::range_factor_in("RangeBox");
+    const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
     if (!rangeexpansion) return;
     rt::Matrix pwscore(1, v.size() + 1);
     for (rt::Index i = 0; i < v.size(); ++i) pwscore(0, i) = exageration * v(i);
@@ -37,8 +38,8 @@ void show_deformation(State& s, const rt::Matrix& v, double exageration, double 
     if (before_drawing) before_drawing();
 
     const display::DeformationSettings settings =
-        kit::deformation_settings(s, *rangeexpansion, kit::value_of("GridTrimButton"));
-    const double plottype = kit::value_of("DeFormat");
+        kit::deformation_settings(s, *rangeexpansion, kit::value_of(tags::GridTrimButton));
+    const double plottype = kit::value_of(tags::DeFormat);
     const double npts = kit::scalar_value(s.vplotdensity);
     s.defangle =
         rt::scalar(display::showpw5(s.reference, pwscore, npts, plottype, suptype, b->b1, b->b2, settings).theta);
@@ -70,16 +71,16 @@ void marker_deformation(State& s, MarkerStep step) {
             dy = kit::scalar_value(s.marker2y) - kit::scalar_value(s.marker1y);
             break;
     }
-    const auto exageration = kit::finite_number_in("MarkerScaleBox", kit::marker_scale_value_text);
+    const auto exageration = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
     if (!exageration) return;
-    const int ax = axis_in_box(s, "XBox");
+    const int ax = axis_in_box(s, tags::XBox);
     if (ax == 0) return;
-    const int ay = axis_in_box(s, "YBox");
+    const int ay = axis_in_box(s, tags::YBox);
     if (ay == 0) return;
     const rt::Matrix v = s.Vmatrix.col(ax - 1) * dx + s.Vmatrix.col(ay - 1) * dy;
     // The results window closes for the picture, only once it is drawn: a
     // refusal keeps the table shown in it.
-    show_deformation(s, v, *exageration, kit::value_of("MarkerSuperList") - 1, close_results_window);
+    show_deformation(s, v, *exageration, kit::value_of(tags::MarkerSuperList) - 1, close_results_window);
 }
 
 }  // namespace
@@ -87,11 +88,12 @@ void marker_deformation(State& s, MarkerStep step) {
 void ShowPCADeformation(State& s, const rt::Value& fpass) {
     if (!analysis_done(s)) return;
     const double suptype = fpass.scalar();
-    const auto exageration = kit::finite_number_in("ExagerationBox", kit::scale_value_text);
+    const auto exageration = kit::finite_number_in(tags::ExagerationBox, kit::scale_value_text);
     if (!exageration) return;
-    const int a = axis_in_box(s, "ShowBox");
+    const int a = axis_in_box(s, tags::ShowBox);
     if (a == 0) return;
-    const rt::Matrix v = kit::value_of("RegrButton") != 0 ? regression_direction(s, a) : rt::Matrix(s.Vmatrix.col(a - 1));
+    const rt::Matrix v =
+        kit::value_of(tags::RegrButton) != 0 ? regression_direction(s, a) : rt::Matrix(s.Vmatrix.col(a - 1));
     show_deformation(s, v, *exageration, suptype);
 }
 

@@ -3,6 +3,7 @@
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/messages.hpp"
+#include "programs/teskin/tags.hpp"
 #include "runtime/text.hpp"
 
 namespace teskin {
@@ -26,7 +27,7 @@ bool unknowns_scored(const State& s) {
     return false;
 }
 
-int axis_in_box(const State& s, const char* tag) {
+int axis_in_box(const State& s, kit::Tag tag) {
     const double axes = static_cast<double>(s.Vmatrix.cols());
     const int a = kit::whole_number_from(kit::numbers_of(tag), 1, axes);
     if (a == 0) kit::message(rt::format(messages::axis_range, axes));
@@ -34,7 +35,7 @@ int axis_in_box(const State& s, const char* tag) {
 }
 
 void forget_shown_eigenvalues() {
-    for (const char* tag : {"XBoxExp", "YBoxExp", "VarianceBox"}) kit::set_text(tag, "");
+    for (const kit::Tag tag : {tags::XBoxExp, tags::YBoxExp, tags::VarianceBox}) kit::set_text(tag, "");
 }
 
 void forget_unknown_scores(State& s) {

@@ -3,6 +3,7 @@
 // says what is wrong in a message box and returns false (or 0); and the
 // forgetting of results that no longer belong to the data in force.
 #include <string>
+#include "programs/common/tag.hpp"
 #include "programs/teskin/state.hpp"
 
 namespace teskin {
@@ -18,7 +19,7 @@ bool unknowns_scored(const State& s);
 
 // The canonical axis number typed into the box with this tag, when it is a
 // whole number from 1 to the number of axes; else 0.
-int axis_in_box(const State& s, const char* tag);
+int axis_in_box(const State& s, kit::Tag tag);
 
 // Empties the boxes that show the eigenvalues of the axes.
 void forget_shown_eigenvalues();

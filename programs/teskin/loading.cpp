@@ -10,6 +10,7 @@
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/symbols.hpp"
+#include "programs/teskin/tags.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -21,14 +22,14 @@ void LoadData(State& s, const rt::Value&) {
 
     s.DATA = std::move(f->y);
     s.FNAME1 = f->fn;
-    kit::set_text("FileBox", kit::sample_text(s.FNAME1, s.DATA));
+    kit::set_text(tags::FileBox, kit::sample_text(s.FNAME1, s.DATA));
 
     kit::reset_for_new_sample(s, default_symbols());
 
     // A group code table in force stays; any other choice becomes the
     // default symbols, and no choice stays none.
     if (kit::has_value(s.altcode) && !(s.altcode.size() == 1 && s.altcode(0) == 1)) s.altcode = rt::scalar(0);
-    kit::set_label("BWButton", kit::is_true(s.altcode) ? "Return to Default Symbols" : "Use BW Symbols");
+    kit::set_label(tags::BWButton, kit::is_true(s.altcode) ? "Return to Default Symbols" : "Use BW Symbols");
 
     // Nothing computed for another sample stays, nor the unknown specimens
     // loaded beside it, which the next analysis would score as this sample's.
@@ -37,7 +38,7 @@ void LoadData(State& s, const rt::Value&) {
     s.UGLIST.resize(0, 0);
     s.GLIST.resize(0, 0);
     s.reference.resize(0, 0);
-    kit::set_text("GroupBox", "No File Loaded");
+    kit::set_text(tags::GroupBox, "No File Loaded");
     clear_results();
     rt::cla();
 }
@@ -58,8 +59,8 @@ void ClearData(State& s, const rt::Value&) {
     s.NumCVA.resize(0, 0);
     s.reference.resize(0, 0);
     forget_shown_eigenvalues();
-    kit::set_text("FileBox", "No File Loaded");
-    kit::set_text("GroupBox", "No File Loaded");
+    kit::set_text(tags::FileBox, "No File Loaded");
+    kit::set_text(tags::GroupBox, "No File Loaded");
     kit::restore_start_enables();
 }
 

@@ -1,16 +1,31 @@
-// Teskin's description for the kit: the function table in its order, the two
-// figure modules with their local callbacks (the main window's are the 39
-// placeholders it shares with Dorvane) and every tag the actions touch.
+// Teskin's description for the kit: the switchyard Teskinsw with its action
+// table, the function table in its order and the two figure modules with
+// their local callbacks (the main window's are the 39 placeholders it shares
+// with Dorvane).
 #include "programs/teskin/program.hpp"
 
-#include "programs/teskin/results_window.hpp"
-#include "programs/teskin/switchyard.hpp"
-#include "runtime/calls.hpp"
+#include "display/window_tags.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
+#include "programs/common/display_settings.hpp"
+#include "programs/common/kit_tags.hpp"
+#include "programs/common/score_plot.hpp"
+#include "programs/teskin/actions.hpp"
+#include "programs/teskin/messages.hpp"
+#include "programs/teskin/results_window.hpp"
+#include "programs/teskin/tags.hpp"
+#include "runtime/calls.hpp"
 #include "stats/cva/register_routines.hpp"
 
 namespace teskin {
+
+// The layout holds the tags that the kit's features and the display routines
+// it uses read.
+static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::group_symbol_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::sample_load_tags));
+static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
 
 namespace {
 
@@ -23,6 +38,66 @@ void open_results_window_and_clear(rt::Handle fig) {
     rt::feval("Teskinsw", 0, {rt::Value("ClearData")});
 }
 
+// The 47 actions, in the order the action name is compared with them, taking
+// (action, fpass); an unknown name shows the message box "Fell through Loop!".
+// Every action starts from the main window, so whatever it draws goes into
+// the main window's axes, never into the results window.
+const kit::Switchyard<State>& switchyard() {
+    using namespace actions;
+    static const kit::Switchyard<State> sw{
+        .name = "Teskinsw",
+        .actions = kit::with_display_settings<State>(kit::with_score_markers<State>({
+            {"LoadData", LoadData},
+            {"LoadUData", LoadUData},
+            {"LoadUGroup", LoadUGroup},
+            {"LoadReference", LoadReference},
+            {"LoadGroupList", LoadGroupList},
+            {"ShowGrouping", ShowGrouping},
+            {"SaveGroupListCVA", SaveGroupListCVA},
+            {"SaveGroupListUNCVA", SaveGroupListUNCVA},
+            {"RunAssignmentTest", RunAssignmentTest},
+            {"WriteGrouping", WriteGrouping},
+            {"ShowProcrustes", ShowProcrustes},
+            {"ShowBC", ShowBC},
+            {"ShowSBR", ShowSBR},
+            {"ShowPCAAxis", ShowPCAAxis},
+            {"ShowPCADeformation", ShowPCADeformation},
+            {"ShowMarker1PCA", ShowMarker1PCA},
+            {"ShowMarker2PCA", ShowMarker2PCA},
+            {"ShowMarkerDif", ShowMarkerDif},
+            {"UpXAxis", UpXAxis},
+            {"DownXAxis", DownXAxis},
+            {"UpYAxis", UpYAxis},
+            {"DownYAxis", DownYAxis},
+            {"UpDisplay", UpDisplay},
+            {"DownDisplay", DownDisplay},
+            {"SavePCA", SavePCA},
+            {"SaveCVAAxes", SaveCVAAxes},
+            {"SaveEigen", SaveEigen},
+            {"SavePCMatrix", SavePCMatrix},
+            {"ScreePlot", ScreePlot},
+            {"ScreePercentages", ScreePercentages},
+            {"CheckSig", CheckSig},
+            {"WriteSig", WriteSig},
+            {"SaveWarp", SaveWarp},
+            {"SaveRef", SaveRef},
+            {"CodeLoad", CodeLoad},
+            {"SetBWCode", SetBWCode},
+            {"ShowSymbolCodes", ShowSymbolCodes},
+            {"ClearData", ClearData},
+        })),
+        .fall_through = kit::fall_through_message(messages::fell_through),
+        .before_action = use_main_window,
+    };
+    return sw;
+}
+
+// The results window, a figure module of its own with two placeholder
+// callbacks.
+kit::FigureModule results_window() {
+    return {.name = "AuxBox", .layout = "AuxBox", .callbacks = {"AuxResults_Callback", "pushbutton1_Callback"}};
+}
+
 }  // namespace
 
 const display::FigureToolPolicy& figure_tools() {
@@ -33,42 +108,26 @@ const display::FigureToolPolicy& figure_tools() {
 const kit::ProgramSpec<State>& spec() {
     static const kit::ProgramSpec<State> s{
         .name = "Teskin",
-        .figure = {.ref_angle_setup = true, .callbacks = kit::shared_placeholder_callbacks(), .after_open = open_results_window_and_clear},
+        .figure = {.ref_angle_setup = true,
+                   .callbacks = kit::shared_placeholder_callbacks(),
+                   .after_open = open_results_window_and_clear},
         .switchyard = switchyard(),
-        .functions = {"AuxBox", "setsymbolfill", "AuxBoxsw", "incrementsymbolsize", "incrementlinethickness",
-                      "CopyBigImage", "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor",
-                      "CopyImageEPS", "RefAngleSetup", "guidata", "guihandles", "openfig", "basereg", "centerref",
-                      "centsize", "cla", "getconsensus", "getpsup", "getpw_arbit", "getpwpca", "growvec3",
-                      "grpmean1", "manova1", "meth3sup", "mfload", "rangeCVADist", "showpw5", "showshape",
-                      "showshape_rot", "showshapec", "title", "dload", "isvarname", "movegui", "centpos", "gettpse",
-                      "gettspl", "scpcoeff_arbrot", "vertxy", "scpcoeffpca", "chi2cdf", "grp2idx", "grpstats",
-                      "pdist", "squareform", "aheadw", "contourf", "quiver", "reversepw6u", "reversepwarb", "rftra",
-                      "rotationhandler", "wsspline", "xyfromvert", "iskeyword", "uspline", "formrotate",
-                      "uniparmproc", "distchck", "gamcdf", "errorbar", "stats/private/mgrp2idx", "tinv", "xlabel",
-                      "ylabel", "var", "contours", "UniArbitrary", "eigsort", "betainv", "norminv", "betacdf",
-                      "betapdf"},
+        .functions = {results_window(), "setsymbolfill", rt::make_entry("AuxBoxsw", 0, 0, [] { AuxBoxsw(); }),
+                      "incrementsymbolsize", "incrementlinethickness", "CopyBigImage", "setlinethickness",
+                      "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS", "RefAngleSetup", "guidata",
+                      "guihandles", "openfig", "basereg", "centerref", "centsize", "cla", "getconsensus", "getpsup",
+                      "getpw_arbit", "getpwpca", "growvec3", "grpmean1", "manova1", "meth3sup", "mfload",
+                      "rangeCVADist", "showpw5", "showshape", "showshape_rot", "showshapec", "title", "dload",
+                      "isvarname", "movegui", "centpos", "gettpse", "gettspl", "scpcoeff_arbrot", "vertxy",
+                      "scpcoeffpca", "chi2cdf", "grp2idx", "grpstats", "pdist", "squareform", "aheadw", "contourf",
+                      "quiver", "reversepw6u", "reversepwarb", "rftra", "rotationhandler", "wsspline", "xyfromvert",
+                      "iskeyword", "uspline", "formrotate", "uniparmproc", "distchck", "gamcdf", "errorbar",
+                      "stats/private/mgrp2idx", "tinv", "xlabel", "ylabel", "var", "contours", "UniArbitrary",
+                      "eigsort", "betainv", "norminv", "betacdf", "betapdf"},
         .figure_tools = figure_tools(),
-        .own_functions = {rt::make_entry("AuxBoxsw", 0, 0, [] { AuxBoxsw(); })},
-        .other_windows = {{.name = "AuxBox",
-                           .layout = "AuxBox",
-                           .callbacks = {"AuxResults_Callback", "pushbutton1_Callback"}}},
-        // The actions' own tags, then those the display routines read
-        // (RefAngleBox, RotateRequest, NumberButton) and the axes.
-        .tags = {"FileBox",        "GroupBox",     "LoadGroup",      "NoLoadGroup",   "LoadReference",
-                 "BaseBox1",       "BaseBox2",     "XBox",           "YBox",          "XBoxExp",
-                 "YBoxExp",        "ShowBox",      "VarianceBox",    "PCALabel",      "CentroidButton",
-                 "ExagerationBox", "RangeBox",     "MarkerScaleBox", "DeFormat",      "RegrButton",
-                 "GridTrimButton", "MarkerSuperList", "Density10",   "Density20",     "Density30",
-                 "Density50",      "RefSquare",    "RefDiamond",     "RefCircle",     "RefPlus",
-                 "Line1Red",       "Line1Black",   "Line1Dotted",    "Weight5",       "Weight10",
-                 "Weight15",       "Weight20",     "Weigth25",       "ArrowHeads",    "NoArrowHeads",
-                 "BWButton",       "AuxResults",   "RefAngleBox",    "RotateRequest", "NumberButton",
-                 "axes1"},
         .libraries = {stats::register_cva_routines},
     };
     return s;
 }
 
 }  // namespace teskin
-
-rt::ProgramInfo shapes_program_info_Teskin() { return teskin::Program::the_program().info(); }

@@ -8,8 +8,8 @@
 
 namespace teskin {
 
-// Teskin's description for the kit: its two windows, its switchyard Teskinsw,
-// its function table and the tags its actions touch.
+// Teskin's description for the kit: its two windows, its switchyard Teskinsw
+// and its function table.
 const kit::ProgramSpec<State>& spec();
 
 using Program = kit::ProgramOf<State, spec>;

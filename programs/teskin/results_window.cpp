@@ -4,6 +4,7 @@
 #include "runtime/echo.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/messages.hpp"
+#include "programs/teskin/tags.hpp"
 #include "programs/teskin/text_files.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
@@ -11,16 +12,16 @@
 namespace teskin {
 
 void use_main_window() {
-    const rt::Handle main = rt::find_tag("Teskin");
+    const rt::Handle main = kit::find(tags::Teskin);
     if (main != 0 && rt::current_figure() != main) rt::figure(main);
 }
 
 rt::Handle results_control() {
-    if (const rt::Handle h = rt::find_tag("AuxResults")) return h;
+    if (const rt::Handle h = kit::find(tags::AuxResults)) return h;
     const rt::Handle current = rt::current_figure();
     rt::openfig("AuxBox", "reuse");
     if (current != 0) rt::figure(current);
-    return rt::find_tag("AuxResults");
+    return kit::find(tags::AuxResults);
 }
 
 void show_results(const std::string& text) {
@@ -28,11 +29,11 @@ void show_results(const std::string& text) {
 }
 
 void clear_results() {
-    if (const rt::Handle h = rt::find_tag("AuxResults")) rt::set(h, "String", rt::Value(""));
+    if (const rt::Handle h = kit::find(tags::AuxResults)) rt::set(h, "String", rt::Value(""));
 }
 
 void close_results_window() {
-    if (const rt::Handle window = rt::find_tag("AuxBox")) rt::close(window);
+    if (const rt::Handle window = kit::find(tags::AuxBox)) rt::close(window);
     use_main_window();
 }
 
@@ -55,7 +56,7 @@ std::vector<std::string> text_rows(const rt::Value& string) {
 }  // namespace
 
 void AuxBoxsw() {
-    const rt::Handle h = rt::find_tag("AuxResults");
+    const rt::Handle h = kit::find(tags::AuxResults);
     rt::echo_value([&] { return static_cast<double>(h); });
     if (h == 0) {
         kit::message(messages::results_window_closed);

@@ -13,6 +13,7 @@
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
+#include "programs/teskin/tags.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -22,7 +23,7 @@ namespace {
 
 // Steps the axis number in `box` by `step`, kept within the axes there are,
 // and shows the axis's eigenvalue in `eigenvalue_box`.
-void step_axis(const State& s, const char* box, const char* eigenvalue_box, int step) {
+void step_axis(const State& s, kit::Tag box, kit::Tag eigenvalue_box, int step) {
     if (!analysis_done(s)) return;
     const double axes = static_cast<double>(s.Dmatrix.size());
     if (const auto t = kit::step_box_number(box, step, axes, messages::axis_range))
@@ -43,12 +44,12 @@ std::optional<rt::Matrix> significant_eigenvalues(const State& s) {
 
 void ShowPCAAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const int xpcan = axis_in_box(s, "XBox");
+    const int xpcan = axis_in_box(s, tags::XBox);
     if (xpcan == 0) return;
-    const int ypcan = axis_in_box(s, "YBox");
+    const int ypcan = axis_in_box(s, tags::YBox);
     if (ypcan == 0) return;
-    const bool activelabel = kit::value_of("PCALabel") != 0;
-    const bool activecentroid = kit::value_of("CentroidButton") != 0;
+    const bool activelabel = kit::value_of(tags::PCALabel) != 0;
+    const bool activecentroid = kit::value_of(tags::CentroidButton) != 0;
     const rt::Index ngroups = static_cast<rt::Index>(s.GLIST.maxCoeff());
     std::vector<double> xcsum(static_cast<std::size_t>(ngroups), 0.0), ycsum(xcsum), cgcount(xcsum);
     const rt::Index m = s.CVAScores.rows();
@@ -87,12 +88,12 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     if (!kit::is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1, figure_tools());
 }
 
-void UpXAxis(State& s, const rt::Value&) { step_axis(s, "XBox", "XBoxExp", 1); }
-void DownXAxis(State& s, const rt::Value&) { step_axis(s, "XBox", "XBoxExp", -1); }
-void UpYAxis(State& s, const rt::Value&) { step_axis(s, "YBox", "YBoxExp", 1); }
-void DownYAxis(State& s, const rt::Value&) { step_axis(s, "YBox", "YBoxExp", -1); }
-void UpDisplay(State& s, const rt::Value&) { step_axis(s, "ShowBox", "VarianceBox", 1); }
-void DownDisplay(State& s, const rt::Value&) { step_axis(s, "ShowBox", "VarianceBox", -1); }
+void UpXAxis(State& s, const rt::Value&) { step_axis(s, tags::XBox, tags::XBoxExp, 1); }
+void DownXAxis(State& s, const rt::Value&) { step_axis(s, tags::XBox, tags::XBoxExp, -1); }
+void UpYAxis(State& s, const rt::Value&) { step_axis(s, tags::YBox, tags::YBoxExp, 1); }
+void DownYAxis(State& s, const rt::Value&) { step_axis(s, tags::YBox, tags::YBoxExp, -1); }
+void UpDisplay(State& s, const rt::Value&) { step_axis(s, tags::ShowBox, tags::VarianceBox, 1); }
+void DownDisplay(State& s, const rt::Value&) { step_axis(s, tags::ShowBox, tags::VarianceBox, -1); }
 
 void ScreePlot(State& s, const rt::Value&) {
     if (const auto escore = significant_eigenvalues(s)) kit::scree_plot(*escore, "Scree Plot-Raw Eigenvalues");

@@ -13,6 +13,7 @@
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
+#include "programs/teskin/tags.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
@@ -69,7 +70,8 @@ void LoadUData(State& s, const rt::Value&) {
     forget_unknown_scores(s);
     // The block of the unknowns goes in front of what the box showed, each
     // line on its own.
-    kit::set_text("FileBox", kit::sample_text(s.FNAME1, s.UDATA, "Unknown File") + "\n" + kit::text_of("FileBox"));
+    kit::set_text(tags::FileBox,
+                  kit::sample_text(s.FNAME1, s.UDATA, "Unknown File") + "\n" + kit::text_of(tags::FileBox));
 }
 
 void LoadUGroup(State& s, const rt::Value&) {
@@ -93,8 +95,8 @@ void LoadUGroup(State& s, const rt::Value&) {
     commit(s, std::move(u));
 
     rt::cla();
-    kit::set_enable("LoadReference", false);
-    kit::set_text("GroupBox", rt::format("Unknown File: %s \n %3.0f Specimens \n", s.FNAME1,
+    kit::set_enable(tags::LoadReference, false);
+    kit::set_text(tags::GroupBox, rt::format("Unknown File: %s \n %3.0f Specimens \n", s.FNAME1,
                                          static_cast<double>(s.UDATA.rows())));
     for (rt::Index i = 1; i <= s.UDATA.rows(); ++i) draw_group_form(s, s.UDATA.row(i - 1), rt::at(s.UGLIST, i), true);
     for (rt::Index i = 1; i <= s.DATA.rows(); ++i) draw_group_form(s, s.DATA.row(i - 1), rt::at(s.GLIST, i), true);

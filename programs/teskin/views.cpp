@@ -11,6 +11,7 @@
 #include "programs/teskin/guards.hpp"
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
+#include "programs/teskin/tags.hpp"
 #include "graphics/graphics.hpp"
 
 namespace teskin::actions {
@@ -21,9 +22,9 @@ namespace {
 // sample and every specimen shown, known or unknown, can be registered on
 // them; otherwise a message box says what is wrong.
 std::optional<kit::Baseline> view_baseline(const State& s) {
-    rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox1")); });
-    rt::echo_value([&] { return static_cast<double>(kit::find("BaseBox2")); });
-    const auto b = kit::baseline_from_boxes("BaseBox1", "BaseBox2", (s.DATA.cols() - 1) / 2);
+    rt::echo_value([&] { return static_cast<double>(kit::find(tags::BaseBox1)); });
+    rt::echo_value([&] { return static_cast<double>(kit::find(tags::BaseBox2)); });
+    const auto b = kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (s.DATA.cols() - 1) / 2);
     if (!b || !kit::registrable_on(s.DATA, *b, "the sample") ||
         (kit::is_true(s.UNKNOWNACTIVE) && !kit::registrable_on(s.UDATA, *b, "the unknown specimens")))
         return std::nullopt;

@@ -80,14 +80,11 @@ const kit::ProgramSpec<State>& spec() {
                        {{"Load", Load}, {"Ask", Ask}, {"Pick", Pick}, {"Draw", Draw}, {"Fail", Fail},
                         {"Error", Error}, {"Method", Method}},
                        kit::fall_through_console_with_action("%s not understood\n")},
-        .functions = {"addtwo"},
-        .own_functions = {rt::make_entry("addtwo", 2, 2,
-                                         [](rt::Matrix a, rt::Matrix b) {
-                                             if (a.rows() != b.rows() || a.cols() != b.cols())
-                                                 rt::errors::size_mismatch();
-                                             return std::make_tuple(rt::Matrix(a + b), rt::Matrix(a - b));
-                                         })},
-        .tags = {"FileBox", "ScaleBox", "NumberButton"},
+        .functions = {rt::make_entry("addtwo", 2, 2,
+                                     [](rt::Matrix a, rt::Matrix b) {
+                                         if (a.rows() != b.rows() || a.cols() != b.cols()) rt::errors::size_mismatch();
+                                         return std::make_tuple(rt::Matrix(a + b), rt::Matrix(a - b));
+                                     })},
     };
     return s;
 }

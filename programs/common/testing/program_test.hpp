@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "programs/common/window.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
@@ -27,6 +29,13 @@
 #include "graphics/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/test_support.hpp"
+
+namespace kit {
+
+// A tag in a test's failure message.
+inline std::ostream& operator<<(std::ostream& out, Tag tag) { return out << tag.name(); }
+
+}  // namespace kit
 
 namespace kit::testing {
 
@@ -78,13 +87,13 @@ public:
     // What the console received since the last call.
     static std::string console() { return rt::console().take_captured(); }
 
-    static std::string text(const char* tag) { return rt::get_text(rt::find_tag(tag), "String"); }
-    static void type(const char* tag, const std::string& s) { rt::set(rt::find_tag(tag), "String", rt::Value(s)); }
-    static void tick(const char* tag, double v) { rt::set(rt::find_tag(tag), "Value", rt::Value(v)); }
-    static double value(const char* tag) { return rt::get_number(rt::find_tag(tag), "Value"); }
-    static bool enabled(const char* tag) { return rt::get_text(rt::find_tag(tag), "Enable") == "on"; }
-    static std::string checked(const char* tag) { return rt::get_text(rt::find_tag(tag), "Checked"); }
-    static std::string label(const char* tag) { return rt::get_text(rt::find_tag(tag), "Label"); }
+    static std::string text(Tag tag) { return rt::get_text(kit::find(tag), "String"); }
+    static void type(Tag tag, const std::string& s) { rt::set(kit::find(tag), "String", rt::Value(s)); }
+    static void tick(Tag tag, double v) { rt::set(kit::find(tag), "Value", rt::Value(v)); }
+    static double value(Tag tag) { return rt::get_number(kit::find(tag), "Value"); }
+    static bool enabled(Tag tag) { return rt::get_text(kit::find(tag), "Enable") == "on"; }
+    static std::string checked(Tag tag) { return rt::get_text(kit::find(tag), "Checked"); }
+    static std::string label(Tag tag) { return rt::get_text(kit::find(tag), "Label"); }
 
     // "Enable" of every tagged control and menu item of the open windows.
     static std::map<std::string, std::string> enables() {

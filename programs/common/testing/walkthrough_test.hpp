@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -66,8 +67,13 @@ protected:
         WindowTest<Base>::TearDown();
     }
 
-    // The folder beside the test executable that takes the screenshots.
-    virtual std::string shots_folder() const { return "walkthrough"; }
+    // The folder beside the test executable that takes the screenshots:
+    // "dorvane_walkthrough" for Dorvane.
+    std::string shots_folder() const {
+        std::string folder = this->program_->name();
+        for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return folder + "_walkthrough";
+    }
 
     // Runs `then` once `ready` holds, from the event loop (a dialog's or a
     // pick's own loop included).
@@ -86,7 +92,8 @@ protected:
     // name box; again while the dialog stays open (it fills its folder view
     // in the background and may take a moment to take the answer).
     static void choose(const QString& path) {
-        when([] { return file_dialog() != nullptr; }, [path] { answer(QPointer<QFileDialog>(file_dialog()), path, 100); });
+        when([] { return file_dialog() != nullptr; },
+             [path] { answer(QPointer<QFileDialog>(file_dialog()), path, 100); });
     }
     static void answer(QPointer<QFileDialog> d, const QString& path, int tries) {
         if (!d || !d->isVisible()) return;
@@ -96,30 +103,32 @@ protected:
         if (tries > 0) QTimer::singleShot(50, [d, path, tries] { answer(d, path, tries - 1); });
     }
     QString example(const char* name) const { return examples_ + "/" + name; }
+    // A file of the test's work folder, as a file dialog takes it.
+    QString in_work(const char* name) const { return QString::fromStdString((this->work_ / name).string()); }
 
     // A user's click on a control: through the window system, so a window
     // blocked by a message box would not take it.
-    void press(const char* tag) {
+    void press(Tag tag) {
         gui::FigureWindow* const window = this->window();
-        QWidget* w = window->findChild<QWidget*>(tag);
-        ASSERT_NE(w, nullptr) << tag;
+        QWidget* w = window->findChild<QWidget*>(tag.name());
+        ASSERT_NE(w, nullptr) << tag.name();
         // A check box or radio button takes the click on its indicator, at its left.
         const bool box = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
         const QPoint at = box ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window, at));
         this->settle();
     }
-    void choose_menu(const char* tag) {
+    void choose_menu(Tag tag) {
         gui::FigureWindow* const window = this->window();
-        QAction* a = window->findChild<QAction*>(tag);
-        ASSERT_NE(a, nullptr) << tag;
+        QAction* a = window->findChild<QAction*>(tag.name());
+        ASSERT_NE(a, nullptr) << tag.name();
         a->trigger();
         this->settle();
     }
-    void type_in(const char* tag, const QString& text) {
+    void type_in(Tag tag, const QString& text) {
         gui::FigureWindow* const window = this->window();
-        auto* e = window->findChild<QLineEdit*>(tag);
-        ASSERT_NE(e, nullptr) << tag;
+        auto* e = window->findChild<QLineEdit*>(tag.name());
+        ASSERT_NE(e, nullptr) << tag.name();
         e->selectAll();
         QTest::keyClicks(e, text);
         QTest::keyClick(e, Qt::Key_Return);
@@ -131,7 +140,7 @@ protected:
     void pick_at(double x, double y, bool right = false) {
         gui::FigureCanvas* canvas = this->window()->canvas();
         gui::FigureWindow* window = this->window();
-        const rt::Handle ax = rt::find_tag("axes1");
+        const rt::Handle ax = axes();
         when([canvas] { return canvas->picking(); }, [this, window, canvas, ax, x, y, right] {
             prompts_.push_back(window->status_text().toStdString());
             const rt::Limits l = rt::current_limits(ax);
@@ -158,7 +167,7 @@ protected:
     // The next input dialog (the turn of a rotation) answered with `text`;
     // where it stood, and whether it hid the axes, is kept in dialogs_.
     void answer_input(const QString& text) {
-        const rt::Handle ax = rt::find_tag("axes1");
+        const rt::Handle ax = axes();
         gui::FigureWindow* window = this->window();
         when([] { return input_dialog() != nullptr; }, [this, window, ax, text] {
             QDialog* d = input_dialog();
@@ -178,6 +187,8 @@ protected:
                 return d;
         return nullptr;
     }
+    // The control with this tag can be used.
+    bool on(Tag tag) const { return this->child(tag)->isEnabled(); }
     // Every widget's Enable by its tag (the window's state at start, say).
     std::map<std::string, bool> widget_enables() const {
         std::map<std::string, bool> on;
@@ -208,7 +219,13 @@ protected:
         this->settle();
         EXPECT_TRUE(this->window()->grab().save(shots_ + "/" + name + ".png")) << name.toStdString();
     }
-    std::size_t drawn() const { return rt::graphics().object(rt::find_tag("axes1")).children.size(); }
+    // The axes of the window the walk-through plays in (every main window has
+    // one).
+    rt::Handle axes() const {
+        const rt::Handles all = rt::findobj(this->window()->figure(), {{"Type", rt::Value("axes")}});
+        return all.empty() ? rt::Handle(0) : all.front();
+    }
+    std::size_t drawn() const { return rt::graphics().object(axes()).children.size(); }
     QString status() const { return this->window()->status_text(); }
 
     struct ShownInput {

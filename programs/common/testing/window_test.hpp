@@ -32,7 +32,13 @@ protected:
     }
     gui::FigureWindow* window() const { return windows_->window(rt::graphics().figures().front()); }
     // The window of the figure with this tag (a program of several windows).
-    gui::FigureWindow* window_of(const char* tag) const { return windows_->window(rt::find_tag(tag)); }
+    gui::FigureWindow* window_of(Tag tag) const { return windows_->window(rt::find_tag(tag.name())); }
+    // The widget of the control with this tag, or (W = QAction) the action of
+    // the menu item.
+    template <class W = QWidget>
+    W* child(Tag tag) const {
+        return window()->template findChild<W*>(tag.name());
+    }
     static void settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
@@ -69,17 +75,17 @@ protected:
 
     // A larger window gives the room to the axes; the panel keeps its size and
     // every control stays inside the window, right of the axes.
-    void expect_resizing_gives_the_room_to_the_axes(const char* axes_tag) {
+    void expect_resizing_gives_the_room_to_the_axes(Tag axes_tag) {
         window()->resize(1180, 780);
         window()->show();
         settle();
         const rt::Handle fig = rt::graphics().figures().front();
-        const rt::Rect axes_before = rt::graphics().axes(rt::find_tag(axes_tag)).position;
+        const rt::Rect axes_before = rt::graphics().axes(rt::find_tag(axes_tag.name())).position;
         window()->resize(1500, 950);
         settle();
         const rt::Rect figure = rt::graphics().figure(fig).position;
         ASSERT_EQ(figure.width, 1500);
-        const rt::Rect axes_after = rt::graphics().axes(rt::find_tag(axes_tag)).position;
+        const rt::Rect axes_after = rt::graphics().axes(rt::find_tag(axes_tag.name())).position;
         EXPECT_GT(axes_after.width, axes_before.width + 300);
         EXPECT_GT(axes_after.height, axes_before.height + 150);
         for (const rt::Handle h : rt::findobj({{"Type", rt::Value("uicontrol")}})) {

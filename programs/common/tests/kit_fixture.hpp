@@ -5,6 +5,7 @@
 #include <string>
 #include "programs/common/program.hpp"
 #include "programs/common/testing/program_test.hpp"
+#include "programs/common/tests/tags.hpp"
 #include "runtime/long_work.hpp"
 
 namespace kittest {
@@ -27,12 +28,11 @@ inline kit::ProgramSpec<ProbeState> probe_spec() {
         .figure = {.ref_angle_setup = true, .callbacks = {"pushbutton1_Callback", "axes1_ButtondownFcn"}},
         .switchyard = {"probesw", true, {{"Load", Load}, {"Dense", Dense}},
                        kit::fall_through_console("Fell through case!")},
-        .functions = {"setsymbolfill", "getpsup", "twice", "stopped", "KitAux", "guidata"},
+        .functions = {"setsymbolfill", "getpsup", rt::make_entry("twice", 1, 1, [](double x) { return 2 * x; }),
+                      rt::make_entry("stopped", 0, 0, [] { throw rt::WorkStopped("Loop stopped; nothing was changed."); }),
+                      kit::FigureModule{.name = "KitAux", .layout = "KitAux", .callbacks = {"AuxResults_Callback"}},
+                      "guidata"},
         .figure_tools = {.fill_only_at_one = true},
-        .own_functions = {rt::make_entry("twice", 1, 1, [](double x) { return 2 * x; }),
-                          rt::make_entry("stopped", 0, 0, [] { throw rt::WorkStopped("Loop stopped; nothing was changed."); })},
-        .other_windows = {{.name = "KitAux", .layout = "KitAux", .callbacks = {"AuxResults_Callback"}}},
-        .tags = {"FileBox", "NumberBox", "Dense", "AuxResults", "axes1"},
     };
 }
 

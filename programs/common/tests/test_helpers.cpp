@@ -23,22 +23,24 @@ using WindowHelpers = KitTest;
 
 TEST_F(WindowHelpers, ReadAndSetControlsByTag) {
     start();
-    kit::set_text("FileBox", "File: a.txt \n 3 Specimens");
-    EXPECT_EQ(kit::text_of("FileBox"), "File: a.txt \n 3 Specimens");
-    EXPECT_EQ(kit::landmark_of("NumberBox"), 3);
-    kit::set_text("NumberBox", "3 4");
-    EXPECT_TRUE(std::isnan(kit::landmark_of("NumberBox")));
-    EXPECT_EQ(kit::numbers_of("NumberBox"), (rt::Matrix{{3, 4}}));
-    EXPECT_THROW(kit::number_of("NumberBox"), rt::Error);
-    kit::set_checked("Dense", true);
-    EXPECT_EQ(rt::get_text(rt::find_tag("Dense"), "Checked"), "on");
-    kit::set_enable("LoadButton", false);
-    EXPECT_EQ(rt::get_text(rt::find_tag("LoadButton"), "Enable"), "off");
+    kit::set_text(tags::FileBox, "File: a.txt \n 3 Specimens");
+    EXPECT_EQ(kit::text_of(tags::FileBox), "File: a.txt \n 3 Specimens");
+    EXPECT_EQ(kit::landmark_of(tags::NumberBox), 3);
+    kit::set_text(tags::NumberBox, "3 4");
+    EXPECT_TRUE(std::isnan(kit::landmark_of(tags::NumberBox)));
+    EXPECT_EQ(kit::numbers_of(tags::NumberBox), (rt::Matrix{{3, 4}}));
+    EXPECT_THROW(kit::number_of(tags::NumberBox), rt::Error);
+    kit::set_checked(tags::Dense, true);
+    EXPECT_EQ(rt::get_text(kit::find(tags::Dense), "Checked"), "on");
+    kit::set_enable(tags::LoadButton, false);
+    EXPECT_EQ(rt::get_text(kit::find(tags::LoadButton), "Enable"), "off");
 
-    // A tag no window holds reads as nothing and takes no change.
-    EXPECT_EQ(kit::text_of("Nowhere"), "");
-    EXPECT_EQ(kit::value_of("Nowhere"), 0);
-    EXPECT_NO_THROW(kit::set_text("Nowhere", "x"));
+    // A tag no window holds (its window closed) reads as nothing and takes
+    // no change.
+    constexpr kit::Tag nowhere{"Nowhere"};
+    EXPECT_EQ(kit::text_of(nowhere), "");
+    EXPECT_EQ(kit::value_of(nowhere), 0);
+    EXPECT_NO_THROW(kit::set_text(nowhere, "x"));
 }
 
 TEST_F(WindowHelpers, BusyPointerComesBackOnEveryPath) {
@@ -57,13 +59,13 @@ TEST_F(WindowHelpers, BusyPointerComesBackOnEveryPath) {
 // the current figure and axes stay, and no window gains axes.
 TEST_F(WindowHelpers, ClearPictureEmptiesTheWindowOfTheAction) {
     start();
-    const rt::Handle ax = rt::find_tag("axes1");
+    const rt::Handle ax = kit::find(tags::axes1);
     rt::axes(ax);
     rt::plot(rt::Matrix{{1.0}, {2.0}}, rt::Matrix{{1.0}, {2.0}}, "ro");
     rt::title("Old sample");
     const rt::Handle aux = rt::openfig("KitAux", "reuse");  // a window without axes, now current
     {
-        const rt::CallbackScope scope(rt::find_tag("LoadButton"));
+        const rt::CallbackScope scope(kit::find(tags::LoadButton));
         kit::clear_picture();
     }
     EXPECT_TRUE(rt::graphics().object(ax).children.empty());

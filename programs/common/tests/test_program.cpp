@@ -1,7 +1,11 @@
 // The builder: tables from a program's description, start-up, the figure
 // module's dispatch and the switchyard.
 #include <stdexcept>
+#include "display/window_tags.hpp"
+#include "graphics/layout/layout_file.hpp"
+#include "graphics/layout/layout_tags.hpp"
 #include "kit_fixture.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "runtime/error.hpp"
 
 namespace kittest {
@@ -50,8 +54,11 @@ TEST_F(ProgramTables, TablesThatCannotWorkAreRefusedNamingTheProblem) {
         {[](auto& s) { s.functions.push_back("no_such_routine"); }, "no_such_routine"},
         {[](auto& s) { s.functions.push_back("getpsup"); }, "getpsup is listed twice"},
         {[](auto& s) { s.functions.push_back("probesw"); }, "probesw is listed twice"},
-        {[](auto& s) { std::erase(s.functions, "twice"); }, "twice"},
-        {[](auto& s) { std::erase(s.functions, "KitAux"); }, "KitAux"},
+        // An own function or a window under a name the table already has.
+        {[](auto& s) { s.functions.push_back(rt::make_entry("getpsup", 0, 0, [] {})); }, "getpsup is listed twice"},
+        {[](auto& s) { s.functions.push_back(kit::FigureModule{.name = "KitAux", .layout = "KitAux"}); },
+         "KitAux is listed twice"},
+        {[](auto& s) { s.functions.push_back(kit::FigureModule{.name = "KitAux2"}); }, "needs its name and its layout"},
     };
     for (const Case& c : cases) {
         kit::ProgramSpec<ProbeState> spec = probe_spec();
@@ -94,7 +101,7 @@ TEST_F(StartUp, OpensTheWindowSetsItsColourHandlesAndReferenceAngle) {
     EXPECT_EQ(rt::get(fig, "Color").matrix(), rt::get(rt::root_handle, "defaultUicontrolBackgroundColor").matrix());
     EXPECT_TRUE(rt::guidata(fig).record().has("FileBox"));
     // "auto" in the angle box: the settings file, missing here, gives 0.
-    EXPECT_EQ(rt::get_text(rt::find_tag("RefAngleBox"), "String"), "0");
+    EXPECT_EQ(rt::get_text(kit::find(tags::RefAngleBox), "String"), "0");
 
     // Again: the same window, no output asked, none given.
     EXPECT_TRUE(program_->figure_module()(0, {}).empty());
@@ -111,21 +118,29 @@ TEST_F(StartUp, StepsAfterOpeningComeBeforeTheColour) {
     const rt::Matrix layout_colour{{0.5, 0.6, 0.7}};
     EXPECT_EQ(colour_seen, layout_colour);
     EXPECT_EQ(rt::get(rt::gcf(), "Color").matrix(), layout_colour);  // kept without set_colour
-    EXPECT_EQ(rt::get_text(rt::find_tag("RefAngleBox"), "String"), "auto");
+    EXPECT_EQ(rt::get_text(kit::find(tags::RefAngleBox), "String"), "auto");
 }
 
-TEST_F(StartUp, ATagMissingFromTheLayoutsStopsTheStartNamingIt) {
-    kit::ProgramSpec<ProbeState> spec = probe_spec();
-    spec.tags.push_back("ExagerationBox");
-    make(spec);
-    try {
-        program_->figure_module()(0, {});
-        ADD_FAILURE() << "started without ExagerationBox";
-    } catch (const rt::Error& e) {
-        EXPECT_NE(e.text().find("\"ExagerationBox\""), std::string::npos) << e.text();
-        EXPECT_NE(e.text().find("KitProbe.json, KitAux.json"), std::string::npos) << e.text();
+// A tag that no layout holds does not compile: the window calls take the
+// constants generated from the layouts. What a kit feature or a display
+// routine reads by its own constants, a program asserts its layouts hold.
+TEST(LayoutTags, TheGeneratedTagsAreTheLayoutsAndTheAssertsFindWhatIsMissing) {
+    static_assert(kit::holds_tags(tags::layout_tags, {tags::FileBox, tags::AuxResults}));
+    static_assert(kit::holds_tags(tags::layout_tags, {display::tags::RefAngleBox}));
+    static_assert(!kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
+    static_assert(!kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
+    static_assert(!kit::holds_tags(tags::layout_tags, {kit::Tag{"ExagerationBox"}}));
+
+    // Both windows' tags, in the order of their files.
+    std::vector<std::string> read;
+    for (const char* layout : {"KitProbe.json", "KitAux.json"}) {
+        const std::vector<std::string> t =
+            rt::layout::layout_tags(rt::layout::read_layout(std::filesystem::path(SHAPES_TEST_DATA) / layout));
+        read.insert(read.end(), t.begin(), t.end());
     }
-    EXPECT_TRUE(rt::graphics().figures().empty());
+    std::vector<std::string> generated;
+    for (const kit::Tag t : tags::layout_tags) generated.emplace_back(t.name());
+    EXPECT_EQ(generated, read);
 }
 
 using FigureModule = KitTest;

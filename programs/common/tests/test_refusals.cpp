@@ -37,8 +37,7 @@ void Hog(ProbeState&, const rt::Value&) { throw std::bad_alloc(); }
 TEST_F(Refusals, AnActionThatRunsOutOfMemoryIsReportedByItsName) {
     kit::ProgramSpec<ProbeState> spec = probe_spec();
     spec.switchyard.actions.push_back({"Hog", Hog});
-    spec.functions.push_back("hog");
-    spec.own_functions.push_back(rt::make_entry("hog", 0, 0, [] { throw std::bad_alloc(); }));
+    spec.functions.push_back(rt::make_entry("hog", 0, 0, [] { throw std::bad_alloc(); }));
     kit::Program<ProbeState>& p = start(spec);
     console();
 
@@ -76,9 +75,9 @@ TEST_F(Refusals, BaselinesMustBeTwoDifferentLandmarksOfTheForm) {
     };
     for (const Case& c : cases) {
         fe().clear_shown();
-        kit::set_text("NumberBox", c.box1);
-        kit::set_text("RefAngleBox", c.box2);
-        const auto b = kit::baseline_from_boxes("NumberBox", "RefAngleBox", 5);
+        kit::set_text(tags::NumberBox, c.box1);
+        kit::set_text(tags::RefAngleBox, c.box2);
+        const auto b = kit::baseline_from_boxes(tags::NumberBox, tags::RefAngleBox, 5);
         if (*c.refusal == 0) {
             ASSERT_TRUE(b) << c.box1 << " " << c.box2;
             EXPECT_EQ(b->b1, std::stod(c.box1));
@@ -95,16 +94,17 @@ TEST_F(Refusals, BaselinesMustBeTwoDifferentLandmarksOfTheForm) {
 TEST_F(Refusals, ScalesMustBeFiniteNumbers) {
     start();
     for (const char* typed : {"NaN", "Inf", "-inf"}) {
-        kit::set_text("NumberBox", typed);
-        EXPECT_FALSE(kit::finite_number_in("NumberBox", "The scale must be finite, not %s")) << typed;
-        EXPECT_EQ(fe().shown().back().text, "The scale must be finite, not " + rt::num2str(kit::number_of("NumberBox")));
+        kit::set_text(tags::NumberBox, typed);
+        EXPECT_FALSE(kit::finite_number_in(tags::NumberBox, "The scale must be finite, not %s")) << typed;
+        EXPECT_EQ(fe().shown().back().text,
+                  "The scale must be finite, not " + rt::num2str(kit::number_of(tags::NumberBox)));
     }
-    kit::set_text("NumberBox", "-0.25");
-    EXPECT_EQ(kit::finite_number_in("NumberBox", "%s"), -0.25);
+    kit::set_text(tags::NumberBox, "-0.25");
+    EXPECT_EQ(kit::finite_number_in(tags::NumberBox, "%s"), -0.25);
     // Not one number: refused the same way, with the text as typed.
     for (const auto& [typed, shown] : {std::pair{"two", "\"two\""}, {"1 2", "\"1 2\""}, {" ", "\"\""}}) {
-        kit::set_text("NumberBox", typed);
-        EXPECT_FALSE(kit::finite_number_in("NumberBox", "not %s")) << typed;
+        kit::set_text(tags::NumberBox, typed);
+        EXPECT_FALSE(kit::finite_number_in(tags::NumberBox, "not %s")) << typed;
         EXPECT_EQ(fe().shown().back().text, std::string("not ") + shown);
     }
 }
@@ -120,8 +120,8 @@ TEST_F(Refusals, RangeFactorsAndDeformationValuesMustStayDrawable) {
                            {"1000001", "1000001"}, {"wide", "\"wide\""}};
     for (const Case& c : ranges) {
         fe().clear_shown();
-        kit::set_text("NumberBox", c.typed);
-        const auto f = kit::range_factor_in("NumberBox");
+        kit::set_text(tags::NumberBox, c.typed);
+        const auto f = kit::range_factor_in(tags::NumberBox);
         EXPECT_EQ(f.has_value(), c.shown == nullptr) << c.typed;
         if (c.shown)
             EXPECT_EQ(fe().shown().back().text,

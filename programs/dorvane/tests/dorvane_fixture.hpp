@@ -3,6 +3,10 @@
 // answers the dialogs, the console is captured.
 #include "programs/common/testing/program_test.hpp"
 #include "programs/dorvane/program.hpp"
+#include "programs/dorvane/tags.hpp"
+
+// The window's controls, by the constants generated from its layout.
+namespace tags = dorvane::tags;
 
 class DorvaneTest : public kit::testing::ProgramTest<dorvane::Program> {
 public:

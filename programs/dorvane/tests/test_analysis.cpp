@@ -37,11 +37,11 @@ TEST_F(DorvaneAnalysis, NoGroupListComputesTheComponentsAndShowsTheirShares) {
     EXPECT_EQ(s.PCAScores.cols(), 6);
     EXPECT_EQ(s.pwscores.cols(), 7);
     EXPECT_EQ(s.GLIST, rt::Matrix::Ones(6, 1));
-    EXPECT_EQ(text("XBox"), "1");
-    EXPECT_EQ(text("YBox"), "2");
-    EXPECT_EQ(text("XBoxExp"), rt::format("%1.4f", s.percentexp(0, 5)));
-    EXPECT_EQ(text("YBoxExp"), rt::format("%1.4f", s.percentexp(0, 4)));
-    EXPECT_EQ(text("GroupBox"), "No Group List Used");
+    EXPECT_EQ(text(tags::XBox), "1");
+    EXPECT_EQ(text(tags::YBox), "2");
+    EXPECT_EQ(text(tags::XBoxExp), rt::format("%1.4f", s.percentexp(0, 5)));
+    EXPECT_EQ(text(tags::YBoxExp), rt::format("%1.4f", s.percentexp(0, 4)));
+    EXPECT_EQ(text(tags::GroupBox), "No Group List Used");
     for (rt::Index j = 0; j < s.reference.size(); ++j)
         EXPECT_NEAR(s.reference(j) * 10000, std::round(s.reference(j) * 10000), 1e-9) << "four decimals";
     EXPECT_EQ(rt::get_text(rt::gcf(), "Pointer"), "arrow");
@@ -98,17 +98,17 @@ TEST_F(DorvaneAnalysis, ComponentNumbersOutsideTheRangeAreRefusedBeforeDrawing) 
     act("ShowProcrustes");
     const std::size_t drawn = axes_children();
     const std::string refusal = rt::format(dorvane::messages::component_range, 6.0);
-    type("XBox", "0");
+    type(tags::XBox, "0");
     act("ShowPCAAxis");
     EXPECT_EQ(last_dialog().text, refusal);
-    type("XBox", "1");
-    type("YBox", "7");
+    type(tags::XBox, "1");
+    type(tags::YBox, "7");
     act("ShowMarker1PCA");
     EXPECT_EQ(last_dialog().text, refusal);
-    type("ShowBox", "2.5");
+    type(tags::ShowBox, "2.5");
     act("ShowPCADeformationBC");
     EXPECT_EQ(last_dialog().text, refusal);
-    type("ShowBox", "7");
+    type(tags::ShowBox, "7");
     act("SaveOneAxis");
     EXPECT_EQ(last_dialog().kind, "msgbox") << "no file dialog";
     EXPECT_EQ(axes_children(), drawn);
@@ -118,15 +118,18 @@ TEST_F(DorvaneAnalysis, SteppingKeepsTheComponentInRange) {
     analyse();
     struct Case {
         const char* action;
-        const char* box;
-        const char* share;
+        kit::Tag box;
+        kit::Tag share;
         const char* from;
         const char* to;
     };
     const Case cases[] = {
-        {"DownXAxis", "XBox", "XBoxExp", "1", "1"},      {"UpXAxis", "XBox", "XBoxExp", "1", "2"},
-        {"UpYAxis", "YBox", "YBoxExp", "6", "6"},        {"DownYAxis", "YBox", "YBoxExp", "6", "5"},
-        {"UpDisplay", "ShowBox", "VarianceBox", "9", "6"}, {"DownDisplay", "ShowBox", "VarianceBox", "0", "1"},
+        {"DownXAxis", tags::XBox, tags::XBoxExp, "1", "1"},
+        {"UpXAxis", tags::XBox, tags::XBoxExp, "1", "2"},
+        {"UpYAxis", tags::YBox, tags::YBoxExp, "6", "6"},
+        {"DownYAxis", tags::YBox, tags::YBoxExp, "6", "5"},
+        {"UpDisplay", tags::ShowBox, tags::VarianceBox, "9", "6"},
+        {"DownDisplay", tags::ShowBox, tags::VarianceBox, "0", "1"},
     };
     for (const Case& c : cases) {
         type(c.box, c.from);
@@ -140,9 +143,9 @@ TEST_F(DorvaneAnalysis, SteppingKeepsTheComponentInRange) {
 TEST_F(DorvaneAnalysis, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) {
     act_with_file("LoadData", "sample.txt");
     act_with_file("LoadGroupList", "groups.txt");
-    tick("AxisOnePos", 0);
-    tick("PCALabel", 1);
-    tick("CentroidButton", 1);
+    tick(tags::AxisOnePos, 0);
+    tick(tags::PCALabel, 1);
+    tick(tags::CentroidButton, 1);
     act("ShowPCAAxis");
     const dorvane::State& s = state();
     const auto lines = lines_in_axes();
@@ -167,7 +170,7 @@ TEST_F(DorvaneAnalysis, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) 
 // marker's is not.
 TEST_F(DorvaneAnalysis, DeformationsShowTheRowOfTheChosenComponents) {
     analyse();
-    tick("DeFormat", 3);  // landmark vectors: every coordinate of the target is drawn
+    tick(tags::DeFormat, 3);  // landmark vectors: every coordinate of the target is drawn
     const dorvane::State& s = state();
     const rt::Matrix& V = s.Vmatrix;  // 6 x 6, NumPCA 7
     const auto expected_drawing = [&](const rt::Matrix& row) {
@@ -175,8 +178,8 @@ TEST_F(DorvaneAnalysis, DeformationsShowTheRowOfTheChosenComponents) {
         return drawn_data();
     };
 
-    type("ExagerationBox", "2.5");
-    type("ShowBox", "2");
+    type(tags::ExagerationBox, "2.5");
+    type(tags::ShowBox, "2");
     act("ShowPCADeformationPS");
     const auto component = drawn_data();
     rt::Matrix row(1, 7);
@@ -184,12 +187,12 @@ TEST_F(DorvaneAnalysis, DeformationsShowTheRowOfTheChosenComponents) {
     row(6) = 2.5;
     EXPECT_EQ(component, expected_drawing(row));
 
-    type("MarkerScaleBox", "2");
-    type("XBox", "1");
-    type("YBox", "3");
+    type(tags::MarkerScaleBox, "2");
+    type(tags::XBox, "1");
+    type(tags::YBox, "3");
     fe().queue_pick(0.0123456789, -0.0234567891);
     act("PlaceM1");
-    tick("MarkerSuperList", 3);  // Procrustes
+    tick(tags::MarkerSuperList, 3);  // Procrustes
     act("ShowMarker1PCA");
     const auto marker = drawn_data();
     for (rt::Index r = 0; r < 6; ++r) row(r) = 2 * (V(r, 5) * 0.0123456789 + V(r, 3) * -0.0234567891);
@@ -246,14 +249,14 @@ TEST_F(DorvaneAnalysis, MarkersAreDrawnWhereTheyWerePickedAndAgainOnRequest) {
 // of the point as plotted: the deformation is the one of the unmirrored point.
 TEST_F(DorvaneAnalysis, MarkerDeformationsUndoTheSignsOfThePlot) {
     analyse();
-    type("MarkerScaleBox", "1");
+    type(tags::MarkerScaleBox, "1");
     act("ShowPCAAxis");
     fe().queue_pick(0.02, 0.01);
     act("PlaceM1");
     act("ShowMarker1PCA");
     const auto plain = drawn_data();
 
-    tick("AxisOnePos", 0);
+    tick(tags::AxisOnePos, 0);
     act("ShowPCAAxis");
     fe().queue_pick(-0.02, 0.01);
     act("PlaceM1");
@@ -265,11 +268,11 @@ TEST_F(DorvaneAnalysis, MarkerDeformationsUndoTheSignsOfThePlot) {
 // registration on the baseline needs landmark numbers in them.
 TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
     analyse();
-    type("BaseBox1", "");
-    type("BaseBox2", "two");
+    type(tags::BaseBox1, "");
+    type(tags::BaseBox2, "two");
     for (const char* action : {"ShowPCADeformationPS", "ShowMeans", "ShowMarker1PCA"}) {
         rt::cla();
-        tick("MarkerSuperList", 3);  // Procrustes
+        tick(tags::MarkerSuperList, 3);  // Procrustes
         EXPECT_NO_THROW(act(action, rt::Value(0.0))) << action;
         EXPECT_GT(axes_children(), 0u) << action;
     }
@@ -290,8 +293,8 @@ TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
     EXPECT_EQ(axes_children(), drawn);
 
     // One landmark in both boxes draws nothing and says so.
-    type("BaseBox1", "2");
-    type("BaseBox2", "2");
+    type(tags::BaseBox1, "2");
+    type(tags::BaseBox2, "2");
     fe().clear_shown();
     act("ShowBC");
     EXPECT_EQ(last_dialog().text,
@@ -306,25 +309,25 @@ TEST_F(DorvaneAnalysis, DeformationScalesMustGiveFiniteScores) {
     act("ShowPCADeformationPS");
     const auto drawn = drawn_data();
     struct Case {
-        const char* box;
+        kit::Tag box;
         const char* typed;
         const char* action;
         std::string refusal;
     };
     const Case cases[] = {
-        {"ExagerationBox", "NaN", "ShowPCADeformationPS",
+        {tags::ExagerationBox, "NaN", "ShowPCADeformationPS",
          rt::format(dorvane::messages::exageration_value, "NaN")},
-        {"ExagerationBox", "-Inf", "ShowPCADeformationPS",
+        {tags::ExagerationBox, "-Inf", "ShowPCADeformationPS",
          rt::format(dorvane::messages::exageration_value, "-Inf")},
-        {"ExagerationBox", "1e305", "ShowPCADeformationPS",
+        {tags::ExagerationBox, "1e305", "ShowPCADeformationPS",
          rt::format(dorvane::messages::scale_too_large, "1e+305")},
-        {"MarkerScaleBox", "Inf", "ShowMarker1PCA", rt::format(dorvane::messages::marker_scale_value, "Inf")},
+        {tags::MarkerScaleBox, "Inf", "ShowMarker1PCA", rt::format(dorvane::messages::marker_scale_value, "Inf")},
     };
     for (const Case& c : cases) {
-        type("ExagerationBox", "1");
-        type("MarkerScaleBox", "1");
+        type(tags::ExagerationBox, "1");
+        type(tags::MarkerScaleBox, "1");
         type(c.box, c.typed);
-        tick("MarkerSuperList", 3);  // Procrustes
+        tick(tags::MarkerSuperList, 3);  // Procrustes
         fe().clear_shown();
         act(c.action);
         ASSERT_EQ(dialogs(), 1u) << c.typed;
@@ -352,7 +355,7 @@ TEST_F(DorvaneAnalysis, SamplesWithoutComponentsSayWhy) {
         ASSERT_EQ(dialogs(), 1u) << c.file;
         EXPECT_EQ(last_dialog().text, c.message);
         EXPECT_EQ(state().PCAScores.size(), 0) << c.file;
-        EXPECT_EQ(text("XBoxExp"), "") << c.file;
+        EXPECT_EQ(text(tags::XBoxExp), "") << c.file;
     }
 }
 

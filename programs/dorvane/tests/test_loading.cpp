@@ -13,9 +13,9 @@ using DorvaneLoad = DorvaneTest;
 
 TEST_F(DorvaneLoad, LoadDataReportsTheSampleAndEnablesTheAnalysis) {
     act_with_file("LoadData", "sample.txt");
-    EXPECT_EQ(text("FileBox"), "File: sample.txt \n   6 Specimens \n   5 Landmarks");
-    for (const char* tag : {"LoadGroup", "NoLoadGroup", "LoadReference"})
-        EXPECT_EQ(rt::get_text(rt::find_tag(tag), "Enable"), "on") << tag;
+    EXPECT_EQ(text(tags::FileBox), "File: sample.txt \n   6 Specimens \n   5 Landmarks");
+    for (const kit::Tag tag : {tags::LoadGroup, tags::NoLoadGroup, tags::LoadReference})
+        EXPECT_EQ(rt::get_text(kit::find(tag), "Enable"), "on") << tag;
     EXPECT_EQ(state().DATA.rows(), 6);
     EXPECT_EQ(state().altcode(0), 0);
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), SHAPES_TEST_DATA));
@@ -43,7 +43,7 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
         EXPECT_EQ(last_dialog().kind, "msgbox") << c.file;
         EXPECT_EQ(last_dialog().text, c.message) << c.file;
         EXPECT_TRUE(state().DATA.isApprox(before, 0)) << c.file;
-        EXPECT_EQ(text("FileBox"), "File: sample.txt \n   6 Specimens \n   5 Landmarks") << c.file;
+        EXPECT_EQ(text(tags::FileBox), "File: sample.txt \n   6 Specimens \n   5 Landmarks") << c.file;
     }
     act_with_file("LoadData", "words.txt");
     EXPECT_EQ(last_dialog().text.rfind("The file could not be read (", 0), 0u) << last_dialog().text;
@@ -73,10 +73,10 @@ TEST_F(DorvaneLoad, ANewSampleEmptiesTheEarlierResultsAndResetsTheMenus) {
         EXPECT_EQ(last_dialog().kind, "msgbox") << save << ": no file dialog";
     }
     EXPECT_EQ(last_dialog().text, dorvane::messages::reference_not_calculated);
-    EXPECT_EQ(checked("Density20"), "on");
-    EXPECT_EQ(checked("Density50"), "off");
-    EXPECT_EQ(checked("ArrowHeads"), "on");
-    EXPECT_EQ(checked("NoArrowHeads"), "off");
+    EXPECT_EQ(checked(tags::Density20), "on");
+    EXPECT_EQ(checked(tags::Density50), "off");
+    EXPECT_EQ(checked(tags::ArrowHeads), "on");
+    EXPECT_EQ(checked(tags::NoArrowHeads), "off");
     EXPECT_EQ(state().vplotdensity(0), 20);
 }
 
@@ -101,8 +101,8 @@ TEST_F(DorvaneLoad, GroupListsMustNameASymbolForEverySpecimen) {
     EXPECT_EQ(last_dialog().text,
               refusal("entry 6 is group 14, but the group code table in force has 3 rows, for groups 1 to 3"));
     act_with_file("LoadGroupList", "groups.txt");
-    EXPECT_EQ(text("GroupBox"), "File: groups.txt \n   6 Specimens \n");
-    EXPECT_EQ(rt::get_text(rt::find_tag("LoadReference"), "Enable"), "off");
+    EXPECT_EQ(text(tags::GroupBox), "File: groups.txt \n   6 Specimens \n");
+    EXPECT_EQ(rt::get_text(kit::find(tags::LoadReference), "Enable"), "off");
     EXPECT_EQ(state().PCAScores.rows(), 6);
 
     // The same list written on one line.
@@ -146,10 +146,11 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     const std::pair<const char*, std::string> refusals[] = {
         {"ref_narrow.txt", dorvane::messages::reference_width},
         {"ref_two.txt", dorvane::messages::reference_rows},
-        {"ref_nan.txt", rt::format(dorvane::messages::reference_values,
-                                   "the reference form holds NaN, which is not a number")},
-        {"ref_point.txt", rt::format(dorvane::messages::reference_values,
-                                     "the reference form has all its landmarks at one point, so its centroid size is 0")},
+        {"ref_nan.txt",
+         rt::format(dorvane::messages::reference_values, "the reference form holds NaN, which is not a number")},
+        {"ref_point.txt",
+         rt::format(dorvane::messages::reference_values,
+                    "the reference form has all its landmarks at one point, so its centroid size is 0")},
         {"ref_twin.txt", rt::format(dorvane::messages::reference_values,
                                     "landmarks 1 and 3 of the reference form lie at one point, where the thin-plate "
                                     "spline needs distinct landmarks")},
@@ -166,11 +167,11 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
 
 TEST_F(DorvaneLoad, AReferenceLoadedAfterAnAnalysisRetiresItsResults) {
     analyse();
-    type("ShowBox", "1");
+    type(tags::ShowBox, "1");
     act("UpDisplay");
-    ASSERT_NE(text("VarianceBox"), "");
+    ASSERT_NE(text(tags::VarianceBox), "");
     act_with_file("LoadReference", "ref.txt");
-    for (const char* tag : {"XBoxExp", "YBoxExp", "VarianceBox"}) EXPECT_EQ(text(tag), "") << tag;
+    for (const kit::Tag tag : {tags::XBoxExp, tags::YBoxExp, tags::VarianceBox}) EXPECT_EQ(text(tag), "") << tag;
     for (const char* action : {"SavePCA", "ShowPCADeformationPS", "ShowPCAAxis"}) {
         act(action);
         EXPECT_EQ(last_dialog().text, dorvane::messages::scores_not_calculated) << action;
@@ -181,16 +182,16 @@ TEST_F(DorvaneLoad, AReferenceLoadedAfterAnAnalysisRetiresItsResults) {
 
 TEST_F(DorvaneLoad, ClearDataForgetsTheSampleAndTheSymbolTable) {
     act("SetBWCode");  // no value yet: switches to the default symbols
-    EXPECT_EQ(label("BWButton"), "Use BW Symbols");
+    EXPECT_EQ(label(tags::BWButton), "Use BW Symbols");
     act_with_file("LoadData", "sample.txt");
     act("SetBWCode");
-    EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
+    EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols");
     act("NoGroupList");
     act("ClearData");
-    EXPECT_EQ(text("FileBox"), "No File Loaded");
-    EXPECT_EQ(text("GroupBox"), "No File Loaded");
-    EXPECT_EQ(text("XBoxExp"), "");
-    EXPECT_EQ(label("BWButton"), "Use BW Symbols");
+    EXPECT_EQ(text(tags::FileBox), "No File Loaded");
+    EXPECT_EQ(text(tags::GroupBox), "No File Loaded");
+    EXPECT_EQ(text(tags::XBoxExp), "");
+    EXPECT_EQ(label(tags::BWButton), "Use BW Symbols");
     EXPECT_EQ(state().altcode(0), 0);
     EXPECT_EQ(axes_children(), 0u);
     act("SavePCA");
@@ -206,8 +207,8 @@ TEST_F(DorvaneLoad, ClearReturnsEveryControlToItsStateAtStart) {
             act_with_file("LoadGroupList", "groups.txt");
         },
         [&] { act("ClearData"); });
-    EXPECT_NE(std::find(switched.begin(), switched.end(), "LoadGroup"), switched.end());
-    EXPECT_NE(std::find(switched.begin(), switched.end(), "NoLoadGroup"), switched.end());
+    EXPECT_NE(std::find(switched.begin(), switched.end(), tags::LoadGroup.name()), switched.end());
+    EXPECT_NE(std::find(switched.begin(), switched.end(), tags::NoLoadGroup.name()), switched.end());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using DorvaneProgram = DorvaneTest;
 TEST_F(DorvaneProgram, RecordHoldsTheProgramsTableInOrder) {
     const rt::RegistrationRecord& r = program_->record();
     EXPECT_NO_THROW(rt::check_record(r));
-    const std::vector<std::string>& listed = dorvane::spec().functions;
+    const std::vector<kit::TableRow>& listed = dorvane::spec().functions;
     ASSERT_EQ(r.function_count, 56);
     ASSERT_EQ(listed.size() + 2, 56u);
     EXPECT_EQ(r.module_count, 58);
@@ -22,14 +22,15 @@ TEST_F(DorvaneProgram, RecordHoldsTheProgramsTableInOrder) {
     EXPECT_EQ(r.functions[1].nout, 0);
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const rt::FunctionEntry& e = r.functions[i + 2];
-        EXPECT_EQ(e.name, listed[i]);
+        EXPECT_EQ(e.name, listed[i].name());
         const rt::FunctionEntry registered = display::is_figure_tool(e.name)
                                                  ? display::figure_tool_entry(e.name, display::FigureToolPolicy{})
                                                  : rt::catalogue().pick(e.name);
         EXPECT_EQ(e.nin, registered.nin) << e.name;
         EXPECT_EQ(e.nout, registered.nout) << e.name;
         ASSERT_EQ(e.locals->count, registered.locals->count) << e.name;
-        for (int k = 0; k < e.locals->count; ++k) EXPECT_EQ(e.locals->entries[k].name, registered.locals->entries[k].name);
+        for (int k = 0; k < e.locals->count; ++k)
+            EXPECT_EQ(e.locals->entries[k].name, registered.locals->entries[k].name);
     }
     const rt::LocalTable& callbacks = *r.functions[0].locals;
     ASSERT_EQ(callbacks.count, 44);
@@ -69,15 +70,15 @@ TEST_F(DorvaneProgram, StartingAgainReusesTheWindow) {
     EXPECT_EQ(rt::graphics().figures(), before);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].scalar(), before.front());
-    EXPECT_EQ(text("RefAngleBox"), "0");
+    EXPECT_EQ(text(tags::RefAngleBox), "0");
 }
 
-// Every tag the program finds names one object of the open window (the kit
-// checked at start that each is in the layout).
+// Every tag of the layout, each a constant the program may use, names one
+// object of the open window.
 TEST_F(DorvaneProgram, WindowHoldsEveryTagTheProgramUsesOnce) {
-    for (const std::string& tag : dorvane::spec().tags) EXPECT_EQ(rt::findobj_tag(tag).size(), 1u) << tag;
-    EXPECT_EQ(rt::get_number(rt::find_tag("RotateRequest"), "Value"), 0);
-    EXPECT_EQ(rt::get_number(rt::find_tag("NumberButton"), "Value"), 0);
+    for (const kit::Tag tag : tags::layout_tags) EXPECT_EQ(rt::findobj_tag(tag.name()).size(), 1u) << tag;
+    EXPECT_EQ(rt::get_number(kit::find(tags::RotateRequest), "Value"), 0);
+    EXPECT_EQ(rt::get_number(kit::find(tags::NumberButton), "Value"), 0);
     // Every action and figure tool has a control or menu item; none is bound
     // to a placeholder callback.
     const std::string callbacks = control_callbacks();

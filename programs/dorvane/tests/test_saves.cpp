@@ -11,7 +11,7 @@ using DorvaneSaves = DorvaneTest;
 
 TEST_F(DorvaneSaves, EverySaveWritesItsResultAndReadsBack) {
     analyse();
-    type("ShowBox", "1");
+    type(tags::ShowBox, "1");
     const dorvane::State& s = state();
     struct Case {
         const char* action;

@@ -11,18 +11,18 @@ namespace {
 using DorvaneSettings = DorvaneTest;
 
 // The tags of one menu and which of them carries the check mark.
-std::vector<std::string> marks(std::initializer_list<const char*> tags) {
+std::vector<std::string> marks(std::initializer_list<kit::Tag> menu) {
     std::vector<std::string> out;
-    for (const char* t : tags) out.push_back(DorvaneTest::checked(t));
+    for (const kit::Tag t : menu) out.push_back(DorvaneTest::checked(t));
     return out;
 }
 
 TEST_F(DorvaneSettings, CheckMarksFollowTheValueInForce) {
     using V = std::vector<std::string>;
-    const auto density = {"Density10", "Density20", "Density30", "Density50"};
-    const auto widths = {"Weight10", "Weight15", "Weight20", "Weigth25", "Weight5"};
-    const auto symbols = {"RefSquare", "RefDiamond", "RefCircle", "RefPlus"};
-    const auto formats = {"Line1Red", "Line1Black", "Line1Dotted"};
+    const auto density = {tags::Density10, tags::Density20, tags::Density30, tags::Density50};
+    const auto widths = {tags::Weight10, tags::Weight15, tags::Weight20, tags::Weigth25, tags::Weight5};
+    const auto symbols = {tags::RefSquare, tags::RefDiamond, tags::RefCircle, tags::RefPlus};
+    const auto formats = {tags::Line1Red, tags::Line1Black, tags::Line1Dotted};
     // As the window opens: the values LoadData sets.
     EXPECT_EQ(marks(density), (V{"off", "on", "off", "off"}));
     EXPECT_EQ(marks(widths), (V{"off", "on", "off", "off", "off"}));
@@ -48,7 +48,7 @@ TEST_F(DorvaneSettings, CheckMarksFollowTheValueInForce) {
     EXPECT_EQ(state().vlineformat1, "k:");
 
     act("NoArrowHeads");
-    EXPECT_EQ(marks({"ArrowHeads", "NoArrowHeads"}), (V{"off", "on"}));
+    EXPECT_EQ(marks({tags::ArrowHeads, tags::NoArrowHeads}), (V{"off", "on"}));
     EXPECT_EQ(state().vaheads(0), 0);
 }
 
@@ -80,12 +80,12 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
         EXPECT_EQ(last_dialog().text, message) << file;
         EXPECT_EQ(last_dialog().title, "") << file;
         EXPECT_EQ(state().altcode(0), 0) << file;
-        EXPECT_EQ(label("BWButton"), "Use BW Symbols") << file;
+        EXPECT_EQ(label(tags::BWButton), "Use BW Symbols") << file;
     }
     act_with_file("CodeLoad", "codes.txt");
     EXPECT_EQ(state().altcode(0), 1);
     EXPECT_EQ(state().codearray.rows(), 3);
-    EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
+    EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols");
 
     // A rejected file afterwards keeps the table in force.
     act_with_file("CodeLoad", "codes_five.txt");
@@ -104,8 +104,9 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     // A table without a row for every group of the list in force is refused.
     act_with_file("LoadGroupList", "groups.txt");
     act_with_file("CodeLoad", "codes_two.txt");
-    EXPECT_EQ(last_dialog().text,
-              "The file loaded has 2 rows, fewer than the 3 groups of the group list in force, Please try another file");
+    EXPECT_EQ(
+        last_dialog().text,
+        "The file loaded has 2 rows, fewer than the 3 groups of the group list in force, Please try another file");
     EXPECT_EQ(state().codearray.rows(), 12);
 }
 
@@ -123,7 +124,7 @@ TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
     EXPECT_EQ(last_dialog().title, "");
     EXPECT_EQ(state().altcode(0), 0);
     EXPECT_EQ(state().codearray.size(), 0);
-    EXPECT_EQ(label("BWButton"), "Use BW Symbols");
+    EXPECT_EQ(label(tags::BWButton), "Use BW Symbols");
     // Every view still finds a symbol for every specimen.
     for (const char* action : {"ShowPCAAxis", "ShowProcrustes", "ShowMeans"}) EXPECT_NO_THROW(act(action)) << action;
 
@@ -131,7 +132,7 @@ TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
     act_with_file("LoadGroupList", "groups.txt");
     act("SetBWCode");
     EXPECT_EQ(state().altcode(0), 1);
-    EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
+    EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols");
     EXPECT_NO_THROW(act("ShowPCAAxis"));
     // They are named when they refuse a list.
     act_with_file("LoadGroupList", "groups13.txt");
@@ -150,7 +151,7 @@ TEST_F(DorvaneSymbols, DefaultSymbolsRefuseAGroupListThatNeedsMore) {
               "The group list in force has more groups than the 13 default symbols, Please keep the group code table");
     EXPECT_EQ(state().altcode(0), 1);
     EXPECT_EQ(state().codearray.rows(), 14);
-    EXPECT_EQ(label("BWButton"), "Return to Default Symbols");
+    EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols");
     for (const char* action : {"ShowPCAAxis", "ShowProcrustes", "ShowMeans"}) EXPECT_NO_THROW(act(action)) << action;
 }
 

@@ -3,6 +3,10 @@
 // answers the dialogs, the console is captured.
 #include "programs/common/testing/program_test.hpp"
 #include "programs/pallumet/program.hpp"
+#include "programs/pallumet/tags.hpp"
+
+// The window's controls, by the constants generated from its layout.
+namespace tags = pallumet::tags;
 
 class PallumetTest : public kit::testing::ProgramTest<pallumet::Program> {
 public:
@@ -11,5 +15,5 @@ public:
         act_with_file("LoadData1", group1);
         act_with_file("LoadData2", group2);
     }
-    static std::string pointer() { return rt::get_text(rt::find_tag("Pallumet"), "Pointer"); }
+    static std::string pointer() { return rt::get_text(kit::find(tags::Pallumet), "Pointer"); }
 };

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include "pallumet_fixture.hpp"
-#include "programs/pallumet/messages.hpp"
-#include "programs/pallumet/significance.hpp"
 #include "core/baseline.hpp"
+#include "pallumet_fixture.hpp"
+#include "programs/pallumet/comparisons.hpp"
+#include "programs/pallumet/messages.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/long_work.hpp"
 #include "runtime/random.hpp"
@@ -50,7 +50,7 @@ TEST_F(PallumetCompare, TheArrowComesBackWhenABootstrapFails) {
     load_pair();
     act_with_file("LoadData3", "g1.txt");
     act_with_file("LoadData4", "g2.txt");
-    tick("BootBox", 1);
+    tick(tags::BootBox, 1);
     for (const char* action :
          {"GoodallFSBR", "GoodallFP", "DistanceDist", "DistanceFour", "FullDistanceDist", "SBRDistanceDist"}) {
         rt::random_stream().inject_uniform({0.5, 1.5});
@@ -62,7 +62,7 @@ TEST_F(PallumetCompare, TheArrowComesBackWhenABootstrapFails) {
 
 TEST_F(PallumetCompare, ABootstrapActionShowsTheBusyPointerWhileItComputes) {
     load_pair();
-    tick("BootBox", 1);
+    tick(tags::BootBox, 1);
     struct PointerLog : rt::GraphicsListener {
         std::string seen;
         void property_changed(rt::Handle h, std::string_view property) override {
@@ -81,7 +81,7 @@ TEST_F(PallumetCompare, WarningsLeaveTheWindowCurrent) {
     load_pair("g1.txt", "far.txt");
     const rt::Handle window = rt::gcf();
     const rt::Handle axes = rt::gca();
-    tick("BootBox", 1);
+    tick(tags::BootBox, 1);
     act("DistanceDist");
     EXPECT_EQ(last_dialog().kind, "errordlg");
     EXPECT_EQ(last_dialog().text, pallumet::messages::procrustes_distance_suspect);
@@ -89,7 +89,7 @@ TEST_F(PallumetCompare, WarningsLeaveTheWindowCurrent) {
     EXPECT_EQ(rt::gcf(), window);
     EXPECT_EQ(rt::gca(), axes);
     // The result was written all the same.
-    EXPECT_EQ(text("OutBox").rfind("Partial P. Distance between means 1.4041", 0), 0u);
+    EXPECT_EQ(text(tags::OutBox).rfind("Partial P. Distance between means 1.4041", 0), 0u);
 }
 
 // The SBR range shows the two mean forms of every replicate, group 1's blue
@@ -97,7 +97,7 @@ TEST_F(PallumetCompare, WarningsLeaveTheWindowCurrent) {
 // whole groups as black crosses; called by name it shows them the same way.
 TEST_F(PallumetCompare, TheSBRRangeDrawsTheMeansOfEveryReplicate) {
     load_pair();  // 4 landmarks
-    tick("BootBox", 1);
+    tick(tags::BootBox, 1);
     act("SBRDistanceDist");
     const rt::Matrix children = rt::get(rt::gca(), "Children").matrix();
     ASSERT_EQ(children.size(), 2 * 100 * 4 + 2 * 4);
@@ -136,8 +136,8 @@ TEST_F(PallumetCompare, AStoppedBootstrapChangesNothing) {
         }
     state().DATA1 = state().DATA3 = a;
     state().DATA2 = state().DATA4 = b;
-    tick("BootBox", 5);
-    type("OutBox", "before");
+    tick(tags::BootBox, 5);
+    type(tags::OutBox, "before");
     rt::plot(0, 0, "k.");
     for (const char* action : {"GoodallFP", "DistanceDist", "SBRDistanceDist"}) {
         SCOPED_TRACE(action);
@@ -145,7 +145,7 @@ TEST_F(PallumetCompare, AStoppedBootstrapChangesNothing) {
         rt::RandomStream next = rt::random_stream();
         const double draw = next.rand();
         EXPECT_THROW(act(action), rt::WorkStopped);
-        EXPECT_EQ(text("OutBox"), "before");
+        EXPECT_EQ(text(tags::OutBox), "before");
         EXPECT_EQ(axes_children(), 1u);
         EXPECT_EQ(pointer(), "arrow");
         EXPECT_EQ(rt::random_stream().rand(), draw);
@@ -154,25 +154,25 @@ TEST_F(PallumetCompare, AStoppedBootstrapChangesNothing) {
 
 TEST_F(PallumetCompare, BaselineDisplaysKeepTheDisplayTurn) {
     load_pair();
-    type("RefAngleBox", "90");
-    tick("DeFormat", 1);
+    type(tags::RefAngleBox, "90");
+    tick(tags::DeFormat, 1);
     for (double suptype : {1.0, 2.0}) {  // BC, SBR
         state().defangle = rt::scalar(33);
-        tick("SuperBox", suptype);
+        tick(tags::SuperBox, suptype);
         act("Show12");
         EXPECT_EQ(state().defangle(0), 33) << suptype;
         act("Show21");
         EXPECT_EQ(state().defangle(0), 33) << suptype;
     }
-    tick("SuperBox", 3);  // Procrustes: the turn of the reference angle
+    tick(tags::SuperBox, 3);  // Procrustes: the turn of the reference angle
     act("Show21");
     EXPECT_NEAR(state().defangle(0), 90, 1e-12);
 }
 
 TEST_F(PallumetCompare, Show21DrawsTheDeformationTheOtherWay) {
     load_pair();
-    type("RefAngleBox", "0");
-    tick("DeFormat", 3);  // landmark vectors: each from the start form to the target
+    type(tags::RefAngleBox, "0");
+    tick(tags::DeFormat, 3);  // landmark vectors: each from the start form to the target
     act("Show12");
     const rt::Matrix first = rt::get(rt::gca(), "Children").matrix();
     const rt::Matrix vector12 = rt::get(first(first.size() - 2), "XData").matrix();

@@ -12,7 +12,7 @@ using PallumetLoad = PallumetTest;
 TEST_F(PallumetLoad, CancelChangesNothing) {
     load_pair();
     act("GoodallF");
-    const std::string result = text("OutBox");
+    const std::string result = text(tags::OutBox);
     rt::cd(work_);
     for (const char* action : {"LoadData1", "LoadData2", "LoadData3", "LoadData4"}) {
         fe().queue_cancel();
@@ -21,8 +21,8 @@ TEST_F(PallumetLoad, CancelChangesNothing) {
     EXPECT_EQ(last_dialog().kind, "uigetfile");
     EXPECT_EQ(dialogs(), 6u);
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_));
-    EXPECT_EQ(text("OutBox"), result);
-    EXPECT_EQ(text("FileBox1"), "File g1.txt \n    5 Samples \n    4 landmarks");
+    EXPECT_EQ(text(tags::OutBox), result);
+    EXPECT_EQ(text(tags::FileBox1), "File g1.txt \n    5 Samples \n    4 landmarks");
     EXPECT_EQ(state().DATA1.rows(), 5);
     EXPECT_EQ(state().DATA3.size(), 0);
 }
@@ -51,7 +51,7 @@ TEST_F(PallumetLoad, FilesThatCannotBeAnalysedAreRefusedAndThePreviousSampleKept
         }
         EXPECT_TRUE(state().DATA2.isApprox(before, 0)) << c.file;
         EXPECT_EQ(state().DATA4.size(), 0) << c.file;
-        EXPECT_EQ(text("FileBox2"), "File g2.txt \n    6 Samples \n    4 landmarks") << c.file;
+        EXPECT_EQ(text(tags::FileBox2), "File g2.txt \n    6 Samples \n    4 landmarks") << c.file;
     }
 }
 
@@ -81,17 +81,17 @@ TEST_F(PallumetLoad, ANewSampleEmptiesTheResultAndResetsTheSettingsWithTheirMark
     act("SetReferenceSymbol", rt::Value("kd"));
     state().defangle = rt::scalar(33);
     act_with_file("LoadData1", "g1.txt");
-    EXPECT_EQ(text("OutBox"), "\n \n \n \n");
+    EXPECT_EQ(text(tags::OutBox), "\n \n \n \n");
     EXPECT_EQ(state().vplotdensity(0), 20);
     EXPECT_EQ(state().vlinewidth(0), 1.5);
     EXPECT_EQ(state().vrefsymbol, "ko");
     EXPECT_EQ(state().defangle(0), 10);
-    EXPECT_EQ(checked("Density20"), "on");
-    EXPECT_EQ(checked("Density50"), "off");
-    EXPECT_EQ(checked("Weight15"), "on");
-    EXPECT_EQ(checked("Weigth25"), "off");
-    EXPECT_EQ(checked("RefCircle"), "on");
-    EXPECT_EQ(checked("RefDiamond"), "off");
+    EXPECT_EQ(checked(tags::Density20), "on");
+    EXPECT_EQ(checked(tags::Density50), "off");
+    EXPECT_EQ(checked(tags::Weight15), "on");
+    EXPECT_EQ(checked(tags::Weigth25), "off");
+    EXPECT_EQ(checked(tags::RefCircle), "on");
+    EXPECT_EQ(checked(tags::RefDiamond), "off");
     // Group 2 does not reset them.
     act("SetPlotDensity", rt::Value(30.0));
     act_with_file("LoadData2", "g2.txt");
@@ -108,9 +108,9 @@ TEST_F(PallumetLoad, ClearDataForgetsGroups1And2Only) {
     EXPECT_EQ(state().DATA2.size(), 0);
     EXPECT_EQ(state().DATA3.rows(), 5);
     EXPECT_EQ(state().DATA4.rows(), 6);
-    EXPECT_EQ(text("FileBox1"), "No data loaded");
-    EXPECT_EQ(text("FileBox2"), "No data loaded");
-    EXPECT_EQ(text("OutBox"), "\n \n \n \n");
+    EXPECT_EQ(text(tags::FileBox1), "No data loaded");
+    EXPECT_EQ(text(tags::FileBox2), "No data loaded");
+    EXPECT_EQ(text(tags::OutBox), "\n \n \n \n");
     // Every action on the pair now says what is missing, and nothing more.
     for (const char* action : {"ShowProcrustes", "HotT2", "GoodallFP", "DistanceFour", "Show12", "SaveDummyCode"}) {
         act(action);
@@ -123,7 +123,7 @@ TEST_F(PallumetLoad, ClearDataForgetsGroups1And2Only) {
 TEST_F(PallumetLoad, ClearReturnsEveryControlToItsStateAtStart) {
     const std::vector<std::string> switched =
         expect_clear_restores_start_enables([&] { load_pair(); }, [&] { act("ClearData"); });
-    EXPECT_EQ(switched, std::vector<std::string>{"Pushbutton2"});
+    EXPECT_EQ(switched, std::vector<std::string>{tags::Pushbutton2.name()});
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(PallumetProgram, StartingAgainReusesTheWindowAndGivesItsHandle) {
     EXPECT_EQ(out[0].scalar(), rt::graphics().figures().front());
     // Pushbutton2 stays off until group 1 is loaded; the reference angle box
     // starts as "auto" in the layout and is preset at start.
-    EXPECT_FALSE(enabled("Pushbutton2"));
+    EXPECT_FALSE(enabled(tags::Pushbutton2));
 }
 
 TEST_F(PallumetProgram, AnUnknownActionOnlyCopiesTheFigure) {

@@ -19,7 +19,7 @@ struct Snapshot {
 };
 
 Snapshot snapshot(PallumetTest& t) {
-    return {t.state().DATA1, t.state().DATA2, t.state().defangle, t.text("OutBox"), t.axes_children()};
+    return {t.state().DATA1, t.state().DATA2, t.state().defangle, t.text(tags::OutBox), t.axes_children()};
 }
 
 std::string hotelling(const std::string& why) { return rt::format(pallumet::messages::hotelling_refused, why); }
@@ -38,16 +38,16 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
     struct Case {
         const char* group1;
         const char* group2;
-        std::vector<std::pair<const char*, const char*>> boxes;  // typed before the action
+        std::vector<std::pair<kit::Tag, const char*>> boxes;  // typed before the action
         const char* action;
         std::string message;
     };
     const Case cases[] = {
         // Baseline boxes that name no baseline, read before anything else.
-        {"g1.txt", "g2.txt", {{"BaseBox1", "0"}}, "HotT2", pick_baseline},
-        {"g1.txt", "g2.txt", {{"BaseBox2", "abc"}}, "ShowBC", pick_baseline},
-        {"g1.txt", "g2.txt", {{"BaseBox1", "1 2"}}, "GoodallFSBR", pick_baseline},
-        {"g1.txt", "g2.txt", {{"BaseBox2", "13"}}, "SBRDistanceDist", pick_baseline},
+        {"g1.txt", "g2.txt", {{tags::BaseBox1, "0"}}, "HotT2", pick_baseline},
+        {"g1.txt", "g2.txt", {{tags::BaseBox2, "abc"}}, "ShowBC", pick_baseline},
+        {"g1.txt", "g2.txt", {{tags::BaseBox1, "1 2"}}, "GoodallFSBR", pick_baseline},
+        {"g1.txt", "g2.txt", {{tags::BaseBox2, "13"}}, "SBRDistanceDist", pick_baseline},
         // A specimen whose baseline landmarks coincide, named with its group.
         {"g1.txt", "baseline_twins.txt", {}, "HotT2", no_baseline(2, 2)},
         {"baseline_twins.txt", "g2.txt", {}, "GoodallFSBR", no_baseline(2, 1)},
@@ -71,29 +71,29 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
                    "other groups are too few for the covariance of the 4 shape coordinates, which needs at least 5 "
                    "specimens in the groups that vary")},
         // Deformation scales and ranges that draw nothing.
-        {"g1.txt", "g2.txt", {{"ExagerationBox", "NaN"}}, "Show12", rt::format(kit::scale_value_text, "NaN")},
-        {"g1.txt", "g2.txt", {{"ExagerationBox", "abc"}}, "Show21", rt::format(kit::scale_value_text, "\"abc\"")},
-        {"g1.txt", "g2.txt", {{"ExagerationBox", "1e308"}}, "Show12",
+        {"g1.txt", "g2.txt", {{tags::ExagerationBox, "NaN"}}, "Show12", rt::format(kit::scale_value_text, "NaN")},
+        {"g1.txt", "g2.txt", {{tags::ExagerationBox, "abc"}}, "Show21", rt::format(kit::scale_value_text, "\"abc\"")},
+        {"g1.txt", "g2.txt", {{tags::ExagerationBox, "1e308"}}, "Show12",
          rt::format(kit::scale_too_large_text, "1e+308")},
-        {"g1.txt", "g2.txt", {{"RangeBox", "Inf"}}, "Show12",
+        {"g1.txt", "g2.txt", {{tags::RangeBox, "Inf"}}, "Show12",
          "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not Inf"},
         // Group 1's consensus form has landmarks 1 and 2 at one point.
         {"twins.txt", "g1.txt", {}, "Show12", rt::format(pallumet::messages::consensus_twins, 1.0, 2.0, 1.0)},
         // ... and cannot be registered on them as the target of BC.
-        {"twins.txt", "g1.txt", {{"SuperBox", "1"}}, "Show21",
+        {"twins.txt", "g1.txt", {{tags::SuperBox, "1"}}, "Show21",
          rt::format(pallumet::messages::consensus_twins, 1.0, 2.0, 1.0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " on " + c.group1 + ", " + c.group2);
         load_pair(c.group1, c.group2);
         act("ShowMeanP");
-        type("BaseBox1", "1");
-        type("BaseBox2", "2");
-        type("ExagerationBox", "1");
-        type("RangeBox", "1");
-        tick("SuperBox", 3);  // Procrustes
+        type(tags::BaseBox1, "1");
+        type(tags::BaseBox2, "2");
+        type(tags::ExagerationBox, "1");
+        type(tags::RangeBox, "1");
+        tick(tags::SuperBox, 3);  // Procrustes
         for (const auto& [tag, typed] : c.boxes) {
-            if (std::string(tag) == "SuperBox")
+            if (tag == tags::SuperBox)
                 tick(tag, std::stod(typed));
             else
                 type(tag, typed);
@@ -140,7 +140,7 @@ TEST_F(PallumetRefusals, HotellingRunsFromTheFewestSpecimensItsCovarianceNeeds) 
     fe().clear_shown();
     act("HotT2");
     EXPECT_EQ(dialogs(), 0u);
-    EXPECT_NE(text("OutBox").find(" df= 6.00, 1.00 p="), std::string::npos) << text("OutBox");
+    EXPECT_NE(text(tags::OutBox).find(" df= 6.00, 1.00 p="), std::string::npos) << text(tags::OutBox);
 }
 
 }  // namespace

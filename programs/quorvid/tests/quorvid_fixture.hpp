@@ -4,6 +4,10 @@
 #include <string>
 #include "programs/common/testing/program_test.hpp"
 #include "programs/quorvid/program.hpp"
+#include "programs/quorvid/tags.hpp"
+
+// The window's controls, by the constants generated from its layout.
+namespace tags = quorvid::tags;
 
 class QuorvidTest : public kit::testing::ProgramTest<quorvid::Program> {
 public:

@@ -19,25 +19,26 @@ const rt::Matrix kPlain = rows({{0, 0, 2, 0, 2, 1, 0, 1.1},
                                 {0, 0, 0, 3, -1.4, 3, -1.5, 0},
                                 {10, 10, 11, 10, 11, 10.6, 10, 10.5}});
 
-const char* const kViewsAndSaves[] = {"ShowBC",        "ShowSBR",    "ShowBCCS",    "ShowProcrustes", "ProShow",
-                                      "ShowRF",        "SaveBC",     "SaveSBR",     "SaveBCCS",       "SaveProcrustes",
-                                      "SavePro2",      "SaveRF",     "SaveBCRef",   "SaveSBRRef",     "SaveBCCSRef",
-                                      "SaveGLSRef",    "SaveGLSRef2", "SaveBCLabelled", "SaveImage"};
+const kit::Tag kViewsAndSaves[] = {tags::ShowBC,      tags::ShowSBR,        tags::ShowBCCS,    tags::ShowProcrustes,
+                                   tags::ProShow,     tags::ShowRF,         tags::SaveBC,      tags::SaveSBR,
+                                   tags::SaveBCCS,    tags::SaveProcrustes, tags::SavePro2,    tags::SaveRF,
+                                   tags::SaveBCRef,   tags::SaveSBRRef,     tags::SaveBCCSRef, tags::SaveGLSRef,
+                                   tags::SaveGLSRef2, tags::SaveBCLabelled, tags::SaveImage};
 
 class Loading : public QuorvidTest {
 protected:
     void expect_views_and_saves(bool on) {
-        for (const char* tag : kViewsAndSaves) EXPECT_EQ(enabled(tag), on) << tag;
+        for (const kit::Tag tag : kViewsAndSaves) EXPECT_EQ(enabled(tag), on) << tag;
     }
 };
 
 TEST_F(Loading, TpsFileRegisteredOnTheBaselineWithItsSizes) {
-    tick("RefSmall", 1);
-    tick("RefMean", 0);
+    tick(tags::RefSmall, 1);
+    tick(tags::RefMean, 0);
     act("RefSmall");
     act("OutTPSSet");
     act_with_file("LoadTPS", "plain.tps");
-    EXPECT_EQ(text("FileBox"), "TPS FILE Loaded:\nplain.tps\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_EQ(text(tags::FileBox), "TPS FILE Loaded:\nplain.tps\nTotal of   4 Specimens\nLandmarks=   4");
     EXPECT_TRUE(near(state().rdata, kPlain, 0));
     EXPECT_TRUE(near(state().data, quorvid::baseregcs(kPlain, 1, 2), 0));
     EXPECT_EQ(state().dlabels, (std::vector<std::string>{" alpha\r\n", " beta\r\n", " gamma\r\n", " delta\r\n"}));
@@ -48,11 +49,11 @@ TEST_F(Loading, TpsFileRegisteredOnTheBaselineWithItsSizes) {
     expect_views_and_saves(true);
     EXPECT_TRUE(near(state().sdata, quorvid::sortsize(state().data), 0));
     EXPECT_EQ(state().meantype, 0);
-    EXPECT_EQ(value("RefMean"), 1);
-    EXPECT_EQ(value("RefSmall"), 0);
+    EXPECT_EQ(value(tags::RefMean), 1);
+    EXPECT_EQ(value(tags::RefSmall), 0);
     EXPECT_EQ(state().outformat, 1);
-    EXPECT_EQ(value("OutX1Y1"), 1);
-    EXPECT_EQ(value("OutTPS"), 0);
+    EXPECT_EQ(value(tags::OutX1Y1), 1);
+    EXPECT_EQ(value(tags::OutTPS), 0);
     // Every landmark of every specimen, then the mean form's four.
     EXPECT_EQ(axes_children(), 20u);
     EXPECT_EQ(rt::get_text(rt::graphics().axes(rt::gca()).title, "String"), "Bookstein Coordinates");
@@ -60,14 +61,14 @@ TEST_F(Loading, TpsFileRegisteredOnTheBaselineWithItsSizes) {
 }
 
 TEST_F(Loading, SecondBaselineLandmarkCutToTheLandmarkCount) {
-    type("BaseBox1", "2");
-    type("BaseBox2", "12");
+    type(tags::BaseBox1, "2");
+    type(tags::BaseBox2, "12");
     act_with_file("LoadTPS", "plain.tps");
     EXPECT_TRUE(near(state().data, quorvid::baseregcs(kPlain, 2, 4), 0));
 }
 
 TEST_F(Loading, LandmarkNumbersBesideTheMeanForm) {
-    tick("NumberButton", 1);
+    tick(tags::NumberButton, 1);
     act_with_file("LoadTPS", "plain.tps");
     EXPECT_EQ(axes_children(), 24u);
 }
@@ -86,7 +87,7 @@ TEST_F(Loading, ScaleFileMultipliedRecordByRecord) {
 TEST_F(Loading, RefusedFilesChangeNothing) {
     act_with_file("LoadTPS", "plain.tps");
     const rt::Matrix data = state().data;
-    const std::string box = text("FileBox");
+    const std::string box = text(tags::FileBox);
     const std::size_t drawn = axes_children();
     struct Case {
         const char* action;
@@ -118,7 +119,7 @@ TEST_F(Loading, RefusedFilesChangeNothing) {
         EXPECT_TRUE(near(state().data, data, 0));
         EXPECT_EQ(state().nspecimen, 4);
         EXPECT_EQ(state().dlabels.size(), 4u);
-        EXPECT_EQ(text("FileBox"), box);
+        EXPECT_EQ(text(tags::FileBox), box);
         EXPECT_EQ(axes_children(), drawn);
         expect_views_and_saves(true);
     }
@@ -131,18 +132,18 @@ TEST_F(Loading, RefusedFilesChangeNothing) {
 TEST_F(Loading, RulerFileWaitsForRescale) {
     act_with_file("LoadTPS", "plain.tps");
     act_with_file("LoadTPSRuler", "ruler.tps");
-    EXPECT_EQ(text("FileBox"), "TPS FILE Loaded:\nruler.tps\nTotal of   4 Specimens\nLandmarks=   4");
-    EXPECT_EQ(text("RulerStart"), "5");
-    EXPECT_EQ(text("RulerStop"), "6");
+    EXPECT_EQ(text(tags::FileBox), "TPS FILE Loaded:\nruler.tps\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_EQ(text(tags::RulerStart), "5");
+    EXPECT_EQ(text(tags::RulerStop), "6");
     // The previous sample is gone from the program and the picture.
     expect_views_and_saves(false);
-    EXPECT_TRUE(enabled("RescaleButton"));
+    EXPECT_TRUE(enabled(tags::RescaleButton));
     EXPECT_EQ(state().data.size(), 0);
     EXPECT_EQ(state().nspecimen, 0);
     EXPECT_TRUE(state().dlabels.empty());
     EXPECT_EQ(axes_children(), 0u);
 
-    type("RulerBox", "10");
+    type(tags::RulerBox, "10");
     act("Rescale");
     // Ruler lengths 4, 4, 2 and 2: each specimen times 10 / its ruler length.
     rt::Matrix scaled = kPlain;
@@ -156,16 +157,16 @@ TEST_F(Loading, RulerFileWaitsForRescale) {
     EXPECT_EQ(axes_children(), 20u);
 
     // Rescale starts from the file's rows each time.
-    type("RulerBox", "20");
+    type(tags::RulerBox, "20");
     act("Rescale");
     EXPECT_TRUE(near(state().data.col(8), 2 * core::centsize(scaled), 1e-12));
 }
 
 TEST_F(Loading, RawFileWithARuler) {
     act_with_file("LoadXYRaw", "raw_ruler.txt");
-    EXPECT_EQ(text("FileBox"), "Raw X1Y1 FILE Loaded:\nraw_ruler.txt\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_EQ(text(tags::FileBox), "Raw X1Y1 FILE Loaded:\nraw_ruler.txt\nTotal of   4 Specimens\nLandmarks=   4");
     expect_views_and_saves(false);
-    type("RulerBox", "10");
+    type(tags::RulerBox, "10");
     act("Rescale");
     EXPECT_EQ(state().data.rows(), 4);
     EXPECT_EQ(state().dlabels, std::vector<std::string>(4, "  na"));
@@ -190,9 +191,9 @@ TEST_F(Loading, RescaleRefusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        type("RulerStart", c.start);
-        type("RulerStop", c.stop);
-        type("RulerBox", c.length);
+        type(tags::RulerStart, c.start);
+        type(tags::RulerStop, c.stop);
+        type(tags::RulerBox, c.length);
         act("Rescale");
         EXPECT_EQ(messages(), c.message);
         EXPECT_EQ(state().data.size(), 0);
@@ -206,25 +207,26 @@ TEST_F(Loading, RulerEndsThatCoincide) {
     EXPECT_EQ(state().data.size(), 0);
     // Too few landmarks besides a ruler.
     act_with_file("LoadXYRaw", "raw.txt");
-    EXPECT_EQ(messages(), "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file");
+    EXPECT_EQ(messages(),
+              "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file");
 }
 
 TEST_F(Loading, RawFileWithoutSizesSuperimposed) {
     act("RefLarge");
     act_with_file("LoadXYNoCS", "raw.txt");
-    EXPECT_EQ(text("FileBox"),
+    EXPECT_EQ(text(tags::FileBox),
               "Raw X1Y1 (No CS) FILE Loaded:\nraw.txt\nTotal of   4 Specimens\nLandmarks=   4");
     EXPECT_TRUE(near(state().data, stats::getconsensuspca(quorvid::unit_size_rows(kPlain)).xpt, 0));
     EXPECT_EQ(state().meantype, 0);
-    EXPECT_EQ(value("RefMean"), 1);
-    EXPECT_EQ(value("RefLarge"), 0);
+    EXPECT_EQ(value(tags::RefMean), 1);
+    EXPECT_EQ(value(tags::RefLarge), 0);
     EXPECT_EQ(rt::get_text(rt::graphics().axes(rt::gca()).title, "String"), "Procrustes Superimposition");
 }
 
 TEST_F(Loading, LandmarkDataFileWithItsSizes) {
-    type("BaseBox2", "15");
+    type(tags::BaseBox2, "15");
     act_with_file("LoadBCXY", "bcxy.txt");
-    EXPECT_EQ(text("FileBox"), "BCXY FILE Loaded:\nbcxy.txt\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_EQ(text(tags::FileBox), "BCXY FILE Loaded:\nbcxy.txt\nTotal of   4 Specimens\nLandmarks=   4");
     EXPECT_EQ(state().dlabels, std::vector<std::string>(4, "  na"));
     EXPECT_TRUE(near(state().data, core::basereg(state().rdata, 1, 4), 0));
     EXPECT_NEAR(state().data(0, 8), 2.25998, 0);

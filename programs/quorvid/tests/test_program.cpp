@@ -43,7 +43,7 @@ TEST_F(QuorvidTest, FunctionTableInItsOrderWithItsCounts) {
 TEST_F(QuorvidTest, OwnRoutinesByName) {
     // prcbase without vertreq reads the VertButton.
     const rt::Matrix x = row({0, 0, 1, 0, 0.5, 2, 9});
-    tick("VertButton", 1);
+    tick(tags::VertButton, 1);
     const rt::List up = rt::feval("prcbase", 1, {rt::Value(x), rt::Value(1.0), rt::Value(2.0)});
     EXPECT_NEAR(up[0].matrix()(0, 3), 1, 1e-15);
     const rt::List flat = rt::feval("prcbase", 1, {rt::Value(x), rt::Value(1.0), rt::Value(2.0), rt::Value(0.0)});
@@ -54,18 +54,20 @@ TEST_F(QuorvidTest, OwnRoutinesByName) {
 }
 
 TEST_F(QuorvidTest, StartsWithNothingLoaded) {
-    EXPECT_EQ(text("FileBox"), "No data loaded\n \n ");
-    for (const char* tag : {"ShowBC", "ShowProcrustes", "ShowRF", "SaveBC", "SaveRF", "SaveImage", "RescaleButton"})
+    EXPECT_EQ(text(tags::FileBox), "No data loaded\n \n ");
+    for (const kit::Tag tag : {tags::ShowBC, tags::ShowProcrustes, tags::ShowRF, tags::SaveBC, tags::SaveRF,
+                               tags::SaveImage, tags::RescaleButton})
         EXPECT_FALSE(enabled(tag)) << tag;
-    EXPECT_EQ(value("RefMean"), 1);
-    EXPECT_EQ(value("OutX1Y1"), 1);
-    EXPECT_EQ(value("NumberButton"), 0);
+    EXPECT_EQ(value(tags::RefMean), 1);
+    EXPECT_EQ(value(tags::OutX1Y1), 1);
+    EXPECT_EQ(value(tags::NumberButton), 0);
 }
 
-// Every tag names one object of the window; every action a user runs and
-// every figure tool has a control or menu item, none bound to a placeholder.
+// Every tag of the layout names one object of the window; every action a
+// user runs and every figure tool has a control or menu item, none bound to
+// a placeholder.
 TEST_F(QuorvidTest, WindowHoldsEveryTagOnceAndBindsEveryAction) {
-    for (const std::string& tag : quorvid::spec().tags) EXPECT_EQ(rt::findobj_tag(tag).size(), 1u) << tag;
+    for (const kit::Tag tag : tags::layout_tags) EXPECT_EQ(rt::findobj_tag(tag.name()).size(), 1u) << tag;
     const std::string callbacks = control_callbacks();
     for (const auto& a : quorvid::spec().switchyard.actions) {
         const std::string name = a.name;

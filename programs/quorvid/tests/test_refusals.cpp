@@ -30,14 +30,14 @@ protected:
         bool views_on;
     };
     Snapshot snapshot() {
-        return {state().data, state().rdata, text("FileBox"), axes_children(), enabled("ShowBC")};
+        return {state().data, state().rdata, text(tags::FileBox), axes_children(), enabled(tags::ShowBC)};
     }
     void expect_unchanged(const Snapshot& before) {
         EXPECT_TRUE(near(state().data, before.data, 0));
         EXPECT_TRUE(near(state().rdata, before.rdata, 0));
-        EXPECT_EQ(text("FileBox"), before.file_box);
+        EXPECT_EQ(text(tags::FileBox), before.file_box);
         EXPECT_EQ(axes_children(), before.drawn);
-        EXPECT_EQ(enabled("ShowBC"), before.views_on);
+        EXPECT_EQ(enabled(tags::ShowBC), before.views_on);
     }
 };
 
@@ -140,16 +140,16 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + (c.bytes ? c.bytes : "") + " " + c.box1 + "," + c.box2);
         act("ClearData");
-        type("BaseBox1", "1");
-        type("BaseBox2", "2");
+        type(tags::BaseBox1, "1");
+        type(tags::BaseBox2, "2");
         if (std::string(c.start) == "ruler.tps") act_with_file("LoadTPSRuler", c.start);
         else if (*c.start) act_with_file("LoadTPS", c.start);
         messages();
         const std::size_t shown = dialogs();
         const Snapshot before = snapshot();
-        type("BaseBox1", c.box1);
-        type("BaseBox2", c.box2);
-        type("RulerBox", c.ruler);
+        type(tags::BaseBox1, c.box1);
+        type(tags::BaseBox2, c.box2);
+        type(tags::RulerBox, c.ruler);
         if (c.bytes) {
             std::ofstream(work_ / "in.tps", std::ios::binary) << tps(c.bytes);
             act_with_file(c.action, (work_ / "in.tps").string());

@@ -16,10 +16,10 @@ using core_test::row;
 class Settings : public QuorvidTest {
 protected:
     void expect_radios(double mean, double small, double large, double user) {
-        EXPECT_EQ(value("RefMean"), mean);
-        EXPECT_EQ(value("RefSmall"), small);
-        EXPECT_EQ(value("RefLarge"), large);
-        EXPECT_EQ(value("RefUser"), user);
+        EXPECT_EQ(value(tags::RefMean), mean);
+        EXPECT_EQ(value(tags::RefSmall), small);
+        EXPECT_EQ(value(tags::RefLarge), large);
+        EXPECT_EQ(value(tags::RefUser), user);
     }
     static std::size_t file_dialogs() {
         std::size_t n = 0;
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(Settings, ReferenceChoices) {
-    type("RefNumber", "3");
+    type(tags::RefNumber, "3");
     act("RefSmall");
     EXPECT_EQ(state().meantype, 1);
     EXPECT_TRUE(near(state().nmean, row({3}), 0));
@@ -37,7 +37,7 @@ TEST_F(Settings, ReferenceChoices) {
     act("RefLarge");
     EXPECT_EQ(state().meantype, 2);
     expect_radios(0, 0, 1, 0);
-    type("RefNumber", "many");
+    type(tags::RefNumber, "many");
     act("RefSmall");
     EXPECT_EQ(state().nmean.size(), 0);
     act("AllMean");
@@ -54,15 +54,15 @@ TEST_F(Settings, ReferenceChoices) {
 TEST_F(Settings, OutputFormat) {
     act("OutTPSSet");
     EXPECT_EQ(state().outformat, 0);
-    EXPECT_EQ(value("OutTPS"), 1);
-    EXPECT_EQ(value("OutX1Y1"), 0);
+    EXPECT_EQ(value(tags::OutTPS), 1);
+    EXPECT_EQ(value(tags::OutX1Y1), 0);
     act("ClearData");
     EXPECT_EQ(state().outformat, 0);
-    EXPECT_EQ(value("OutTPS"), 1);
+    EXPECT_EQ(value(tags::OutTPS), 1);
     act("OutX1Y1Set");
     EXPECT_EQ(state().outformat, 1);
-    EXPECT_EQ(value("OutX1Y1"), 1);
-    EXPECT_EQ(value("OutTPS"), 0);
+    EXPECT_EQ(value(tags::OutX1Y1), 1);
+    EXPECT_EQ(value(tags::OutTPS), 0);
 }
 
 TEST_F(Settings, UserFormAcceptedOnceAndAlignedAgainAfter) {
@@ -104,7 +104,7 @@ TEST_F(Settings, RefusedUserFormIsNotKept) {
                            "centroid size is 0, Please try another file"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        tick("RefUser", 1);  // the click itself
+        tick(tags::RefUser, 1);  // the click itself
         act_with_file("UserMean", c.file);
         EXPECT_EQ(messages(), c.message);
         EXPECT_EQ(state().meantype, 0);
@@ -121,7 +121,8 @@ TEST_F(Settings, RefusedUserFormIsNotKept) {
     const std::size_t shown = dialogs();
     act("UserMean");
     EXPECT_EQ(dialogs(), shown + 1);
-    EXPECT_EQ(messages(), "No landmark data have been loaded at this point.  Please load a data file before proceeding");
+    EXPECT_EQ(messages(),
+              "No landmark data have been loaded at this point.  Please load a data file before proceeding");
 }
 
 TEST_F(Settings, ClearDataForgetsTheSampleAndTheChoice) {
@@ -129,7 +130,7 @@ TEST_F(Settings, ClearDataForgetsTheSampleAndTheChoice) {
     act_with_file("UserMean", "user.txt");
     act("OutTPSSet");
     act("ClearData");
-    EXPECT_EQ(text("FileBox"), "No data loaded\n \n ");
+    EXPECT_EQ(text(tags::FileBox), "No data loaded\n \n ");
     EXPECT_EQ(state().data.size(), 0);
     EXPECT_EQ(state().rdata.size(), 0);
     EXPECT_EQ(state().sdata.size(), 0);
@@ -139,11 +140,13 @@ TEST_F(Settings, ClearDataForgetsTheSampleAndTheChoice) {
     EXPECT_TRUE(near(state().nmean, row({0}), 0));
     EXPECT_TRUE(near(state().userformactive, row({0}), 0));
     expect_radios(1, 0, 0, 0);
-    for (const char* tag : {"ShowBC", "ShowRF", "SaveRF", "SaveGLSRef2", "ProShow", "SaveImage"})
+    for (const kit::Tag tag :
+         {tags::ShowBC, tags::ShowRF, tags::SaveRF, tags::SaveGLSRef2, tags::ProShow, tags::SaveImage})
         EXPECT_FALSE(enabled(tag)) << tag;
     // EnableSave right after: every view and save on, nothing sorted.
     act("EnableSave");
-    for (const char* tag : {"ShowBC", "ShowRF", "SaveRF", "SaveGLSRef2", "ProShow", "SaveImage"})
+    for (const kit::Tag tag :
+         {tags::ShowBC, tags::ShowRF, tags::SaveRF, tags::SaveGLSRef2, tags::ProShow, tags::SaveImage})
         EXPECT_TRUE(enabled(tag)) << tag;
     EXPECT_EQ(state().sdata.size(), 0);
 }
@@ -151,16 +154,16 @@ TEST_F(Settings, ClearDataForgetsTheSampleAndTheChoice) {
 // The intermediate values go to the debug channel only when echoes are on.
 TEST_F(Settings, EchoesOnlyWhenSwitchedOn) {
     act_with_file("LoadTPS", "plain.tps");
-    type("RefNumber", "3");
-    const auto handle = [](const char* tag) { return rt::disp(rt::Value(rt::find_tag(tag))); };
+    type(tags::RefNumber, "3");
+    const auto handle = [](kit::Tag tag) { return rt::disp(rt::Value(kit::find(tag))); };
     rt::Console& c = rt::console();
     c.set_echo_enabled(true);
     act("RefSmall");
     EXPECT_EQ(console(), "nmean =\n\n3\n\n");
     act("AllMean");
-    EXPECT_EQ(console(), handle("RefSmall") + handle("RefLarge"));
+    EXPECT_EQ(console(), handle(tags::RefSmall) + handle(tags::RefLarge));
     act("EnableSave");
-    EXPECT_EQ(console(), handle("ShowRF") + handle("SaveRF"));
+    EXPECT_EQ(console(), handle(tags::ShowRF) + handle(tags::SaveRF));
     c.set_echo_enabled(false);
     for (const char* action : {"RefSmall", "AllMean", "EnableSave", "ClearData"}) act(action);
     EXPECT_EQ(console(), "");

@@ -59,8 +59,8 @@ protected:
 TEST_F(ViewsAndSaves, BaselineViewsKeepTheRegisteredSample) {
     act_with_file("LoadTPS", "plain.tps");
     const rt::Matrix loaded = state().data;
-    type("BaseBox1", "2");
-    type("BaseBox2", "3");
+    type(tags::BaseBox1, "2");
+    type(tags::BaseBox2, "3");
     act("ShowBC");
     EXPECT_TRUE(near(state().data, core::basereg(loaded, 2, 3), 0));
     EXPECT_EQ(rt::get_text(rt::graphics().axes(rt::gca()).title, "String"), "Bookstein Coordinates");
@@ -78,7 +78,7 @@ TEST_F(ViewsAndSaves, BaselineViewsKeepTheRegisteredSample) {
 TEST_F(ViewsAndSaves, MeanOfTheLargestAndSmallest) {
     act_with_file("LoadTPS", "plain.tps");
     // Sizes: alpha 2.26, beta 4.48, gamma 3.33, delta 1.14.
-    type("RefNumber", "2");
+    type(tags::RefNumber, "2");
     act("RefLarge");
     act("ShowBC");
     const rt::Matrix& d = state().data;
@@ -91,7 +91,7 @@ TEST_F(ViewsAndSaves, MeanOfTheLargestAndSmallest) {
     smallest << d.row(3), d.row(0);
     EXPECT_TRUE(near(last_points(4), points_of(rt::column_mean(smallest)), 1e-15));
     // All four largest are the whole sample.
-    type("RefNumber", "4");
+    type(tags::RefNumber, "4");
     act("RefLarge");
     act("ShowBC");
     EXPECT_TRUE(near(last_points(4), points_of(rt::column_mean(state().sdata)), 1e-15));
@@ -100,7 +100,7 @@ TEST_F(ViewsAndSaves, MeanOfTheLargestAndSmallest) {
     const rt::Matrix data = state().data;
     for (const char* count : {"5", "0", "2.5", "abc"}) {
         SCOPED_TRACE(count);
-        type("RefNumber", count);
+        type(tags::RefNumber, count);
         act("RefLarge");
         for (const char* action : {"ShowBC", "ShowProcrustes", "SaveBCRef", "SaveGLSRef"}) {
             trapped(action);
@@ -298,7 +298,7 @@ TEST_F(ViewsAndSaves, PictureAsEps) {
     // (0.75 of a pixel): the axes as the export placed them, whole, with
     // every tick label inside a small margin.
     const rt::Matrix window = rt::get(rt::gcf(), "Position").matrix();
-    const rt::Handle ax = rt::find_tag("axes1");
+    const rt::Handle ax = kit::find(tags::axes1);
     const rt::Value kept = rt::get(ax, "Position");
     rt::set(ax, "Position", rt::Matrix{{10, 10, window(0, 2) - 60, window(0, 3) - 50}});
     rt::print_figure(rt::gcf(), "-dmeta");

@@ -10,34 +10,33 @@
 #include "core/geometry.hpp"
 #include "core/landmark_files.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
+#include "programs/common/testing/window_checks.hpp"
 #include "tps/tps_reader.hpp"
+
+// The checks every window passes (window_checks.hpp), with a first session
+// on the example ruler file.
+struct QuorvidWindowChecks {
+    using Fixture = QuorvidTest;
+    static constexpr std::size_t least_controls = 41, least_menus = 13;
+    static constexpr kit::Tag axes = tags::axes1;
+    static constexpr const char* screenshot = "quorvid_window.png";
+    static void first_session(QuorvidTest& t) {
+        t.act_with_file("LoadTPSRuler", "fish_ruler.tps");
+        t.type(tags::RulerBox, "10");
+        t.act("Rescale");
+        t.tick(tags::NumberButton, 1);
+        t.act("ShowProcrustes");
+    }
+};
+
+namespace kit::testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Quorvid, ProgramWindow, QuorvidWindowChecks);
+}
 
 namespace {
 
-using QuorvidWindow = kit::testing::WindowTest<QuorvidTest>;
-
-TEST_F(QuorvidWindow, EveryTaggedControlAndMenuItemIsInTheWindow) {
-    const auto n = expect_every_tag_in_the_window();
-    EXPECT_GT(n.controls, 40u);
-    EXPECT_GT(n.menus, 12u);
-}
-
-TEST_F(QuorvidWindow, ResizingGivesTheRoomToTheAxes) { expect_resizing_gives_the_room_to_the_axes("axes1"); }
-
-TEST_F(QuorvidWindow, ScreenshotOfAFirstSession) {
-    answer_from_examples();
-    act_with_file("LoadTPSRuler", "fish_ruler.tps");
-    type("RulerBox", "10");
-    act("Rescale");
-    tick("NumberButton", 1);
-    act("ShowProcrustes");
-    save_screenshot("quorvid_window.png");
-}
-
 class QuorvidWalkthrough : public kit::testing::WalkthroughTest<QuorvidTest> {
 protected:
-    std::string shots_folder() const override { return "quorvid_walkthrough"; }
-    QString in_work(const char* name) const { return QString::fromStdString((work_ / name).string()); }
     // Every specimen's centroid size, the last column of the sample.
     rt::Matrix sizes() { return state().data.col(state().data.cols() - 1); }
 };
@@ -46,16 +45,16 @@ TEST_F(QuorvidWalkthrough, TheReadmeWalkThroughInARealWindow) {
     // 1. A TPS file in millimetres; a file whose records differ is refused
     // by name, the status line says so, and nothing changes.
     choose(example("fish.tps"));
-    press("LoadTPSButton");
-    EXPECT_EQ(text("FileBox"), "TPS FILE Loaded:\nfish.tps\nTotal of  24 Specimens\nLandmarks=  12");
+    press(tags::LoadTPSButton);
+    EXPECT_EQ(text(tags::FileBox), "TPS FILE Loaded:\nfish.tps\nTotal of  24 Specimens\nLandmarks=  12");
     EXPECT_EQ(drawn(), 24u * 12u + 12u);
     EXPECT_EQ(state().dlabels[0], " fish 01 group 1\n");
-    EXPECT_TRUE(enabled("ShowBC"));
+    EXPECT_TRUE(enabled(tags::ShowBC));
     shot("01_load_tps");
     const rt::Matrix millimetres = sizes();
     std::ofstream(work_ / "mixed.tps") << "LM=3\n0 0\n1 0\n0 1\nLM=4\n0 0\n1 0\n1 1\n0 1\n";
     choose(in_work("mixed.tps"));
-    press("LoadTPSButton");
+    press(tags::LoadTPSButton);
     const std::vector<std::string> refused = close_boxes("01_refusal_box");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].rfind("Record 2 of the TPS file mixed.tps has 4 landmarks", 0), 0u) << refused[0];
@@ -66,7 +65,7 @@ TEST_F(QuorvidWalkthrough, TheReadmeWalkThroughInARealWindow) {
     // 2. The same fish in pixels, each with its own scale factor: the sizes
     // come out in millimetres again.
     choose(example("fish_scale.tps"));
-    press("LoadTPSScaleButton");
+    press(tags::LoadTPSScaleButton);
     EXPECT_EQ(status(), "");
     ASSERT_EQ(state().data.rows(), 24);
     for (rt::Index i = 0; i < 24; ++i) EXPECT_NEAR(sizes()(i) / millimetres(i), 1, 0.05) << i;
@@ -74,48 +73,49 @@ TEST_F(QuorvidWalkthrough, TheReadmeWalkThroughInARealWindow) {
 
     // 3. The photographs with a 10 mm ruler: the views wait for Rescale.
     choose(example("fish_ruler.tps"));
-    press("LoadTPSRulerButton");
-    EXPECT_EQ(text("RulerStart"), "13");
-    EXPECT_EQ(text("RulerStop"), "14");
-    EXPECT_FALSE(enabled("ShowBC"));
+    press(tags::LoadTPSRulerButton);
+    EXPECT_EQ(text(tags::RulerStart), "13");
+    EXPECT_EQ(text(tags::RulerStop), "14");
+    EXPECT_FALSE(enabled(tags::ShowBC));
     EXPECT_EQ(drawn(), 0u);
-    type_in("RulerBox", "10");
-    press("RescaleButton");
+    type_in(tags::RulerBox, "10");
+    press(tags::RescaleButton);
     ASSERT_EQ(state().data.cols(), 25);
-    EXPECT_TRUE(enabled("ShowBC"));
+    EXPECT_TRUE(enabled(tags::ShowBC));
     for (rt::Index i = 0; i < 24; ++i) EXPECT_NEAR(sizes()(i) / millimetres(i), 1, 0.05) << i;
     shot("03_rescaled");
 
     // 4. Baseline 1 to 6, upright reference forms, the mean of the 5 largest.
-    type_in("BaseBox2", "6");
-    press("VertButton");
-    EXPECT_EQ(value("VertButton"), 1);
-    type_in("RefNumber", "5");
-    press("RefLarge");
+    type_in(tags::BaseBox2, "6");
+    press(tags::VertButton);
+    EXPECT_EQ(value(tags::VertButton), 1);
+    type_in(tags::RefNumber, "5");
+    press(tags::RefLarge);
     EXPECT_EQ(state().meantype, 2);
-    EXPECT_EQ(value("RefLarge"), 1);
-    EXPECT_EQ(value("RefMean"), 0);
+    EXPECT_EQ(value(tags::RefLarge), 1);
+    EXPECT_EQ(value(tags::RefMean), 0);
 
     // 5. Every view; the landmark numbers of the form drawn over the sample.
-    press("NumberButton");
-    for (const char* view : {"ShowBC", "ShowSBR", "ShowBCCS", "ShowProcrustes", "ProShow", "ShowRF"}) {
+    press(tags::NumberButton);
+    for (const kit::Tag view :
+         {tags::ShowBC, tags::ShowSBR, tags::ShowBCCS, tags::ShowProcrustes, tags::ProShow, tags::ShowRF}) {
         press(view);
         EXPECT_EQ(drawn(), 24u * 12u + 12u + 12u) << view;
         EXPECT_EQ(status(), "") << view;
-        shot(QString("05_view_") + view);
+        shot(QString("05_view_") + view.name());
     }
 
     // 6. The coordinates as a TPS file and, labelled, as text.
-    press("OutTPS");
+    press(tags::OutTPS);
     EXPECT_EQ(state().outformat, 0);
     choose(in_work("bc.tps"));
-    press("SaveBC");
+    press(tags::SaveBC);
     const std::optional<tps::TpsSample> bc = tps::read_tps(work_ / "bc.tps", tps::Scaling::none);
     ASSERT_TRUE(bc.has_value());
     EXPECT_EQ(bc->y.rows(), 24);
     EXPECT_EQ(bc->y.cols(), 24);
     choose(in_work("labelled.txt"));
-    press("SaveBCLabelled");
+    press(tags::SaveBCLabelled);
     std::ifstream labelled(work_ / "labelled.txt");
     std::string first;
     std::getline(labelled, first);
@@ -124,24 +124,24 @@ TEST_F(QuorvidWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_EQ(first.rfind("0 \t0 \t", 0), 0u) << first;
 
     // 7. A reference form for the other programs, and the picture.
-    press("OutX1Y1");
+    press(tags::OutX1Y1);
     choose(in_work("reference.txt"));
-    press("SaveBCRef");
+    press(tags::SaveBCRef);
     const std::optional<rt::Matrix> reference = core::read_number_file(work_ / "reference.txt");
     ASSERT_TRUE(reference.has_value());
     EXPECT_EQ(reference->cols(), 25);
     EXPECT_EQ((*reference)(0, 24), 999);
     choose(in_work("picture.tif"));
-    press("SaveImage");
+    press(tags::SaveImage);
     EXPECT_TRUE(std::filesystem::exists(work_ / "picture.tif"));
     EXPECT_TRUE(boxes().empty());
 
     // Clear forgets the sample and the choices.
-    press("ClearDataButton");
-    EXPECT_EQ(text("FileBox"), "No data loaded\n \n ");
+    press(tags::ClearDataButton);
+    EXPECT_EQ(text(tags::FileBox), "No data loaded\n \n ");
     EXPECT_EQ(drawn(), 0u);
-    EXPECT_EQ(value("RefMean"), 1);
-    EXPECT_FALSE(enabled("ShowBC"));
+    EXPECT_EQ(value(tags::RefMean), 1);
+    EXPECT_FALSE(enabled(tags::ShowBC));
     shot("08_cleared");
 }
 

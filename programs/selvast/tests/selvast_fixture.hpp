@@ -3,6 +3,10 @@
 // answers the dialogs, the console is captured.
 #include "programs/common/testing/program_test.hpp"
 #include "programs/selvast/program.hpp"
+#include "programs/selvast/tags.hpp"
+
+// The window's controls, by the constants generated from its layout.
+namespace tags = selvast::tags;
 
 class SelvastTest : public kit::testing::ProgramTest<selvast::Program> {
 public:

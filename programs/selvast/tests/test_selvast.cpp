@@ -59,7 +59,7 @@ TEST_F(SelvastProgram, RecordHolds24FunctionsAnd26Modules) {
     EXPECT_EQ(f[15].nout, 3);
     EXPECT_EQ(f[23].name, "iskeyword");
     // The window takes the controls' background colour at start.
-    EXPECT_EQ(rt::get(rt::find_tag("Selvast"), "Color").matrix(),
+    EXPECT_EQ(rt::get(kit::find(tags::Selvast), "Color").matrix(),
               rt::get(rt::root_handle, "defaultUicontrolBackgroundColor").matrix());
 }
 
@@ -90,13 +90,13 @@ TEST_F(SelvastProgram, SavesWriteEveryRowWithTwoBlanksBeforeTheLineEnd) {
     };
     rt::cd(SHAPES_TEST_DATA);
     for (const Case& c : cases) {
-        rt::set(rt::find_tag("Save"), "Enable", rt::Value("on"));
+        rt::set(kit::find(tags::Save), "Enable", rt::Value("on"));
         const auto path = work_ / (std::string(c.action) + ".txt");
         fe().queue_file(path.string());
         act(c.action);
         EXPECT_EQ(last_dialog().title, c.title);
         EXPECT_EQ(file_bytes(path), c.bytes) << c.action;
-        EXPECT_EQ(enabled("Save"), c.save_enabled_after) << c.action;
+        EXPECT_EQ(enabled(tags::Save), c.save_enabled_after) << c.action;
     }
     // The saves keep the current folder.
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), SHAPES_TEST_DATA));
@@ -104,17 +104,17 @@ TEST_F(SelvastProgram, SavesWriteEveryRowWithTwoBlanksBeforeTheLineEnd) {
 
 TEST_F(SelvastProgram, ASaveThatFailsOrIsCancelledLeavesTheSaveControlsOn) {
     measure();
-    ASSERT_TRUE(enabled("Save"));
+    ASSERT_TRUE(enabled(tags::Save));
     fe().queue_cancel();
     act("SaveConstrained");
-    EXPECT_TRUE(enabled("Save"));
+    EXPECT_TRUE(enabled(tags::Save));
     const auto path = work_ / "no such folder" / "lengths.txt";
     fe().queue_file(path.string());
     act("SaveLengths");
     EXPECT_EQ(last_dialog().kind, "msgbox");
     EXPECT_EQ(last_dialog().text, "The file " + path.string() + " could not be opened for writing");
-    EXPECT_TRUE(enabled("Save"));
-    EXPECT_TRUE(enabled("SaveLog"));
+    EXPECT_TRUE(enabled(tags::Save));
+    EXPECT_TRUE(enabled(tags::SaveLog));
 }
 
 TEST_F(SelvastProgram, ANewSampleMakesTheLastLengthsStale) {
@@ -138,8 +138,8 @@ TEST_F(SelvastProgram, ARefusedProtocolChangesNothing) {
     EXPECT_EQ(last_dialog().text, rt::format(selvast::messages::protocol_row, 2.0, 3.0));
     EXPECT_EQ(state().tlengths, before);
     EXPECT_EQ(axes_children(), children);
-    EXPECT_EQ(text("LengthBox"), "protocol.txt\n  3 Lengths requested");
-    EXPECT_FALSE(enabled("Calc"));
+    EXPECT_EQ(text(tags::LengthBox), "protocol.txt\n  3 Lengths requested");
+    EXPECT_FALSE(enabled(tags::Calc));
 }
 
 // A file the TPS reader cannot read at all (here a folder) is refused like
@@ -168,7 +168,7 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
     };
     const std::string unreadable = "The file could not be read (Record ";
     const std::string tps = "The TPS file loaded cannot be measured: record ";
-    const std::string data = "The file loaded cannot be measured: specimen ";
+    const std::string specimen = "The file loaded cannot be measured: specimen ";
     const std::string end = ", Please try another file";
     const Case cases[] = {
         {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\n3 0\n0 4\n1 1\n", nullptr,
@@ -200,9 +200,9 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
          "The file loaded is not a Landmark Data File: specimen 2 has all its landmarks at one point, so its "
          "centroid size is 0" + end},
         {"GetData", "0 0 3 0 0 4 4\n0 0 3 0 0 4 0\n", nullptr,
-         data + "2 of the file in.tps has the size 0 in its last column, where a centroid size is above 0" + end},
+         specimen + "2 of the file in.tps has the size 0 in its last column, where a centroid size is above 0" + end},
         {"GetData", "0 0 3 0 0 4 -4\n", nullptr,
-         data + "1 of the file in.tps has the size -4 in its last column, where a centroid size is above 0" + end},
+         specimen + "1 of the file in.tps has the size -4 in its last column, where a centroid size is above 0" + end},
         {"GetData", "0 0 3 0 0 4 1e300\n", nullptr,
          "The file loaded cannot be measured: the coordinates of specimen 1 of the file in.tps scaled to the size in "
          "its last column are too large for its centroid size to be computed (it exceeds the largest number)" + end},
@@ -222,9 +222,9 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
         std::ofstream(work_ / "in.tps", std::ios::binary) << c.bytes;
         if (c.then) act_with_file(c.action, (work_ / "in.tps").string());
         const rt::Matrix sample = state().data, lengths = state().traddata;
-        const std::string box = text("DataBox");
+        const std::string box = text(tags::DataBox);
         const std::size_t drawn = axes_children();
-        const bool calc = enabled("Calc"), save = enabled("Save"), pairs = enabled("GetPairs");
+        const bool calc = enabled(tags::Calc), save = enabled(tags::Save), pairs = enabled(tags::GetPairs);
         fe().clear_shown();
         if (c.then)
             act(c.then);
@@ -235,11 +235,11 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
         EXPECT_EQ(dialogs(), c.then ? 1u : 2u);
         EXPECT_EQ(state().data, sample);
         EXPECT_EQ(state().traddata, lengths);
-        EXPECT_EQ(text("DataBox"), box);
+        EXPECT_EQ(text(tags::DataBox), box);
         EXPECT_EQ(axes_children(), drawn);
-        EXPECT_EQ(enabled("Calc"), calc);
-        EXPECT_EQ(enabled("Save"), save);
-        EXPECT_EQ(enabled("GetPairs"), pairs);
+        EXPECT_EQ(enabled(tags::Calc), calc);
+        EXPECT_EQ(enabled(tags::Save), save);
+        EXPECT_EQ(enabled(tags::GetPairs), pairs);
     }
 }
 
@@ -252,14 +252,14 @@ TEST_F(SelvastProgram, CurvePointsAreLeftOutWithAWord) {
     EXPECT_EQ(last_dialog().text,
               "The landmarks of the TPS file curves.tps were loaded; its 3 curve points (CURVES= and POINTS= blocks) "
               "were left out");
-    EXPECT_EQ(text("DataBox"), "curves.tps\n  3 Landmarks\n  1 Samples");
+    EXPECT_EQ(text(tags::DataBox), "curves.tps\n  3 Landmarks\n  1 Samples");
     act_with_file("GetLengths", "protocol.txt");
     act("CalcLengths");
     EXPECT_NEAR(state().traddata(0, 2), 10, 1e-12);
 }
 
 TEST_F(SelvastProgram, ExitClosesTheWindowOfTheControl) {
-    const rt::Handle item = rt::find_tag("ExitItem");
+    const rt::Handle item = kit::find(tags::ExitItem);
     ASSERT_NE(item, 0);
     rt::run_callback(item);
     EXPECT_TRUE(rt::graphics().figures().empty());
@@ -271,14 +271,14 @@ TEST_F(SelvastProgram, ClearReturnsEveryControlToItsStateAtStart) {
     const std::vector<std::string> switched = expect_clear_restores_start_enables(
         [&] {
             measure();
-            EXPECT_TRUE(enabled("GetPairs"));
+            EXPECT_TRUE(enabled(tags::GetPairs));
         },
         [&] { act("Clear"); });
-    for (const char* tag : {"GetPairs", "Save", "Load"})
-        EXPECT_NE(std::find(switched.begin(), switched.end(), tag), switched.end()) << tag;
+    for (const kit::Tag tag : {tags::GetPairs, tags::Save, tags::Load})
+        EXPECT_NE(std::find(switched.begin(), switched.end(), tag.name()), switched.end()) << tag;
     // A new sample with the protocol kept: the lengths can be calculated.
     act_with_file("GetData", "sample.txt");
-    EXPECT_TRUE(enabled("Calc"));
+    EXPECT_TRUE(enabled(tags::Calc));
 }
 
 // A second protocol replaces the first: its lengths alone are drawn, and the
@@ -286,11 +286,11 @@ TEST_F(SelvastProgram, ClearReturnsEveryControlToItsStateAtStart) {
 TEST_F(SelvastProgram, ANewProtocolReplacesTheOld) {
     measure();
     act("CalcLengths");
-    ASSERT_TRUE(enabled("Save"));
+    ASSERT_TRUE(enabled(tags::Save));
     act_with_file("GetLengths", "protocol.txt");
-    EXPECT_FALSE(enabled("Save"));
-    EXPECT_TRUE(enabled("Calc"));
-    EXPECT_TRUE(enabled("GetPairs"));
+    EXPECT_FALSE(enabled(tags::Save));
+    EXPECT_TRUE(enabled(tags::Calc));
+    EXPECT_TRUE(enabled(tags::GetPairs));
     EXPECT_EQ(state().traddata.size(), 0);
     // The sample's 3 specimens of 3 landmarks and 3 lengths, once.
     EXPECT_EQ(axes_children(), 9u + 3u);

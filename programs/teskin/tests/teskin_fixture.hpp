@@ -2,6 +2,10 @@
 // A fresh Teskin with its two windows open, headless.
 #include "programs/common/testing/program_test.hpp"
 #include "programs/teskin/program.hpp"
+#include "programs/teskin/tags.hpp"
+
+// The window's controls, by the constants generated from its layout.
+namespace tags = teskin::tags;
 
 class TeskinTest : public kit::testing::ProgramTest<teskin::Program> {
 public:
@@ -17,7 +21,7 @@ public:
         act_with_file("LoadUGroup", groups);
     }
 
-    static rt::Handle main_window() { return rt::find_tag("Teskin"); }
-    static rt::Handle main_axes() { return rt::find_tag("axes1"); }
+    static rt::Handle main_window() { return kit::find(tags::Teskin); }
+    static rt::Handle main_axes() { return kit::find(tags::axes1); }
     static std::size_t axes_children() { return rt::graphics().object(main_axes()).children.size(); }
 };

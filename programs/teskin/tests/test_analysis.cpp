@@ -24,10 +24,22 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const TeskinTest& t, const teskin::State& s) {
-    return {s.DATA,       s.GLIST,   s.reference,          s.pwscores,          s.Vmatrix,
-            s.CVAScores,  s.UDATA,   s.UGLIST,             s.UCVASCORES,        s.vstats.has_value(),
-            s.FNAME1,     t.text("GroupBox"), t.text("FileBox"), rt::get_text(rt::find_tag("LoadReference"), "Enable"),
-            t.axes_children(), rt::pwd()};
+    return {s.DATA,
+            s.GLIST,
+            s.reference,
+            s.pwscores,
+            s.Vmatrix,
+            s.CVAScores,
+            s.UDATA,
+            s.UGLIST,
+            s.UCVASCORES,
+            s.vstats.has_value(),
+            s.FNAME1,
+            t.text(tags::GroupBox),
+            t.text(tags::FileBox),
+            rt::get_text(kit::find(tags::LoadReference), "Enable"),
+            t.axes_children(),
+            rt::pwd()};
 }
 
 TEST_F(TeskinAnalysis, AGroupListCommitsEveryResultTogether) {
@@ -145,17 +157,17 @@ TEST_F(TeskinAnalysis, ALoadedReferenceIsDrawnAsLoadedAndUsedCentredAtUnitSize) 
 
 TEST_F(TeskinAnalysis, ANewSampleForgetsTheResultsOfTheLastButClearDataKeepsTheTests) {
     analyse();
-    const std::string tests = text("AuxResults");
+    const std::string tests = text(tags::AuxResults);
     act("ClearData");
     EXPECT_EQ(state().CVAScores.size(), 0);
     EXPECT_EQ(state().DATA.size(), 0);
-    EXPECT_EQ(text("FileBox"), "No File Loaded");
-    rt::set(rt::find_tag("AuxResults"), "String", rt::Value(""));
+    EXPECT_EQ(text(tags::FileBox), "No File Loaded");
+    rt::set(kit::find(tags::AuxResults), "String", rt::Value(""));
     act("CheckSig");
-    EXPECT_EQ(text("AuxResults"), tests);
+    EXPECT_EQ(text(tags::AuxResults), tests);
     // A new sample: nothing of the last analysis is left to show or save.
     act_with_file("LoadData", "sample.txt");
-    EXPECT_EQ(text("AuxResults"), "");
+    EXPECT_EQ(text(tags::AuxResults), "");
     EXPECT_FALSE(state().vstats);
     EXPECT_EQ(state().GLIST.size(), 0);
     const std::size_t shown = dialogs();
@@ -167,7 +179,7 @@ TEST_F(TeskinAnalysis, ANewSampleForgetsTheResultsOfTheLastButClearDataKeepsTheT
 
 TEST_F(TeskinAnalysis, DrawingAlwaysTakesTheMainWindowsAxes) {
     analyse();
-    const rt::Handle aux = rt::find_tag("AuxBox");
+    const rt::Handle aux = kit::find(tags::AuxBox);
     rt::figure(aux);
     act("ShowProcrustes");
     EXPECT_EQ(rt::current_figure(), main_window());
@@ -176,19 +188,19 @@ TEST_F(TeskinAnalysis, DrawingAlwaysTakesTheMainWindowsAxes) {
     // The marker deformations close the results window; the tests open it
     // again without taking the drawing away from the main window.
     act("ShowMarker1PCA");
-    EXPECT_EQ(rt::find_tag("AuxBox"), 0);
+    EXPECT_EQ(kit::find(tags::AuxBox), 0);
     EXPECT_EQ(rt::current_figure(), main_window());
     act("CheckSig");
-    ASSERT_NE(rt::find_tag("AuxBox"), 0);
+    ASSERT_NE(kit::find(tags::AuxBox), 0);
     EXPECT_EQ(rt::current_figure(), main_window());
-    EXPECT_NE(text("AuxResults").find("Results from CVA/Manova"), std::string::npos);
+    EXPECT_NE(text(tags::AuxResults).find("Results from CVA/Manova"), std::string::npos);
     act("ShowBC");
-    EXPECT_EQ(rt::findobj(rt::find_tag("AuxBox"), {{"Type", rt::Value("axes")}}).size(), 0u);
+    EXPECT_EQ(rt::findobj(kit::find(tags::AuxBox), {{"Type", rt::Value("axes")}}).size(), 0u);
 }
 
 TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed) {
     analyse();
-    const std::string tests = text("AuxResults");
+    const std::string tests = text(tags::AuxResults);
     std::string crlf;
     for (char c : "\n" + tests + " \n\n") {
         if (c == '\n') crlf += '\r';
@@ -200,7 +212,7 @@ TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed)
     act("WriteSig");
     EXPECT_EQ(file_bytes(work_ / "tests.txt"), crlf + crlf);
     // The results window's own save: every line, a blank and a line end.
-    rt::set(rt::find_tag("AuxResults"), "String", rt::Value(rt::List{rt::Value("ab"), rt::Value("c")}));
+    rt::set(kit::find(tags::AuxResults), "String", rt::Value(rt::List{rt::Value("ab"), rt::Value("c")}));
     fe().queue_file((work_ / "window.txt").string());
     rt::feval("AuxBoxsw", 0, {});
     fe().queue_file((work_ / "window.txt").string());
@@ -226,7 +238,7 @@ TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed)
     expect_full_disk_keeps(kept, 16, rt::format(kit::SaveOptions{}.cannot_finish, kept.string()),
                            [&] { act("WriteSig"); });
     // With the results window closed there is nothing to save.
-    rt::close(rt::find_tag("AuxBox"));
+    rt::close(kit::find(tags::AuxBox));
     rt::feval("AuxBoxsw", 0, {});
     EXPECT_EQ(last_dialog().text, "The results window is not open: there is no text to save");
 }
@@ -240,8 +252,8 @@ TEST_F(TeskinAnalysis, ClearReturnsEveryControlToItsStateAtStart) {
             load_unknowns();
         },
         [&] { act("ClearData"); });
-    EXPECT_NE(std::find(switched.begin(), switched.end(), "LoadGroup"), switched.end());
-    EXPECT_NE(std::find(switched.begin(), switched.end(), "NoLoadGroup"), switched.end());
+    EXPECT_NE(std::find(switched.begin(), switched.end(), tags::LoadGroup.name()), switched.end());
+    EXPECT_NE(std::find(switched.begin(), switched.end(), tags::NoLoadGroup.name()), switched.end());
 }
 
 }  // namespace

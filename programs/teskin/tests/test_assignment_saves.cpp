@@ -36,7 +36,8 @@ TEST_F(TeskinFiles, AssignmentTestClassesEverySpecimenAndAppends) {
     act("RunAssignmentTest");
     const std::string once = file_bytes(file);
     // Known codes 3, 1, 3, 2, ...: ordinal groups 1, 2, 1, 3, ...
-    const std::regex line(R"( (\d+) ([123]) ([123]) ([123]) (\d+\.\d{6}) (p>0\.05|0\.05>p>0\.01|0\.01>p>0\.001|p<0\.001))");
+    const std::regex line(
+        R"( (\d+) ([123]) ([123]) ([123]) (\d+\.\d{6}) (p>0\.05|0\.05>p>0\.01|0\.01>p>0\.001|p<0\.001))");
     std::stringstream lines(once);
     std::string l;
     std::getline(lines, l);
@@ -99,7 +100,7 @@ TEST_F(TeskinFiles, GroupingAndMembershipFilesAreAppended) {
         "Groupings from CVA-Distance Based \n \n Original Groups along rows, CVA groups along columns \n - \n \n - \n"
         "   0   3   1   2 \n - \n   3   5   0   0 \n - \n   1   0   5   0 \n - \n   2   0   0   5";
     act("ShowGrouping");
-    EXPECT_EQ(text("AuxResults"), table + "\n \n -u \n   2   1   1");
+    EXPECT_EQ(text(tags::AuxResults), table + "\n \n -u \n   2   1   1");
     for (int i = 0; i < 2; ++i) {
         fe().queue_file((work_ / "grouping.txt").string());
         act("WriteGrouping");

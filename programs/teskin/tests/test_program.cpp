@@ -2,7 +2,6 @@
 // windows' layouts.
 #include "teskin_fixture.hpp"
 
-#include "programs/teskin/switchyard.hpp"
 
 namespace {
 
@@ -73,13 +72,13 @@ TEST_F(TeskinProgram, EveryRoutineOfTheTableAnswersByName) {
 
 TEST_F(TeskinProgram, StartUpOpensBothWindowsAndLeavesTheMainOneCurrent) {
     ASSERT_NE(main_window(), 0);
-    ASSERT_NE(rt::find_tag("AuxBox"), 0);
+    ASSERT_NE(kit::find(tags::AuxBox), 0);
     EXPECT_EQ(rt::current_figure(), main_window());
     // Nothing was drawn or created in the results window.
-    EXPECT_EQ(rt::findobj(rt::find_tag("AuxBox"), {{"Type", rt::Value("axes")}}).size(), 0u);
-    EXPECT_EQ(text("FileBox"), "No File Loaded");
-    EXPECT_EQ(text("GroupBox"), "No File Loaded");
-    EXPECT_EQ(text("RefAngleBox"), "0");  // no refanglefile.txt in the work folder
+    EXPECT_EQ(rt::findobj(kit::find(tags::AuxBox), {{"Type", rt::Value("axes")}}).size(), 0u);
+    EXPECT_EQ(text(tags::FileBox), "No File Loaded");
+    EXPECT_EQ(text(tags::GroupBox), "No File Loaded");
+    EXPECT_EQ(text(tags::RefAngleBox), "0");  // no refanglefile.txt in the work folder
     EXPECT_EQ(state().UNKNOWNACTIVE(0), 0);
     EXPECT_FALSE(state().altcode.size());
     // Starting again reuses both windows.
@@ -115,16 +114,16 @@ TEST_F(TeskinProgram, FigureModulesPassCallsOnAndTrapTheirErrors) {
 }
 
 TEST_F(TeskinProgram, WindowsHoldEveryTagOnceAndEveryActionHasAControl) {
-    for (const std::string& tag : teskin::spec().tags) EXPECT_EQ(rt::findobj_tag(tag).size(), 1u) << tag;
-    EXPECT_EQ(rt::get_number(rt::find_tag("RotateRequest"), "Value"), 0);
-    EXPECT_EQ(rt::get_number(rt::find_tag("NumberButton"), "Value"), 0);
+    for (const kit::Tag tag : tags::layout_tags) EXPECT_EQ(rt::findobj_tag(tag.name()).size(), 1u) << tag;
+    EXPECT_EQ(rt::get_number(kit::find(tags::RotateRequest), "Value"), 0);
+    EXPECT_EQ(rt::get_number(kit::find(tags::NumberButton), "Value"), 0);
     const std::string callbacks = control_callbacks();
-    for (const teskin::ActionEntry& a : teskin::action_table())
+    for (const auto& a : teskin::spec().switchyard.actions)
         EXPECT_NE(callbacks.find("Teskinsw('" + std::string(a.name) + "'"), std::string::npos) << a.name;
     for (const char* tool : {"setsymbolfill(", "incrementsymbolsize(", "incrementlinethickness(", "setsymbolbw(",
                              "CopyBigImage(", "CopyImageEPS(", "spiffyfish", "boringcursor", "AuxBoxsw", "AuxBox\n"})
         EXPECT_NE(callbacks.find(tool), std::string::npos) << tool;
-    EXPECT_EQ(teskin::action_table().size(), 47u);
+    EXPECT_EQ(teskin::spec().switchyard.actions.size(), 47u);
 }
 
 }  // namespace

@@ -22,59 +22,74 @@ struct Snapshot {
 
 Snapshot snapshot(TeskinTest& t) {
     const teskin::State& s = t.state();
-    const bool open = rt::find_tag("AuxBox") != 0;
+    const bool open = kit::find(tags::AuxBox) != 0;
     return {s.DATA,          s.reference,    s.CVAScores, s.UDATA, s.UCVASCORES, s.defangle,
-            t.axes_children(), open, open ? t.text("AuxResults") : ""};
+            t.axes_children(), open, open ? t.text(tags::AuxResults) : ""};
 }
 
 const std::string pick_baseline = "Please enter a landmark number from 1 to 4 in each baseline box";
-const std::string range_refusal = "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not ";
+const std::string range_refusal =
+    "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not ";
 
 TEST_F(TeskinRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
     struct Case {
         const char* unknowns;  // loaded and scored after the analysis, or none
-        std::vector<std::pair<const char*, const char*>> boxes;
+        std::vector<std::pair<kit::Tag, const char*>> boxes;
         const char* action;
         double fpass;  // the superimposition of ShowPCADeformation
         std::string message;
     };
     const Case cases[] = {
         // Baseline boxes that name no baseline, before anything is drawn.
-        {nullptr, {{"BaseBox1", "0"}}, "ShowBC", 0, pick_baseline},
-        {nullptr, {{"BaseBox2", "1.5"}}, "ShowSBR", 0, pick_baseline},
-        {nullptr, {{"BaseBox2", "13"}}, "ShowPCADeformation", 0, pick_baseline},
-        {nullptr, {{"BaseBox1", "abc"}}, "ShowPCADeformation", 1, pick_baseline},
-        {nullptr, {{"BaseBox1", "1 2"}, {"MarkerSuperList", "1"}}, "ShowMarker1PCA", 0, pick_baseline},
-        {nullptr, {{"BaseBox1", "2"}}, "ShowBC", 0,
+        {nullptr, {{tags::BaseBox1, "0"}}, "ShowBC", 0, pick_baseline},
+        {nullptr, {{tags::BaseBox2, "1.5"}}, "ShowSBR", 0, pick_baseline},
+        {nullptr, {{tags::BaseBox2, "13"}}, "ShowPCADeformation", 0, pick_baseline},
+        {nullptr, {{tags::BaseBox1, "abc"}}, "ShowPCADeformation", 1, pick_baseline},
+        {nullptr, {{tags::BaseBox1, "1 2"}, {tags::MarkerSuperList, "1"}}, "ShowMarker1PCA", 0, pick_baseline},
+        {nullptr,
+         {{tags::BaseBox1, "2"}},
+         "ShowBC",
+         0,
          "The baseline boxes both hold landmark 2, Please enter two different landmark numbers from 1 to 4"},
         // An unknown specimen with landmarks 1 and 2 at one point.
-        {"unknowns_twins.txt", {}, "ShowSBR", 0,
+        {"unknowns_twins.txt",
+         {},
+         "ShowSBR",
+         0,
          "Specimen 2 of the unknown specimens has its baseline landmarks 1 and 2 at one point, so it cannot be "
          "registered on them, Please choose two other baseline landmarks"},
         // Deformation scales and ranges that draw nothing.
-        {nullptr, {{"ExagerationBox", "NaN"}}, "ShowPCADeformation", 2, rt::format(kit::scale_value_text, "NaN")},
-        {nullptr, {{"ExagerationBox", "abc"}}, "ShowPCADeformation", 2, rt::format(kit::scale_value_text, "\"abc\"")},
-        {nullptr, {{"ExagerationBox", "1e308"}}, "ShowPCADeformation", 2,
+        {nullptr, {{tags::ExagerationBox, "NaN"}}, "ShowPCADeformation", 2, rt::format(kit::scale_value_text, "NaN")},
+        {nullptr,
+         {{tags::ExagerationBox, "abc"}},
+         "ShowPCADeformation",
+         2,
+         rt::format(kit::scale_value_text, "\"abc\"")},
+        {nullptr,
+         {{tags::ExagerationBox, "1e308"}},
+         "ShowPCADeformation",
+         2,
          rt::format(kit::scale_too_large_text, "1e+308")},
-        {nullptr, {{"MarkerScaleBox", "Inf"}}, "ShowMarkerDif", 0, rt::format(kit::marker_scale_value_text, "Inf")},
-        {nullptr, {{"RangeBox", "1e308"}}, "ShowMarker2PCA", 0, range_refusal + "1e+308"},
-        {nullptr, {{"RangeBox", "NaN"}}, "ShowPCADeformation", 2, range_refusal + "NaN"},
+        {nullptr, {{tags::MarkerScaleBox, "Inf"}}, "ShowMarkerDif", 0, rt::format(kit::marker_scale_value_text, "Inf")},
+        {nullptr, {{tags::RangeBox, "1e308"}}, "ShowMarker2PCA", 0, range_refusal + "1e+308"},
+        {nullptr, {{tags::RangeBox, "NaN"}}, "ShowPCADeformation", 2, range_refusal + "NaN"},
         // Axis numbers beyond the axes.
-        {nullptr, {{"XBox", "9"}}, "ShowMarker1PCA", 0, "Please enter a canonical axis number from 1 to 4"},
+        {nullptr, {{tags::XBox, "9"}}, "ShowMarker1PCA", 0, "Please enter a canonical axis number from 1 to 4"},
     };
-    std::vector<std::pair<const char*, std::string>> typed_at_start;
-    for (const char* tag : {"BaseBox1", "BaseBox2", "ExagerationBox", "MarkerScaleBox", "RangeBox", "XBox"})
+    std::vector<std::pair<kit::Tag, std::string>> typed_at_start;
+    for (const kit::Tag tag :
+         {tags::BaseBox1, tags::BaseBox2, tags::ExagerationBox, tags::MarkerScaleBox, tags::RangeBox, tags::XBox})
         typed_at_start.emplace_back(tag, text(tag));
     for (const Case& c : cases) {
         for (const auto& [tag, typed] : typed_at_start) type(tag, typed);
-        tick("MarkerSuperList", 3);
+        tick(tags::MarkerSuperList, 3);
         SCOPED_TRACE(std::string(c.action) + " " + (c.boxes.empty() ? "" : c.boxes[0].second));
         analyse();
         if (c.unknowns) load_unknowns(c.unknowns);
         act("ShowProcrustes");
         act("CheckSig");  // the results window open, showing the tests
         for (const auto& [tag, typed] : c.boxes) {
-            if (std::string(tag) == "MarkerSuperList")
+            if (tag == tags::MarkerSuperList)
                 tick(tag, std::stod(typed));
             else
                 type(tag, typed);

@@ -20,7 +20,7 @@ struct Point {
 // The one-point lines of the main axes, in drawing order.
 std::vector<Point> points() {
     std::vector<Point> p;
-    for (const rt::Handle h : rt::graphics().object(rt::find_tag("axes1")).children) {
+    for (const rt::Handle h : rt::graphics().object(kit::find(tags::axes1)).children) {
         if (rt::graphics().type(h) != rt::ObjectType::Line) continue;
         const rt::Matrix x = rt::get(h, "XData").matrix(), y = rt::get(h, "YData").matrix();
         if (x.size() == 1) p.push_back({x(0), y(0)});
@@ -31,7 +31,7 @@ std::vector<Point> points() {
 // Everything the lines of the main axes hold, for comparing two drawings.
 std::vector<rt::Matrix> line_data() {
     std::vector<rt::Matrix> d;
-    for (const rt::Handle h : rt::graphics().object(rt::find_tag("axes1")).children) {
+    for (const rt::Handle h : rt::graphics().object(kit::find(tags::axes1)).children) {
         if (rt::graphics().type(h) != rt::ObjectType::Line) continue;
         d.push_back(rt::get(h, "XData").matrix());
         d.push_back(rt::get(h, "YData").matrix());
@@ -63,7 +63,7 @@ TEST_F(TeskinDrawing, ViewsRegisterKnownThenUnknownSpecimensAndFillEveryMarker) 
     // The Procrustes view turns by the reference angle; a code row whose
     // fill flag is 0 is filled in the views all the same.
     act_with_file("CodeLoad", "codes.txt");
-    type("RefAngleBox", "90");
+    type(tags::RefAngleBox, "90");
     act("ShowProcrustes");
     p = points();
     EXPECT_NEAR(p[0].x, -state().DATA(0, 1), 1e-12);
@@ -76,10 +76,10 @@ TEST_F(TeskinDrawing, ScorePlotShowsUnknownsCentroidsAndNumbers) {
     analyse();
     load_unknowns();
     act_with_file("CodeLoad", "codes.txt");
-    tick("PCALabel", 1);
-    tick("CentroidButton", 1);
-    type("XBox", "2");
-    type("YBox", "1");
+    tick(tags::PCALabel, 1);
+    tick(tags::CentroidButton, 1);
+    type(tags::XBox, "2");
+    type(tags::YBox, "1");
     act("ShowPCAAxis");
     const rt::Handles children = rt::graphics().object(main_axes()).children;
     // 15 known, 4 unknown, 15 + 4 numbers, 3 centroids.
@@ -109,8 +109,8 @@ TEST_F(TeskinDrawing, ScorePlotShowsUnknownsCentroidsAndNumbers) {
 
 TEST_F(TeskinDrawing, TheAxisDeformationDrawsTheAxisOrItsRegressionDirection) {
     analyse();
-    type("ShowBox", "2");
-    type("ExagerationBox", "0.5");
+    type(tags::ShowBox, "2");
+    type(tags::ExagerationBox, "0.5");
     const teskin::State& s = state();
     display::DeformationSettings settings;
     settings.lineweight = 1.5;
@@ -130,7 +130,7 @@ TEST_F(TeskinDrawing, TheAxisDeformationDrawsTheAxisOrItsRegressionDirection) {
     EXPECT_EQ(line_data(), drawn);
 
     // Along the regression: unit slopes of the warp scores on the axis's scores.
-    tick("RegrButton", 1);
+    tick(tags::RegrButton, 1);
     act("ShowPCADeformation", rt::Value(2.0));
     const std::vector<rt::Matrix> regressed = line_data();
     const rt::Matrix g = stats::regress_on_score(teskin::score_columns(s.pwscores), s.CVAScores.col(1));
@@ -147,10 +147,10 @@ TEST_F(TeskinDrawing, MarkerDeformationsWeightTheAxesOfTheScorePlot) {
     act("PlaceM1");
     fe().queue_pick(0.05, 0.03);
     act("PlaceM2");
-    tick("MarkerSuperList", 1);  // BC
-    type("MarkerScaleBox", "2");
-    type("XBox", "2");
-    type("YBox", "1");
+    tick(tags::MarkerSuperList, 1);  // BC
+    type(tags::MarkerScaleBox, "2");
+    type(tags::XBox, "2");
+    type(tags::YBox, "1");
     act("ShowMarkerDif");
     const std::vector<rt::Matrix> drawn = line_data();
     const teskin::State& s = state();
@@ -174,17 +174,19 @@ TEST_F(TeskinDrawing, SteppersShowTheEigenvalueOfTheAxisAndScreePlotsShowEverySi
     state().NumCVA = rt::scalar(3);
     struct Step {
         const char* action;
-        const char* box;
-        const char* eigenvalue_box;
+        kit::Tag box;
+        kit::Tag eigenvalue_box;
         const char* before;
         const char* after;
         const char* eigenvalue;
     };
     const Step steps[] = {
-        {"UpXAxis", "XBox", "XBoxExp", "1", "2", "0.8"},    {"DownXAxis", "XBox", "XBoxExp", "2", "1", "2.5"},
-        {"UpYAxis", "YBox", "YBoxExp", "2", "3", "0.1"},    {"DownYAxis", "YBox", "YBoxExp", "3", "2", "0.8"},
-        {"UpDisplay", "ShowBox", "VarianceBox", "3", "3", "0.1"},  // kept on the last axis
-        {"DownDisplay", "ShowBox", "VarianceBox", "1", "1", "2.5"},  // and on the first
+        {"UpXAxis", tags::XBox, tags::XBoxExp, "1", "2", "0.8"},
+        {"DownXAxis", tags::XBox, tags::XBoxExp, "2", "1", "2.5"},
+        {"UpYAxis", tags::YBox, tags::YBoxExp, "2", "3", "0.1"},
+        {"DownYAxis", tags::YBox, tags::YBoxExp, "3", "2", "0.8"},
+        {"UpDisplay", tags::ShowBox, tags::VarianceBox, "3", "3", "0.1"},    // kept on the last axis
+        {"DownDisplay", tags::ShowBox, tags::VarianceBox, "1", "1", "2.5"},  // and on the first
     };
     for (const Step& c : steps) {
         type(c.box, c.before);
@@ -194,13 +196,13 @@ TEST_F(TeskinDrawing, SteppersShowTheEigenvalueOfTheAxisAndScreePlotsShowEverySi
     }
 
     const auto scree_values = [] {
-        const auto& children = rt::graphics().object(rt::find_tag("axes1")).children;
+        const auto& children = rt::graphics().object(kit::find(tags::axes1)).children;
         EXPECT_EQ(children.size(), 1u);
         return rt::get(children.front(), "YData").matrix();
     };
     act("ScreePlot");
     EXPECT_TRUE(scree_values().isApprox(rt::Matrix{{0.1, 0.8, 2.5}}, 1e-15));
-    EXPECT_EQ(rt::get_text(rt::get(rt::find_tag("axes1"), "Title").scalar(), "String"), "Scree Plot-Raw Eigenvalues");
+    EXPECT_EQ(rt::get_text(rt::get(kit::find(tags::axes1), "Title").scalar(), "String"), "Scree Plot-Raw Eigenvalues");
     act("ScreePercentages");
     EXPECT_TRUE(scree_values().isApprox(rt::Matrix{{100 * 0.1 / 3.4, 100 * 0.8 / 3.4, 100 * 2.5 / 3.4}}, 1e-12));
 

@@ -17,23 +17,23 @@ namespace {
 class TeskinWindows : public kit::testing::WindowTest<TeskinTest> {
 protected:
     void show_both() {
-        window_of("Teskin")->resize(1180, 880);
-        window_of("Teskin")->show();
-        window_of("AuxBox")->show();
+        window_of(tags::Teskin)->resize(1180, 880);
+        window_of(tags::Teskin)->show();
+        window_of(tags::AuxBox)->show();
         settle();
     }
 };
 
 TEST_F(TeskinWindows, EveryTaggedControlAndMenuItemIsInItsWindow) {
-    ASSERT_NE(window_of("Teskin"), nullptr);
-    ASSERT_NE(window_of("AuxBox"), nullptr);
+    ASSERT_NE(window_of(tags::Teskin), nullptr);
+    ASSERT_NE(window_of(tags::AuxBox), nullptr);
     show_both();
     const auto n = expect_every_tag_in_the_window();
     EXPECT_GT(n.controls, 60u);
     EXPECT_GT(n.menus, 20u);
     // Every control of the main window inside it, below the menus.
-    const rt::Rect figure = rt::graphics().figure(rt::find_tag("Teskin")).position;
-    for (const rt::Handle h : rt::findobj(rt::find_tag("Teskin"), {{"Type", rt::Value("uicontrol")}})) {
+    const rt::Rect figure = rt::graphics().figure(kit::find(tags::Teskin)).position;
+    for (const rt::Handle h : rt::findobj(kit::find(tags::Teskin), {{"Type", rt::Value("uicontrol")}})) {
         const rt::Rect r = rt::graphics().control(h).position;
         EXPECT_GE(r.bottom, 0) << rt::graphics().object(h).tag;
         EXPECT_LE(r.bottom + r.height, figure.height) << rt::graphics().object(h).tag;
@@ -52,10 +52,10 @@ TEST_F(TeskinWindows, AMessageBoxHoldsTheResultsWindowToo) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->parentWidget(), window_of("Teskin"));
+    EXPECT_EQ(box->parentWidget(), window_of(tags::Teskin));
 
-    gui::FigureWindow* results = window_of("AuxBox");
-    QWidget* append = results->findChild<QWidget*>("AuxSaveButton");
+    gui::FigureWindow* results = window_of(tags::AuxBox);
+    QWidget* append = results->findChild<QWidget*>(tags::AuxSaveButton.name());
     ASSERT_NE(append, nullptr);
     const auto click_append = [&] {
         QTest::mouseClick(results->windowHandle(), Qt::LeftButton, {}, append->mapTo(results, append->rect().center()));
@@ -80,12 +80,12 @@ TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
     act_with_file("LoadGroupList", "groups.txt");
     act_with_file("LoadUData", "unknowns.txt");
     act_with_file("LoadUGroup", "unknowngroups.txt");
-    tick("CentroidButton", 1);
+    tick(tags::CentroidButton, 1);
     act("ShowPCAAxis");
     act("ShowGrouping");
     show_both();
-    const QImage main = window_of("Teskin")->grab().toImage();
-    const QImage results = window_of("AuxBox")->grab().toImage();
+    const QImage main = window_of(tags::Teskin)->grab().toImage();
+    const QImage results = window_of(tags::AuxBox)->grab().toImage();
     EXPECT_EQ(main.width(), 1180);
     EXPECT_GT(results.width(), 300);
     // Beside the test executable, for a person to look at.
@@ -94,70 +94,66 @@ TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
     EXPECT_TRUE(results.save(QString::fromStdString(folder + "/teskin_results_window.png")));
 }
 
-class TeskinWalkthrough : public kit::testing::WalkthroughTest<TeskinTest> {
-protected:
-    std::string shots_folder() const override { return "teskin_walkthrough"; }
-    bool on(const char* tag) const { return window()->findChild<QWidget*>(tag)->isEnabled(); }
-};
+using TeskinWalkthrough = kit::testing::WalkthroughTest<TeskinTest>;
 
 TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
-    ASSERT_EQ(window(), window_of("Teskin"));
+    ASSERT_EQ(window(), window_of(tags::Teskin));
     // 1. The landmarks; the group list and unknowns wait for them.
-    EXPECT_FALSE(on("LoadGroup"));
-    EXPECT_FALSE(on("NoLoadGroup"));
+    EXPECT_FALSE(on(tags::LoadGroup));
+    EXPECT_FALSE(on(tags::NoLoadGroup));
     choose(example("landmarks.txt"));
-    press("LoadDataButton");
+    press(tags::LoadDataButton);
     EXPECT_EQ(state().DATA.rows(), 83);
-    EXPECT_TRUE(on("LoadGroup"));
+    EXPECT_TRUE(on(tags::LoadGroup));
     shot("01_load_landmarks");
 
     // 2. The group code table: the symbols item offers the default ones back.
     choose(example("groupcodes.txt"));
-    choose_menu("CodeLoadItem");
-    EXPECT_EQ(window()->findChild<QAction*>("BWButton")->text(), "Return to Default Symbols");
+    choose_menu(tags::CodeLoadItem);
+    EXPECT_EQ(child<QAction>(tags::BWButton)->text(), "Return to Default Symbols");
 
     // 3. The canonical variates.
     choose(example("groups.txt"));
-    press("LoadGroup");
+    press(tags::LoadGroup);
     close_boxes("03_cva_box");
     EXPECT_EQ(state().CVAScores.rows(), 83);
     shot("03_analysis");
 
     // 4. The scores.
-    press("PlotScoresButton");
+    press(tags::PlotScoresButton);
     EXPECT_GE(drawn(), 83u);
     shot("04_scores");
 
     // 5. The unknowns: their block stands above the sample's, line by line.
     choose(example("unknowns.txt"));
-    press("NoLoadGroup");
-    const std::string box = text("FileBox");
+    press(tags::NoLoadGroup);
+    const std::string box = text(tags::FileBox);
     EXPECT_NE(box.find("Landmarks\nFile: landmarks.txt"), std::string::npos) << box;
     // Their code 4 has no row in the three-row table: refused, until the
     // default symbols are back.
     choose(example("unknowngroups.txt"));
-    press("LoadUGroupButton");
+    press(tags::LoadUGroupButton);
     EXPECT_EQ(close_boxes("05_refused_codes").size(), 1u);
     EXPECT_EQ(state().UGLIST.rows(), 0);
-    choose_menu("BWButton");
-    EXPECT_EQ(window()->findChild<QAction*>("BWButton")->text(), "Use BW Symbols");
+    choose_menu(tags::BWButton);
+    EXPECT_EQ(child<QAction>(tags::BWButton)->text(), "Use BW Symbols");
     choose(example("unknowngroups.txt"));
-    press("LoadUGroupButton");
+    press(tags::LoadUGroupButton);
     close_boxes("05_unknowns_box");
     EXPECT_EQ(state().UGLIST.rows(), 6);
     shot("05_unknowns");
 
     // 6. The grouping table in the results window.
-    press("ShowGroupingButton");
-    EXPECT_FALSE(text("AuxResults").empty());
-    EXPECT_TRUE(window_of("AuxBox")->grab().save(shots_ + "/06_results_window.png"));
+    press(tags::ShowGroupingButton);
+    EXPECT_FALSE(text(tags::AuxResults).empty());
+    EXPECT_TRUE(window_of(tags::AuxBox)->grab().save(shots_ + "/06_results_window.png"));
     close_boxes();
 
     // Clear: every control as at start.
-    press("ClearDataButton");
+    press(tags::ClearDataButton);
     EXPECT_EQ(widget_enables(), start_enables_);
-    EXPECT_FALSE(on("LoadGroup"));
-    EXPECT_FALSE(on("NoLoadGroup"));
+    EXPECT_FALSE(on(tags::LoadGroup));
+    EXPECT_FALSE(on(tags::NoLoadGroup));
     shot("09_cleared");
 }
 

@@ -1,8 +1,10 @@
-#include "programs/pallumet/significance.hpp"
+#include "programs/pallumet/comparisons.hpp"
 
 #include <cmath>
+#include "display/showshape.hpp"
 #include "runtime/distributions.hpp"
 #include "runtime/error.hpp"
+#include "runtime/frontend.hpp"
 
 namespace pallumet {
 
@@ -19,6 +21,15 @@ double bootstrap_level(const rt::Matrix& fscores, double F) {
     for (rt::Index i = 1; i + 1 < n; ++i)
         if (fscores(i - 1) > F) return 1 - static_cast<double>(i) / N;
     return 1 / N;
+}
+
+void warn_if_far(double distance, const std::string& text) {
+    if (distance > 1) rt::frontend().errordlg(text, "");
+}
+
+void show_replicate_means(const rt::Matrix& bmean1, const rt::Matrix& bmean2) {
+    display::showshape(bmean1, "bo");
+    display::showshape(bmean2, "ro");
 }
 
 }  // namespace pallumet
