@@ -158,13 +158,13 @@ TEST_F(ReplicateLoops, EveryBootstrapEqualsItsOneThreadLoopBitForBit) {
              return y;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.name);
         rt::random_stream().seed(17);
-        const Matrix expected = c.one_thread();
+        const Matrix expected = entry.one_thread();
         const double after = next_draw();
         rt::random_stream().seed(17);
-        EXPECT_TRUE(same_bits(c.loop(), expected));
+        EXPECT_TRUE(same_bits(entry.loop(), expected));
         EXPECT_EQ(next_draw(), after);
     }
 }
