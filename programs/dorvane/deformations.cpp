@@ -24,7 +24,8 @@ void component_deformation(State& s, double suptype) {
     const int pcatarget = component_in_box(s, tags::ShowBox);
     if (pcatarget == 0) return;
     const double deftype = kit::value_of(tags::DeFormat);
-    const double rangeexpansion = kit::number_of(tags::RangeBox);
+    const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
+    if (!rangeexpansion) return;
     const double gridtrim = kit::value_of(tags::GridTrimButton);
 
     // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
@@ -37,7 +38,7 @@ void component_deformation(State& s, double suptype) {
     row(0, nvar) = rt::round(factor * 1) / 100000;
     if (!kit::deformation_values_fit(row, *exageration)) return;
 
-    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b->b1, b->b2, rangeexpansion, gridtrim));
+    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b->b1, b->b2, *rangeexpansion, gridtrim));
 }
 
 }  // namespace

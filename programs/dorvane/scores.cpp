@@ -39,7 +39,8 @@ void marker_deformation(State& s, double a, double b) {
     const int p2 = component_in_box(s, tags::YBox);
     if (p2 == 0) return;
     const double deftype = kit::value_of(tags::DeFormat);
-    const double rangeexpansion = kit::number_of(tags::RangeBox);
+    const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
+    if (!rangeexpansion) return;
     const double gridtrim = kit::value_of(tags::GridTrimButton);
 
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
@@ -52,7 +53,7 @@ void marker_deformation(State& s, double a, double b) {
     row(0, nvar) = exageration * 1;
     if (!kit::deformation_values_fit(row, exageration)) return;
 
-    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, base->b1, base->b2, rangeexpansion, gridtrim));
+    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, base->b1, base->b2, *rangeexpansion, gridtrim));
 }
 
 // Steps the component number in `box` by `step`, kept within 1 to NumPCA - 1,

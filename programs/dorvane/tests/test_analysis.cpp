@@ -303,7 +303,8 @@ TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
 }
 
 // A deformation scale that is no finite number, or so large that the scores
-// overflow, is refused with a message and the picture stays.
+// overflow, and a grid range that is none or too large (an empty grid), are
+// refused with a message and the picture stays.
 TEST_F(DorvaneAnalysis, DeformationScalesMustGiveFiniteScores) {
     analyse();
     act("ShowPCADeformationPS");
@@ -322,10 +323,15 @@ TEST_F(DorvaneAnalysis, DeformationScalesMustGiveFiniteScores) {
         {tags::ExagerationBox, "1e305", "ShowPCADeformationPS",
          rt::format(dorvane::messages::scale_too_large, "1e+305")},
         {tags::MarkerScaleBox, "Inf", "ShowMarker1PCA", rt::format(dorvane::messages::marker_scale_value, "Inf")},
+        {tags::RangeBox, "Inf", "ShowPCADeformationPS",
+         "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not Inf"},
+        {tags::RangeBox, "1e308", "ShowMarker1PCA",
+         "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not 1e+308"},
     };
     for (const Case& c : cases) {
         type(tags::ExagerationBox, "1");
         type(tags::MarkerScaleBox, "1");
+        type(tags::RangeBox, "1");
         type(c.box, c.typed);
         tick(tags::MarkerSuperList, 3);  // Procrustes
         fe().clear_shown();
