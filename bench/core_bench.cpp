@@ -19,24 +19,25 @@ namespace {
 const rt::Matrix& sample(int specimens = 1000, int landmarks = 50) {
     static std::map<std::pair<int, int>, rt::Matrix> made;
     rt::Matrix& x = made[{specimens, landmarks}];
-    if (x.size() == 0) x = [=] {
-        std::mt19937_64 gen(20261214);
-        std::normal_distribution<double> noise(0, 0.02);
-        std::uniform_real_distribution<double> uni(-1, 1);
-        rt::Matrix s(specimens, 2 * landmarks + 1);
-        for (int i = 0; i < specimens; ++i) {
-            const double turn = 0.5 * uni(gen), size = 2 + uni(gen), dx = 5 * uni(gen), dy = 5 * uni(gen);
-            for (int j = 0; j < landmarks; ++j) {
-                const double a = 2 * M_PI * j / landmarks;
-                const double px = std::cos(a) * (1 + 0.3 * std::cos(3 * a)) + noise(gen);
-                const double py = 0.7 * std::sin(a) + noise(gen);
-                s(i, 2 * j) = size * (px * std::cos(turn) - py * std::sin(turn)) + dx;
-                s(i, 2 * j + 1) = size * (px * std::sin(turn) + py * std::cos(turn)) + dy;
+    if (x.size() == 0)
+        x = [=] {
+            std::mt19937_64 gen(20261214);
+            std::normal_distribution<double> noise(0, 0.02);
+            std::uniform_real_distribution<double> uni(-1, 1);
+            rt::Matrix s(specimens, 2 * landmarks + 1);
+            for (int i = 0; i < specimens; ++i) {
+                const double turn = 0.5 * uni(gen), size = 2 + uni(gen), dx = 5 * uni(gen), dy = 5 * uni(gen);
+                for (int j = 0; j < landmarks; ++j) {
+                    const double a = 2 * M_PI * j / landmarks;
+                    const double px = std::cos(a) * (1 + 0.3 * std::cos(3 * a)) + noise(gen);
+                    const double py = 0.7 * std::sin(a) + noise(gen);
+                    s(i, 2 * j) = size * (px * std::cos(turn) - py * std::sin(turn)) + dx;
+                    s(i, 2 * j + 1) = size * (px * std::sin(turn) + py * std::cos(turn)) + dy;
+                }
+                s(i, 2 * landmarks) = size;
             }
-            s(i, 2 * landmarks) = size;
-        }
-        return s;
-    }();
+            return s;
+        }();
     return x;
 }
 

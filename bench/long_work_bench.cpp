@@ -91,9 +91,7 @@ void BM_PallumetGoodallFClouds(benchmark::State& st) {
     const int k = static_cast<int>(st.range(0));
     run_pallumet(st, "GoodallF", clouds(3, k, 1u), clouds(3, k, 2u), 1);
 }
-BENCHMARK(BM_PallumetGoodallFClouds)
-    ->Arg(size(500000, 2000))
-    ->Apply(timed_once);
+BENCHMARK(BM_PallumetGoodallFClouds)->Arg(size(500000, 2000))->Apply(timed_once);
 
 void BM_QuorvidProcrustesClouds(benchmark::State& st) {
     const int k = static_cast<int>(st.range(0));
@@ -113,9 +111,7 @@ void BM_QuorvidProcrustesClouds(benchmark::State& st) {
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_QuorvidProcrustesClouds)
-    ->Arg(size(500000, 2000))
-    ->Apply(timed_once);
+BENCHMARK(BM_QuorvidProcrustesClouds)->Arg(size(500000, 2000))->Apply(timed_once);
 
 // Argument: specimens (12 landmarks, 10 groups).
 void BM_TeskinLoadGroupListLarge(benchmark::State& st) {

@@ -26,7 +26,8 @@ const std::filesystem::path& sample_file() {
         char buf[32];
         for (int i = 0; i < 100000; ++i) {
             for (int j = 0; j < 101; ++j) {
-                const int n = std::snprintf(buf, sizeof buf, "%g ", j == 100 ? 1 + coordinate(gen) * coordinate(gen) : coordinate(gen));
+                const int n = std::snprintf(buf, sizeof buf, "%g ",
+                                            j == 100 ? 1 + coordinate(gen) * coordinate(gen) : coordinate(gen));
                 text.append(buf, n);
             }
             text += " \n ";
@@ -44,8 +45,8 @@ void read_sample(benchmark::State& state, const rt::NumberFileSplit& split) {
     const auto& path = sample_file();
     const auto bytes = static_cast<double>(std::filesystem::file_size(path));
     for (auto _ : state) benchmark::DoNotOptimize(rt::read_number_file(path, split));
-    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ReadNumberTextFile(benchmark::State& state) { read_sample(state, {}); }
@@ -65,8 +66,8 @@ void BM_Str2num(benchmark::State& state) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += std::to_string(i * 0.731) + (i % 10 == 9 ? "; " : ", ");
     for (auto _ : state) benchmark::DoNotOptimize(rt::str2num(text));
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(text.size()) / 1e6 * static_cast<double>(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] = benchmark::Counter(
+        static_cast<double>(text.size()) / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Str2num)->Unit(benchmark::kMicrosecond);
 

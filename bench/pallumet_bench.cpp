@@ -57,8 +57,12 @@ void BM_PallumetBootstrapAction(benchmark::State& st, const char* action) {
 }
 BENCHMARK_CAPTURE(BM_PallumetBootstrapAction, GoodallFSBR, "GoodallFSBR")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_PallumetBootstrapAction, GoodallFP, "GoodallFP")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_PallumetBootstrapAction, DistanceDist, "DistanceDist")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_PallumetBootstrapAction, DistanceFour, "DistanceFour")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PallumetBootstrapAction, DistanceDist, "DistanceDist")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_PallumetBootstrapAction, DistanceFour, "DistanceFour")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_PallumetBootstrapAction, FullDistanceDist, "FullDistanceDist")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -1,7 +1,6 @@
 // TPS files of 10,000 specimens of 100 landmarks: the read alone, the read
-// and the numbers of a Procrustes view, the read followed by a Procrustes view (consensus, reference form, fit, drawing every
-// landmark of every specimen and the reference form), and Quorvid's load and
-// Procrustes view as a user runs them.
+// and the numbers of a Procrustes view, the read followed by a Procrustes view (consensus, reference form, fit, drawing
+// every landmark of every specimen and the reference form), and Quorvid's load and Procrustes view as a user runs them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -75,8 +74,8 @@ void BM_ReadTpsAndProcrustesFit(benchmark::State& st) {
         std::optional<tps::TpsSample> s = tps::read_tps(file, tps::Scaling::per_record);
         const rt::Matrix data = stats::getconsensuspca(quorvid::baseregcs(s->y, 1, 2)).xpt;
         const rt::Matrix sdata = quorvid::sortsize(data);
-        const rt::Matrix reference = quorvid::reference_form(data, sdata, {}, quorvid::ConsensusKind::principal_axes,
-                                                             1, 2, false);
+        const rt::Matrix reference =
+            quorvid::reference_form(data, sdata, {}, quorvid::ConsensusKind::principal_axes, 1, 2, false);
         benchmark::DoNotOptimize(core::getpsup(data, reference).data());
     }
     rt::console().stop_capture();
@@ -95,8 +94,8 @@ void BM_ReadTpsAndProcrustesView(benchmark::State& st) {
         std::optional<tps::TpsSample> s = tps::read_tps(file, tps::Scaling::per_record);
         const rt::Matrix data = stats::getconsensuspca(quorvid::baseregcs(s->y, 1, 2)).xpt;
         const rt::Matrix sdata = quorvid::sortsize(data);
-        const rt::Matrix reference = quorvid::reference_form(data, sdata, {}, quorvid::ConsensusKind::principal_axes,
-                                                             1, 2, false);
+        const rt::Matrix reference =
+            quorvid::reference_form(data, sdata, {}, quorvid::ConsensusKind::principal_axes, 1, 2, false);
         display::showshape(core::getpsup(data, reference), "bo");
         display::showshape(reference, "r+");
         benchmark::DoNotOptimize(rt::graphics().axes(rt::gca()).children.size());

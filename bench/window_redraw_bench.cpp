@@ -159,7 +159,8 @@ bool read_settings(int& argc, char** argv, Settings& s) {
 int main(int argc, char** argv) {
     Settings s;
     if (!read_settings(argc, argv, s)) {
-        std::fprintf(stderr, "usage: shapes_window_bench [--sample=SPECIMENSxLANDMARKS] [--draws=N] [benchmark flags]\n");
+        std::fprintf(stderr,
+                     "usage: shapes_window_bench [--sample=SPECIMENSxLANDMARKS] [--draws=N] [benchmark flags]\n");
         return 2;
     }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
 
     const std::string size = std::to_string(s.specimens) + "x" + std::to_string(s.landmarks);
-    const std::filesystem::path file = bench::round_sample_file("window_bench_" + size + ".txt", s.specimens, s.landmarks);
+    const std::filesystem::path file =
+        bench::round_sample_file("window_bench_" + size + ".txt", s.specimens, s.landmarks);
     s.file = file.string();
     benchmark::RegisterBenchmark(("BM_FirstDrawAfterAnalysis/" + size).c_str(), BM_FirstDrawAfterAnalysis, s)
         ->Iterations(s.draws)

@@ -41,14 +41,16 @@ std::optional<RowSizeFault> first_row_without_size(const rt::Matrix& x) {
 
 std::string size_fault_text(SizeFault fault, const std::string& subject) {
     switch (fault) {
-    case SizeFault::not_finite: return subject + " has coordinates that are not finite numbers";
-    case SizeFault::coincident: return subject + " has all its landmarks at one point, so its centroid size is 0";
-    case SizeFault::too_close:
-        return "the landmarks of " + subject +
-               " lie too close together for its centroid size to be computed (it comes out as 0)";
-    case SizeFault::too_large:
-        return "the coordinates of " + subject +
-               " are too large for its centroid size to be computed (it exceeds the largest number)";
+        case SizeFault::not_finite:
+            return subject + " has coordinates that are not finite numbers";
+        case SizeFault::coincident:
+            return subject + " has all its landmarks at one point, so its centroid size is 0";
+        case SizeFault::too_close:
+            return "the landmarks of " + subject +
+                   " lie too close together for its centroid size to be computed (it comes out as 0)";
+        case SizeFault::too_large:
+            return "the coordinates of " + subject +
+                   " are too large for its centroid size to be computed (it exceeds the largest number)";
     }
     return subject;
 }

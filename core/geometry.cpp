@@ -100,8 +100,8 @@ rt::Matrix formrotate(const rt::Matrix& x, double theta) {
 rt::Matrix centerref(const rt::Matrix& x) {
     const rt::Index m = x.rows();
     const rt::Index n = x.cols();
-    const rt::Index kc = n / 2;          // landmarks of the centroid
-    const rt::Index kl = (n - 1) / 2;    // landmarks moved (cs column excluded)
+    const rt::Index kc = n / 2;        // landmarks of the centroid
+    const rt::Index kl = (n - 1) / 2;  // landmarks moved (cs column excluded)
     rt::Matrix y = rt::Matrix::Zero(m, n);
     for (rt::Index i = 0; i < m; ++i) {
         const RowCentroid c = row_centroid(x, i, kc);

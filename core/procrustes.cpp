@@ -152,8 +152,7 @@ void fit_rows(rt::Matrix& x, const rt::Matrix& xref) {
 Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) {
     const rt::Index m = t.cols();
     const rt::Index k = (m - 1) / 2;
-    const double threshold =
-        policy.per_coordinate ? policy.tolerance * static_cast<double>(m - 1) : policy.tolerance;
+    const double threshold = policy.per_coordinate ? policy.tolerance * static_cast<double>(m - 1) : policy.tolerance;
     Eigen::VectorXd xref = t.row(0).transpose();
     Eigen::VectorXd xrefold(m);
     double xd = 1, before = 1;
@@ -225,9 +224,10 @@ void column_means(const rt::Matrix& x, double* out) {
         return;
     }
     // Blocks of some 64k values: a wide sample of few rows has many groups.
-    rt::parallel_for(groups, std::max<rt::Index>(1, (rt::Index{1} << 16) / (side * n)), [&](rt::Index begin, rt::Index end) {
-        for (rt::Index g = begin; g < end; ++g) sum_group(g);
-    });
+    rt::parallel_for(groups, std::max<rt::Index>(1, (rt::Index{1} << 16) / (side * n)),
+                     [&](rt::Index begin, rt::Index end) {
+                         for (rt::Index g = begin; g < end; ++g) sum_group(g);
+                     });
 }
 
 bool angles_pay(rt::Index n, int sweeps, double before, double now, double threshold) {
@@ -239,7 +239,8 @@ bool angles_pay(rt::Index n, int sweeps, double before, double now, double thres
     // and end within a handful; this is for those that crawl.
     const double rate = now / before;
     if (!(rate >= 0.5)) return false;
-    const double left = rate >= 1 ? std::numeric_limits<double>::infinity() : std::log(threshold / now) / std::log(rate);
+    const double left =
+        rate >= 1 ? std::numeric_limits<double>::infinity() : std::log(threshold / now) / std::log(rate);
     // The products of every pair cost about n / 4 sweeps.
     return left > std::max(8.0, static_cast<double>(n) / 4);
 }

@@ -106,8 +106,8 @@ MiddleKeys middle_keys(const double* keys, std::size_t n, std::size_t nth, bool 
 
 // Room for the medians of one fit's lists.
 struct MedianRoom {
-    std::vector<double> keys;           // two lists' worth
-    std::vector<std::size_t> picked;    // positions in a list
+    std::vector<double> keys;         // two lists' worth
+    std::vector<std::size_t> picked;  // positions in a list
     std::vector<double> values;
 };
 
@@ -127,7 +127,8 @@ double median_by_key(const double* keys, std::size_t r, std::size_t n, double to
     const auto other = [r](std::size_t c) { return c < r ? c : c + 1; };
     std::vector<double>& values = room.values;
     values.clear();
-    const bool keyed = n > 8 && std::all_of(keys, keys + n, [&](double key) { return std::isfinite(key) && exact(key); });
+    const bool keyed =
+        n > 8 && std::all_of(keys, keys + n, [&](double key) { return std::isfinite(key) && exact(key); });
     if (!keyed) {
         for (std::size_t c = 0; c < n; ++c) values.push_back(value(r, other(c)));
         return median_of(values.data(), values.size());

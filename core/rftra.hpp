@@ -11,7 +11,7 @@ struct RftraFit {
     double scale = 0;
     double rotangle = 0;  // radians
     double t1 = 0, t2 = 0, t3 = 0, t4 = 0;
-    rt::Matrix y;         // the fitted row, cs of data carried
+    rt::Matrix y;  // the fitted row, cs of data carried
 };
 
 // Fits data (2k+1 values) onto target (same layout; its cs is not read).

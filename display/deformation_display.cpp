@@ -41,8 +41,10 @@ const char* const kGridTitle = "Deformation Grid";
 template <class Text>
 void echo(Text&& text) {
     rt::console().echo([&] {
-        if constexpr (std::is_invocable_v<Text&>) return std::string(text()) + "\n";
-        else return std::string(text) + "\n";
+        if constexpr (std::is_invocable_v<Text&>)
+            return std::string(text()) + "\n";
+        else
+            return std::string(text) + "\n";
     });
 }
 
@@ -96,8 +98,7 @@ std::optional<double> display_turn(Forms& f, double plottype, double defangle) {
         const double rreq = toggle_value(toggle.front());
         echo([&] { return "rreq = " + rt::num2str(rreq); });
         if (rreq != 0 && plottype != 5) {
-            RotationResult r = rotationhandler(rt::gcf(), rt::gca(),
-                                               f.reference, defangle);
+            RotationResult r = rotationhandler(rt::gcf(), rt::gca(), f.reference, defangle);
             theta = r.theta;
             f.reference = r.reference;
         } else if (rreq != 0) {
@@ -132,8 +133,7 @@ bool refuse(const std::string& why) {
 bool grid_inputs_usable(double npts, double f) {
     if (std::isnan(f)) return refuse("The grid range factor is not a number.");
     if (!(f > 0.5)) return refuse("The grid range factor must be above 0.5.");
-    if (!std::isfinite(npts) || npts < 1)
-        return refuse("The grid density must be a number of 1 or more.");
+    if (!std::isfinite(npts) || npts < 1) return refuse("The grid density must be a number of 1 or more.");
     return true;
 }
 
@@ -177,9 +177,7 @@ struct Drawing {
         }
     }
 
-    rt::Handle white_point() const {
-        return rt::plot(0.0, 0.0, "w.");
-    }
+    rt::Handle white_point() const { return rt::plot(0.0, 0.0, "w."); }
 
     // Arrows (u, v) at the grid nodes, the reference landmarks over them.
     void arrows(const rt::Matrix& u, const rt::Matrix& v) const {
@@ -229,7 +227,9 @@ struct Drawing {
         }
     }
 
-    static void echo_handle(rt::Handle h) { echo([&] { return "h = " + rt::num2str(h); }); }
+    static void echo_handle(rt::Handle h) {
+        echo([&] { return "h = " + rt::num2str(h); });
+    }
 };
 
 // What each trim stage waits for. The first corner starts near the grid's
@@ -259,9 +259,7 @@ void trim_grid(const Drawing& d, double plottype, const DeformationVariant& vari
     const rt::Index nx = g.xp.rows(), ny = g.xp.cols();
     Corner up{std::min<rt::Index>(4, nx), std::min<rt::Index>(4, ny)};
     Corner lo{nx, ny};
-    auto mark = [&](const Corner& c) {
-        return rt::plot(g.xp(c.ix - 1, c.iy - 1), g.yp(c.ix - 1, c.iy - 1), "rs");
-    };
+    auto mark = [&](const Corner& c) { return rt::plot(g.xp(c.ix - 1, c.iy - 1), g.yp(c.ix - 1, c.iy - 1), "rs"); };
     rt::Handle hup = mark(up);
     rt::Handle hlo = mark(lo);
     setsymbolfill(rt::gca(), 1);
@@ -293,14 +291,15 @@ void trim_grid(const Drawing& d, double plottype, const DeformationVariant& vari
             setsymbolfill(rt::gca(), 1);
         }
     }
-    echo([&] { return rt::num2str(rt::Matrix{{static_cast<double>(lo.ix), static_cast<double>(up.ix),
-                                 static_cast<double>(lo.iy), static_cast<double>(up.iy)}}); });
+    echo([&] {
+        return rt::num2str(rt::Matrix{{static_cast<double>(lo.ix), static_cast<double>(up.ix),
+                                       static_cast<double>(lo.iy), static_cast<double>(up.iy)}});
+    });
     rt::cla();
 
     const rt::Index rows = lo.ix - up.ix + 1, cols = lo.iy - up.iy + 1;
     if (rows > 0 && cols > 0) {
-        d.grid(g.xp.block(up.ix - 1, up.iy - 1, rows, cols),
-               g.yp.block(up.ix - 1, up.iy - 1, rows, cols));
+        d.grid(g.xp.block(up.ix - 1, up.iy - 1, rows, cols), g.yp.block(up.ix - 1, up.iy - 1, rows, cols));
     }
     if (plottype == 4) d.landmark_vectors(d.bigrefdef, vector_linespec(d.s.linespec));
     d.reference_points();
@@ -314,13 +313,11 @@ std::string vector_linespec(const std::string& linespec) {
     return linespec;
 }
 
-DeformationResult deformation_display(const rt::Matrix& reference, const rt::Matrix& target,
-                                      double npts, double plottype, double suptype, double b1,
-                                      double b2, const DeformationSettings& s,
-                                      const DeformationVariant& variant) {
+DeformationResult deformation_display(const rt::Matrix& reference, const rt::Matrix& target, double npts,
+                                      double plottype, double suptype, double b1, double b2,
+                                      const DeformationSettings& s, const DeformationVariant& variant) {
     echo([&] { return "suptype = " + rt::num2str(suptype); });
-    if (reference.rows() != 1 || target.rows() != 1 || reference.cols() != target.cols())
-        rt::errors::size_mismatch();
+    if (reference.rows() != 1 || target.rows() != 1 || reference.cols() != target.cols()) rt::errors::size_mismatch();
     const bool returns_only = plottype == 98 || plottype == 99;
     check_specifications(s, plottype);
 
@@ -338,8 +335,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     if (suptype == kSupProcrustes || suptype == kSupRFTRA) {
         const std::optional<double> turn = display_turn(f, plottype, s.defangle);
         if (!turn) {
-            rt::frontend().msgbox("The reference angle must be one number of degrees.",
-                                  "Reference Angle");
+            rt::frontend().msgbox("The reference angle must be one number of degrees.", "Reference Angle");
             out.drawn = false;
             return out;
         }
@@ -385,8 +381,7 @@ DeformationResult deformation_display(const rt::Matrix& reference, const rt::Mat
     const Drawing d{s, f.reference, refxy, out.bigrefdef, out.bigrefdef2, g};
     d.kind(plottype);
     if (variant.landmark_numbers) write_landmark_numbers(f.reference);
-    if (s.trimreq != 0 && (plottype == 1 || plottype == 4))
-        trim_grid(d, plottype, variant);
+    if (s.trimreq != 0 && (plottype == 1 || plottype == 4)) trim_grid(d, plottype, variant);
     return out;
 }
 

@@ -13,20 +13,20 @@ namespace display {
 
 // The display settings a caller passes after the seven required inputs.
 struct DeformationSettings {
-    double lineweight = 1;           // "LineWidth" of grid lines and landmark vectors
-    std::string linespec = "k";      // grid lines and landmark vectors
-    std::string symboltype = "kd";   // reference landmarks
-    double aheadspec = 1;            // nonzero: arrow heads on landmark vectors
-    double rangeexpansion = 1;       // grid range factor
-    double trimreq = 0;              // nonzero: interactive grid trimming (kinds 1, 4)
-    double defangle = 10;            // degrees: rotation dialog default, kind 5 turn
+    double lineweight = 1;          // "LineWidth" of grid lines and landmark vectors
+    std::string linespec = "k";     // grid lines and landmark vectors
+    std::string symboltype = "kd";  // reference landmarks
+    double aheadspec = 1;           // nonzero: arrow heads on landmark vectors
+    double rangeexpansion = 1;      // grid range factor
+    double trimreq = 0;             // nonzero: interactive grid trimming (kinds 1, 4)
+    double defangle = 10;           // degrees: rotation dialog default, kind 5 turn
 };
 
 // Where the two displays differ.
 struct DeformationVariant {
-    double exageration = 1;           // factor on the landmark displacements
-    bool landmark_numbers = true;     // write numbers when "NumberButton" is on
-    bool echo_every_markloy = true;   // trim stage 4 echo: every move, or only when lowered
+    double exageration = 1;          // factor on the landmark displacements
+    bool landmark_numbers = true;    // write numbers when "NumberButton" is on
+    bool echo_every_markloy = true;  // trim stage 4 echo: every move, or only when lowered
 };
 
 struct DeformationResult {
@@ -51,10 +51,9 @@ inline constexpr double kSupBC = 0, kSupSBR = 1, kSupProcrustes = 2, kSupRFTRA =
 // rotation toggle and the reference angle cannot be read.
 inline constexpr double kFallbackTurn = 1.5707963267948966;
 
-DeformationResult deformation_display(const rt::Matrix& reference, const rt::Matrix& target,
-                                      double npts, double plottype, double suptype, double b1,
-                                      double b2, const DeformationSettings& settings,
-                                      const DeformationVariant& variant);
+DeformationResult deformation_display(const rt::Matrix& reference, const rt::Matrix& target, double npts,
+                                      double plottype, double suptype, double b1, double b2,
+                                      const DeformationSettings& settings, const DeformationVariant& variant);
 
 // The line specification of kind 4's landmark vectors: "k" when linespec
 // begins with "r" or "R", else linespec.

@@ -30,8 +30,8 @@ GridSize grid_size(const GridRange& r, double npts) {
     return s;
 }
 
-DeformationGrid deformation_grid(const rt::Matrix& refxy, const rt::Matrix& weight,
-                                 const GridRange& r, const GridSize& size) {
+DeformationGrid deformation_grid(const rt::Matrix& refxy, const rt::Matrix& weight, const GridRange& r,
+                                 const GridSize& size) {
     const rt::Index k = refxy.cols();
     if (refxy.rows() != 2 || weight.rows() != k + 3 || weight.cols() != 2) rt::errors::size_mismatch();
     const auto nx = static_cast<rt::Index>(size.nx);

@@ -35,7 +35,7 @@ struct DeformationGrid {
 // refxy: 2 x k reference points; weight: (k+3) x 2 spline coefficients
 // (other shapes throw the runtime's size error). The size must have passed
 // the caller's checks (finite, at least 1 x 1).
-DeformationGrid deformation_grid(const rt::Matrix& refxy, const rt::Matrix& weight,
-                                 const GridRange& r, const GridSize& size);
+DeformationGrid deformation_grid(const rt::Matrix& refxy, const rt::Matrix& weight, const GridRange& r,
+                                 const GridSize& size);
 
 }  // namespace display

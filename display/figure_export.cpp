@@ -30,8 +30,7 @@ rt::Matrix row_of(const rt::Rect& r) { return rt::Matrix{{r.left, r.bottom, r.wi
 class LayoutGuard {
 public:
     LayoutGuard(rt::Handle fig, rt::Handle ax, bool window_units, bool refit)
-        : fig_(fig), ax_(ax), refit_(refit),
-          ax_units_(rt::get(ax, "Units")), ax_position_(rt::get(ax, "Position")) {
+        : fig_(fig), ax_(ax), refit_(refit), ax_units_(rt::get(ax, "Units")), ax_position_(rt::get(ax, "Position")) {
         if (window_units) fig_units_ = rt::get(fig, "Units");
     }
     LayoutGuard(const LayoutGuard&) = delete;
@@ -87,8 +86,8 @@ rt::Rect export_box_characters(double w, double h) { return rt::Rect{12, 3, w - 
 rt::Matrix widened_export_limits(const rt::Matrix& t) {
     const double dx = rt::at(t, 2) - rt::at(t, 1);
     const double dy = rt::at(t, 4) - rt::at(t, 3);
-    return rt::Matrix{{rt::at(t, 1) - 0.03 * dx, rt::at(t, 2) + 0.03 * dx,
-                       rt::at(t, 3) - 0.03 * dy, rt::at(t, 4) + 0.03 * dy}};
+    return rt::Matrix{
+        {rt::at(t, 1) - 0.03 * dx, rt::at(t, 2) + 0.03 * dx, rt::at(t, 3) - 0.03 * dy, rt::at(t, 4) + 0.03 * dy}};
 }
 
 void CopyBigImage(const FigureToolPolicy& p) {
@@ -126,8 +125,10 @@ void CopyImageEPS(const FigureToolPolicy& p) {
     bool written = false;
     {
         LayoutGuard guard(fig, ax, false, false);
-        if (character_box_layout(p)) place_in_character_box(fig, ax);
-        else window_box(fig, ax, 60, 50);
+        if (character_box_layout(p))
+            place_in_character_box(fig, ax);
+        else
+            window_box(fig, ax, 60, 50);
         fit_view(ax);
         written = rt::print_figure(fig, std::vector<std::string>{"-noui", "-depsc", path});
     }

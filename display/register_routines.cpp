@@ -36,15 +36,15 @@ DeformationSettings settings_of(OptD lineweight, const OptS& linespec, const Opt
 }
 
 const std::vector<std::string> kDisplayParams = {
-    "reference", "pwscore", "npts", "plottype", "suptype", "b1", "b2", "lineweight",
-    "linespec", "symboltype", "aheadspec", "rangeexpansion", "trimreq", "defangle", "exageration"};
+    "reference", "pwscore",    "npts",      "plottype",       "suptype", "b1",       "b2",         "lineweight",
+    "linespec",  "symboltype", "aheadspec", "rangeexpansion", "trimreq", "defangle", "exageration"};
 
 }  // namespace
 
 const std::vector<std::string>& figure_tool_names() {
-    static const std::vector<std::string> names = {
-        "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "setlinethickness", "setsymbolbw",
-        "CopyBigImage",  "CopyImageEPS",        "spiffyfish",             "boringcursor"};
+    static const std::vector<std::string> names = {"setsymbolfill",    "incrementsymbolsize", "incrementlinethickness",
+                                                   "setlinethickness", "setsymbolbw",         "CopyBigImage",
+                                                   "CopyImageEPS",     "spiffyfish",          "boringcursor"};
     return names;
 }
 
@@ -64,29 +64,25 @@ rt::FunctionEntry figure_tool_entry(const std::string& name, const FigureToolPol
     if (name == "setlinethickness")
         return rt::make_entry(name, 2, 0, [p](double h, double w) { setlinethickness(h, w, p); });
     if (name == "setsymbolbw") return rt::make_entry(name, 1, 0, [](double h) { setsymbolbw(h); });
-    if (name == "CopyBigImage")
-        return rt::make_entry(name, 1, 0, [p](std::optional<rt::Value>) { CopyBigImage(p); });
-    if (name == "CopyImageEPS")
-        return rt::make_entry(name, 1, 0, [p](std::optional<rt::Value>) { CopyImageEPS(p); });
+    if (name == "CopyBigImage") return rt::make_entry(name, 1, 0, [p](std::optional<rt::Value>) { CopyBigImage(p); });
+    if (name == "CopyImageEPS") return rt::make_entry(name, 1, 0, [p](std::optional<rt::Value>) { CopyImageEPS(p); });
     if (name == "spiffyfish") return rt::make_entry(name, 0, 0, [] { spiffyfish(); });
     if (name == "boringcursor") return rt::make_entry(name, 0, 0, [] { boringcursor(); });
     throw std::logic_error("figure_tool_entry: no figure tool named " + name);
 }
 
 void register_routines(rt::Catalogue& catalogue) {
-    catalogue.add(rt::make_entry("showshape", 2, 1, [](const rt::Matrix& x, const OptS& xform) {
-        return showshape(x, xform.value_or("k."));
-    }));
+    catalogue.add(rt::make_entry(
+        "showshape", 2, 1, [](const rt::Matrix& x, const OptS& xform) { return showshape(x, xform.value_or("k.")); }));
     catalogue.add(rt::make_entry("showshape_rot", 3, 1, [](const rt::Matrix& x, const OptS& xform, OptD theta) {
         return showshape_rot(x, xform.value_or("k."), theta);
     }));
+    catalogue.add(rt::make_entry("showshapec", 3, 1,
+                                 [](const rt::Matrix& x, const std::optional<rt::Matrix>& codelist, OptD theta) {
+                                     return showshapec(x, codelist.value_or(default_codelist()), theta);
+                                 }));
     catalogue.add(rt::make_entry(
-        "showshapec", 3, 1, [](const rt::Matrix& x, const std::optional<rt::Matrix>& codelist, OptD theta) {
-            return showshapec(x, codelist.value_or(default_codelist()), theta);
-        }));
-    catalogue.add(rt::make_entry("aheadw", 5, 1, [](double x1, double y1, double x2, double y2, double l) {
-        aheadw(x1, y1, x2, y2, l);
-    }));
+        "aheadw", 5, 1, [](double x1, double y1, double x2, double y2, double l) { aheadw(x1, y1, x2, y2, l); }));
     catalogue.add(rt::make_entry(
         "showpw5", 14, 3,
         [](const rt::Matrix& reference, const rt::Matrix& pwscore, double npts, double plottype, double suptype,
@@ -103,10 +99,10 @@ void register_routines(rt::Catalogue& catalogue) {
         [](const rt::Matrix& reference, const rt::Matrix& bigrefdef2, double npts, double plottype, double suptype,
            double b1, double b2, OptD lineweight, const OptS& linespec, const OptS& symboltype, OptD aheadspec,
            OptD rangeexpansion, OptD trimreq, OptD defangle, OptD exageration) -> Outputs {
-            const DeformationResult r = showform5(
-                reference, bigrefdef2, npts, plottype, suptype, b1, b2,
-                settings_of(lineweight, linespec, symboltype, aheadspec, rangeexpansion, trimreq, defangle),
-                exageration.value_or(1));
+            const DeformationResult r =
+                showform5(reference, bigrefdef2, npts, plottype, suptype, b1, b2,
+                          settings_of(lineweight, linespec, symboltype, aheadspec, rangeexpansion, trimreq, defangle),
+                          exageration.value_or(1));
             return {r.bigrefdef, r.bigrefdef2, r.theta};
         },
         kDisplayParams));

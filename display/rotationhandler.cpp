@@ -51,8 +51,7 @@ double ask(std::string& default_answer) {
 
 }  // namespace
 
-RotationResult rotationhandler(rt::Handle figh, rt::Handle /*ax*/, const rt::Matrix& reference,
-                               double defangle) {
+RotationResult rotationhandler(rt::Handle figh, rt::Handle /*ax*/, const rt::Matrix& reference, double defangle) {
     RotationResult r{0, reference};
     rt::cla();
     draw(figh, r.reference);

@@ -14,7 +14,6 @@ struct RotationResult {
 // until the user answers 0 or cancels, turning and redrawing the form after
 // every answer. An answer that is not exactly one finite number is asked for
 // again with the same default. ax is accepted for callers and not used.
-RotationResult rotationhandler(rt::Handle figh, rt::Handle ax, const rt::Matrix& reference,
-                               double defangle);
+RotationResult rotationhandler(rt::Handle figh, rt::Handle ax, const rt::Matrix& reference, double defangle);
 
 }  // namespace display

@@ -7,8 +7,8 @@
 
 namespace display {
 
-DeformationResult showform5(const rt::Matrix& reference, const rt::Matrix& bigrefdef2, double npts,
-                            double plottype, double suptype, double b1, double b2,
-                            const DeformationSettings& settings = {}, double exageration = 1);
+DeformationResult showform5(const rt::Matrix& reference, const rt::Matrix& bigrefdef2, double npts, double plottype,
+                            double suptype, double b1, double b2, const DeformationSettings& settings = {},
+                            double exageration = 1);
 
 }  // namespace display

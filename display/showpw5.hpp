@@ -6,8 +6,7 @@
 
 namespace display {
 
-DeformationResult showpw5(const rt::Matrix& reference, const rt::Matrix& pwscore, double npts,
-                          double plottype, double suptype, double b1, double b2,
-                          const DeformationSettings& settings = {});
+DeformationResult showpw5(const rt::Matrix& reference, const rt::Matrix& pwscore, double npts, double plottype,
+                          double suptype, double b1, double b2, const DeformationSettings& settings = {});
 
 }  // namespace display

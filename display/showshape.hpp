@@ -16,8 +16,7 @@ double showshape(const rt::Matrix& x, const std::string& xform = "k.");
 // As showshape, every row first turned counter-clockwise about the origin by
 // theta radians (cs carried). Without theta: the reference angle of the
 // "RefAngleBox" control, 0 when there is none or it cannot be read.
-double showshape_rot(const rt::Matrix& x, const std::string& xform = "k.",
-                     std::optional<double> theta = std::nullopt);
+double showshape_rot(const rt::Matrix& x, const std::string& xform = "k.", std::optional<double> theta = std::nullopt);
 
 // A symbol code row: red, green, blue (0..1), marker index 1..13 into
 // ".ox+*sdv^<>ph", marker size, fill flag.

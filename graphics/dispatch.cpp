@@ -30,12 +30,16 @@ public:
 
 Value special_value(Special s, Handle object) {
     switch (s) {
-    case Special::Gca: return Value(gca());
-    case Special::Gcf: return Value(gcf());
-    case Special::Gcbo: return object != 0 ? Value(object) : Value(Matrix(0, 0));
-    case Special::GuidataGcbo:
-        return object != 0 ? guidata(object) : Value(Matrix(0, 0));
-    case Special::None: break;
+        case Special::Gca:
+            return Value(gca());
+        case Special::Gcf:
+            return Value(gcf());
+        case Special::Gcbo:
+            return object != 0 ? Value(object) : Value(Matrix(0, 0));
+        case Special::GuidataGcbo:
+            return object != 0 ? guidata(object) : Value(Matrix(0, 0));
+        case Special::None:
+            break;
     }
     return Value();
 }
@@ -43,18 +47,24 @@ Value special_value(Special s, Handle object) {
 bool enabled(Handle h) {
     const GraphicsStore& g = graphics();
     switch (g.type(h)) {
-    case ObjectType::UiControl: return g.control(h).enable == "on";
-    case ObjectType::UiMenu: return g.menu(h).enabled;
-    default: return true;
+        case ObjectType::UiControl:
+            return g.control(h).enable == "on";
+        case ObjectType::UiMenu:
+            return g.menu(h).enabled;
+        default:
+            return true;
     }
 }
 
 std::string callback_of(Handle h) {
     const GraphicsStore& g = graphics();
     switch (g.type(h)) {
-    case ObjectType::UiControl: return g.control(h).callback;
-    case ObjectType::UiMenu: return g.menu(h).callback;
-    default: return "";
+        case ObjectType::UiControl:
+            return g.control(h).callback;
+        case ObjectType::UiMenu:
+            return g.menu(h).callback;
+        default:
+            return "";
     }
 }
 
@@ -120,30 +130,33 @@ DispatchResult user_sets_control(Handle h, const Value& value) {
     const ControlObject& c = graphics().control(h);
     if (c.enable != "on") return DispatchResult::Ignored;
     switch (c.style) {
-    case ControlStyle::Edit:
-        if (value.is_none()) throw Error("An edit box needs the text typed into it.");
-        set(h, "String", value);
-        break;
-    case ControlStyle::CheckBox:
-    case ControlStyle::ToggleButton:
-    case ControlStyle::RadioButton:
-        if (value.is_none()) set(h, "Value", Value(c.value == c.max ? c.min : c.max));
-        else set(h, "Value", value);
-        break;
-    case ControlStyle::PopupMenu:
-    case ControlStyle::ListBox: {
-        double v = value.scalar();
-        // Only an item the control shows can be chosen.
-        if (v != static_cast<double>(static_cast<long long>(v)) || v < 1 || v > static_cast<double>(c.string.size()))
-            throw Error("No such item in the list.");
-        set(h, "Value", value);
-        break;
-    }
-    case ControlStyle::PushButton:
-        break;
-    case ControlStyle::Text:
-    case ControlStyle::Frame:
-        throw Error("A static text cannot be changed by the user.");
+        case ControlStyle::Edit:
+            if (value.is_none()) throw Error("An edit box needs the text typed into it.");
+            set(h, "String", value);
+            break;
+        case ControlStyle::CheckBox:
+        case ControlStyle::ToggleButton:
+        case ControlStyle::RadioButton:
+            if (value.is_none())
+                set(h, "Value", Value(c.value == c.max ? c.min : c.max));
+            else
+                set(h, "Value", value);
+            break;
+        case ControlStyle::PopupMenu:
+        case ControlStyle::ListBox: {
+            double v = value.scalar();
+            // Only an item the control shows can be chosen.
+            if (v != static_cast<double>(static_cast<long long>(v)) || v < 1 ||
+                v > static_cast<double>(c.string.size()))
+                throw Error("No such item in the list.");
+            set(h, "Value", value);
+            break;
+        }
+        case ControlStyle::PushButton:
+            break;
+        case ControlStyle::Text:
+        case ControlStyle::Frame:
+            throw Error("A static text cannot be changed by the user.");
     }
     return run_callback(h);
 }

@@ -18,10 +18,10 @@
 namespace rt {
 
 enum class DispatchResult {
-    Ran,       // the callback ran to its end
-    Failed,    // it ended with an error (reported on the console)
-    Stopped,   // the user stopped its long work
-    Ignored,   // another action was running, or the object has no callback / is disabled
+    Ran,      // the callback ran to its end
+    Failed,   // it ended with an error (reported on the console)
+    Stopped,  // the user stopped its long work
+    Ignored,  // another action was running, or the object has no callback / is disabled
 };
 
 // Runs the "Callback" of a control or menu item.

@@ -22,8 +22,8 @@ std::string lower(std::string_view s) {
 // Properties whose texts are the user's own, compared exactly by findobj;
 // every other text property holds an enumerated value.
 bool free_text_property(std::string_view name) {
-    static const char* names[] = {"tag", "string", "label", "text", "name", "callback",
-                                  "tooltipstring", "filename", "accelerator", "displayname"};
+    static const char* names[] = {"tag",      "string",        "label",    "text",        "name",
+                                  "callback", "tooltipstring", "filename", "accelerator", "displayname"};
     std::string l = lower(name);
     for (const char* n : names)
         if (l == n) return true;
@@ -104,8 +104,8 @@ Handle create_axes(Handle figure_handle, const PropertyList& props) {
     const FigureObject& f = g.figure(figure_handle);
     auto& ax = static_cast<AxesObject&>(g.create(ObjectType::Axes, figure_handle));
     // The runtime's default box: [0.13 0.11 0.775 0.815] of the window.
-    ax.position = Rect{0.13 * f.position.width, 0.11 * f.position.height, 0.775 * f.position.width,
-                       0.815 * f.position.height};
+    ax.position =
+        Rect{0.13 * f.position.width, 0.11 * f.position.height, 0.775 * f.position.width, 0.815 * f.position.height};
     fig_mut(figure_handle).current_axes = ax.handle;
     Handle h = ax.handle;
     set(h, props);
@@ -144,15 +144,24 @@ Handle uimenu(Handle parent, std::string_view label, const PropertyList& props) 
 
 const char* style_name(ControlStyle s) {
     switch (s) {
-    case ControlStyle::PushButton: return "pushbutton";
-    case ControlStyle::ToggleButton: return "togglebutton";
-    case ControlStyle::CheckBox: return "checkbox";
-    case ControlStyle::RadioButton: return "radiobutton";
-    case ControlStyle::Edit: return "edit";
-    case ControlStyle::Text: return "text";
-    case ControlStyle::PopupMenu: return "popupmenu";
-    case ControlStyle::ListBox: return "listbox";
-    case ControlStyle::Frame: return "frame";
+        case ControlStyle::PushButton:
+            return "pushbutton";
+        case ControlStyle::ToggleButton:
+            return "togglebutton";
+        case ControlStyle::CheckBox:
+            return "checkbox";
+        case ControlStyle::RadioButton:
+            return "radiobutton";
+        case ControlStyle::Edit:
+            return "edit";
+        case ControlStyle::Text:
+            return "text";
+        case ControlStyle::PopupMenu:
+            return "popupmenu";
+        case ControlStyle::ListBox:
+            return "listbox";
+        case ControlStyle::Frame:
+            return "frame";
     }
     return "";
 }

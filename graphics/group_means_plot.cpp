@@ -15,8 +15,7 @@ GroupStatistics plot_group_means(const Matrix& x, const Value& group, double alp
     Matrix half(g, s.means.cols());
     for (Index i = 0; i < g; ++i) {
         at(i, 0) = static_cast<double>(i + 1);
-        for (Index c = 0; c < s.means.cols(); ++c)
-            half(i, c) = tinv(1 - alpha / 2, s.counts(i, c) - 1) * s.sem(i, c);
+        for (Index c = 0; c < s.means.cols(); ++c) half(i, c) = tinv(1 - alpha / 2, s.counts(i, c) - 1) * s.sem(i, c);
     }
     errorbar(at, s.means, half, half);
     xlabel("Group");

@@ -18,14 +18,22 @@ constexpr double handle_fraction = 1.0 / 4096.0;
 
 std::unique_ptr<GraphicsObject> make_object(ObjectType t) {
     switch (t) {
-    case ObjectType::Root: return std::make_unique<RootObject>();
-    case ObjectType::Figure: return std::make_unique<FigureObject>();
-    case ObjectType::Axes: return std::make_unique<AxesObject>();
-    case ObjectType::Line: return std::make_unique<LineObject>();
-    case ObjectType::Text: return std::make_unique<TextObject>();
-    case ObjectType::Patch: return std::make_unique<PatchObject>();
-    case ObjectType::UiControl: return std::make_unique<ControlObject>();
-    case ObjectType::UiMenu: return std::make_unique<MenuObject>();
+        case ObjectType::Root:
+            return std::make_unique<RootObject>();
+        case ObjectType::Figure:
+            return std::make_unique<FigureObject>();
+        case ObjectType::Axes:
+            return std::make_unique<AxesObject>();
+        case ObjectType::Line:
+            return std::make_unique<LineObject>();
+        case ObjectType::Text:
+            return std::make_unique<TextObject>();
+        case ObjectType::Patch:
+            return std::make_unique<PatchObject>();
+        case ObjectType::UiControl:
+            return std::make_unique<ControlObject>();
+        case ObjectType::UiMenu:
+            return std::make_unique<MenuObject>();
     }
     throw Error("Unknown graphics object type.");
 }
@@ -33,14 +41,19 @@ std::unique_ptr<GraphicsObject> make_object(ObjectType t) {
 // Which children each parent type may have.
 bool allowed_child(ObjectType parent, ObjectType child) {
     switch (child) {
-    case ObjectType::Root: return false;
-    case ObjectType::Figure: return parent == ObjectType::Root;
-    case ObjectType::Axes:
-    case ObjectType::UiControl: return parent == ObjectType::Figure;
-    case ObjectType::UiMenu: return parent == ObjectType::Figure || parent == ObjectType::UiMenu;
-    case ObjectType::Line:
-    case ObjectType::Text:
-    case ObjectType::Patch: return parent == ObjectType::Axes;
+        case ObjectType::Root:
+            return false;
+        case ObjectType::Figure:
+            return parent == ObjectType::Root;
+        case ObjectType::Axes:
+        case ObjectType::UiControl:
+            return parent == ObjectType::Figure;
+        case ObjectType::UiMenu:
+            return parent == ObjectType::Figure || parent == ObjectType::UiMenu;
+        case ObjectType::Line:
+        case ObjectType::Text:
+        case ObjectType::Patch:
+            return parent == ObjectType::Axes;
     }
     return false;
 }
@@ -49,14 +62,22 @@ bool allowed_child(ObjectType parent, ObjectType child) {
 
 const char* type_name(ObjectType t) {
     switch (t) {
-    case ObjectType::Root: return "root";
-    case ObjectType::Figure: return "figure";
-    case ObjectType::Axes: return "axes";
-    case ObjectType::Line: return "line";
-    case ObjectType::Text: return "text";
-    case ObjectType::Patch: return "patch";
-    case ObjectType::UiControl: return "uicontrol";
-    case ObjectType::UiMenu: return "uimenu";
+        case ObjectType::Root:
+            return "root";
+        case ObjectType::Figure:
+            return "figure";
+        case ObjectType::Axes:
+            return "axes";
+        case ObjectType::Line:
+            return "line";
+        case ObjectType::Text:
+            return "text";
+        case ObjectType::Patch:
+            return "patch";
+        case ObjectType::UiControl:
+            return "uicontrol";
+        case ObjectType::UiMenu:
+            return "uimenu";
     }
     return "";
 }
@@ -101,18 +122,19 @@ struct GraphicsStore::Chunk {
     static constexpr std::size_t segment_bits = 12;
     static constexpr std::size_t segment = std::size_t{1} << segment_bits;
     static constexpr std::uint8_t compact = 1, shown = 2;
-    static constexpr std::size_t bytes_per_id = 2 * sizeof(double) + sizeof(GraphicsObject*) + 2 * sizeof(std::uint32_t) + 1;
+    static constexpr std::size_t bytes_per_id =
+        2 * sizeof(double) + sizeof(GraphicsObject*) + 2 * sizeof(std::uint32_t) + 1;
 
-    GraphicsObject** full;     // owned
+    GraphicsObject** full;  // owned
     double* x;
     double* y;
-    std::uint32_t* axes;       // the id of the axes that hold a compact line
+    std::uint32_t* axes;  // the id of the axes that hold a compact line
     std::uint32_t* look;
     std::uint8_t* flags;
     std::size_t first_id;
-    bool huge_pages;           // the block asked for huge pages
-    std::size_t used = 0;      // ids of the chunk handed out so far
-    std::size_t live = 0;      // objects of the chunk not yet deleted
+    bool huge_pages;       // the block asked for huge pages
+    std::size_t used = 0;  // ids of the chunk handed out so far
+    std::size_t live = 0;  // objects of the chunk not yet deleted
     std::uint32_t segment_live[size / segment] = {};
 
     void add(std::size_t i) {
@@ -267,9 +289,7 @@ GraphicsObject& GraphicsStore::full(Slot s) const {
 
 bool GraphicsStore::valid(Handle h) const { return static_cast<bool>(locate(h)); }
 
-const GraphicsObject& GraphicsStore::object(Handle h) const {
-    return full(require(h));
-}
+const GraphicsObject& GraphicsStore::object(Handle h) const { return full(require(h)); }
 
 ObjectType GraphicsStore::type(Handle h) const {
     const Slot s = require(h);
@@ -393,8 +413,7 @@ void GraphicsStore::set_line_y(Handle h, std::vector<double> y) {
 
 const GraphicsObject& GraphicsStore::typed(Handle h, ObjectType t) const {
     const ObjectType actual = type(h);
-    if (actual != t)
-        throw Error(std::string("The object is a ") + type_name(actual) + ", not a " + type_name(t) + ".");
+    if (actual != t) throw Error(std::string("The object is a ") + type_name(actual) + ", not a " + type_name(t) + ".");
     return object(h);
 }
 
@@ -684,8 +703,10 @@ void GraphicsStore::destroy(const Handles& hs) {
         const ObjectType t = type(h);  // throws for an invalid handle
         const Handle p = parent(h);
         bool leaf = t == ObjectType::Line || t == ObjectType::Text || t == ObjectType::Patch;
-        if (leaf && type(p) == ObjectType::Axes) by_parent[p].push_back(h);
-        else others.push_back(h);
+        if (leaf && type(p) == ObjectType::Axes)
+            by_parent[p].push_back(h);
+        else
+            others.push_back(h);
     }
     for (auto& [parent_handle, kids] : by_parent) {
         std::unordered_set<Handle> gone;

@@ -54,16 +54,16 @@ struct RootObject : GraphicsObject {
 struct FigureObject : GraphicsObject {
     static constexpr ObjectType kind = ObjectType::Figure;
     int number = 0;
-    std::string name;          // "Name", shown in the title bar
-    std::string layout_name;   // the layout file it was built from ("FileName"), empty for plain figures
+    std::string name;         // "Name", shown in the title bar
+    std::string layout_name;  // the layout file it was built from ("FileName"), empty for plain figures
     Color color{0.8, 0.8, 0.8};
     Rect position{100, 100, 560, 420};  // pixels
     Units units = Units::Pixels;
     Pointer pointer = Pointer::Arrow;
     Matrix pointer_cdata = Matrix::Constant(16, 16, 1.0);  // 1 black, 2 white, NaN transparent
-    Handle current_axes = 0;   // 0: none yet
-    Value app_data;            // what guidata stores
-    double panel_width = 0;    // width of the control panel of a layout window (pixels)
+    Handle current_axes = 0;                               // 0: none yet
+    Value app_data;                                        // what guidata stores
+    double panel_width = 0;                                // width of the control panel of a layout window (pixels)
 };
 
 enum class LimitMode { Auto, Manual };
@@ -72,10 +72,10 @@ struct AxesObject : GraphicsObject {
     static constexpr ObjectType kind = ObjectType::Axes;
     Rect position{73, 47, 434, 342};  // pixels in the figure
     Units units = Units::Pixels;
-    bool hold = false;                // "NextPlot": "add" when held, "replace" otherwise
+    bool hold = false;  // "NextPlot": "add" when held, "replace" otherwise
     LimitMode xlim_mode = LimitMode::Auto, ylim_mode = LimitMode::Auto;
     double xlim[2] = {0, 1}, ylim[2] = {0, 1};  // used when the mode is Manual
-    bool equal = false;               // "axis equal": one data unit as long on x as on y
+    bool equal = false;                         // "axis equal": one data unit as long on x as on y
     Color color{1, 1, 1};
     bool box = true;
     Handle title = 0, xlabel = 0, ylabel = 0;  // text objects, not children
@@ -100,14 +100,14 @@ struct LineObject : GraphicsObject, LineLook {
 
 struct TextObject : GraphicsObject {
     static constexpr ObjectType kind = ObjectType::Text;
-    double x = 0, y = 0, z = 0;     // data units of the axes
-    std::vector<std::string> lines; // "String", one entry per line
+    double x = 0, y = 0, z = 0;      // data units of the axes
+    std::vector<std::string> lines;  // "String", one entry per line
     Color color{0, 0, 0};
-    double font_size = 10;          // points
+    double font_size = 10;  // points
     std::string font_weight = "normal";
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Middle;
-    double rotation = 0;            // degrees
+    double rotation = 0;  // degrees
 };
 
 struct PatchObject : GraphicsObject {
@@ -130,11 +130,11 @@ struct ControlObject : GraphicsObject {
     // "String": one entry per line of a text or multi-line edit box, one per
     // item of a popup menu or list box.
     std::vector<std::string> string;
-    bool string_is_list = false;    // set as a list: reads back as a list even with one entry
+    bool string_is_list = false;  // set as a list: reads back as a list even with one entry
     double value = 0;
-    double min = 0, max = 1;        // an edit box with max - min > 1 is multi-line
-    std::string enable = "on";      // "on", "off", "inactive"
-    std::string callback;           // callback text (see graphics/dispatch.hpp)
+    double min = 0, max = 1;    // an edit box with max - min > 1 is multi-line
+    std::string enable = "on";  // "on", "off", "inactive"
+    std::string callback;       // callback text (see graphics/dispatch.hpp)
     std::string tooltip;
     Rect position{20, 20, 60, 20};  // pixels in the figure
     Units units = Units::Pixels;
@@ -143,8 +143,8 @@ struct ControlObject : GraphicsObject {
     HAlign halign = HAlign::Center;
     double font_size = 8;
     std::string font_weight = "normal";
-    int lines = 0;                  // layout hint: height in text lines, 0 = one row
-    double layout_width = 0;        // layout hint: width in pixels, 0 = share the row
+    int lines = 0;            // layout hint: height in text lines, 0 = one row
+    double layout_width = 0;  // layout hint: width in pixels, 0 = share the row
     bool multiline() const { return max - min > 1; }
 };
 
@@ -185,7 +185,7 @@ public:
     GraphicsStore(const GraphicsStore&) = delete;
     GraphicsStore& operator=(const GraphicsStore&) = delete;
 
-    bool valid(Handle h) const;                 // an open object (root included)
+    bool valid(Handle h) const;                    // an open object (root included)
     const GraphicsObject& object(Handle h) const;  // throws rt::Error for an invalid handle
     ObjectType type(Handle h) const;               // any object
 
@@ -195,7 +195,7 @@ public:
     void set_visible(Handle h, bool on);  // the caller reports the change
     const std::string& tag(Handle h) const;
     const Handles& children(Handle h) const;
-    bool has_extras(Handle h) const;      // UserData or a read-back property was set
+    bool has_extras(Handle h) const;  // UserData or a read-back property was set
 
     // What drawing needs of a line, compact or full; nothing for another
     // object (an invalid handle throws).
@@ -210,9 +210,9 @@ public:
     LineLook line_look(Handle h) const;
     std::span<const double> line_x(Handle h) const;
     std::span<const double> line_y(Handle h) const;
-    void set_line_look(Handle h, const LineLook& look);   // the caller reports the change
-    void set_line_x(Handle h, std::vector<double> x);     // likewise
-    void set_line_y(Handle h, std::vector<double> y);     // likewise
+    void set_line_look(Handle h, const LineLook& look);  // the caller reports the change
+    void set_line_x(Handle h, std::vector<double> x);    // likewise
+    void set_line_y(Handle h, std::vector<double> y);    // likewise
 
     // Typed access; throws rt::Error when the handle is invalid or of another type.
     const RootObject& root() const;
@@ -223,13 +223,19 @@ public:
     const PatchObject& patch(Handle h) const;
     const ControlObject& control(Handle h) const;
     const MenuObject& menu(Handle h) const;
-    template <class T> const T& as(Handle h) const { return static_cast<const T&>(typed(h, T::kind)); }
+    template <class T>
+    const T& as(Handle h) const {
+        return static_cast<const T&>(typed(h, T::kind));
+    }
 
     // Mutable access for the graphics layer itself; whoever changes an
     // object this way calls notify_changed afterwards.
     GraphicsObject& mutable_object(Handle h);
     GraphicsObject& mutable_typed(Handle h, ObjectType t);  // throws on another type
-    template <class T> T& mutable_as(Handle h) { return static_cast<T&>(mutable_typed(h, T::kind)); }
+    template <class T>
+    T& mutable_as(Handle h) {
+        return static_cast<T&>(mutable_typed(h, T::kind));
+    }
 
     // Open figures in the order of their numbers.
     Handles figures() const;
@@ -250,8 +256,7 @@ public:
     // Changes the look of many lines at once (lines that look alike are
     // changed once) and reports each line as changed in `property`. Every
     // handle must be a line.
-    void restyle_lines(const Handles& lines, const std::function<void(LineLook&)>& change,
-                       std::string_view property);
+    void restyle_lines(const Handles& lines, const std::function<void(LineLook&)>& change, std::string_view property);
     // The same for every child of h that is a line, in the order "Children"
     // lists them (newest first); other children are left as they are.
     void restyle_line_children(Handle h, const std::function<void(LineLook&)>& change, std::string_view property);
@@ -297,11 +302,11 @@ private:
     };
     Slot locate(Handle h) const;
     Slot slot_of(std::size_t id) const;
-    Slot require(Handle h) const;  // throws for an invalid handle
+    Slot require(Handle h) const;        // throws for an invalid handle
     GraphicsObject& full(Slot s) const;  // the full object, a compact line made full first
-    Chunk& chunk_for(std::size_t id);  // the chunk of id, made if it is not there yet
+    Chunk& chunk_for(std::size_t id);    // the chunk of id, made if it is not there yet
     std::size_t new_id();
-    void forget(Slot s);                  // the object's place is empty again
+    void forget(Slot s);  // the object's place is empty again
     const GraphicsObject& typed(Handle h, ObjectType t) const;
     void erase_tree(Handle h);
     // Changes the look of the line at s; false when it is not a line.
@@ -313,7 +318,7 @@ private:
     // given back.
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::size_t next_id_ = 0;
-    std::unique_ptr<Looks> looks_;                    // the looks compact lines share
+    std::unique_ptr<Looks> looks_;                     // the looks compact lines share
     std::unordered_map<int, std::size_t> figure_ids_;  // figure number -> id
     std::unordered_map<std::string, std::vector<std::size_t>> tags_;
     std::vector<GraphicsListener*> listeners_;

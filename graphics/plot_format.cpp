@@ -14,16 +14,14 @@ std::optional<Marker> marker_from_char(char c) {
 }
 
 const char* marker_name(Marker m) {
-    static const char* names[] = {"none", ".", "o", "x", "+", "*", "square", "diamond",
-                                  "v", "^", "<", ">", "pentagram", "hexagram"};
+    static const char* names[] = {"none",    ".", "o", "x", "+", "*",         "square",
+                                  "diamond", "v", "^", "<", ">", "pentagram", "hexagram"};
     return names[static_cast<int>(m)];
 }
 
 PlotSpec parse_plot_spec(std::string_view spec) {
     PlotSpec s;
-    auto refuse = [&]() -> PlotSpec {
-        throw Error("Invalid plot specification \"" + std::string(spec) + "\".");
-    };
+    auto refuse = [&]() -> PlotSpec { throw Error("Invalid plot specification \"" + std::string(spec) + "\"."); };
     for (std::size_t i = 0; i < spec.size(); ++i) {
         char c = spec[i];
         if (c == '-') {

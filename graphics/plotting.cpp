@@ -59,7 +59,9 @@ void apply_spec(LineLook& l, const PlotSpec& s) {
 std::vector<std::pair<std::vector<double>, std::vector<double>>> split_columns(const Matrix& x, const Matrix& y) {
     std::vector<std::pair<std::vector<double>, std::vector<double>>> out;
     auto refuse = [] { throw Error("Vectors must be the same lengths."); };
-    auto col = [](const Matrix& m, Index j) { return std::vector<double>(m.col(j).data(), m.col(j).data() + m.rows()); };
+    auto col = [](const Matrix& m, Index j) {
+        return std::vector<double>(m.col(j).data(), m.col(j).data() + m.rows());
+    };
     auto rowv = [](const Matrix& m, Index i) {
         std::vector<double> v(static_cast<std::size_t>(m.cols()));
         for (Index j = 0; j < m.cols(); ++j) v[static_cast<std::size_t>(j)] = m(i, j);
@@ -95,7 +97,8 @@ std::vector<std::pair<std::vector<double>, std::vector<double>>> split_columns(c
         } else {
             refuse();
         }
-        if (!xv) for (auto& p : out) std::swap(p.first, p.second);
+        if (!xv)
+            for (auto& p : out) std::swap(p.first, p.second);
     } else {
         if (x.rows() != y.rows() || x.cols() != y.cols()) refuse();
         for (Index j = 0; j < x.cols(); ++j) out.emplace_back(col(x, j), col(y, j));
@@ -293,9 +296,12 @@ void hold(bool on) { hold(gca(), on); }
 void hold(std::string_view on_off) {
     std::string s(on_off);
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (s == "on") hold(true);
-    else if (s == "off") hold(false);
-    else throw Error("Unknown hold option \"" + std::string(on_off) + "\".");
+    if (s == "on")
+        hold(true);
+    else if (s == "off")
+        hold(false);
+    else
+        throw Error("Unknown hold option \"" + std::string(on_off) + "\".");
 }
 
 void hold(Handle a, bool on) {
@@ -432,7 +438,8 @@ Color contour_color(std::size_t level, std::size_t count) {
                                     {0.9970, 0.7659, 0.2199}, {0.9769, 0.9839, 0.0805}};
     const std::size_t n = std::size(anchors);
     if (count <= 1) return anchors[0];
-    double t = static_cast<double>(std::min(level, count - 1)) / static_cast<double>(count - 1) * static_cast<double>(n - 1);
+    double t =
+        static_cast<double>(std::min(level, count - 1)) / static_cast<double>(count - 1) * static_cast<double>(n - 1);
     std::size_t i = std::min(static_cast<std::size_t>(t), n - 2);
     double f = t - static_cast<double>(i);
     const Color& a = anchors[i];

@@ -19,8 +19,7 @@ namespace rt {
 // Returns the handles of the lines, in column order. Sizes that do not fit
 // throw rt::Error "Vectors must be the same lengths.".
 Handles plot(const Matrix& x, const Matrix& y, std::string_view spec = "", const PropertyList& props = {});
-Handles plot(Handle axes, const Matrix& x, const Matrix& y, std::string_view spec = "",
-             const PropertyList& props = {});
+Handles plot(Handle axes, const Matrix& x, const Matrix& y, std::string_view spec = "", const PropertyList& props = {});
 // plot(y, spec): the values of a vector against their positions 1, 2, ...
 // (a matrix: each column against its row numbers).
 Handles plot(const Matrix& y, std::string_view spec, const PropertyList& props = {});
@@ -90,8 +89,7 @@ void axis(Handle axes, const Matrix& limits);
 // Built from two line objects (shafts, heads) with NaN between arrows;
 // returns their handles. X, Y, U, V have one size, or X and Y are vectors
 // with one value per column and per row of U and V.
-Handles quiver(const Matrix& X, const Matrix& Y, const Matrix& U, const Matrix& V,
-               const PropertyList& props = {});
+Handles quiver(const Matrix& X, const Matrix& Y, const Matrix& U, const Matrix& V, const PropertyList& props = {});
 
 // contourf(X, Y, Z): filled contours of Z over the grid (X, Y), about 10
 // levels between the least and the greatest value, a fixed colour map; one

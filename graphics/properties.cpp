@@ -52,9 +52,9 @@ Color as_color(const Value& v, std::string_view prop) {
         return c;
     }
     if (v.is_text()) {
-        static const std::map<std::string, char> names = {
-            {"black", 'k'}, {"blue", 'b'}, {"red", 'r'}, {"green", 'g'},
-            {"magenta", 'm'}, {"cyan", 'c'}, {"yellow", 'y'}, {"white", 'w'}};
+        static const std::map<std::string, char> names = {{"black", 'k'},  {"blue", 'b'},    {"red", 'r'},
+                                                          {"green", 'g'},  {"magenta", 'm'}, {"cyan", 'c'},
+                                                          {"yellow", 'y'}, {"white", 'w'}};
         std::string t = lower(v.text());
         if (t.size() == 1 && std::string_view("kbrgmcyw").find(t[0]) != std::string_view::npos)
             return color_from_letter(t[0]);
@@ -89,9 +89,12 @@ Value on_off(bool b) { return Value(b ? "on" : "off"); }
 Value color_value(const Color& c) { return Value(rgb(c.r, c.g, c.b)); }
 Value colorspec_value(const ColorSpec& c) {
     switch (c.kind) {
-    case ColorSpec::Kind::None: return Value("none");
-    case ColorSpec::Kind::Auto: return Value("auto");
-    case ColorSpec::Kind::Rgb: return color_value(c.rgb);
+        case ColorSpec::Kind::None:
+            return Value("none");
+        case ColorSpec::Kind::Auto:
+            return Value("auto");
+        case ColorSpec::Kind::Rgb:
+            return color_value(c.rgb);
     }
     return Value("none");
 }
@@ -154,18 +157,23 @@ Value enum_value(E e, const EnumName<E> (&names)[N]) {
     return Value("");
 }
 
-const EnumName<LineStyle> line_styles[] = {
-    {LineStyle::Solid, "-"}, {LineStyle::Dashed, "--"}, {LineStyle::Dotted, ":"},
-    {LineStyle::DashDot, "-."}, {LineStyle::None, "none"}};
+const EnumName<LineStyle> line_styles[] = {{LineStyle::Solid, "-"},
+                                           {LineStyle::Dashed, "--"},
+                                           {LineStyle::Dotted, ":"},
+                                           {LineStyle::DashDot, "-."},
+                                           {LineStyle::None, "none"}};
 const EnumName<HAlign> haligns[] = {{HAlign::Left, "left"}, {HAlign::Center, "center"}, {HAlign::Right, "right"}};
-const EnumName<VAlign> valigns[] = {{VAlign::Top, "top"}, {VAlign::Cap, "cap"}, {VAlign::Middle, "middle"},
-                                    {VAlign::Baseline, "baseline"}, {VAlign::Bottom, "bottom"}};
-const EnumName<Units> unit_names[] = {{Units::Pixels, "pixels"}, {Units::Characters, "characters"},
-                                      {Units::Points, "points"}, {Units::Inches, "inches"},
+const EnumName<VAlign> valigns[] = {{VAlign::Top, "top"},
+                                    {VAlign::Cap, "cap"},
+                                    {VAlign::Middle, "middle"},
+                                    {VAlign::Baseline, "baseline"},
+                                    {VAlign::Bottom, "bottom"}};
+const EnumName<Units> unit_names[] = {{Units::Pixels, "pixels"},           {Units::Characters, "characters"},
+                                      {Units::Points, "points"},           {Units::Inches, "inches"},
                                       {Units::Centimeters, "centimeters"}, {Units::Normalized, "normalized"}};
-const EnumName<Pointer> pointers[] = {{Pointer::Arrow, "arrow"}, {Pointer::Watch, "watch"},
+const EnumName<Pointer> pointers[] = {{Pointer::Arrow, "arrow"},   {Pointer::Watch, "watch"},
                                       {Pointer::Custom, "custom"}, {Pointer::Crosshair, "crosshair"},
-                                      {Pointer::IBeam, "ibeam"}, {Pointer::Hand, "hand"},
+                                      {Pointer::IBeam, "ibeam"},   {Pointer::Hand, "hand"},
                                       {Pointer::Fleur, "fleur"}};
 
 Marker as_marker(const Value& v, std::string_view prop) {
@@ -174,8 +182,8 @@ Marker as_marker(const Value& v, std::string_view prop) {
         if (t.size() == 1)
             if (auto m = marker_from_char(t[0])) return *m;
         static const std::map<std::string, Marker> names = {
-            {"none", Marker::None}, {"point", Marker::Point}, {"circle", Marker::Circle},
-            {"square", Marker::Square}, {"diamond", Marker::Diamond}, {"pentagram", Marker::Pentagram},
+            {"none", Marker::None},        {"point", Marker::Point},     {"circle", Marker::Circle},
+            {"square", Marker::Square},    {"diamond", Marker::Diamond}, {"pentagram", Marker::Pentagram},
             {"hexagram", Marker::Hexagram}};
         auto it = names.find(t);
         if (it != names.end()) return it->second;
@@ -197,12 +205,18 @@ std::pair<double, double> parent_size(Handle h) {
 
 double unit_x(Units u, double parent_w) {
     switch (u) {
-    case Units::Pixels: return 1;
-    case Units::Characters: return char_width_px;
-    case Units::Points: return 96.0 / 72.0;
-    case Units::Inches: return 96.0;
-    case Units::Centimeters: return 96.0 / 2.54;
-    case Units::Normalized: return parent_w;
+        case Units::Pixels:
+            return 1;
+        case Units::Characters:
+            return char_width_px;
+        case Units::Points:
+            return 96.0 / 72.0;
+        case Units::Inches:
+            return 96.0;
+        case Units::Centimeters:
+            return 96.0 / 2.54;
+        case Units::Normalized:
+            return parent_w;
     }
     return 1;
 }
@@ -247,9 +261,13 @@ void add(Table& t, Prop p) {
 }
 
 template <class T>
-T& M(Handle h) { return G().mutable_as<T>(h); }
+T& M(Handle h) {
+    return G().mutable_as<T>(h);
+}
 template <class T>
-const T& C(Handle h) { return G().as<T>(h); }
+const T& C(Handle h) {
+    return G().as<T>(h);
+}
 
 // A property kept in one field of an object: to_value(field) reads it,
 // from(value, name) checks and converts what is set. name is the canonical
@@ -385,14 +403,18 @@ void add_common(Table& t) {
 Table root_table() {
     Table t;
     add_common(t);
-    add(t, {"CurrentFigure", [](Handle) { return G().root().current_figure == 0 ? Value(Matrix(0, 0)) : Value(G().root().current_figure); },
-            [](Handle, const Value& v) { figure(as_number(v, "CurrentFigure")); }});
-    add(t, {"ScreenSize", [](Handle) {
+    add(t,
+        {"CurrentFigure",
+         [](Handle) { return G().root().current_figure == 0 ? Value(Matrix(0, 0)) : Value(G().root().current_figure); },
+         [](Handle, const Value& v) { figure(as_number(v, "CurrentFigure")); }});
+    add(t, {"ScreenSize",
+            [](Handle) {
                 const Rect& r = G().root().screen_size;
                 Matrix m(1, 4);
                 m << r.left, r.bottom, r.width, r.height;
                 return Value(m);
-            }, {}});
+            },
+            {}});
     add(t, enum_prop("Units", &RootObject::units, unit_names));
     add(t, color_prop("defaultUicontrolBackgroundColor", &RootObject::default_uicontrol_background));
     add(t, {"CallbackObject", [](Handle) { return gcbo() == 0 ? Value(Matrix(0, 0)) : Value(gcbo()); }, {}});
@@ -417,7 +439,10 @@ Table figure_table() {
                 M<FigureObject>(h).pointer_cdata = v.matrix();
             }});
     add(t, {"CurrentAxes",
-            [](Handle h) { Handle a = G().figure(h).current_axes; return a == 0 ? Value(Matrix(0, 0)) : Value(a); },
+            [](Handle h) {
+                Handle a = G().figure(h).current_axes;
+                return a == 0 ? Value(Matrix(0, 0)) : Value(a);
+            },
             [](Handle h, const Value& v) {
                 Handle a = as_number(v, "CurrentAxes");
                 if (G().type(a) != ObjectType::Axes || G().figure_of(a) != h) bad_value("CurrentAxes");
@@ -453,8 +478,10 @@ Table axes_table() {
                 [axis](Handle h) {
                     Limits l = current_limits(h);
                     Matrix m(1, 2);
-                    if (axis == 0) m << l.xmin, l.xmax;
-                    else m << l.ymin, l.ymax;
+                    if (axis == 0)
+                        m << l.xmin, l.xmax;
+                    else
+                        m << l.ymin, l.ymax;
                     return Value(m);
                 },
                 [axis, n](Handle h, const Value& v) {
@@ -476,8 +503,10 @@ Table axes_table() {
                     auto& ax = M<AxesObject>(h);
                     if (s == "manual") {  // freeze what is shown
                         Limits l = current_limits(h);
-                        if (axis == 0) ax.xlim[0] = l.xmin, ax.xlim[1] = l.xmax;
-                        else ax.ylim[0] = l.ymin, ax.ylim[1] = l.ymax;
+                        if (axis == 0)
+                            ax.xlim[0] = l.xmin, ax.xlim[1] = l.xmax;
+                        else
+                            ax.ylim[0] = l.ymin, ax.ylim[1] = l.ymax;
                     }
                     (axis == 0 ? ax.xlim_mode : ax.ylim_mode) = s == "auto" ? LimitMode::Auto : LimitMode::Manual;
                 }});
@@ -511,8 +540,10 @@ void add_xy(Table& t, bool patch) {
         if (!patch) {
             add(t, {n, [axis](Handle h) { return row(axis == 0 ? G().line_x(h) : G().line_y(h)); },
                     [axis, n](Handle h, const Value& v) {
-                        if (axis == 0) G().set_line_x(h, as_vector(v, n));
-                        else G().set_line_y(h, as_vector(v, n));
+                        if (axis == 0)
+                            G().set_line_x(h, as_vector(v, n));
+                        else
+                            G().set_line_y(h, as_vector(v, n));
                     }});
         } else {
             add(t, {n,
@@ -520,11 +551,12 @@ void add_xy(Table& t, bool patch) {
                         const auto& faces = G().patch(h).faces;
                         std::size_t rows = 0;
                         for (const auto& f : faces) rows = std::max(rows, f.x.size());
-                        Matrix m = Matrix::Constant(static_cast<Index>(rows), static_cast<Index>(faces.size()),
-                                                    std::nan(""));
+                        Matrix m =
+                            Matrix::Constant(static_cast<Index>(rows), static_cast<Index>(faces.size()), std::nan(""));
                         for (std::size_t j = 0; j < faces.size(); ++j) {
                             const auto& d = axis == 0 ? faces[j].x : faces[j].y;
-                            for (std::size_t i = 0; i < d.size(); ++i) m(static_cast<Index>(i), static_cast<Index>(j)) = d[i];
+                            for (std::size_t i = 0; i < d.size(); ++i)
+                                m(static_cast<Index>(i), static_cast<Index>(j)) = d[i];
                         }
                         return Value(m);
                     },
@@ -535,7 +567,8 @@ void add_xy(Table& t, bool patch) {
                         Matrix cols = (m.rows() == 1) ? Matrix(m.transpose()) : m;
                         p.faces.resize(static_cast<std::size_t>(cols.cols()));
                         for (Index j = 0; j < cols.cols(); ++j) {
-                            auto& d = axis == 0 ? p.faces[static_cast<std::size_t>(j)].x : p.faces[static_cast<std::size_t>(j)].y;
+                            auto& d = axis == 0 ? p.faces[static_cast<std::size_t>(j)].x
+                                                : p.faces[static_cast<std::size_t>(j)].y;
                             d.assign(cols.col(j).data(), cols.col(j).data() + cols.rows());
                         }
                     }});
@@ -581,8 +614,12 @@ const std::map<std::string, LookSetter>& look_setters() {
         m["linewidth"] = [](LineLook& l, const Value& v) { l.line_width = as_size(v, "LineWidth"); };
         m["marker"] = [](LineLook& l, const Value& v) { l.marker = as_marker(v, "Marker"); };
         m["markersize"] = [](LineLook& l, const Value& v) { l.marker_size = as_size(v, "MarkerSize"); };
-        m["markeredgecolor"] = [](LineLook& l, const Value& v) { l.marker_edge = as_colorspec(v, "MarkerEdgeColor", true); };
-        m["markerfacecolor"] = [](LineLook& l, const Value& v) { l.marker_face = as_colorspec(v, "MarkerFaceColor", true); };
+        m["markeredgecolor"] = [](LineLook& l, const Value& v) {
+            l.marker_edge = as_colorspec(v, "MarkerEdgeColor", true);
+        };
+        m["markerfacecolor"] = [](LineLook& l, const Value& v) {
+            l.marker_face = as_colorspec(v, "MarkerFaceColor", true);
+        };
         return m;
     }();
     return setters;
@@ -645,7 +682,10 @@ Table control_table() {
     add(t, {"Style", [](Handle h) { return Value(style_name(G().control(h).style)); },
             [](Handle h, const Value& v) { M<ControlObject>(h).style = style_from_name(as_text(v, "Style")); }});
     add(t, {"String",
-            [](Handle h) { const auto& c = G().control(h); return text_lines_value(c.string, c.string_is_list); },
+            [](Handle h) {
+                const auto& c = G().control(h);
+                return text_lines_value(c.string, c.string_is_list);
+            },
             [](Handle h, const Value& v) {
                 bool is_list = false;
                 auto lines = as_lines(v, "String", &is_list);
@@ -708,7 +748,7 @@ Table menu_table() {
 }
 
 const Table& table_for(ObjectType t) {
-    static const Table tables[] = {root_table(), figure_table(), axes_table(),  line_table(),
+    static const Table tables[] = {root_table(), figure_table(), axes_table(),    line_table(),
                                    text_table(), patch_table(),  control_table(), menu_table()};
     return tables[static_cast<int>(t)];
 }
@@ -751,7 +791,8 @@ void set(const Handles& hs, std::string_view property, const Value& value) {
         LineLook probe;
         setter->second(probe, value);  // a bad value throws before anything changes
         const std::string& name = require(hs.front(), property).name;
-        G().restyle_lines(hs, [&](LineLook& l) { setter->second(l, value); }, name);
+        G().restyle_lines(
+            hs, [&](LineLook& l) { setter->second(l, value); }, name);
         return;
     }
     for (Handle h : hs) set(h, property, value);

@@ -28,7 +28,7 @@ bool apply_look_property(LineLook& look, std::string_view property, const Value&
 bool has_property(Handle h, std::string_view property);
 
 // Typed helpers for the common cases.
-std::string get_text(Handle h, std::string_view property);   // a text property; lines joined by "\n"
-double get_number(Handle h, std::string_view property);      // a 1 x 1 numeric property
+std::string get_text(Handle h, std::string_view property);  // a text property; lines joined by "\n"
+double get_number(Handle h, std::string_view property);     // a 1 x 1 numeric property
 
 }  // namespace rt

@@ -57,11 +57,10 @@ void register_graphics_routines(Catalogue& c) {
                                      return Value();
                                  }),
                       {parent_figure("getParentFigure")}));
-    c.add(with_locals(make_entry("guihandles", 1, 1, [](std::optional<double> h) {
-                          return Value(guihandles(h.value_or(gcf())));
-                      }),
-                      {parent_figure("getParentFigure"),
-                       make_entry("createHandles", 1, 1, [](double h) { return Value(guihandles(h)); })}));
+    c.add(with_locals(
+        make_entry("guihandles", 1, 1, [](std::optional<double> h) { return Value(guihandles(h.value_or(gcf()))); }),
+        {parent_figure("getParentFigure"),
+         make_entry("createHandles", 1, 1, [](double h) { return Value(guihandles(h)); })}));
     c.add(make_entry("openfig", 2, 1, [](const std::string& name, std::optional<std::string> policy) {
         return openfig(name, policy.value_or("reuse"));
     }));
@@ -72,8 +71,10 @@ void register_graphics_routines(Catalogue& c) {
         return ax;
     }));
     c.add(make_entry("title", -2, 1, [](const std::string& t, const List& rest) { return title(t, pairs(rest, 0)); }));
-    c.add(make_entry("xlabel", -2, 1, [](const std::string& t, const List& rest) { return xlabel(t, pairs(rest, 0)); }));
-    c.add(make_entry("ylabel", -2, 1, [](const std::string& t, const List& rest) { return ylabel(t, pairs(rest, 0)); }));
+    c.add(
+        make_entry("xlabel", -2, 1, [](const std::string& t, const List& rest) { return xlabel(t, pairs(rest, 0)); }));
+    c.add(
+        make_entry("ylabel", -2, 1, [](const std::string& t, const List& rest) { return ylabel(t, pairs(rest, 0)); }));
     c.add(make_entry("quiver", -1, 1, [](const List& a) {
         if (a.size() < 4) throw Error("quiver needs X, Y, U and V.");
         return handles_value(quiver(a[0].matrix(), a[1].matrix(), a[2].matrix(), a[3].matrix(), pairs(a, 4)));
@@ -84,53 +85,49 @@ void register_graphics_routines(Catalogue& c) {
         // No contour matrix is computed: the first output is empty.
         return std::make_tuple(Value(Matrix(0, 0)), handles_value(h), Value(Matrix(0, 0)));
     }));
-    c.add(with_locals(make_entry("contours", -1, 2,
-                                 [](const List&) -> std::tuple<Value, Value> {
-                                     throw Error("contours is not available.");
-                                 }),
-                      {make_entry("veryclose", 2, 1, [](const Matrix& a, const Matrix& b) {
-                          if (a.rows() != b.rows() || a.cols() != b.cols()) return false;
-                          return a.size() == 0 || (a - b).cwiseAbs().maxCoeff() < 1e-12;
-                      })}));
+    c.add(with_locals(
+        make_entry("contours", -1, 2,
+                   [](const List&) -> std::tuple<Value, Value> { throw Error("contours is not available."); }),
+        {make_entry("veryclose", 2, 1, [](const Matrix& a, const Matrix& b) {
+            if (a.rows() != b.rows() || a.cols() != b.cols()) return false;
+            return a.size() == 0 || (a - b).cwiseAbs().maxCoeff() < 1e-12;
+        })}));
     c.add(with_locals(make_entry("movegui", -1, 0, [](const List&) {}), {parent_figure("get_parent_fig")}));
-    c.add(with_locals(make_entry("msgboxd", -1, -1,
-                                 [](const List& a) -> List {
-                                     std::string text = item(a, 0).is_text() ? item(a, 0).text() : std::string();
-                                     std::string t = item(a, 1).is_text() ? item(a, 1).text() : std::string();
-                                     frontend().msgbox(text, t);
-                                     return {Value(List{})};
-                                 }),
-                      {make_entry("InternalCreateFlag", 1, 3, [](const Value&) {
-                          return std::make_tuple(0.0, 0.0, 0.0);
-                      })}));
+    c.add(with_locals(
+        make_entry("msgboxd", -1, -1,
+                   [](const List& a) -> List {
+                       std::string text = item(a, 0).is_text() ? item(a, 0).text() : std::string();
+                       std::string t = item(a, 1).is_text() ? item(a, 1).text() : std::string();
+                       frontend().msgbox(text, t);
+                       return {Value(List{})};
+                   }),
+        {make_entry("InternalCreateFlag", 1, 3, [](const Value&) { return std::make_tuple(0.0, 0.0, 0.0); })}));
 
-    c.add(make_entry("errorbar", 5, 1,
-                     [](const Value& a, const Value& b, const Value& c3, const Value& d, const Value& e) {
-                         List given;
-                         for (const Value* v : {&a, &b, &c3, &d, &e})
-                             if (!v->is_none()) given.push_back(*v);
-                         std::string symbol = "-";
-                         if (!given.empty() && given.back().is_text()) {
-                             symbol = given.back().text();
-                             given.pop_back();
-                         }
-                         Handles h;
-                         if (given.size() == 2) {
-                             const Matrix y = given[0].matrix();
-                             Matrix x(y.rows() == 1 ? y.cols() : y.rows(), 1);
-                             for (Index i = 0; i < x.rows(); ++i) x(i, 0) = static_cast<double>(i + 1);
-                             h = errorbar(x, y, given[1].matrix(), given[1].matrix(), symbol);
-                         } else if (given.size() == 3) {
-                             h = errorbar(given[0].matrix(), given[1].matrix(), given[2].matrix(), given[2].matrix(),
-                                          symbol);
-                         } else if (given.size() == 4) {
-                             h = errorbar(given[0].matrix(), given[1].matrix(), given[2].matrix(), given[3].matrix(),
-                                          symbol);
-                         } else {
-                             throw Error("errorbar needs Y and E, X, Y and E, or X, Y, L and U.");
-                         }
-                         return handles_value(h);
-                     }));
+    c.add(make_entry(
+        "errorbar", 5, 1, [](const Value& a, const Value& b, const Value& c3, const Value& d, const Value& e) {
+            List given;
+            for (const Value* v : {&a, &b, &c3, &d, &e})
+                if (!v->is_none()) given.push_back(*v);
+            std::string symbol = "-";
+            if (!given.empty() && given.back().is_text()) {
+                symbol = given.back().text();
+                given.pop_back();
+            }
+            Handles h;
+            if (given.size() == 2) {
+                const Matrix y = given[0].matrix();
+                Matrix x(y.rows() == 1 ? y.cols() : y.rows(), 1);
+                for (Index i = 0; i < x.rows(); ++i) x(i, 0) = static_cast<double>(i + 1);
+                h = errorbar(x, y, given[1].matrix(), given[1].matrix(), symbol);
+            } else if (given.size() == 3) {
+                h = errorbar(given[0].matrix(), given[1].matrix(), given[2].matrix(), given[2].matrix(), symbol);
+            } else if (given.size() == 4) {
+                h = errorbar(given[0].matrix(), given[1].matrix(), given[2].matrix(), given[3].matrix(), symbol);
+            } else {
+                throw Error("errorbar needs Y and E, X, Y and E, or X, Y, L and U.");
+            }
+            return handles_value(h);
+        }));
     // The renderer lays the axes out afresh at every window size, so the
     // plot's resize function has nothing left to adjust.
     c.add(with_locals(make_entry("grpstats", 3, 4,
@@ -160,18 +157,25 @@ void register_graphics_routines(Catalogue& c) {
     c.add(make_entry("gcbf", 0, 1, [] { return gcbf() == 0 ? Value(Matrix(0, 0)) : Value(gcbf()); }));
     c.add(make_entry("axis", 1, 1, [](std::optional<Value> v) -> Value {
         if (!v) return Value(axis());
-        if (v->is_text()) axis(v->text());
-        else axis(v->matrix());
+        if (v->is_text())
+            axis(v->text());
+        else
+            axis(v->matrix());
         return Value();
     }));
     c.add(make_entry("hold", 1, 0, [](std::optional<std::string> on_off) {
-        if (on_off) hold(*on_off);
-        else hold(!ishold());
+        if (on_off)
+            hold(*on_off);
+        else
+            hold(!ishold());
     }));
     c.add(make_entry("close", 1, 0, [](std::optional<Value> h) {
-        if (!h) close();
-        else if (h->is_text() && h->text() == "all") close_all();
-        else for (Handle x : handles_of(*h)) close(x);
+        if (!h)
+            close();
+        else if (h->is_text() && h->text() == "all")
+            close_all();
+        else
+            for (Handle x : handles_of(*h)) close(x);
     }));
     c.add(make_entry("delete", 1, 0, [](const Value& h) { delete_objects(handles_of(h)); }));
     c.add(make_entry("ishandle", 1, 1, [](const Value& h) {

@@ -12,14 +12,22 @@ Matrix rgb(double r, double g, double b) {
 
 Color color_from_letter(char c) {
     switch (c) {
-    case 'k': return {0, 0, 0};
-    case 'b': return {0, 0, 1};
-    case 'r': return {1, 0, 0};
-    case 'g': return {0, 1, 0};
-    case 'm': return {1, 0, 1};
-    case 'c': return {0, 1, 1};
-    case 'y': return {1, 1, 0};
-    case 'w': return {1, 1, 1};
+        case 'k':
+            return {0, 0, 0};
+        case 'b':
+            return {0, 0, 1};
+        case 'r':
+            return {1, 0, 0};
+        case 'g':
+            return {0, 1, 0};
+        case 'm':
+            return {1, 0, 1};
+        case 'c':
+            return {0, 1, 1};
+        case 'y':
+            return {1, 1, 0};
+        case 'w':
+            return {1, 1, 1};
     }
     throw Error(std::string("Unknown colour letter '") + c + "'.");
 }

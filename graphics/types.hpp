@@ -43,8 +43,10 @@ enum class LineStyle { Solid, Dashed, Dotted, DashDot, None };  // "-" "--" ":" 
 
 // In the order of the marker string ".ox+*sdv^<>ph", after None.
 enum class Marker {
+    // clang-format off
     None, Point, Circle, XMark, Plus, Star, Square, Diamond,
     TriangleDown, TriangleUp, TriangleLeft, TriangleRight, Pentagram, Hexagram
+    // clang-format on
 };
 
 enum class HAlign { Left, Center, Right };

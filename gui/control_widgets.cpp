@@ -96,8 +96,7 @@ protected:
         if (document()->isModified()) commit();
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-            (e->modifiers() & Qt::ControlModifier)) {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ControlModifier)) {
             commit();
             return;
         }
@@ -114,9 +113,12 @@ private:
 
 Qt::Alignment alignment(rt::HAlign h) {
     switch (h) {
-        case rt::HAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-        case rt::HAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
-        default: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case rt::HAlign::Left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case rt::HAlign::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        default:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
     }
 }
 
@@ -183,8 +185,7 @@ QWidget* make_control_widget(rt::Handle h, QWidget* parent) {
                                  [e, h] { user_sets(e, h, rt::Value(e->text().toStdString())); });
                 QObject::connect(e, &QLineEdit::editingFinished, e, [e, h] {
                     const rt::ControlObject* o = control_of(h);
-                    if (o && e->text() != qtext(o->string))
-                        user_sets(e, h, rt::Value(e->text().toStdString()));
+                    if (o && e->text() != qtext(o->string)) user_sets(e, h, rt::Value(e->text().toStdString()));
                 });
                 w = e;
             }
@@ -273,8 +274,8 @@ void sync_control_widget(QWidget* w, const rt::ControlObject& c, double parent_h
         if (b->isCheckable()) b->setChecked(c.value == c.max);
     }
     w->setEnabled(on || inactive);
-    w->setAttribute(Qt::WA_TransparentForMouseEvents, inactive && !qobject_cast<QLineEdit*>(w) &&
-                                                          !qobject_cast<QPlainTextEdit*>(w));
+    w->setAttribute(Qt::WA_TransparentForMouseEvents,
+                    inactive && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w));
     w->setToolTip(QString::fromStdString(c.tooltip));
     QFont f = w->font();
     if (c.font_size > 0) f.setPointSizeF(c.font_size);

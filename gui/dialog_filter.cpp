@@ -6,8 +6,7 @@
 namespace gui {
 
 QString qt_name_filter(const std::string& filter) {
-    const QStringList parts =
-        QString::fromStdString(filter).split(QRegularExpression("[;,\\s]+"), Qt::SkipEmptyParts);
+    const QStringList parts = QString::fromStdString(filter).split(QRegularExpression("[;,\\s]+"), Qt::SkipEmptyParts);
     QStringList patterns;
     for (const QString& p : parts) {
         // "*.*" would hide names without a dot on most platforms.

@@ -50,8 +50,7 @@ void FigureCanvas::render() {
         so.children_on_demand = true;
         const rt::render::Scene scene = rt::render::figure_scene(figure_, so);
         image_.fill(Qt::white);
-        rt::render::render_into(scene, image_.bits(), device.width(), device.height(),
-                                int(image_.bytesPerLine()), dpr);
+        rt::render::render_into(scene, image_.bits(), device.width(), device.height(), int(image_.bytesPerLine()), dpr);
     } catch (const std::exception&) {
         // The figure is going away (or mid-change): show it blank.
         image_.fill(Qt::white);
@@ -82,8 +81,10 @@ std::optional<rt::Pick> FigureCanvas::pick(rt::Handle axes) {
     qApp->installEventFilter(this);
     loop.exec();
     qApp->removeEventFilter(this);
-    if (had_cursor) setCursor(saved);
-    else unsetCursor();
+    if (had_cursor)
+        setCursor(saved);
+    else
+        unsetCursor();
     loop_ = nullptr;
     return pick_;
 }
@@ -108,9 +109,12 @@ void FigureCanvas::mousePressEvent(QMouseEvent* e) {
         return;
     }
     int button = 1;
-    if (e->button() == Qt::MiddleButton) button = 2;
-    else if (e->button() == Qt::RightButton) button = 3;
-    else if (e->button() != Qt::LeftButton) return;
+    if (e->button() == Qt::MiddleButton)
+        button = 2;
+    else if (e->button() == Qt::RightButton)
+        button = 3;
+    else if (e->button() != Qt::LeftButton)
+        return;
     const rt::GraphicsStore& g = rt::graphics();
     if (g.valid(pick_axes_) && g.type(pick_axes_) == rt::ObjectType::Axes) {
         // The canvas has the figure's size, so the axes box needs no scaling.

@@ -69,8 +69,7 @@ void FigureWindow::sync_figure() {
     if (!G().valid(figure_)) return;
     const rt::FigureObject& f = G().figure(figure_);
     // Only what changed is passed on: some properties change with every plot.
-    const QString title =
-        QString::fromStdString(f.name.empty() ? "Figure " + std::to_string(f.number) : f.name);
+    const QString title = QString::fromStdString(f.name.empty() ? "Figure " + std::to_string(f.number) : f.name);
     if (title != windowTitle()) setWindowTitle(title);
     const QColor colour = QColor::fromRgbF(float(f.color.r), float(f.color.g), float(f.color.b));
     if (canvas_->palette().color(QPalette::Window) != colour) {

@@ -21,8 +21,7 @@ int mclMainhg(int argc, char** argv, const FevalFn& figure_module, int /*flag*/,
 
     gui::WindowManager windows;
     std::unique_ptr<FrontEnd> previous = set_frontend(std::make_unique<gui::QtFrontEnd>(windows));
-    QObject::connect(&windows, &gui::WindowManager::all_closed, qApp, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&windows, &gui::WindowManager::all_closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     install_record(&record);
     run_initializers(record);

@@ -31,13 +31,20 @@ QCursor custom_cursor(const rt::Matrix& cdata) {
 
 QCursor cursor_for(rt::Pointer pointer, const rt::Matrix& cdata) {
     switch (pointer) {
-        case rt::Pointer::Watch: return QCursor(Qt::WaitCursor);
-        case rt::Pointer::Custom: return custom_cursor(cdata);
-        case rt::Pointer::Crosshair: return QCursor(Qt::CrossCursor);
-        case rt::Pointer::IBeam: return QCursor(Qt::IBeamCursor);
-        case rt::Pointer::Hand: return QCursor(Qt::PointingHandCursor);
-        case rt::Pointer::Fleur: return QCursor(Qt::SizeAllCursor);
-        default: return QCursor(Qt::ArrowCursor);
+        case rt::Pointer::Watch:
+            return QCursor(Qt::WaitCursor);
+        case rt::Pointer::Custom:
+            return custom_cursor(cdata);
+        case rt::Pointer::Crosshair:
+            return QCursor(Qt::CrossCursor);
+        case rt::Pointer::IBeam:
+            return QCursor(Qt::IBeamCursor);
+        case rt::Pointer::Hand:
+            return QCursor(Qt::PointingHandCursor);
+        case rt::Pointer::Fleur:
+            return QCursor(Qt::SizeAllCursor);
+        default:
+            return QCursor(Qt::ArrowCursor);
     }
 }
 

@@ -110,13 +110,13 @@ void place_beside_picture(QDialog& dlg, WindowManager& windows) {
 }  // namespace
 
 std::optional<rt::FileChoice> QtFrontEnd::uigetfile(const std::string& filter, const std::string& title) {
-    return chosen(QFileDialog::getOpenFileName(dialog_parent(windows_), q(title), start_folder(),
-                                               qt_name_filter(filter)));
+    return chosen(
+        QFileDialog::getOpenFileName(dialog_parent(windows_), q(title), start_folder(), qt_name_filter(filter)));
 }
 
 std::optional<rt::FileChoice> QtFrontEnd::uiputfile(const std::string& filter, const std::string& title) {
-    return chosen(QFileDialog::getSaveFileName(dialog_parent(windows_), q(title), start_folder(),
-                                               qt_name_filter(filter)));
+    return chosen(
+        QFileDialog::getSaveFileName(dialog_parent(windows_), q(title), start_folder(), qt_name_filter(filter)));
 }
 
 void QtFrontEnd::msgbox(const std::string& text, const std::string& title) {
@@ -131,8 +131,7 @@ void QtFrontEnd::errordlg(const std::string& text, const std::string& title) {
 
 std::string QtFrontEnd::questdlg(const std::string& question, const std::string& title,
                                  const std::vector<std::string>& buttons, const std::string& default_button) {
-    QMessageBox box(QMessageBox::Question, q(title), q(question), QMessageBox::NoButton,
-                    dialog_parent(windows_));
+    QMessageBox box(QMessageBox::Question, q(title), q(question), QMessageBox::NoButton, dialog_parent(windows_));
     box.setWindowModality(Qt::ApplicationModal);
     std::vector<std::pair<QAbstractButton*, std::string>> made;
     for (const std::string& b : buttons) {

@@ -20,10 +20,9 @@ public:
     std::optional<rt::FileChoice> uiputfile(const std::string& filter, const std::string& title) override;
     void msgbox(const std::string& text, const std::string& title) override;
     void errordlg(const std::string& text, const std::string& title) override;
-    std::string questdlg(const std::string& question, const std::string& title,
-                         const std::vector<std::string>& buttons, const std::string& default_button) override;
-    std::optional<std::vector<std::string>> inputdlg(const std::vector<std::string>& prompts,
-                                                     const std::string& title,
+    std::string questdlg(const std::string& question, const std::string& title, const std::vector<std::string>& buttons,
+                         const std::string& default_button) override;
+    std::optional<std::vector<std::string>> inputdlg(const std::vector<std::string>& prompts, const std::string& title,
                                                      const std::vector<std::string>& defaults) override;
     std::optional<rt::Pick> ginput() override;
     void prompt(const std::string& text) override;

@@ -65,14 +65,17 @@ void WindowManager::open_window(rt::Handle figure) {
 
 void WindowManager::object_created(rt::Handle h) {
     switch (G().type(h)) {
-        case rt::ObjectType::Figure: open_window(h); break;
+        case rt::ObjectType::Figure:
+            open_window(h);
+            break;
         case rt::ObjectType::UiControl:
             if (FigureWindow* w = window_of(h)) w->add_control(h);
             break;
         case rt::ObjectType::UiMenu:
             if (FigureWindow* w = window_of(h)) w->schedule_menu_rebuild();
             break;
-        case rt::ObjectType::Root: break;
+        case rt::ObjectType::Root:
+            break;
         default:
             if (FigureWindow* w = window_of(h)) w->canvas()->mark_dirty();
     }
@@ -97,7 +100,8 @@ void WindowManager::object_deleted(rt::Handle h) {
         case rt::ObjectType::UiMenu:
             if (FigureWindow* w = window_of(h)) w->schedule_menu_rebuild();
             break;
-        case rt::ObjectType::Root: break;
+        case rt::ObjectType::Root:
+            break;
         default:
             if (FigureWindow* w = window_of(h)) w->canvas()->mark_dirty();
     }
@@ -115,7 +119,8 @@ void WindowManager::property_changed(rt::Handle h, std::string_view) {
         case rt::ObjectType::UiMenu:
             if (FigureWindow* w = window_of(h)) w->sync_menu(h);
             break;
-        case rt::ObjectType::Root: break;
+        case rt::ObjectType::Root:
+            break;
         default:
             if (FigureWindow* w = window_of(h)) w->canvas()->mark_dirty();
     }
@@ -130,8 +135,10 @@ void WindowManager::report(const std::string& text) {
 
 void WindowManager::action_ended(bool failed) {
     prompt_.clear();
-    if (!failed && !reported_) show_status({});
-    else show_status(status_);
+    if (!failed && !reported_)
+        show_status({});
+    else
+        show_status(status_);
     reported_ = false;
 }
 

@@ -107,9 +107,12 @@ std::string color_text(const rt::Color& c) { return vec_text({c.r, c.g, c.b}); }
 
 std::string colorspec_text(const rt::ColorSpec& c) {
     switch (c.kind) {
-    case rt::ColorSpec::Kind::None: return "none";
-    case rt::ColorSpec::Kind::Auto: return "auto";
-    case rt::ColorSpec::Kind::Rgb: return color_text(c.rgb);
+        case rt::ColorSpec::Kind::None:
+            return "none";
+        case rt::ColorSpec::Kind::Auto:
+            return "auto";
+        case rt::ColorSpec::Kind::Rgb:
+            return color_text(c.rgb);
     }
     return "";
 }
@@ -147,8 +150,7 @@ int ScriptRunner::run(std::istream& script) {
         fe_.clear_shown();
     }
     if (std::size_t left = fe_.pending())
-        out("playback: " + std::to_string(left) + " queued answer" + (left == 1 ? " was" : "s were") +
-            " not used\n");
+        out("playback: " + std::to_string(left) + " queued answer" + (left == 1 ? " was" : "s were") + " not used\n");
     return bad;
 }
 
@@ -167,10 +169,14 @@ bool ScriptRunner::run_line(const std::string& raw, int number) {
             if (rest.empty()) return invalid("file needs a path");
             fe_.queue_file(unquote(rest).value_or(rest));
         } else if (verb == "cancel") {
-            if (rest.empty()) fe_.queue_cancel();
-            else if (rest == "answer") fe_.queue_answer_cancel();
-            else if (rest == "click") fe_.queue_pick_cancel();
-            else return invalid("cancel takes nothing, \"answer\" or \"click\"");
+            if (rest.empty())
+                fe_.queue_cancel();
+            else if (rest == "answer")
+                fe_.queue_answer_cancel();
+            else if (rest == "click")
+                fe_.queue_pick_cancel();
+            else
+                return invalid("cancel takes nothing, \"answer\" or \"click\"");
         } else if (verb == "answer") {
             fe_.queue_answer({unquote(rest).value_or(rest)});
         } else if (verb == "button") {
@@ -230,9 +236,12 @@ void ScriptRunner::set(const std::string& tag, const std::string& property, cons
     }
     if (control && p == "value") {
         double v = 0;
-        if (value.empty()) rt::user_sets_control(h, rt::Value());
-        else if (parse_number(value, v)) rt::user_sets_control(h, rt::Value(v));
-        else throw rt::Error("A control's Value is a number.");
+        if (value.empty())
+            rt::user_sets_control(h, rt::Value());
+        else if (parse_number(value, v))
+            rt::user_sets_control(h, rt::Value(v));
+        else
+            throw rt::Error("A control's Value is a number.");
         return;
     }
     if (quoted) {
@@ -240,8 +249,10 @@ void ScriptRunner::set(const std::string& tag, const std::string& property, cons
         return;
     }
     rt::Matrix m = rt::str2num(value);
-    if (m.size() > 0) rt::set(h, property, rt::Value(m));
-    else rt::set(h, property, rt::Value(value));
+    if (m.size() > 0)
+        rt::set(h, property, rt::Value(m));
+    else
+        rt::set(h, property, rt::Value(value));
 }
 
 void ScriptRunner::get(const std::string& tag, const std::string& property) {
@@ -264,14 +275,16 @@ void ScriptRunner::print(const std::string& expr) {
     int nargout = declared_outputs(e.name);
     auto special = [](rt::Special s) -> rt::Value {
         switch (s) {
-        case rt::Special::Gca: return rt::Value(rt::gca());
-        case rt::Special::Gcf: return rt::Value(rt::gcf());
-        default: return rt::Value(rt::Matrix(0, 0));
+            case rt::Special::Gca:
+                return rt::Value(rt::gca());
+            case rt::Special::Gcf:
+                return rt::Value(rt::gcf());
+            default:
+                return rt::Value(rt::Matrix(0, 0));
         }
     };
     rt::List outputs = rt::evaluate(e, nargout, rt::feval_any, special);
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        out(format_value("out" + std::to_string(i + 1), outputs[i]));
+    for (std::size_t i = 0; i < outputs.size(); ++i) out(format_value("out" + std::to_string(i + 1), outputs[i]));
 }
 
 void ScriptRunner::describe_axes() {
@@ -286,8 +299,8 @@ void ScriptRunner::describe_axes() {
     rt::Matrix lim = rt::axis(ax);
     std::string head = "axes";
     if (!a.tag.empty()) head += " " + a.tag;
-    head += ": limits " + vec_text({lim(0, 0), lim(0, 1), lim(0, 2), lim(0, 3)}) + ", hold " +
-            (a.hold ? "on" : "off") + ", equal " + (a.equal ? "on" : "off");
+    head += ": limits " + vec_text({lim(0, 0), lim(0, 1), lim(0, 2), lim(0, 3)}) + ", hold " + (a.hold ? "on" : "off") +
+            ", equal " + (a.equal ? "on" : "off");
     if (a.title != 0) head += ", title '" + rt::get_text(a.title, "String") + "'";
     out(head + ", " + std::to_string(a.children.size()) + " children\n");
     for (rt::Handle c : a.children) {
@@ -295,29 +308,30 @@ void ScriptRunner::describe_axes() {
         if (const auto view = g.line_view(c)) {
             const rt::LineLook& l = *view->look;
             s += std::string("line marker ") + rt::marker_name(l.marker) + ", color " + color_text(l.color) +
-                 ", edge " + colorspec_text(l.marker_edge) + ", face " + colorspec_text(l.marker_face) +
-                 ", size " + number_text(l.marker_size) + ", style " + rt::get_text(c, "LineStyle") +
-                 ", width " + number_text(l.line_width) + ", x " +
-                 vec_text(std::vector<double>(view->x.begin(), view->x.end())) + ", y " +
-                 vec_text(std::vector<double>(view->y.begin(), view->y.end()));
+                 ", edge " + colorspec_text(l.marker_edge) + ", face " + colorspec_text(l.marker_face) + ", size " +
+                 number_text(l.marker_size) + ", style " + rt::get_text(c, "LineStyle") + ", width " +
+                 number_text(l.line_width) + ", x " + vec_text(std::vector<double>(view->x.begin(), view->x.end())) +
+                 ", y " + vec_text(std::vector<double>(view->y.begin(), view->y.end()));
             out(s + "\n");
             continue;
         }
         const rt::GraphicsObject& o = g.object(c);
         switch (o.type) {
-        case rt::ObjectType::Text: {
-            const auto& t = static_cast<const rt::TextObject&>(o);
-            s += "text '" + rt::get_text(c, "String") + "' at " + vec_text({t.x, t.y}) + ", size " +
-                 number_text(t.font_size) + ", color " + color_text(t.color);
-            break;
-        }
-        case rt::ObjectType::Patch: {
-            const auto& p = static_cast<const rt::PatchObject&>(o);
-            s += "patch " + std::to_string(p.faces.size()) + " faces, face " + colorspec_text(p.face_color) +
-                 ", edge " + colorspec_text(p.edge_color);
-            break;
-        }
-        default: s += rt::type_name(o.type); break;
+            case rt::ObjectType::Text: {
+                const auto& t = static_cast<const rt::TextObject&>(o);
+                s += "text '" + rt::get_text(c, "String") + "' at " + vec_text({t.x, t.y}) + ", size " +
+                     number_text(t.font_size) + ", color " + color_text(t.color);
+                break;
+            }
+            case rt::ObjectType::Patch: {
+                const auto& p = static_cast<const rt::PatchObject&>(o);
+                s += "patch " + std::to_string(p.faces.size()) + " faces, face " + colorspec_text(p.face_color) +
+                     ", edge " + colorspec_text(p.edge_color);
+                break;
+            }
+            default:
+                s += rt::type_name(o.type);
+                break;
         }
         out(s + "\n");
     }

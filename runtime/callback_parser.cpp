@@ -94,9 +94,12 @@ private:
         Expression e;
         e.kind = Expression::Kind::Special;
         if (!call_follows) {
-            if (name == "gca") e.special = Special::Gca;
-            else if (name == "gcf") e.special = Special::Gcf;
-            else if (name == "gcbo") e.special = Special::Gcbo;
+            if (name == "gca")
+                e.special = Special::Gca;
+            else if (name == "gcf")
+                e.special = Special::Gcf;
+            else if (name == "gcbo")
+                e.special = Special::Gcbo;
             if (e.special != Special::None) return e;
             pos_ = start;
             return literal(Value(number()));  // Inf, NaN; anything else is refused
@@ -143,8 +146,10 @@ private:
         const std::size_t start = pos_;
         while (!at_end()) {
             const char c = text_[pos_];
-            if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-') ++pos_;
-            else break;
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-')
+                ++pos_;
+            else
+                break;
         }
         const auto row = parse_number_line(text_.substr(start, pos_ - start));
         if (pos_ == start || !row || row->size() != 1) refuse();
@@ -191,11 +196,16 @@ private:
 
 std::string special_name(Special s) {
     switch (s) {
-        case Special::Gca: return "gca";
-        case Special::Gcf: return "gcf";
-        case Special::Gcbo: return "gcbo";
-        case Special::GuidataGcbo: return "guidata(gcbo)";
-        case Special::None: break;
+        case Special::Gca:
+            return "gca";
+        case Special::Gcf:
+            return "gcf";
+        case Special::Gcbo:
+            return "gcbo";
+        case Special::GuidataGcbo:
+            return "guidata(gcbo)";
+        case Special::None:
+            break;
     }
     return "";
 }
@@ -213,8 +223,10 @@ namespace {
 
 Value argument_value(const Expression& e, const NamedCaller& call_by_name, const SpecialValue& special) {
     switch (e.kind) {
-        case Expression::Kind::Literal: return e.value;
-        case Expression::Kind::Special: return special(e.special);
+        case Expression::Kind::Literal:
+            return e.value;
+        case Expression::Kind::Special:
+            return special(e.special);
         case Expression::Kind::Call: {
             const List out = evaluate(e, 1, call_by_name, special);
             if (out.empty() || out[0].is_none()) errors::unassigned(e.name);

@@ -25,7 +25,7 @@ enum class Special { None, Gca, Gcf, Gcbo, GuidataGcbo };
 std::string special_name(Special s);
 
 struct CallbackArg {
-    Value value;                     // a literal (when special is None)
+    Value value;  // a literal (when special is None)
     Special special = Special::None;
     bool is_special() const { return special != Special::None; }
 };

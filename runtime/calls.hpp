@@ -285,7 +285,7 @@ struct Signature<R (C::*)(P...) const noexcept> : Signature<R (*)(P...)> {};
 template <class R, class C, class... P>
 struct Signature<R (C::*)(P...)> : Signature<R (*)(P...)> {};
 template <class F>
-    requires requires { &F::operator(); }
+requires requires { &F::operator(); }
 struct Signature<F> : Signature<decltype(&F::operator())> {};
 
 // A parameter the caller must give: one that cannot stand for an absent input
@@ -369,8 +369,10 @@ FunctionEntry make_entry(const std::string& name, int nin, int nout, Fn fn, std:
     if (needed > value_params)
         throw std::logic_error("make_entry(" + name + "): more inputs declared than the routine takes");
     std::size_t required = 0;
-    if constexpr (with_nargout) required = detail::inputs_required_after_nargout(Params{});
-    else required = detail::inputs_required(Params{});
+    if constexpr (with_nargout)
+        required = detail::inputs_required_after_nargout(Params{});
+    else
+        required = detail::inputs_required(Params{});
     if (needed < required)
         throw std::logic_error("make_entry(" + name + "): fewer inputs declared than the routine needs");
     FunctionEntry e;

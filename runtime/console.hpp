@@ -24,7 +24,7 @@ public:
         if (echo_enabled()) emit(std::string_view(text, N - 1));
     }
     template <class MakeText>
-        requires std::invocable<MakeText&>
+    requires std::invocable<MakeText&>
     void echo(MakeText&& make) {
         if (echo_enabled()) emit(make());
     }

@@ -126,8 +126,7 @@ Matrix elementwise(const std::vector<Matrix>& args, const std::function<double(c
     Matrix out(rows, cols);
     std::vector<double> v(args.size());
     for (Index i = 0; i < out.size(); ++i) {
-        for (std::size_t a = 0; a < args.size(); ++a)
-            v[a] = args[a].size() == 1 ? args[a](0, 0) : args[a].data()[i];
+        for (std::size_t a = 0; a < args.size(); ++a) v[a] = args[a].size() == 1 ? args[a](0, 0) : args[a].data()[i];
         out.data()[i] = f(v);
     }
     return out;

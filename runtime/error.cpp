@@ -15,9 +15,7 @@ void unassigned(const std::string& name) {
     throw Error("Undefined function or variable '" + name + "'.");
 }
 
-void unequal_rows() {
-    throw Error("All rows in the bracketed expression must have the same number of columns.");
-}
+void unequal_rows() { throw Error("All rows in the bracketed expression must have the same number of columns."); }
 
 void unequal_heights() {
     throw Error("All matrices on a row in the bracketed expression must have the same number of rows.");

@@ -141,7 +141,11 @@ std::optional<OpenMode> parse_mode(const std::string& mode) {
 }  // namespace
 
 File::File(std::FILE* f, std::filesystem::path path, bool text_mode)
-    : f_(f), path_(std::move(path)), text_mode_(text_mode), open_(true), exceptions_at_open_(std::uncaught_exceptions()) {}
+    : f_(f),
+      path_(std::move(path)),
+      text_mode_(text_mode),
+      open_(true),
+      exceptions_at_open_(std::uncaught_exceptions()) {}
 
 std::optional<File> File::open(const std::filesystem::path& path, const std::string& mode) {
     const std::optional<OpenMode> how = parse_mode(mode);
@@ -198,7 +202,8 @@ std::optional<File> File::open_replacement(const std::filesystem::path& path, co
                                            bool exists, bool append, bool text) {
     namespace fs = std::filesystem;
     const fs::path folder = target.parent_path();
-    std::string temp = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temp =
+        ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     give_permissions(fd, target, exists);
@@ -271,7 +276,8 @@ bool File::fill(std::size_t at_least) {
         pos_ = 0;
     }
     if (at_least > cap_ || cap_ == 0) {
-        std::size_t want = std::max(at_least, cap_ == 0 ? std::min<std::size_t>(kChunk, size_hint_.value_or(kChunk) + 1) : 2 * cap_);
+        std::size_t want =
+            std::max(at_least, cap_ == 0 ? std::min<std::size_t>(kChunk, size_hint_.value_or(kChunk) + 1) : 2 * cap_);
         want = std::max<std::size_t>(want, 4096);
         auto bigger = std::make_unique_for_overwrite<char[]>(want);
         // The reads fill every page of it at once.

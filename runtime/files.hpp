@@ -103,9 +103,9 @@ private:
     bool release(bool commit) noexcept;
 
     std::FILE* f_ = nullptr;
-    std::filesystem::path path_;     // as the caller named it
-    std::filesystem::path target_;   // what a commit replaces (links followed)
-    std::filesystem::path temp_;     // empty: written directly, or reading
+    std::filesystem::path path_;    // as the caller named it
+    std::filesystem::path target_;  // what a commit replaces (links followed)
+    std::filesystem::path temp_;    // empty: written directly, or reading
     bool text_mode_ = false;
     bool open_ = false;
     bool reading_ = false;

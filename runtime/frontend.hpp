@@ -16,7 +16,7 @@ struct FileChoice {
 };
 
 struct Pick {
-    double x = 0;    // data units of the current axes
+    double x = 0;  // data units of the current axes
     double y = 0;
     int button = 1;  // 1 left, 2 middle, 3 right
 };
@@ -34,8 +34,7 @@ public:
     virtual void errordlg(const std::string& text, const std::string& title) = 0;
     // The chosen button's text; an empty text when the dialog was closed.
     virtual std::string questdlg(const std::string& question, const std::string& title,
-                                 const std::vector<std::string>& buttons,
-                                 const std::string& default_button) = 0;
+                                 const std::vector<std::string>& buttons, const std::string& default_button) = 0;
     // One answer per prompt; nullopt after Cancel.
     virtual std::optional<std::vector<std::string>> inputdlg(const std::vector<std::string>& prompts,
                                                              const std::string& title,

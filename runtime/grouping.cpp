@@ -123,8 +123,7 @@ MultiGroupIndex mgrp2idx(const Value& group, Index rows, const std::string& sepa
     std::vector<GroupIndex> vars;
     for (const Value& v : variables_of(group)) {
         vars.push_back(grp2idx(v));
-        if (vars.back().index.rows() != rows)
-            throw Error("Every grouping variable must have one value for each row.");
+        if (vars.back().index.rows() != rows) throw Error("Every grouping variable must have one value for each row.");
     }
 
     // The group numbers of row r in every variable; nullopt when one is
@@ -193,8 +192,7 @@ GroupStatistics grpstats(const Matrix& x_in, const Value& group) {
     }
     for (Index gi = 0; gi < ng; ++gi) {
         const double n = count(gi, 0);
-        for (Index c = 0; c < p; ++c)
-            s.sem(gi, c) = n > 1 ? std::sqrt(s.sem(gi, c) / (n - 1)) / std::sqrt(n) : 0.0;
+        for (Index c = 0; c < p; ++c) s.sem(gi, c) = n > 1 ? std::sqrt(s.sem(gi, c) / (n - 1)) / std::sqrt(n) : 0.0;
     }
     s.counts = count.replicate(1, p);
     return s;

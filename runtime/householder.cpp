@@ -27,7 +27,8 @@ constexpr Index panel_width = 48;
 template <typename Body>
 void by_columns(Index rows, Index cols, Index depth, const Body& body) {
     constexpr double parallel_work = 2e6;  // multiply-adds worth the threads
-    if (cols < 64 || static_cast<double>(rows) * static_cast<double>(cols) * static_cast<double>(depth) < parallel_work) {
+    if (cols < 64 ||
+        static_cast<double>(rows) * static_cast<double>(cols) * static_cast<double>(depth) < parallel_work) {
         body(0, cols);
         return;
     }

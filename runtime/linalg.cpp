@@ -419,7 +419,8 @@ EigSym eig_cov(const Eigen::Ref<const Matrix>& x) {
     }
     Matrix vectors = large_matrix(p, p);
     multiply_into(vectors.rightCols(r), xc.transpose(), u);
-    for (Index j = 0; j < r; ++j) vectors.col(p - r + j) /= std::sqrt(static_cast<double>(n - 1) * values[static_cast<std::size_t>(p - r + j)]);
+    for (Index j = 0; j < r; ++j)
+        vectors.col(p - r + j) /= std::sqrt(static_cast<double>(n - 1) * values[static_cast<std::size_t>(p - r + j)]);
     // The null space: the columns that complete the kept vectors to an
     // orthonormal basis in a Householder QR factorisation of them.
     if (r < p) {

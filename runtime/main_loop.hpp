@@ -17,8 +17,7 @@ using FevalFn = std::function<List(int nargout, const List& args)>;
 // hooks, calls the figure module once without inputs, runs `script` (user
 // events), then the terminate hooks. Errors of the start-up call or the script go to the
 // console; returns 0, or 1 when start-up or the script failed.
-int run_headless(const FevalFn& figure_module, const RegistrationRecord& record,
-                 const std::function<void()>& script);
+int run_headless(const FevalFn& figure_module, const RegistrationRecord& record, const std::function<void()>& script);
 
 // What a program offers playback and its generated main(): its name, its
 // figure module and its registration record. A program that joins the build

@@ -6,8 +6,7 @@
 
 namespace rt {
 
-int run_headless(const FevalFn& figure_module, const RegistrationRecord& record,
-                 const std::function<void()>& script) {
+int run_headless(const FevalFn& figure_module, const RegistrationRecord& record, const std::function<void()>& script) {
     make_cut_writes_fail();
     install_record(&record);
     int status = 0;

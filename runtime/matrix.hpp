@@ -19,7 +19,7 @@ Matrix scalar(double v);
 bool is_vector(const Matrix& x);
 
 // Checked 1-based indexing; an index out of range throws errors::index_out_of_range.
-double& at(Matrix& x, Index i);                 // linear, column order
+double& at(Matrix& x, Index i);  // linear, column order
 double at(const Matrix& x, Index i);
 double& at(Matrix& x, Index row, Index col);
 double at(const Matrix& x, Index row, Index col);

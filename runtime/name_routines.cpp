@@ -8,8 +8,8 @@ namespace rt {
 
 bool iskeyword(const std::string& s) {
     static const std::array<const char*, 20> words = {
-        "break", "case", "catch", "classdef", "continue", "else", "elseif", "end", "for", "function",
-        "global", "if", "otherwise", "parfor", "persistent", "return", "spmd", "switch", "try", "while"};
+        "break",  "case", "catch",     "classdef", "continue",   "else",   "elseif", "end",    "for", "function",
+        "global", "if",   "otherwise", "parfor",   "persistent", "return", "spmd",   "switch", "try", "while"};
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return s == w; });
 }
 

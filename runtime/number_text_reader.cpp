@@ -41,8 +41,11 @@ struct Piece {
 // The lines of a piece: its LFs and the CRs without an LF after them.
 std::size_t count_lines(const char* begin, const char* end) {
     std::size_t n = 0;
-    for (const char* q = begin; (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q)))) != nullptr; ++q) ++n;
-    for (const char* q = begin; (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<std::size_t>(end - q)))) != nullptr; ++q)
+    for (const char* q = begin;
+         (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(end - q)))) != nullptr; ++q)
+        ++n;
+    for (const char* q = begin;
+         (q = static_cast<const char*>(std::memchr(q, '\r', static_cast<std::size_t>(end - q)))) != nullptr; ++q)
         if (q + 1 == end || q[1] != '\n') ++n;
     return n;
 }
@@ -170,7 +173,9 @@ private:
                 if (pieces_.size() == n) pieces_.emplace_back();
                 Piece& piece = pieces_[n];
                 piece.begin = from;
-                piece.end = static_cast<std::size_t>(cut - from) <= split_.piece ? cut : cut_after(from + split_.piece - 1, cut, true);
+                piece.end = static_cast<std::size_t>(cut - from) <= split_.piece
+                                ? cut
+                                : cut_after(from + split_.piece - 1, cut, true);
                 from = piece.end;
             }
             // Each piece gets room for as many rows as it can hold: no more
@@ -187,7 +192,8 @@ private:
             }
             if (room > cap_rows_) grow(std::max(2 * cap_rows_, room));
             if ((room - rows_) * sizeof(double) >= kPresentAtLeast)
-                for (std::size_t c = 0; c < cols_; ++c) make_present(data_ + c * cap_rows_ + rows_, (room - rows_) * sizeof(double));
+                for (std::size_t c = 0; c < cols_; ++c)
+                    make_present(data_ + c * cap_rows_ + rows_, (room - rows_) * sizeof(double));
             const std::size_t cols = cols_, stride = cap_rows_;
             double* const store = data_;
             parallel_for(static_cast<Index>(n), 1, [&](Index b, Index e) {
@@ -201,7 +207,8 @@ private:
                 const Piece& piece = pieces_[taken++];
                 if (piece.first_row != rows_)
                     for (std::size_t c = 0; c < cols_; ++c)
-                        std::memmove(data_ + c * cap_rows_ + rows_, data_ + c * cap_rows_ + piece.first_row, piece.rows * sizeof(double));
+                        std::memmove(data_ + c * cap_rows_ + rows_, data_ + c * cap_rows_ + piece.first_row,
+                                     piece.rows * sizeof(double));
                 rows_ += piece.rows;
                 line_no_ += piece.lines;
                 if (piece.stop != nullptr) {
@@ -234,31 +241,33 @@ private:
                 push(col, v);
                 return true;
             })) {
-            case LineItem::Number:  // never: every number is taken
-                break;
-            case LineItem::OutOfView:
-                if (!last_) break;
-                // The end of the file: a first line of blanks is still a row.
-                if (!line_scan.bare()) end_row(line_scan.count);
-                else if (rows_ == 0 && consumed() > start) end_row(0);
-                return false;
-            case LineItem::LineEnd:
-                if (line_scan.bare() && rows_ > 0) return false;  // a blank line ends the reading
-                line_end();
-                end_row(line_scan.count);
-                return true;
-            case LineItem::Comment: {
-                skip_comment();
-                const bool more = p_ != end_;
-                if (more) line_end();
-                // A line holding only a comment gives no row.
-                if (!line_scan.bare()) end_row(line_scan.count);
-                return more;
-            }
-            case LineItem::EmptyField:
-                fail("an empty field between two commas.");
-            case LineItem::NotNumber:
-                bad_token();
+                case LineItem::Number:  // never: every number is taken
+                    break;
+                case LineItem::OutOfView:
+                    if (!last_) break;
+                    // The end of the file: a first line of blanks is still a row.
+                    if (!line_scan.bare())
+                        end_row(line_scan.count);
+                    else if (rows_ == 0 && consumed() > start)
+                        end_row(0);
+                    return false;
+                case LineItem::LineEnd:
+                    if (line_scan.bare() && rows_ > 0) return false;  // a blank line ends the reading
+                    line_end();
+                    end_row(line_scan.count);
+                    return true;
+                case LineItem::Comment: {
+                    skip_comment();
+                    const bool more = p_ != end_;
+                    if (more) line_end();
+                    // A line holding only a comment gives no row.
+                    if (!line_scan.bare()) end_row(line_scan.count);
+                    return more;
+                }
+                case LineItem::EmptyField:
+                    fail("an empty field between two commas.");
+                case LineItem::NotNumber:
+                    bad_token();
             }
         }
     }
@@ -275,7 +284,8 @@ private:
         const char* q = p_;
         while (q != end_ && !ends_number_token(*q) && q - p_ <= static_cast<std::ptrdiff_t>(kMaxNumberToken)) ++q;
         const std::string_view token(p_, static_cast<std::size_t>(q - p_));
-        if (scan_number(token).length > kMaxNumberToken) fail(quoted_excerpt(token) + " is longer than " + std::to_string(kMaxNumberToken) + " characters.");
+        if (scan_number(token).length > kMaxNumberToken)
+            fail(quoted_excerpt(token) + " is longer than " + std::to_string(kMaxNumberToken) + " characters.");
         fail(quoted_excerpt(token) + " is not a number.");
     }
 
@@ -343,7 +353,7 @@ private:
     File& file_;
     const std::filesystem::path& path_;
     const NumberFileSplit split_;
-    std::vector<Piece> pieces_;  // kept from block to block with their memory
+    std::vector<Piece> pieces_;   // kept from block to block with their memory
     const char* base_ = nullptr;  // the start of the view, where the file stands
     const char* p_ = nullptr;
     const char* end_ = nullptr;
@@ -361,7 +371,9 @@ private:
 
 }  // namespace
 
-std::optional<Matrix> read_number_file(const std::filesystem::path& path) { return read_number_file(path, NumberFileSplit{}); }
+std::optional<Matrix> read_number_file(const std::filesystem::path& path) {
+    return read_number_file(path, NumberFileSplit{});
+}
 
 std::optional<Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split) {
     std::optional<File> file = File::open(path, "r");

@@ -48,9 +48,12 @@ Matrix pdist(const Matrix& x, const std::string& metric, const Matrix& param) {
 Matrix squareform(const Matrix& y, const std::string& direction) {
     const bool square = y.rows() == y.cols() && y.rows() > 1;
     bool to_matrix = !square;
-    if (direction == "tomatrix") to_matrix = true;
-    else if (direction == "tovector") to_matrix = false;
-    else if (!direction.empty()) throw Error("The direction must be \"tomatrix\" or \"tovector\".");
+    if (direction == "tomatrix")
+        to_matrix = true;
+    else if (direction == "tovector")
+        to_matrix = false;
+    else if (!direction.empty())
+        throw Error("The direction must be \"tomatrix\" or \"tovector\".");
 
     if (to_matrix) {
         if (y.size() > 0 && !is_vector(y)) throw Error("The distances must be a vector.");

@@ -122,8 +122,7 @@ int thread_count(int processors, const char* setting) {
         const std::string_view text(setting);
         int asked = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), asked);
-        if (error == std::errc() && end == text.data() + text.size() && asked >= 1 && asked <= most_asked)
-            return asked;
+        if (error == std::errc() && end == text.data() + text.size() && asked >= 1 && asked <= most_asked) return asked;
     }
     return std::clamp(processors, 1, most_by_default);
 }

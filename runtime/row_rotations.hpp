@@ -21,8 +21,8 @@ struct RotationChain {
 
 // Rows [begin, end) of the column-major n x n matrix q through every chain
 // in order, with two entries to a register.
-void rotate_rows(double* q, Index n, Index begin, Index end, const std::vector<RotationChain>& chains,
-                 const double* cs, const double* ss);
+void rotate_rows(double* q, Index n, Index begin, Index end, const std::vector<RotationChain>& chains, const double* cs,
+                 const double* ss);
 
 // True when the processor runs rotate_rows_avx2.
 bool avx2_rotations_available();

@@ -57,10 +57,9 @@ public:
     std::optional<FileChoice> uiputfile(const std::string& filter, const std::string& title) override;
     void msgbox(const std::string& text, const std::string& title) override;
     void errordlg(const std::string& text, const std::string& title) override;
-    std::string questdlg(const std::string& question, const std::string& title,
-                         const std::vector<std::string>& buttons, const std::string& default_button) override;
-    std::optional<std::vector<std::string>> inputdlg(const std::vector<std::string>& prompts,
-                                                     const std::string& title,
+    std::string questdlg(const std::string& question, const std::string& title, const std::vector<std::string>& buttons,
+                         const std::string& default_button) override;
+    std::optional<std::vector<std::string>> inputdlg(const std::vector<std::string>& prompts, const std::string& title,
                                                      const std::vector<std::string>& defaults) override;
     std::optional<Pick> ginput() override;
     void prompt(const std::string& text) override { prompts_.push_back(text); }

@@ -24,8 +24,7 @@ Matrix var_along(const Matrix& x, double w, std::optional<double> dim) {
     const bool by_column = *dim == 1;
     const Index slices = by_column ? x.cols() : x.rows();
     Matrix out = by_column ? Matrix(1, slices) : Matrix(slices, 1);
-    for (Index i = 0; i < slices; ++i)
-        out(i) = by_column ? var(x.col(i), w)(0, 0) : var(x.row(i), w)(0, 0);
+    for (Index i = 0; i < slices; ++i) out(i) = by_column ? var(x.col(i), w)(0, 0) : var(x.row(i), w)(0, 0);
     return out;
 }
 
@@ -69,11 +68,10 @@ void register_statistics_routines(Catalogue& c) {
     c.add(make_entry("tinv", 2, 1, [](const Matrix& p, const Matrix& v) {
         return elementwise({p, v}, [](const std::vector<double>& a) { return tinv(a[0], a[1]); });
     }));
-    c.add(make_entry("norminv", 3, 1,
-                     [](const Matrix& p, std::optional<Matrix> mu, std::optional<Matrix> sigma) {
-                         return elementwise({p, or_default(mu, 0), or_default(sigma, 1)},
-                                            [](const std::vector<double>& a) { return norminv(a[0], a[1], a[2]); });
-                     }));
+    c.add(make_entry("norminv", 3, 1, [](const Matrix& p, std::optional<Matrix> mu, std::optional<Matrix> sigma) {
+        return elementwise({p, or_default(mu, 0), or_default(sigma, 1)},
+                           [](const std::vector<double>& a) { return norminv(a[0], a[1], a[2]); });
+    }));
     c.add(make_entry("distchck", -2, -2, &distchck, {"nparms"}));
 
     c.add(make_entry("var", 3, 1,
@@ -100,16 +98,15 @@ void register_statistics_routines(Catalogue& c) {
                           UniqueInOrder u = uniquep(texts_of(s));
                           return std::make_tuple(Value(list_of(u.values)), u.first, u.index);
                       })}));
-    c.add(make_entry(
-        "stats/private/mgrp2idx", 3, 3,
-        [](const Value& group, double rows, std::optional<std::string> separator) {
-            if (rows < 0 || rows != std::floor(rows)) errors::wrong_kind("a whole number");
-            MultiGroupIndex g = mgrp2idx(group, static_cast<Index>(rows), separator.value_or("\n"));
-            List names;
-            for (const auto& per_group : g.names) names.emplace_back(list_of(per_group));
-            return std::make_tuple(g.index, Value(list_of(g.labels)), Value(names));
-        },
-        {"group", "rows"}));
+    c.add(make_entry("stats/private/mgrp2idx", 3, 3,
+                     [](const Value& group, double rows, std::optional<std::string> separator) {
+                         if (rows < 0 || rows != std::floor(rows)) errors::wrong_kind("a whole number");
+                         MultiGroupIndex g = mgrp2idx(group, static_cast<Index>(rows), separator.value_or("\n"));
+                         List names;
+                         for (const auto& per_group : g.names) names.emplace_back(list_of(per_group));
+                         return std::make_tuple(g.index, Value(list_of(g.labels)), Value(names));
+                     },
+                     {"group", "rows"}));
 }
 
 }  // namespace rt

@@ -216,8 +216,7 @@ std::string format_number(const Conversion& c, int width, int precision, double 
         } else if (std::abs(v) < 9.2e18) {
             std::string flags = c.flags;
             if (unsigned_conv) {
-                return c_format_int(spec_text(c, flags, width, precision, "ll", conv),
-                                    static_cast<long long>(v));
+                return c_format_int(spec_text(c, flags, width, precision, "ll", conv), static_cast<long long>(v));
             }
             return c_format_int(spec_text(c, flags, width, precision, "ll", 'd'), static_cast<long long>(v));
         } else {
@@ -342,7 +341,8 @@ constexpr std::uint64_t digit_scale[] = {1, 10, 100, 1000, 10000, 100000, 100000
     x <<= 8 * (8 - n);  // the digits to the top, zeros before them
     x = x * 10 + (x >> 8);
     x = (((x & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+         (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
     return {n, x & 0xFFFFFFFF};
 }
 
@@ -454,7 +454,8 @@ ScannedNumber scan_number(std::string_view text) {
         const double inf = std::numeric_limits<double>::infinity();
         return {negative ? -inf : inf, static_cast<std::size_t>(p + 3 - start)};
     }
-    if (word_at(p, end, "nan")) return {std::numeric_limits<double>::quiet_NaN(), static_cast<std::size_t>(p + 3 - start)};
+    if (word_at(p, end, "nan"))
+        return {std::numeric_limits<double>::quiet_NaN(), static_cast<std::size_t>(p + 3 - start)};
     return {};
 }
 
@@ -490,16 +491,16 @@ std::optional<std::vector<double>> parse_number_line(std::string_view line) {
             row.push_back(v);
             return true;
         })) {
-        case LineItem::LineEnd:  // inside the text, a line end counts as a blank
-            ++p;
-            break;
-        case LineItem::Number:  // every number is taken
-        case LineItem::Comment:
-        case LineItem::OutOfView:
-            return row;
-        case LineItem::EmptyField:
-        case LineItem::NotNumber:
-            return std::nullopt;
+            case LineItem::LineEnd:  // inside the text, a line end counts as a blank
+                ++p;
+                break;
+            case LineItem::Number:  // every number is taken
+            case LineItem::Comment:
+            case LineItem::OutOfView:
+                return row;
+            case LineItem::EmptyField:
+            case LineItem::NotNumber:
+                return std::nullopt;
         }
     }
 }

@@ -40,8 +40,7 @@ public:
         // Eigen leaves the columns alone for the identity (which keeps a -0),
         // so it ends a chain.
         if (rot.c() == 1.0 && rot.s() == 0.0) return;
-        if (chains_.empty() || chains_.back().first + chains_.back().count != k)
-            chains_.push_back({k, 0, cs_.size()});
+        if (chains_.empty() || chains_.back().first + chains_.back().count != k) chains_.push_back({k, 0, cs_.size()});
         ++chains_.back().count;
         cs_.push_back(rot.c());
         ss_.push_back(rot.s());

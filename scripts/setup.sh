@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libcairo2-dev libtiff-dev libeigen3-dev nlohmann-json3-dev
   libboost-math-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core time
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test, builds it
-# all once more with clang (-Wshadow, warnings as errors), then runs the same
-# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs the dependencies, checks the layout of the code, builds everything
+# and runs every test, builds it all once more with clang (-Wshadow, warnings
+# as errors), then runs the same suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 # Last, every libFuzzer target runs for 60 seconds (scripts/fuzz.sh).
 # SHAPES_SKIP_SANITIZERS=1 skips the second run, SHAPES_SKIP_FUZZ=1 the fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 bash scripts/setup.sh
+# The tree follows its .clang-format (tables of names are kept as laid out,
+# between "clang-format off" and "on").
+git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"

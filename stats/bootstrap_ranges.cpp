@@ -20,9 +20,7 @@ namespace detail {
 
 namespace {
 // Element i (1-based, computed as a double) of the sorted values.
-double pick(const rt::Matrix& sorted, double i) {
-    return sorted.data()[rt::checked_index(i, sorted.size()) - 1];
-}
+double pick(const rt::Matrix& sorted, double i) { return sorted.data()[rt::checked_index(i, sorted.size()) - 1]; }
 }  // namespace
 
 rt::Matrix bootstrap_summary(const rt::Matrix& distances, double alpha) {
@@ -159,18 +157,16 @@ rt::Matrix two_group_bootstrap(const rt::Matrix& data1, const rt::Matrix& data2,
 
 }  // namespace
 
-rt::Matrix pdistbootfull(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
-                         double alpha) {
+rt::Matrix pdistbootfull(const rt::Matrix& data1, const rt::Matrix& data2, double nboots, double alpha) {
     return two_group_bootstrap(data1, data2, nboots, alpha, full_consensus_mean, &fullpdist, nullptr);
 }
 
-rt::Matrix pdistbootshow2(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
-                          double alpha) {
+rt::Matrix pdistbootshow2(const rt::Matrix& data1, const rt::Matrix& data2, double nboots, double alpha) {
     return two_group_bootstrap(data1, data2, nboots, alpha, consensus_mean, &pdisthds2, nullptr);
 }
 
-rt::Matrix sbrdistbootshow(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
-                           double alpha, const ReplicateMeans& show) {
+rt::Matrix sbrdistbootshow(const rt::Matrix& data1, const rt::Matrix& data2, double nboots, double alpha,
+                           const ReplicateMeans& show) {
     return two_group_bootstrap(data1, data2, nboots, alpha, plain_mean, &pdistbc, show);
 }
 

@@ -19,12 +19,10 @@ namespace stats {
 using ReplicateMeans = std::function<void(const rt::Matrix& bmean1, const rt::Matrix& bmean2)>;
 
 // Means: consensus forms of getconsensuspcafull; distance: fullpdist.
-rt::Matrix pdistbootfull(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
-                         double alpha);
+rt::Matrix pdistbootfull(const rt::Matrix& data1, const rt::Matrix& data2, double nboots, double alpha);
 
 // Means: consensus forms of core::getconsensus; distance: pdisthds2.
-rt::Matrix pdistbootshow2(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
-                          double alpha);
+rt::Matrix pdistbootshow2(const rt::Matrix& data1, const rt::Matrix& data2, double nboots, double alpha);
 
 // Two pairs at once (groups 1-2 and 3-4, four draws per replicate in group
 // order), as pdistbootshow2. Elements 6-7: the range of the per-replicate
@@ -36,8 +34,8 @@ rt::Matrix pdistbootshow3(const rt::Matrix& data1, const rt::Matrix& data2, cons
 
 // Means: plain column means of SBR-registered samples; distance: pdistbc.
 // Both means of every replicate go to `show`, replicate by replicate.
-rt::Matrix sbrdistbootshow(const rt::Matrix& data1, const rt::Matrix& data2, double nboots,
-                           double alpha, const ReplicateMeans& show = {});
+rt::Matrix sbrdistbootshow(const rt::Matrix& data1, const rt::Matrix& data2, double nboots, double alpha,
+                           const ReplicateMeans& show = {});
 
 namespace detail {
 // The five-value summary of N distances (in any order) at level alpha.

@@ -27,8 +27,8 @@ rt::Matrix consensus_of_rows(rt::Matrix& t, Fit fit, bool normalised, bool turn_
     if (n == 0) rt::errors::index_out_of_range();  // no first specimen to start from
     if (!normalised) detail::normalise_rows(t);
 
-    const double threshold = fit == Fit::rotation ? 7.450580596923829e-10
-                                                  : 1.4901161193847656e-08 * static_cast<double>(m - 1) / 2;
+    const double threshold =
+        fit == Fit::rotation ? 7.450580596923829e-10 : 1.4901161193847656e-08 * static_cast<double>(m - 1) / 2;
     rt::Matrix xref = t.row(0);
     rt::Matrix xrefold(1, m);
     double xd = 1, before = 1;
@@ -80,13 +80,9 @@ ConsensusPca consensus(const rt::Matrix& input, Fit fit) {
 
 }  // namespace
 
-ConsensusPca getconsensuspca(const rt::Matrix& x) {
-    return consensus(x, Fit::rotation);
-}
+ConsensusPca getconsensuspca(const rt::Matrix& x) { return consensus(x, Fit::rotation); }
 
-ConsensusPca getconsensuspcafull(const rt::Matrix& x) {
-    return consensus(x, Fit::full);
-}
+ConsensusPca getconsensuspcafull(const rt::Matrix& x) { return consensus(x, Fit::full); }
 
 namespace detail {
 rt::Matrix consensus_pca_form_of_normalised(rt::Matrix& t) { return consensus_of_rows(t, Fit::rotation, true, false); }

@@ -226,20 +226,12 @@ rt::Matrix distances(const rt::Matrix& xref, const rt::Matrix& y, const rt::Matr
 
 }  // namespace
 
-rt::Matrix fullpdist(const rt::Matrix& xref, const rt::Matrix& x) {
-    return distances(xref, getfullpsup(x, xref), x);
-}
+rt::Matrix fullpdist(const rt::Matrix& xref, const rt::Matrix& x) { return distances(xref, getfullpsup(x, xref), x); }
 
-rt::Matrix pdisthds(const rt::Matrix& xref, const rt::Matrix& x) {
-    return distances(xref, core::getpsup(x, xref), x);
-}
+rt::Matrix pdisthds(const rt::Matrix& xref, const rt::Matrix& x) { return distances(xref, core::getpsup(x, xref), x); }
 
-rt::Matrix pdisthds2(const rt::Matrix& xref, const rt::Matrix& x) {
-    return pdisthds(xref, x);
-}
+rt::Matrix pdisthds2(const rt::Matrix& xref, const rt::Matrix& x) { return pdisthds(xref, x); }
 
-rt::Matrix pdistbc(const rt::Matrix& xref, const rt::Matrix& x) {
-    return distances(xref, x, x);
-}
+rt::Matrix pdistbc(const rt::Matrix& xref, const rt::Matrix& x) { return distances(xref, x, x); }
 
 }  // namespace stats

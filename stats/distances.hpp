@@ -35,8 +35,8 @@ public:
 private:
     friend class FpDistTo;
     rt::Index k_;
-    rt::Matrix z_;                   // 2(k - 1) x n: the contrasts of configuration i, x then y
-    std::vector<char> degenerate_;   // its landmarks all at one point
+    rt::Matrix z_;                  // 2(k - 1) x n: the contrasts of configuration i, x then y
+    std::vector<char> degenerate_;  // its landmarks all at one point
 };
 
 // fpdist(x1, x2) of many x1 against one x2: the Helmert rows and the
@@ -53,8 +53,8 @@ public:
 
 private:
     rt::Index k_;
-    bool degenerate_ = false;                 // x2's landmarks all at one point
-    std::vector<detail::HelmertRow> rows_;    // Helmert row i at i
+    bool degenerate_ = false;               // x2's landmarks all at one point
+    std::vector<detail::HelmertRow> rows_;  // Helmert row i at i
     rt::Matrix z2_;
 };
 

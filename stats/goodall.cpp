@@ -23,8 +23,7 @@ double squared_distances(const rt::Matrix& x, const rt::Matrix& ref) {
     return s;
 }
 
-rt::Matrix f_row(const rt::Matrix& x1, const rt::Matrix& x2, const rt::Matrix& x1ref,
-                 const rt::Matrix& x2ref) {
+rt::Matrix f_row(const rt::Matrix& x1, const rt::Matrix& x2, const rt::Matrix& x1ref, const rt::Matrix& x2ref) {
     const double n1 = static_cast<double>(x1.rows());
     const double n2 = static_cast<double>(x2.rows());
     const double lm = (static_cast<double>(x1.cols()) - 1) / 2;

@@ -9,17 +9,17 @@ namespace stats {
 
 // The results record; the fields keep the names they have by name.
 struct ManovaStats {
-    rt::Matrix W, B, T;           // within-group, between-group and total SSCP matrices
+    rt::Matrix W, B, T;                // within-group, between-group and total SSCP matrices
     double dfW = 0, dfB = 0, dfT = 0;  // n - g, g - 1, n - 1
-    rt::Matrix lambda;            // Wilks' lambda of each test s = 0, 1, ... (a column)
-    rt::Matrix chisq;             // Bartlett's chi-square of each test
-    rt::Matrix chisqdf;           // its degrees of freedom
-    rt::Matrix eigenval;          // the m eigenvalues of inv(W) B, largest first (a column)
-    rt::Matrix eigenvec;          // m x m canonical vectors in that order, v'Wv/(n - g) = 1, entries summing >= 0
-    rt::Matrix canon;             // n x m: the centred rows of X times eigenvec
-    rt::Matrix mdist;             // n x 1: squared Mahalanobis distance of each row from its group mean
-    rt::Matrix gmdist;            // g x g: squared Mahalanobis distances between the group means
-    std::vector<std::string> gnames;  // the group values in group order
+    rt::Matrix lambda;                 // Wilks' lambda of each test s = 0, 1, ... (a column)
+    rt::Matrix chisq;                  // Bartlett's chi-square of each test
+    rt::Matrix chisqdf;                // its degrees of freedom
+    rt::Matrix eigenval;               // the m eigenvalues of inv(W) B, largest first (a column)
+    rt::Matrix eigenvec;               // m x m canonical vectors in that order, v'Wv/(n - g) = 1, entries summing >= 0
+    rt::Matrix canon;                  // n x m: the centred rows of X times eigenvec
+    rt::Matrix mdist;                  // n x 1: squared Mahalanobis distance of each row from its group mean
+    rt::Matrix gmdist;                 // g x g: squared Mahalanobis distances between the group means
+    std::vector<std::string> gnames;   // the group values in group order
 
     rt::Record record() const;
 };

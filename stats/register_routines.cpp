@@ -41,8 +41,7 @@ void register_routines(rt::Catalogue& catalogue, const ReplicateMeans& show_mean
     catalogue.add(make_entry("getconsensuspca", 1, 2,
                              [](const Matrix& x) { return consensus_outputs(getconsensuspca(x)); }, {"x"}));
     catalogue.add(make_entry("getconsensuspcafull", 1, 2,
-                             [](const Matrix& x) { return consensus_outputs(getconsensuspcafull(x)); },
-                             {"x"}));
+                             [](const Matrix& x) { return consensus_outputs(getconsensuspcafull(x)); }, {"x"}));
     catalogue.add(make_entry("getfullpsup", 2, 1, &getfullpsup, {"x", "xref"}));
 
     catalogue.add(make_entry("fullpdist", 2, 1, &fullpdist, {"xref", "x"}));
@@ -63,14 +62,13 @@ void register_routines(rt::Catalogue& catalogue, const ReplicateMeans& show_mean
 
     catalogue.add(make_entry("pdistbootfull", 4, 1, &pdistbootfull, {"data1", "data2", "nboots", "alpha"}));
     catalogue.add(make_entry("pdistbootshow2", 4, 1, &pdistbootshow2, {"data1", "data2", "nboots", "alpha"}));
-    catalogue.add(make_entry("pdistbootshow3", 6, 1, &pdistbootshow3,
-                             {"data1", "data2", "data3", "data4", "nboots", "alpha"}));
-    catalogue.add(make_entry(
-        "sbrdistbootshow", 4, 1,
-        [show_means](const Matrix& data1, const Matrix& data2, double nboots, double alpha) {
-            return sbrdistbootshow(data1, data2, nboots, alpha, show_means);
-        },
-        {"data1", "data2", "nboots", "alpha"}));
+    catalogue.add(
+        make_entry("pdistbootshow3", 6, 1, &pdistbootshow3, {"data1", "data2", "data3", "data4", "nboots", "alpha"}));
+    catalogue.add(make_entry("sbrdistbootshow", 4, 1,
+                             [show_means](const Matrix& data1, const Matrix& data2, double nboots, double alpha) {
+                                 return sbrdistbootshow(data1, data2, nboots, alpha, show_means);
+                             },
+                             {"data1", "data2", "nboots", "alpha"}));
 }
 
 }  // namespace stats

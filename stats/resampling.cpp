@@ -12,9 +12,7 @@
 namespace stats {
 
 namespace detail {
-rt::Index draw_row_number(rt::Index l, double u) {
-    return rt::checked_index(std::ceil(static_cast<double>(l) * u), l);
-}
+rt::Index draw_row_number(rt::Index l, double u) { return rt::checked_index(std::ceil(static_cast<double>(l) * u), l); }
 }  // namespace detail
 
 rt::Matrix getboot(const rt::Matrix& x) {

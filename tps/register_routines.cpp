@@ -39,19 +39,16 @@ void register_routines(rt::Catalogue& c) {
     c.add(rt::make_entry("gettpsfile2", 1, 3,
                          [](std::optional<Value> cs) { return reader_outputs(gettpsfile2(is_one(cs))); }, {"cs"}));
     c.add(rt::make_entry("gettpsfilescale", 1, 3,
-                         [](std::optional<Value> cs) { return reader_outputs(gettpsfilescale(is_one(cs))); },
-                         {"cs"}));
-    c.add(rt::make_entry(
-        "maketps", 2, 1,
-        [](const std::string& fname, const Matrix& x) { return written(maketps(fname, x), fname); },
-        {"fname", "x"}));
+                         [](std::optional<Value> cs) { return reader_outputs(gettpsfilescale(is_one(cs))); }, {"cs"}));
+    c.add(rt::make_entry("maketps", 2, 1,
+                         [](const std::string& fname, const Matrix& x) { return written(maketps(fname, x), fname); },
+                         {"fname", "x"}));
     // The labels are accepted and not written.
-    c.add(rt::make_entry(
-        "maketps2", 3, 1,
-        [](const std::string& fname, const Matrix& x, std::optional<Value>) {
-            return written(maketps2(fname, x), fname);
-        },
-        {"fname", "x", "labels"}));
+    c.add(rt::make_entry("maketps2", 3, 1,
+                         [](const std::string& fname, const Matrix& x, std::optional<Value>) {
+                             return written(maketps2(fname, x), fname);
+                         },
+                         {"fname", "x", "labels"}));
 }
 
 }  // namespace tps

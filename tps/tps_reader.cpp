@@ -24,18 +24,18 @@ public:
     // True when c completes the keyword.
     bool feed(char c) {
         switch (state_) {
-        case 0:
-            if (c == 'l' || c == 'L') state_ = 1;
-            return false;
-        case 1:
-            if (optional_ && c == '=') return reset(true);
-            if (c == second_ || c == second_ - ('a' - 'A')) {
-                state_ = 2;
+            case 0:
+                if (c == 'l' || c == 'L') state_ = 1;
                 return false;
-            }
-            return reset(false);
-        default:
-            return reset(c == '=');
+            case 1:
+                if (optional_ && c == '=') return reset(true);
+                if (c == second_ || c == second_ - ('a' - 'A')) {
+                    state_ = 2;
+                    return false;
+                }
+                return reset(false);
+            default:
+                return reset(c == '=');
         }
     }
 
@@ -84,10 +84,10 @@ std::optional<std::string_view> keyword_of(std::string_view text, bool whole = t
 // The numbers of the line at the start of text, separated by blanks, up to
 // its line end (LF, CR LF or CR). `whole`: the file ends within text.
 struct LineScan {
-    bool complete = true;   // false: text ends before the line does
-    std::size_t end = 0;    // the line's length, its line end included
-    std::string_view bad;   // the first token that is not a number
-    bool nul = false;       // a NUL byte: not text
+    bool complete = true;  // false: text ends before the line does
+    std::size_t end = 0;   // the line's length, its line end included
+    std::string_view bad;  // the first token that is not a number
+    bool nul = false;      // a NUL byte: not text
 };
 
 template <class Take>
@@ -148,7 +148,8 @@ public:
     TpsSample read() {
         const Next first_key = advance(true, false);
         if (first_key == Next::three_d)
-            throw Refusal("The file " + name_ + " holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only 2-D "
+            throw Refusal("The file " + name_ +
+                          " holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only 2-D "
                           "landmarks can be analysed");
         if (first_key != Next::header)
             throw Refusal("The file " + name_ + " holds no LM= header: it is not a TPS file");
@@ -171,7 +172,8 @@ public:
         const auto m = static_cast<rt::Index>(labels_.size());
         const auto n = static_cast<rt::Index>(2 * k_);
         // The values were read record by record: row by row.
-        s.y = Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(values_.data(), m, n);
+        s.y = Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(values_.data(),
+                                                                                                       m, n);
         s.labels = std::move(labels_);
         s.curve_points = curve_values_ / 2;
         return s;
@@ -297,7 +299,8 @@ private:
                     break;
                 }
                 if (!scan.bad.empty())
-                    refuse(record, "holds " + rt::quoted_excerpt(scan.bad) + " among its coordinates, which is not a number");
+                    refuse(record,
+                           "holds " + rt::quoted_excerpt(scan.bad) + " among its coordinates, which is not a number");
                 pos += scan.end;
             }
             file_.skip(pos);

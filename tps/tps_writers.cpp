@@ -12,9 +12,9 @@ namespace {
 
 struct Layout {
     const char* mode;
-    const char* header;     // with k (and the blank text when it has %s)
+    const char* header;  // with k (and the blank text when it has %s)
     bool header_text;
-    const char* landmark;   // repeated over x1 y1 ... xk yk
+    const char* landmark;  // repeated over x1 y1 ... xk yk
     const char* closing;
     const char* last_line;
 };
@@ -30,8 +30,9 @@ bool write_tps(const std::filesystem::path& path, const rt::Matrix& x, const Lay
     const rt::Index k = x.cols() > 0 ? (x.cols() - 1) / 2 : 0;
     const rt::Value count(static_cast<double>(k));
     // The sample header's text: the first four characters of six blanks.
-    const std::vector<rt::Value> header_values =
-        layout.header_text ? std::vector<rt::Value>{count, rt::Value(std::string(4, ' '))} : std::vector<rt::Value>{count};
+    const std::vector<rt::Value> header_values = layout.header_text
+                                                     ? std::vector<rt::Value>{count, rt::Value(std::string(4, ' '))}
+                                                     : std::vector<rt::Value>{count};
     for (rt::Index i = 0; i < x.rows(); ++i) {
         f->printf(layout.header, header_values);
         f->printf(layout.landmark, {rt::Value(rt::Matrix(x.row(i).leftCols(2 * k)))});

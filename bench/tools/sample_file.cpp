@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
             for (int h = 2; h <= harmonics; ++h) r += c[h] * std::cos(h * a) + s[h] * std::sin(h * a);
             const double px = 1.3 * r * ca[static_cast<std::size_t>(j)] + 0.01 * normal();
             const double py = r * sa[static_cast<std::size_t>(j)] + 0.01 * normal();
-            std::snprintf(buf, sizeof buf, "%.8g %.8g ", size * (px * ct - py * st) + dx, size * (px * st + py * ct) + dy);
+            std::snprintf(buf, sizeof buf, "%.8g %.8g ", size * (px * ct - py * st) + dx,
+                          size * (px * st + py * ct) + dy);
             line += buf;
         }
         std::snprintf(buf, sizeof buf, "%.8g\n", size);

@@ -41,9 +41,8 @@ TEST(FormChecks, FindsTheFirstSpecimenWithoutASizeAndWhy) {
 TEST(FormChecks, SizesThatAreNumbersAboveZeroPass) {
     // Small and large but representable sizes, rows without cs, and a cs that
     // is not a number (the cs column takes no part in the size).
-    EXPECT_FALSE(core::first_row_without_size(rows({{1e-150, 0, 2e-150, 0, 0, 3e-150, 1},
-                                                     {1e150, 0, -1e150, 0, 0, 1e150, nan},
-                                                     {0, 0, 1, 0, 0, 1, 0}})));
+    EXPECT_FALSE(core::first_row_without_size(
+        rows({{1e-150, 0, 2e-150, 0, 0, 3e-150, 1}, {1e150, 0, -1e150, 0, 0, 1e150, nan}, {0, 0, 1, 0, 0, 1, 0}})));
     EXPECT_FALSE(core::first_row_without_size(rows({{0, 0, 1, 0, 0, 1}})));
     EXPECT_FALSE(core::first_row_without_size(rt::Matrix(0, 7)));
 }

@@ -33,13 +33,12 @@ rt::Matrix copies_sample() {
 // A sample of distinct shapes; `amount` scales their differences.
 rt::Matrix noisy_sample(double amount = 1) {
     rt::Matrix x(6, 11);
-    const double noise[6][10] = {
-        {0.05, -0.02, 0.01, 0.03, -0.04, 0.0, 0.02, -0.01, 0.0, 0.04},
-        {-0.03, 0.01, 0.04, -0.02, 0.0, 0.05, -0.01, 0.02, 0.03, 0.0},
-        {0.0, 0.0, -0.05, 0.01, 0.02, -0.03, 0.04, 0.0, -0.02, 0.01},
-        {0.02, 0.04, 0.0, -0.01, 0.03, 0.02, -0.04, 0.03, 0.01, -0.05},
-        {-0.01, -0.04, 0.02, 0.0, -0.02, 0.01, 0.0, -0.03, 0.05, 0.02},
-        {0.04, 0.02, -0.02, 0.05, 0.01, -0.01, 0.03, 0.04, -0.04, -0.02}};
+    const double noise[6][10] = {{0.05, -0.02, 0.01, 0.03, -0.04, 0.0, 0.02, -0.01, 0.0, 0.04},
+                                 {-0.03, 0.01, 0.04, -0.02, 0.0, 0.05, -0.01, 0.02, 0.03, 0.0},
+                                 {0.0, 0.0, -0.05, 0.01, 0.02, -0.03, 0.04, 0.0, -0.02, 0.01},
+                                 {0.02, 0.04, 0.0, -0.01, 0.03, 0.02, -0.04, 0.03, 0.01, -0.05},
+                                 {-0.01, -0.04, 0.02, 0.0, -0.02, 0.01, 0.0, -0.03, 0.05, 0.02},
+                                 {0.04, 0.02, -0.02, 0.05, 0.01, -0.01, 0.03, 0.04, -0.04, -0.02}};
     for (int i = 0; i < 6; ++i) {
         rt::Matrix r = form;
         for (int j = 0; j < 10; ++j) r(0, j) += amount * noise[i][j];
@@ -183,9 +182,7 @@ TEST(Getconsensus, CoordinateThresholdGrowsWithTheWidth) {
     EXPECT_FALSE(near(core::getconsensus(x).xpt, first_pass(x, true).xpt, 1e-12));
 }
 
-TEST(Getconsensus, EmptySampleIsAnIndexError) {
-    EXPECT_THROW(core::getconsensus(rt::Matrix(0, 11)), rt::Error);
-}
+TEST(Getconsensus, EmptySampleIsAnIndexError) { EXPECT_THROW(core::getconsensus(rt::Matrix(0, 11)), rt::Error); }
 
 TEST(Getconsensus, CoincidentSpecimenEndsWithNaNNotALoop) {
     rt::Matrix x = copies_sample();
@@ -230,8 +227,7 @@ TEST(Getconsensus, UnrelatedCloudsEndWhereTheSweepsWould) {
     const struct {
         const char* name;
         core::ConsensusPolicy policy;
-    } cases[] = {{"standard", core::consensus_standard},
-                 {"without rescaling", {7.450580596923829e-10, false, false}}};
+    } cases[] = {{"standard", core::consensus_standard}, {"without rescaling", {7.450580596923829e-10, false, false}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const core::Consensus swept = core_test::swept_consensus(x, c.policy.tolerance, false, c.policy.rescale);
@@ -251,14 +247,13 @@ TEST(Getconsensus, OnlyACrawlingIterationGoesOnInTurns) {
         double before, now;
         bool angles;
     } cases[] = {
-        {3, 3, 6.6e-06, 6.2e-09, false},    // a real sample
-        {3, 3, 1.87e-3, 1.84e-3, true},     // clouds
-        {3, 2, 1.87e-3, 1.84e-3, false},    // too early to tell
-        {3, 3, 1.2e-09, 1.0e-09, false},    // slow, but all but done
+        {3, 3, 6.6e-06, 6.2e-09, false},     // a real sample
+        {3, 3, 1.87e-3, 1.84e-3, true},      // clouds
+        {3, 2, 1.87e-3, 1.84e-3, false},     // too early to tell
+        {3, 3, 1.2e-09, 1.0e-09, false},     // slow, but all but done
         {2000, 3, 1.87e-3, 1.84e-3, false},  // too many specimens for the products of every pair
-        {600, 3, 1.87e-3, 1.84e-3, true},
-        {3, 3, 1e-3, 2e-3, true},           // growing
-        {3, 3, 1e-3, std::nan(""), false},  // not a number: the loop ends anyway
+        {600, 3, 1.87e-3, 1.84e-3, true},   {3, 3, 1e-3, 2e-3, true},  // growing
+        {3, 3, 1e-3, std::nan(""), false},                             // not a number: the loop ends anyway
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::detail::angles_pay(c.n, c.sweeps, c.before, c.now, threshold), c.angles)

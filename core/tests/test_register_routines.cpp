@@ -23,10 +23,11 @@ const rt::Catalogue& registered() {
 // local functions.
 TEST(RegisterRoutines, EveryRoutineTheProgramsCallByName) {
     for (const char* name :
-         {"dload", "mfload", "centpos", "centsize", "vertxy", "xyfromvert", "formrotate", "centerref",
-          "refstandardize", "basereg", "meth3sup", "rftra", "getpsup", "getconsensus", "uspline", "gettspl",
-          "wsspline", "gettpse", "eigsort", "reversepw6u", "uniparmproc", "UniArbitrary", "scpcoeff_arbrot",
-          "getpw_arbit", "reversepwarb", "checkpcaRoot"}) {
+         {"dload",        "mfload",       "centpos",        "centsize",     "vertxy",          "xyfromvert",
+          "formrotate",   "centerref",    "refstandardize", "basereg",      "meth3sup",        "rftra",
+          "getpsup",      "getconsensus", "uspline",        "gettspl",      "wsspline",        "gettpse",
+          "eigsort",      "reversepw6u",  "uniparmproc",    "UniArbitrary", "scpcoeff_arbrot", "getpw_arbit",
+          "reversepwarb", "checkpcaRoot"}) {
         const rt::FunctionEntry* e = registered().find(name);
         ASSERT_NE(e, nullptr) << name;
         EXPECT_EQ(e->locals->count, 0) << name;

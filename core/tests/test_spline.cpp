@@ -28,8 +28,8 @@ TEST(Uspline, IsRSquaredTimesLogRSquaredExactly) {
 }
 
 TEST(Gettspl, OneLandmark) {
-    EXPECT_TRUE(near(core::gettspl(rows({{2}, {3}})),
-                     rows({{0, 1, 2, 3}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}}), 0));
+    EXPECT_TRUE(
+        near(core::gettspl(rows({{2}, {3}})), rows({{0, 1, 2, 3}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}}), 0));
 }
 
 TEST(Gettspl, LayoutOfTheSplineMatrix) {

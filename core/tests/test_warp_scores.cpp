@@ -14,9 +14,7 @@ namespace {
 
 // A reference with values of four decimals, centred, Sxx != Syy, six
 // landmarks, cs 2.5 (its squared size is 1.1402, not 1).
-rt::Matrix reference() {
-    return row({-0.41, -0.22, 0.37, -0.3, 0.45, 0.18, 0.02, 0.46, -0.43, 0.11, 0.0, -0.23, 2.5});
-}
+rt::Matrix reference() { return row({-0.41, -0.22, 0.37, -0.3, 0.45, 0.18, 0.02, 0.46, -0.43, 0.11, 0.0, -0.23, 2.5}); }
 
 rt::Matrix specimen() {
     rt::Matrix x = reference();
@@ -92,8 +90,8 @@ TEST(GetpwArbit, BlocksOfALargeSampleScoreEachSpecimenAsAlone) {
     ASSERT_EQ(y.rows(), m);
     ASSERT_EQ(y.cols(), 9);
     const rt::Matrix le = core::gettpse(core::gettspl(core::vertxy(r)));
-    for (rt::Index i : {rt::Index{0}, rt::Index{511}, rt::Index{512}, rt::Index{700}, rt::Index{1023},
-                        rt::Index{1024}, m - 1}) {
+    for (rt::Index i :
+         {rt::Index{0}, rt::Index{511}, rt::Index{512}, rt::Index{700}, rt::Index{1023}, rt::Index{1024}, m - 1}) {
         const rt::Matrix yf = core::scpcoeff_arbrot(le, x.row(i), r);
         rt::Matrix alone(1, 9);
         for (int j = 0; j < 4; ++j) {
@@ -169,8 +167,8 @@ TEST(UniArbitrary, EqualSumsOfSquaresAreNotTurned) {
     // it lies. With alpha = gamma, row 1 is (y, x) and row 2 (-x, y) per
     // landmark, brought to unit length.
     const rt::Matrix forms[] = {
-        row({0.5, 0, 0, 0.5, -0.5, 0, 0, -0.5, 1}),      // a square on its diagonals, Sxy = 0
-        row({1, 1, -1, -1, 0.5, -0.5, -0.5, 0.5, 1}),    // Sxy = 1.5: principal axes at 45 degrees
+        row({0.5, 0, 0, 0.5, -0.5, 0, 0, -0.5, 1}),    // a square on its diagonals, Sxy = 0
+        row({1, 1, -1, -1, 0.5, -0.5, -0.5, 0.5, 1}),  // Sxy = 1.5: principal axes at 45 degrees
     };
     for (const rt::Matrix& f : forms) {
         rt::Matrix e1(1, 8), e2(1, 8);

@@ -31,10 +31,10 @@ protected:
 };
 
 TEST_F(CallsByName, EveryRoutineIsRegistered) {
-    for (const char* name : {"showshape", "showshape_rot", "showshapec", "aheadw", "showpw5", "showform5",
-                             "rotationhandler", "RefAngleSetup", "setsymbolfill", "incrementsymbolsize",
-                             "incrementlinethickness", "setlinethickness", "setsymbolbw", "CopyBigImage",
-                             "CopyImageEPS", "spiffyfish", "boringcursor"})
+    for (const char* name :
+         {"showshape", "showshape_rot", "showshapec", "aheadw", "showpw5", "showform5", "rotationhandler",
+          "RefAngleSetup", "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "setlinethickness",
+          "setsymbolbw", "CopyBigImage", "CopyImageEPS", "spiffyfish", "boringcursor"})
         EXPECT_NE(cat_.find(name), nullptr) << name;
     EXPECT_THROW(figure_tool_entry("showpw5", FigureToolPolicy{}), std::logic_error);
 }
@@ -46,10 +46,12 @@ TEST_F(CallsByName, DeformationDisplaysWithDefaultsAndTheirLimits) {
     EXPECT_EQ(out[2].scalar(), 0);
     EXPECT_EQ(lines().back()->marker, rt::Marker::Diamond);  // default "kd"
 
-    const rt::List bc = call("showpw5", 3, {kRef, kScores, 20.0, 98.0, 0.0, 1.0, 2.0, 1.0, "k", "kd", 1.0, 1.0, 0.0, 33.0});
+    const rt::List bc =
+        call("showpw5", 3, {kRef, kScores, 20.0, 98.0, 0.0, 1.0, 2.0, 1.0, "k", "kd", 1.0, 1.0, 0.0, 33.0});
     EXPECT_EQ(bc[2].scalar(), 33);  // BC keeps the angle it was given
 
-    const rt::List two = call("showform5", 3, {kRef, kRef, 20.0, 98.0, 2.0, 1.0, 2.0, 1.0, "k", "kd", 1.0, 1.0, 0.0, 10.0, 2.0});
+    const rt::List two =
+        call("showform5", 3, {kRef, kRef, 20.0, 98.0, 2.0, 1.0, 2.0, 1.0, "k", "kd", 1.0, 1.0, 0.0, 10.0, 2.0});
     EXPECT_EQ(two.size(), 3u);
 
     rt::List too_many = {kRef, kScores, 20.0, 1.0, 2.0, 1.0, 2.0, 1.0, "k", "kd", 1.0, 1.0, 0.0, 10.0, 1.0};
@@ -63,8 +65,8 @@ TEST_F(CallsByName, UpperCaseLineFormatByName) {
     angle_box("0");
     const rt::Matrix reference{{-0.5, -0.25, 0.5, -0.25, 0, 0.5, 1}};
     const rt::Matrix scores{{0.05, -0.03, 1}};
-    const rt::List out = call("showpw5", 3, {reference, scores, 20.0, 4.0, 2.0, 1.0, 2.0, 1.0, "R", "kd", 1.0, 1.0,
-                                             0.0, 10.0});
+    const rt::List out =
+        call("showpw5", 3, {reference, scores, 20.0, 4.0, 2.0, 1.0, 2.0, 1.0, "R", "kd", 1.0, 1.0, 0.0, 10.0});
     ASSERT_EQ(out.size(), 3u);
     const auto ls = lines();
     ASSERT_GT(ls.size(), 10u);

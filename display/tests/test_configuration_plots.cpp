@@ -38,9 +38,9 @@ TEST_F(ConfigurationPlots, RowCountsAndWidths) {
     };
     const Case cases[] = {
         {kForm, 3},
-        {kForm.leftCols(6), 2},             // no cs column: the last landmark is not drawn
-        {rt::Matrix(0, 7), 0},              // no rows
-        {rt::Matrix{{1, 2}}, 0},            // fewer than three columns
+        {kForm.leftCols(6), 2},   // no cs column: the last landmark is not drawn
+        {rt::Matrix(0, 7), 0},    // no rows
+        {rt::Matrix{{1, 2}}, 0},  // fewer than three columns
         {rt::Matrix{{1, 0, 0, 2, 3, 1, 7}, {4, 4, 5, 5, 6, 6, 1}}, 6},
     };
     for (const Case& c : cases) {
@@ -87,8 +87,8 @@ TEST_F(ConfigurationPlots, ReferenceAngleTurnsAboutTheOrigin) {
         const char* box;  // nullptr: no RefAngleBox control
         double degrees;
     };
-    const Case cases[] = {{"90", 90}, {"0", 0}, {nullptr, 0}, {"abc", 0}, {"30 60", 0},
-                          {"", 0},   {"NaN", 0}, {"Inf", 0}, {"-45", -45}};
+    const Case cases[] = {{"90", 90}, {"0", 0},   {nullptr, 0}, {"abc", 0},  {"30 60", 0},
+                          {"", 0},    {"NaN", 0}, {"Inf", 0},   {"-45", -45}};
     for (const Case& c : cases) {
         rt::graphics().reset();
         fig_ = rt::figure();

@@ -72,20 +72,16 @@ TEST_F(DeformationDisplay, DisplayTurnBySuperimpositionType) {
         const char* box;  // nullptr: no angle box
         double toggle;    // -1: no rotation toggle
         double kind;
-        double theta;     // degrees returned
-        bool turned;      // both forms turned by theta
+        double theta;  // degrees returned
+        bool turned;   // both forms turned by theta
     };
     const Case cases[] = {
-        {2, "30", -1, 1, 30, true},
-        {2, "0", -1, 1, 0, true},
-        {2, "abc", -1, 1, 90, true},     // fallback turn, both forms
-        {3, "", -1, 1, 90, true},
-        {2, nullptr, -1, 1, 90, true},
-        {2, "30", 0, 1, 30, true},
-        {2, "30", 1, 5, 25, true},       // kind 5 with the toggle on: defangle
-        {0, "30", -1, 1, 25, false},     // BC: the angle given comes back
-        {1, "30", -1, 1, 25, false},
-        {4, "30", -1, 1, 25, false},
+        {2, "30", -1, 1, 30, true},  {2, "0", -1, 1, 0, true},
+        {2, "abc", -1, 1, 90, true},  // fallback turn, both forms
+        {3, "", -1, 1, 90, true},    {2, nullptr, -1, 1, 90, true},
+        {2, "30", 0, 1, 30, true},   {2, "30", 1, 5, 25, true},  // kind 5 with the toggle on: defangle
+        {0, "30", -1, 1, 25, false},                             // BC: the angle given comes back
+        {1, "30", -1, 1, 25, false}, {4, "30", -1, 1, 25, false},
     };
     for (const Case& c : cases) {
         rt::graphics().reset();
@@ -104,8 +100,8 @@ TEST_F(DeformationDisplay, DisplayTurnBySuperimpositionType) {
             if (c.kind == 1) {
                 // The reference points, drawn last, are the turned reference.
                 const auto ls = lines();
-                EXPECT_TRUE(rt::Matrix(core::vertxy(turned).row(0)).isApprox(
-                    Eigen::Map<const rt::Matrix>(ls.back()->x.data(), 1, 4), 1e-12));
+                EXPECT_TRUE(rt::Matrix(core::vertxy(turned).row(0))
+                                .isApprox(Eigen::Map<const rt::Matrix>(ls.back()->x.data(), 1, 4), 1e-12));
             }
         }
         EXPECT_TRUE(fe().shown().empty());
@@ -308,8 +304,8 @@ TEST_F(DeformationDisplay, RefusedLineFormatLeavesThePicture) {
         const char* linespec;
         const char* symboltype;
     };
-    const Case cases[] = {{1, "Q", "kd"}, {4, "rr", "kd"}, {5, "k-:", "kd"}, {3, "kq", "kd"},
-                          {2, "k", "kdd"}, {98, "k", "Z"}};
+    const Case cases[] = {{1, "Q", "kd"},  {4, "rr", "kd"}, {5, "k-:", "kd"},
+                          {3, "kq", "kd"}, {2, "k", "kdd"}, {98, "k", "Z"}};
     for (const Case& c : cases) {
         rt::cla();
         showshape(kRef, "ro");
@@ -337,7 +333,7 @@ TEST_F(DeformationDisplay, KindFiveDrawsOverWhatTheAxesShow) {
     const DeformationResult r = showpw5(kRef, kScores, 20, 5, 2, 1, 2);
     const auto ls = lines();
     ASSERT_EQ(ls.size(), 2 + 1 + kK + 2 * kK + kK);
-    EXPECT_EQ(ls[0]->x[0], 5);  // the earlier picture stays
+    EXPECT_EQ(ls[0]->x[0], 5);                      // the earlier picture stays
     EXPECT_EQ(ls[2]->color, (rt::Color{1, 1, 1}));  // the white point
     // Vectors run from the reference to the target.
     const rt::Matrix t = core::vertxy(r.bigrefdef2);
@@ -357,8 +353,8 @@ TEST_F(DeformationDisplay, LandmarkNumbers) {
         std::size_t texts;
         bool trimmed = false;
     };
-    const Case cases[] = {{1, false, kK},       {3, false, kK},      {10, false, kK}, {98, false, 0},
-                          {1, true, 0},         {1, false, kK, true}, {4, false, kK, true}};
+    const Case cases[] = {{1, false, kK}, {3, false, kK},       {10, false, kK},     {98, false, 0},
+                          {1, true, 0},   {1, false, kK, true}, {4, false, kK, true}};
     angle_box("0");
     number_button(1);
     for (const Case& c : cases) {
@@ -368,8 +364,10 @@ TEST_F(DeformationDisplay, LandmarkNumbers) {
             st.trimreq = 1;
             for (int stage = 0; stage < 4; ++stage) fe().queue_pick(0, 0, 3);
         }
-        if (c.showform) showform5(kRef, core::reversepwarb(kRef, kScores), 20, c.kind, 2, 1, 2, st);
-        else showpw5(kRef, kScores, 20, c.kind, 2, 1, 2, st);
+        if (c.showform)
+            showform5(kRef, core::reversepwarb(kRef, kScores), 20, c.kind, 2, 1, 2, st);
+        else
+            showpw5(kRef, kScores, 20, c.kind, 2, 1, 2, st);
         EXPECT_EQ(fe().pending(), 0u);
         const auto ts = texts();
         ASSERT_EQ(ts.size(), c.texts) << c.kind;
@@ -399,15 +397,20 @@ TEST_F(DeformationDisplay, GridTrimming) {
         {"escape", {{0, 0}}, {{0, 0}}, ny - 3, nx - 3},
         {"one step right", {{100, 1}, {0, 3}}, right, ny - 3, nx - 4},
         {"one step left", {{-100, 1}, {0, 3}}, right, ny - 3, nx - 2},
-        {"kept on the grid", {{-100, 1}, {-100, 2}, {-100, 1}, {-100, 1}, {-100, 1}, {0, 3}},
-         {{100, 1}, {100, 1}, {0, 3}}, ny - 3, nx},
+        {"kept on the grid",
+         {{-100, 1}, {-100, 2}, {-100, 1}, {-100, 1}, {-100, 1}, {0, 3}},
+         {{100, 1}, {100, 1}, {0, 3}},
+         ny - 3,
+         nx},
     };
     for (const Case& c : cases) {
         rt::cla();
         for (const Clicks* stage : {&c.stage1, &right, &c.stage3, &right}) {
             for (const auto& [x, button] : *stage) {
-                if (button == 0) fe().queue_pick_cancel();
-                else fe().queue_pick(x, 0, button);
+                if (button == 0)
+                    fe().queue_pick_cancel();
+                else
+                    fe().queue_pick(x, 0, button);
             }
         }
         DeformationSettings st = settings();
@@ -417,7 +420,7 @@ TEST_F(DeformationDisplay, GridTrimming) {
         EXPECT_EQ(fe().pending(), 0u);
         const auto ls = lines();
         ASSERT_EQ(ls.size(), c.along_x + c.along_y + 1);
-        EXPECT_EQ(ls.front()->x.size(), c.along_y);  // nodes along x per line
+        EXPECT_EQ(ls.front()->x.size(), c.along_y);                // nodes along x per line
         EXPECT_EQ(ls.back()->marker_face, rt::ColorSpec::none());  // reference points drawn afresh
         // Each stage said what to click, and the prompt went with the last.
         const std::vector<std::string>& prompts = fe().prompts();
@@ -444,8 +447,10 @@ TEST_F(DeformationDisplay, TrimEchoOfTheLastStage) {
         DeformationSettings st = settings();
         st.trimreq = 1;
         rt::console().take_captured();
-        if (two_forms) showform5(kRef, core::reversepwarb(kRef, kScores), 20, 1, 2, 1, 2, st);
-        else showpw5(kRef, kScores, 20, 1, 2, 1, 2, st);
+        if (two_forms)
+            showform5(kRef, core::reversepwarb(kRef, kScores), 20, 1, 2, 1, 2, st);
+        else
+            showpw5(kRef, kScores, 20, 1, 2, 1, 2, st);
         const std::string text = rt::console().take_captured();
         std::size_t echoes = 0;
         for (std::size_t at = text.find("markloy"); at != std::string::npos; at = text.find("markloy", at + 1))
@@ -481,7 +486,8 @@ TEST_F(DeformationDisplay, UnusableGridRangeOrDensityIsRefused) {
     struct Case {
         double npts, f;
     };
-    const Case cases[] = {{20, nan}, {20, 0.5}, {20, 0.2}, {20, -2}, {20, 0.5000001}, {0, 1}, {-4, 1}, {nan, 1}, {5000, 1}};
+    const Case cases[] = {{20, nan}, {20, 0.5}, {20, 0.2}, {20, -2}, {20, 0.5000001},
+                          {0, 1},    {-4, 1},   {nan, 1},  {5000, 1}};
     angle_box("0");
     for (const Case& c : cases) {
         rt::cla();
@@ -497,7 +503,13 @@ TEST_F(DeformationDisplay, UnusableGridRangeOrDensityIsRefused) {
     }
     // Kinds 98 and 99 draw no grid and so need none.
     fe().clear_shown();
-    EXPECT_TRUE(showpw5(kRef, kScores, 20, 98, 2, 1, 2, [] { DeformationSettings s; s.rangeexpansion = 0; return s; }()).drawn);
+    EXPECT_TRUE(showpw5(kRef, kScores, 20, 98, 2, 1, 2,
+                        [] {
+                            DeformationSettings s;
+                            s.rangeexpansion = 0;
+                            return s;
+                        }())
+                    .drawn);
     EXPECT_TRUE(fe().shown().empty());
 }
 

@@ -54,7 +54,8 @@ protected:
         DisplayTest::SetUp();
         previous_folder_ = rt::pwd();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("figtools_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("figtools_" + std::to_string(::getpid()) + "_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         // A window of 100 x 30 characters.
@@ -98,8 +99,7 @@ TEST_F(FigureTools, WindowOffsetsLayoutIsPlacedInTheWindowWhereverItSits) {
         rt::Rect box;
     };
     const double w = 100 * rt::char_width_px, h = 30 * rt::char_height_px;
-    const Case cases[] = {{&CopyBigImage, {10, 10, w - 120, h - 100}},
-                          {&CopyImageEPS, {10, 10, w - 60, h - 50}}};
+    const Case cases[] = {{&CopyBigImage, {10, 10, w - 120, h - 100}}, {&CopyImageEPS, {10, 10, w - 60, h - 50}}};
     fe().queue_file((folder_ / "q.eps").string());  // for the EPS export
     for (const Case& c : cases) {
         PositionLog log(ax_);

@@ -18,9 +18,16 @@ TEST(AngleText, ExactlyOneFiniteNumber) {
         const char* text;
         std::optional<double> degrees;
     };
-    const Case cases[] = {{"15", 15},          {" -2.5 ", -2.5},  {"1e1", 10},       {"", std::nullopt},
-                          {"abc", std::nullopt}, {"1 2", std::nullopt}, {"NaN", std::nullopt},
-                          {"-Inf", std::nullopt}, {"auto", std::nullopt}, {"2*3", std::nullopt}};
+    const Case cases[] = {{"15", 15},
+                          {" -2.5 ", -2.5},
+                          {"1e1", 10},
+                          {"", std::nullopt},
+                          {"abc", std::nullopt},
+                          {"1 2", std::nullopt},
+                          {"NaN", std::nullopt},
+                          {"-Inf", std::nullopt},
+                          {"auto", std::nullopt},
+                          {"2*3", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(parse_angle(c.text), c.degrees) << c.text;
 }
 
@@ -29,9 +36,9 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         previous_folder_ = rt::pwd();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("refangle_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("refangle_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         rt::cd(folder_);
@@ -56,15 +63,12 @@ TEST_F(ReferenceAngleSetup, PresetFromTheSettingsFile) {
         const char* shown;
     };
     const Case cases[] = {
-        {"auto", "15\n", "15"},
-        {"auto", "7 8\n9 10\n", "7"},  // several numbers: the first
-        {"a", "-12.5", "-12.5"},
-        {"auto", nullptr, "0"},        // missing: no turn at all
-        {"auto", "", "0"},             // empty
-        {"auto", "fifteen\n", "0"},    // unreadable
-        {"auto", "NaN\n", "0"},
-        {"30", "15\n", "30"},          // a set angle stays
-        {"", "15\n", ""},              // an empty box is left as it is
+        {"auto", "15\n", "15"},     {"auto", "7 8\n9 10\n", "7"},  // several numbers: the first
+        {"a", "-12.5", "-12.5"},    {"auto", nullptr, "0"},        // missing: no turn at all
+        {"auto", "", "0"},                                         // empty
+        {"auto", "fifteen\n", "0"},                                // unreadable
+        {"auto", "NaN\n", "0"},     {"30", "15\n", "30"},          // a set angle stays
+        {"", "15\n", ""},                                          // an empty box is left as it is
     };
     for (const Case& c : cases) {
         std::filesystem::remove(folder_ / "refanglefile.txt");

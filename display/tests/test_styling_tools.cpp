@@ -30,7 +30,7 @@ TEST_F(StylingTools, FillPolicies) {
         bool filled;  // after an emptied start
     };
     const Case cases[] = {
-        {{}, 1, true},          {{}, 2, true},          {{}, -1, true},
+        {{}, 1, true},          {{}, 2, true},           {{}, -1, true},
         {kStrictFill, 1, true}, {kStrictFill, 2, false}, {kStrictFill, -1, false},
     };
     for (const Case& c : cases) {
@@ -39,8 +39,7 @@ TEST_F(StylingTools, FillPolicies) {
         setsymbolfill(ax_, 0, c.policy);
         EXPECT_EQ(marker().marker_face, rt::ColorSpec::none());
         setsymbolfill(ax_, c.value, c.policy);
-        EXPECT_EQ(marker().marker_face,
-                  c.filled ? rt::ColorSpec::of({1, 0, 0}) : rt::ColorSpec::none())
+        EXPECT_EQ(marker().marker_face, c.filled ? rt::ColorSpec::of({1, 0, 0}) : rt::ColorSpec::none())
             << (c.policy.fill_only_at_one ? "fill only at 1, " : "any nonzero fills, ") << c.value;
         EXPECT_EQ(grid().marker_face, c.filled ? rt::ColorSpec::of({0, 0, 1}) : rt::ColorSpec::none());
     }

@@ -47,9 +47,12 @@ const WindowLayout* layout_of(Handle fig) {
 double control_height(const ControlObject& c) {
     int lines = c.lines;
     if (lines <= 0) {
-        if (c.style == ControlStyle::ListBox) lines = 4;
-        else if (c.style == ControlStyle::Edit && c.multiline()) lines = 3;
-        else if (c.style == ControlStyle::Text && c.string.size() > 1) lines = static_cast<int>(c.string.size());
+        if (c.style == ControlStyle::ListBox)
+            lines = 4;
+        else if (c.style == ControlStyle::Edit && c.multiline())
+            lines = 3;
+        else if (c.style == ControlStyle::Text && c.string.size() > 1)
+            lines = static_cast<int>(c.string.size());
     }
     return lines > 0 ? lines * line_height + 6 : row_height;
 }
@@ -113,8 +116,7 @@ double measure_text(const std::string& text, double points) {
 
 Handle build_window(const LayoutSpec& spec, const std::string& name) {
     watch_resizes();
-    Handle fig = figure({{"Name", Value(spec.title.empty() ? spec.name : spec.title)},
-                         {"FileName", Value(name)}});
+    Handle fig = figure({{"Name", Value(spec.title.empty() ? spec.name : spec.title)}, {"FileName", Value(name)}});
     auto& f = graphics().mutable_as<FigureObject>(fig);
     f.position = Rect{100, 100, spec.width, spec.height};
     f.panel_width = spec.panel_width;
@@ -180,15 +182,21 @@ double least_width(const ControlObject& c) {
     for (const std::string& line : c.string) text = std::max(text, measure_text(line, c.font_size));
     switch (c.style) {
         case ControlStyle::PushButton:
-        case ControlStyle::ToggleButton: return text + 18;
+        case ControlStyle::ToggleButton:
+            return text + 18;
         case ControlStyle::CheckBox:
-        case ControlStyle::RadioButton: return text + 26;
-        case ControlStyle::PopupMenu: return text + 34;
-        case ControlStyle::Edit: return std::max(40.0, text + 10);
-        case ControlStyle::ListBox: return std::max(60.0, text + 24);
+        case ControlStyle::RadioButton:
+            return text + 26;
+        case ControlStyle::PopupMenu:
+            return text + 34;
+        case ControlStyle::Edit:
+            return std::max(40.0, text + 10);
+        case ControlStyle::ListBox:
+            return std::max(60.0, text + 24);
         // A label's text (a file's summary, say) changes as the program runs:
         // it takes what its row leaves it.
-        default: return 40;
+        default:
+            return 40;
     }
 }
 
@@ -297,8 +305,7 @@ PanelPlan plan_panel(const WindowLayout& w, double W, double H) {
     if (full.starts.size() <= 1 || !w.axes.size()) return full;
     const double least = least_column_width(w);
     for (std::size_t c = 2; c <= w.groups.size(); ++c) {
-        const double column_w =
-            std::clamp(std::floor(panel_share * W / static_cast<double>(c)), least, w.panel_width);
+        const double column_w = std::clamp(std::floor(panel_share * W / static_cast<double>(c)), least, w.panel_width);
         PanelPlan narrow{column_w, group_sizes(w, column_w), {}};
         narrow.starts = column_starts(narrow.sizes, H);
         if (narrow.starts.size() <= c) return narrow.width() < full.width() ? narrow : full;
@@ -337,8 +344,8 @@ void place_group(const GroupHandles& g, const GroupSize& size, double x0, double
             for (std::size_t i = line.begin; i < line.end; ++i) {
                 const ControlObject& obj = graphics().control(row[i]);
                 double cw = obj.layout_width > 0 ? std::min(obj.layout_width, inner_w)
-                            : equal               ? share
-                                                  : least_width(obj) + slack;
+                            : equal              ? share
+                                                 : least_width(obj) + slack;
                 cw = std::max(1.0, std::min(cw, inner_x + inner_w - x));
                 const double ch = control_height(obj);
                 place(row[i], Rect{x, line_top - ch, cw, ch});
@@ -431,7 +438,7 @@ void resize_figure(Handle fig, double width, double height) {
     f.position.width = std::max(1.0, width);
     f.position.height = std::max(1.0, height);
     graphics().notify_changed(fig, "Position");  // lays the window out again
-    relayout(fig);  // also when no listener watches (a plain figure is left alone)
+    relayout(fig);                               // also when no listener watches (a plain figure is left alone)
 }
 
 }  // namespace rt::layout

@@ -15,9 +15,9 @@
 namespace rt::layout {
 
 // Geometry constants (pixels).
-inline constexpr double margin = 8;         // around the panel and between groups
-inline constexpr double row_height = 22;    // one row of single-line controls
-inline constexpr double line_height = 16;   // one text line of a multi-line control
+inline constexpr double margin = 8;        // around the panel and between groups
+inline constexpr double row_height = 22;   // one row of single-line controls
+inline constexpr double line_height = 16;  // one text line of a multi-line control
 inline constexpr double row_gap = 4;
 inline constexpr double column_gap = 6;
 inline constexpr double group_title_height = 18;

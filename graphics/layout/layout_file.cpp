@@ -74,8 +74,8 @@ struct Reader {
     }
 
     ControlSpec control(const json& j, const std::string& where) {
-        only_keys(j, where, {"style", "tag", "string", "value", "enable", "callback", "max", "min", "tooltip",
-                             "width", "lines"});
+        only_keys(j, where,
+                  {"style", "tag", "string", "value", "enable", "callback", "max", "min", "tooltip", "width", "lines"});
         ControlSpec c;
         std::string style = text(j, "style", where);
         if (style.empty()) fail(where, "a control needs a \"style\"");

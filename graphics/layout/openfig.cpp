@@ -27,8 +27,8 @@ bool valid_field_name(const std::string& s) {
 // A layout name is a bare file name: no folders, so a name from a control or
 // a file can never reach outside the layout folder.
 void check_name(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name == "." || name == "..")
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+        name == "..")
         throw Error("Invalid figure file name \"" + name + "\".");
 }
 

@@ -9,9 +9,14 @@ namespace {
 // Returns a usable (lo, hi) pair: finite, and hi > lo.
 void usable_range(double& lo, double& hi) {
     if (!std::isfinite(lo) || !std::isfinite(hi)) {
-        if (std::isfinite(lo)) hi = lo + 1;
-        else if (std::isfinite(hi)) lo = hi - 1;
-        else { lo = 0; hi = 1; }
+        if (std::isfinite(lo))
+            hi = lo + 1;
+        else if (std::isfinite(hi))
+            lo = hi - 1;
+        else {
+            lo = 0;
+            hi = 1;
+        }
     }
     if (!(hi > lo)) {
         const double mid = lo;
@@ -37,8 +42,7 @@ AxesTransform::AxesTransform(const Box& box, const Limits& limits) : box_(box), 
 }
 
 bool AxesTransform::contains_pixel(double px, double py) const {
-    return px >= box_.left && px <= box_.left + box_.width && py >= box_.top &&
-           py <= box_.top + box_.height;
+    return px >= box_.left && px <= box_.left + box_.width && py >= box_.top && py <= box_.top + box_.height;
 }
 
 AxesTransform headless_transform(const Limits& limits, int width, int height) {

@@ -15,19 +15,27 @@ Rgb rgb_of(const rt::Color& c) { return {c.r, c.g, c.b}; }
 // "auto" resolves to fallback; "none" to no paint.
 Paint paint_of(const ColorSpec& c, Paint fallback) {
     switch (c.kind) {
-        case ColorSpec::Kind::None: return std::nullopt;
-        case ColorSpec::Kind::Auto: return fallback;
-        default: return rgb_of(c.rgb);
+        case ColorSpec::Kind::None:
+            return std::nullopt;
+        case ColorSpec::Kind::Auto:
+            return fallback;
+        default:
+            return rgb_of(c.rgb);
     }
 }
 
 LineStyle style_of(rt::LineStyle s) {
     switch (s) {
-        case rt::LineStyle::Solid: return LineStyle::Solid;
-        case rt::LineStyle::Dashed: return LineStyle::Dashed;
-        case rt::LineStyle::Dotted: return LineStyle::Dotted;
-        case rt::LineStyle::DashDot: return LineStyle::DashDot;
-        default: return LineStyle::None;
+        case rt::LineStyle::Solid:
+            return LineStyle::Solid;
+        case rt::LineStyle::Dashed:
+            return LineStyle::Dashed;
+        case rt::LineStyle::Dotted:
+            return LineStyle::Dotted;
+        case rt::LineStyle::DashDot:
+            return LineStyle::DashDot;
+        default:
+            return LineStyle::None;
     }
 }
 
@@ -37,19 +45,27 @@ static_assert(int(rt::Marker::Hexagram) == int(Marker::Hexagram));
 
 HAlign halign_of(rt::HAlign h) {
     switch (h) {
-        case rt::HAlign::Center: return HAlign::Center;
-        case rt::HAlign::Right: return HAlign::Right;
-        default: return HAlign::Left;
+        case rt::HAlign::Center:
+            return HAlign::Center;
+        case rt::HAlign::Right:
+            return HAlign::Right;
+        default:
+            return HAlign::Left;
     }
 }
 
 VAlign valign_of(rt::VAlign v) {
     switch (v) {
-        case rt::VAlign::Top: return VAlign::Top;
-        case rt::VAlign::Cap: return VAlign::Cap;
-        case rt::VAlign::Baseline: return VAlign::Baseline;
-        case rt::VAlign::Bottom: return VAlign::Bottom;
-        default: return VAlign::Middle;
+        case rt::VAlign::Top:
+            return VAlign::Top;
+        case rt::VAlign::Cap:
+            return VAlign::Cap;
+        case rt::VAlign::Baseline:
+            return VAlign::Baseline;
+        case rt::VAlign::Bottom:
+            return VAlign::Bottom;
+        default:
+            return VAlign::Middle;
     }
 }
 
@@ -123,13 +139,13 @@ void visit_children(const GraphicsStore& g, const AxesObject& a, Visit&& visit) 
                 visit(Item(std::move(pi)));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
 
-AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double sx, double sy,
-                   bool children_on_demand) {
+AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double sx, double sy, bool children_on_demand) {
     const AxesObject& a = g.axes(h);
     AxesItem item;
     item.box = box_in(a.position, fig_height, sx, sy);

@@ -47,8 +47,8 @@ MarkerPainter::MarkerPainter(cairo_t* cr) : cr_(cr) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     if (cairo_surface_get_type(t) == CAIRO_SURFACE_TYPE_IMAGE &&
-        cairo_image_surface_get_format(t) == CAIRO_FORMAT_ARGB32 && m.xx == m.yy && m.xx > 0 &&
-        m.xy == 0 && m.yx == 0) {
+        cairo_image_surface_get_format(t) == CAIRO_FORMAT_ARGB32 && m.xx == m.yy && m.xx > 0 && m.xy == 0 &&
+        m.yx == 0) {
         double ox = 0, oy = 0;
         cairo_surface_get_device_offset(t, &ox, &oy);
         direct_ = true;
@@ -90,8 +90,8 @@ const MarkerPainter::Stamp& MarkerPainter::stamp(Stamps& s, int qx, int qy) {
     if (!st.pixels.empty()) return st;
     std::vector<std::uint32_t>& px = st.pixels;
     px.assign(std::size_t(s.size) * s.size, 0);
-    cairo_surface_t* surf = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(px.data()), CAIRO_FORMAT_ARGB32, s.size, s.size, s.size * 4);
+    cairo_surface_t* surf = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px.data()),
+                                                                CAIRO_FORMAT_ARGB32, s.size, s.size, s.size * 4);
     cairo_t* c = cairo_create(surf);
     paint_marker(c, s.style, s.half + qx / 4.0, s.half + qy / 4.0);
     cairo_destroy(c);

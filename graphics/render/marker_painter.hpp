@@ -55,7 +55,7 @@ private:
         MarkerStyle key;    // as set
         MarkerStyle style;  // in device pixels
         int size = 0;
-        int half = 0;  // the marker's centre lies at (half, half) + phase
+        int half = 0;                 // the marker's centre lies at (half, half) + phase
         std::array<Stamp, 16> phase;  // filled on first use
     };
     // A marker waiting to be blended, its stamp's top left corner at (x0, y0).

@@ -22,9 +22,7 @@ namespace {
 
 constexpr double kPointsPerPixel = 1.0 / kPixelsPerPoint;
 
-[[noreturn]] void cannot_write(const std::string& path) {
-    throw rt::Error("Could not write the file " + path);
-}
+[[noreturn]] void cannot_write(const std::string& path) { throw rt::Error("Could not write the file " + path); }
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -43,8 +41,7 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 }
 
 void check(cairo_status_t st) {
-    if (st != CAIRO_STATUS_SUCCESS)
-        throw rt::Error(std::string("Drawing failed: ") + cairo_status_to_string(st));
+    if (st != CAIRO_STATUS_SUCCESS) throw rt::Error(std::string("Drawing failed: ") + cairo_status_to_string(st));
 }
 
 void paint_on(cairo_surface_t* surface, const Scene& scene, double scale) {
@@ -70,8 +67,7 @@ std::string vector_bytes(const Scene& scene, bool eps) {
 }
 
 SurfacePtr raster(const Scene& scene) {
-    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clamp_size(scene.width),
-                                            clamp_size(scene.height)));
+    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clamp_size(scene.width), clamp_size(scene.height)));
     check(cairo_surface_status(s.get()));
     paint_on(s.get(), scene, 1);
     cairo_surface_flush(s.get());
@@ -114,8 +110,7 @@ void tiff_unmap(thandle_t, void*, toff_t) {}
 
 }  // namespace
 
-void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride,
-                 double scale) {
+void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride, double scale) {
     SurfacePtr s(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
     check(cairo_surface_status(s.get()));
     paint_on(s.get(), scene, scale > 0 && std::isfinite(scale) ? scale : 1);
@@ -152,8 +147,7 @@ Image render_image(const Scene& scene) {
     img.width = clamp_size(scene.width);
     img.height = clamp_size(scene.height);
     img.pixels.assign(std::size_t(img.width) * img.height, 0);
-    render_into(scene, reinterpret_cast<unsigned char*>(img.pixels.data()), img.width, img.height,
-                img.width * 4);
+    render_into(scene, reinterpret_cast<unsigned char*>(img.pixels.data()), img.width, img.height, img.width * 4);
     return img;
 }
 
@@ -170,9 +164,7 @@ void write_png(const Scene& scene, const std::string& path) { write_file(path, p
 
 void write_svg(const Scene& scene, const std::string& path) { write_file(path, svg_text(scene)); }
 
-void write_eps(const Scene& scene, const std::string& path) {
-    write_file(path, vector_bytes(scene, true));
-}
+void write_eps(const Scene& scene, const std::string& path) { write_file(path, vector_bytes(scene, true)); }
 
 std::string tiff_bytes(const Scene& scene) {
     const Image img = render_image(scene);

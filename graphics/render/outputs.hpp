@@ -29,8 +29,7 @@ Image render_image(const Scene& scene);
 // Paints into a caller's buffer of the same pixel format (a window's back
 // buffer); stride in bytes. With scale s the buffer holds s pixels per
 // canvas pixel (a high-density screen): width and height are the buffer's.
-void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride,
-                 double scale = 1);
+void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride, double scale = 1);
 
 std::string png_bytes(const Scene& scene);
 std::string svg_text(const Scene& scene);

@@ -50,14 +50,22 @@ const Outline& outline_of(Marker m) {
     static const Outline penta = regular_star(5, 0.382, 90);
     static const Outline hexa = regular_star(6, 0.577, 90);
     switch (m) {
-        case Marker::Square: return square;
-        case Marker::Diamond: return diamond;
-        case Marker::TriUp: return up;
-        case Marker::TriDown: return down;
-        case Marker::TriLeft: return left;
-        case Marker::TriRight: return right;
-        case Marker::Pentagram: return penta;
-        default: return hexa;
+        case Marker::Square:
+            return square;
+        case Marker::Diamond:
+            return diamond;
+        case Marker::TriUp:
+            return up;
+        case Marker::TriDown:
+            return down;
+        case Marker::TriLeft:
+            return left;
+        case Marker::TriRight:
+            return right;
+        case Marker::Pentagram:
+            return penta;
+        default:
+            return hexa;
     }
 }
 
@@ -90,7 +98,8 @@ void set_dash(cairo_t* cr, LineStyle style, double width_px) {
             cairo_set_dash(cr, d, 4, 0);
             break;
         }
-        default: cairo_set_dash(cr, nullptr, 0, 0);
+        default:
+            cairo_set_dash(cr, nullptr, 0, 0);
     }
 }
 
@@ -148,8 +157,10 @@ void paint_patch(cairo_t* cr, const AxesTransform& t, const PatchItem& p) {
         for (std::size_t i = 0; i < n; ++i) {
             if (!finite(f.x[i], f.y[i])) continue;
             const Point q = t.to_pixel(f.x[i], f.y[i]);
-            if (count++ == 0) cairo_move_to(cr, q.x, q.y);
-            else cairo_line_to(cr, q.x, q.y);
+            if (count++ == 0)
+                cairo_move_to(cr, q.x, q.y);
+            else
+                cairo_line_to(cr, q.x, q.y);
         }
         if (count >= 2) {
             cairo_close_path(cr);
@@ -193,8 +204,7 @@ void select_font(cairo_t* cr, const TextStyle& st) {
 }
 
 // Draws lines of text as one block anchored at (x, y) in canvas pixels.
-void paint_text_at(cairo_t* cr, std::span<const std::string> lines, double x, double y,
-                   const TextStyle& st) {
+void paint_text_at(cairo_t* cr, std::span<const std::string> lines, double x, double y, const TextStyle& st) {
     if (lines.empty() || (lines.size() == 1 && lines[0].empty())) return;
     cairo_save(cr);
     select_font(cr, st);
@@ -206,11 +216,21 @@ void paint_text_at(cairo_t* cr, std::span<const std::string> lines, double x, do
     // Baseline of the first line relative to the anchor.
     double first = 0;
     switch (st.v) {
-        case VAlign::Middle: first = fe.ascent - block_h / 2; break;
-        case VAlign::Top: first = fe.ascent; break;
-        case VAlign::Bottom: first = fe.ascent - block_h; break;
-        case VAlign::Baseline: first = -extra; break;
-        case VAlign::Cap: first = fe.ascent * 0.75; break;
+        case VAlign::Middle:
+            first = fe.ascent - block_h / 2;
+            break;
+        case VAlign::Top:
+            first = fe.ascent;
+            break;
+        case VAlign::Bottom:
+            first = fe.ascent - block_h;
+            break;
+        case VAlign::Baseline:
+            first = -extra;
+            break;
+        case VAlign::Cap:
+            first = fe.ascent * 0.75;
+            break;
     }
     cairo_translate(cr, x, y);
     if (st.rotation_deg != 0) cairo_rotate(cr, -st.rotation_deg * kPi / 180.0);
@@ -219,8 +239,10 @@ void paint_text_at(cairo_t* cr, std::span<const std::string> lines, double x, do
         cairo_text_extents_t te;
         cairo_text_extents(cr, lines[i].c_str(), &te);
         double dx = 0;
-        if (st.h == HAlign::Center) dx = -te.x_advance / 2;
-        else if (st.h == HAlign::Right) dx = -te.x_advance;
+        if (st.h == HAlign::Center)
+            dx = -te.x_advance / 2;
+        else if (st.h == HAlign::Right)
+            dx = -te.x_advance;
         cairo_move_to(cr, dx, first + line_h * double(i));
         cairo_show_text(cr, lines[i].c_str());
     }
@@ -250,8 +272,7 @@ void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
                 paint_line_segments(cr, t, *l);
             }
             if (l->marker == Marker::None) return;
-            markers.set_style({l->marker, px(l->marker_size, 6), l->edge, l->face,
-                               std::max(0.5, px(l->width, 0.5))});
+            markers.set_style({l->marker, px(l->marker_size, 6), l->edge, l->face, std::max(0.5, px(l->width, 0.5))});
             const std::size_t n = std::min(l->x.size(), l->y.size());
             for (std::size_t i = 0; i < n; ++i) {
                 if (!finite(l->x[i], l->y[i])) continue;
@@ -269,8 +290,7 @@ void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
             markers.finish();
             if (!std::isfinite(x->x) || !std::isfinite(x->y)) return;
             const Point q = t.to_pixel(x->x, x->y);
-            paint_text_at(cr, x->lines, q.x, q.y,
-                          {x->font_size, x->bold, x->halign, x->valign, x->rotation, x->color});
+            paint_text_at(cr, x->lines, q.x, q.y, {x->font_size, x->bold, x->halign, x->valign, x->rotation, x->color});
         }
     };
     for (const Item& item : a.items) paint_item(item);
@@ -398,15 +418,18 @@ bool marker_is_closed(Marker m) {
         case Marker::Cross:
         case Marker::Plus:
         case Marker::Star:
-        case Marker::None: return false;
-        default: return true;
+        case Marker::None:
+            return false;
+        default:
+            return true;
     }
 }
 
 void add_marker_path(cairo_t* cr, Marker m, double cx, double cy, double size) {
     const double r = size / 2;
     switch (m) {
-        case Marker::None: return;
+        case Marker::None:
+            return;
         case Marker::Point: {
             const double rd = std::max(size / 6, 1.0);
             cairo_new_sub_path(cr);
@@ -464,8 +487,7 @@ void paint_scene(cairo_t* cr, const Scene& scene) {
         paint_items(cr, t, a);
         if (a.visible) paint_tick_labels(cr, t, a);
         const Caption& ti = a.title;
-        paint_text_at(cr, ti.lines, a.box.left + a.box.width / 2,
-                      a.box.top - 0.4 * ti.font_size * kPixelsPerPoint,
+        paint_text_at(cr, ti.lines, a.box.left + a.box.width / 2, a.box.top - 0.4 * ti.font_size * kPixelsPerPoint,
                       {ti.font_size, ti.bold, HAlign::Center, VAlign::Bottom, 0, ti.color});
     }
     cairo_restore(cr);
@@ -476,6 +498,4 @@ void paint_scene(cairo_t* cr, const Scene& scene) {
 // Fontconfig, under Cairo's (and Qt's) text, keeps a few pattern strings it
 // never frees; leak checks of sanitizer runs leave that library out. The
 // hook lives here because every program that draws text links this file.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -40,8 +40,7 @@ bool print_figure(Handle figure, const std::vector<std::string>& options) {
         }
     }
     if (device == Device::None) throw rt::Error("print: no output device given");
-    if (device != Device::Clipboard && (!have_path || path.empty()))
-        throw rt::Error("print: no file name given");
+    if (device != Device::Clipboard && (!have_path || path.empty())) throw rt::Error("print: no file name given");
 
     render::SceneOptions so;
     so.white_background = true;
@@ -54,10 +53,18 @@ bool print_figure(Handle figure, const std::vector<std::string>& options) {
     }
     try {
         switch (device) {
-            case Device::Eps: render::write_eps(scene, path); break;
-            case Device::Tiff: render::write_tiff(scene, path); break;
-            case Device::Png: render::write_png(scene, path); break;
-            default: render::write_svg(scene, path); break;
+            case Device::Eps:
+                render::write_eps(scene, path);
+                break;
+            case Device::Tiff:
+                render::write_tiff(scene, path);
+                break;
+            case Device::Png:
+                render::write_png(scene, path);
+                break;
+            default:
+                render::write_svg(scene, path);
+                break;
         }
     } catch (const rt::Error& e) {
         frontend().msgbox(e.what(), "Export failed");

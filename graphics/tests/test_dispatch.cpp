@@ -42,8 +42,9 @@ protected:
         };
         std::vector<rt::FunctionEntry> functions;
         functions.push_back({"record", recorder("record"), -1, 0, rt::no_locals()});
-        functions.push_back({"fails", [](int, const List&) -> List { throw rt::Error("Index exceeds matrix dimensions."); },
-                             0, 0, rt::no_locals()});
+        functions.push_back({"fails",
+                             [](int, const List&) -> List { throw rt::Error("Index exceeds matrix dimensions."); }, 0,
+                             0, rt::no_locals()});
         functions.push_back({"busy",
                              [](int, const List&) -> List {
                                  rt::set(rt::gcbf(), "Pointer", Value("watch"));
@@ -62,8 +63,7 @@ protected:
                                  throw rt::WorkStopped("Loop stopped; nothing was changed.");
                              },
                              0, 0, rt::no_locals()});
-        functions.push_back({"hog", [](int, const List&) -> List { throw std::bad_alloc(); }, 0, 0,
-                             rt::no_locals()});
+        functions.push_back({"hog", [](int, const List&) -> List { throw std::bad_alloc(); }, 0, 0, rt::no_locals()});
         functions.push_back({"nested",
                              [this](int, const List&) -> List {
                                  // Another click while this action runs (as during a dialog).
@@ -113,8 +113,10 @@ TEST_F(Dispatch, ControlCallbackGetsItsArgumentsAndTheSpecials) {
 
 TEST_F(Dispatch, TextsOutsideTheGrammarAreRefusedWithoutAnyCall) {
     const char* refused[] = {
-        "record('a'); record('b')", "record(1+2)", "x = record(1)", "record(eval('1'))", "record(gcbf)",
-        "record('unterminated)", "record(guidata(gcf))", "record(zeros(2))", "!ls", "record('a')(2)",
+        "record('a'); record('b')", "record(1+2)",      "x = record(1)",
+        "record(eval('1'))",        "record(gcbf)",     "record('unterminated)",
+        "record(guidata(gcf))",     "record(zeros(2))", "!ls",
+        "record('a')(2)",
     };
     for (const char* text : refused) {
         EXPECT_EQ(rt::run_callback_text(text, rt::find_tag("LoadButton")), rt::DispatchResult::Failed) << text;

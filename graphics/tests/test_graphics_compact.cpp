@@ -37,10 +37,15 @@ TEST_F(GraphicsCompact, PointReadsAndChangesAsAFullLine) {
     rt::set(full, "YData", Value(-2.0));
     EXPECT_EQ(described(point).substr(0, described(point).find("Parent")),
               described(full).substr(0, described(full).find("Parent")));
-    for (const auto& [name, value] : std::vector<std::pair<const char*, Value>>{
-             {"Color", Value(rt::rgb(0, 1, 0))}, {"LineStyle", Value("--")}, {"LineWidth", Value(2.0)},
-             {"Marker", Value("s")}, {"MarkerFaceColor", Value("auto")}, {"Visible", Value("off")},
-             {"XData", Value(rt_test::row({1, 2}))}, {"UserData", Value(7.0)}, {"Tag", Value("p")}}) {
+    for (const auto& [name, value] : std::vector<std::pair<const char*, Value>>{{"Color", Value(rt::rgb(0, 1, 0))},
+                                                                                {"LineStyle", Value("--")},
+                                                                                {"LineWidth", Value(2.0)},
+                                                                                {"Marker", Value("s")},
+                                                                                {"MarkerFaceColor", Value("auto")},
+                                                                                {"Visible", Value("off")},
+                                                                                {"XData", Value(rt_test::row({1, 2}))},
+                                                                                {"UserData", Value(7.0)},
+                                                                                {"Tag", Value("p")}}) {
         rt::set(point, name, value);
         rt::set(full, name, value);
         EXPECT_EQ(described(point).substr(0, described(point).find("Parent")),
@@ -71,13 +76,14 @@ TEST_F(GraphicsCompact, FullReadKeepsHandleDataAndLook) {
 TEST_F(GraphicsCompact, PointPlotterDrawsWhatPlotDraws) {
     rt::hold(true);
     const rt::PropertyList cases[] = {{{"MarkerSize", Value(3.0)}, {"Color", Value("r")}},
-                                      {{"Tag", Value("t")}},                      // not a look property
+                                      {{"Tag", Value("t")}},  // not a look property
                                       {{"markerfacecolor", Value(rt::rgb(0, 0, 1))}}};
     for (const rt::PropertyList& props : cases) {
         rt::PointPlotter points("bo", props);
         const rt::Handle a = points.plot(0.25, 0.5);
         const rt::Handle b = rt::plot(0.25, 0.5, "bo", props);
-        EXPECT_EQ(described(a).substr(0, described(a).find("Parent")), described(b).substr(0, described(b).find("Parent")));
+        EXPECT_EQ(described(a).substr(0, described(a).find("Parent")),
+                  described(b).substr(0, described(b).find("Parent")));
     }
     // A bad value is reported as plot reports it: after the point is drawn.
     const std::size_t before = rt::graphics().axes(rt::gca()).children.size();
@@ -109,8 +115,8 @@ TEST_F(GraphicsCompact, RestylingManyLinesAtOnce) {
     const rt::Handle grid = rt::plot(rt_test::row({0, 1}), rt_test::row({0, 1}), "k-")[0];
     rt::Handles all = points;
     all.push_back(grid);
-    rt::graphics().restyle_lines(all, [](rt::LineLook& l) { l.marker_face = rt::ColorSpec::of(l.color); },
-                                 "MarkerFaceColor");
+    rt::graphics().restyle_lines(
+        all, [](rt::LineLook& l) { l.marker_face = rt::ColorSpec::of(l.color); }, "MarkerFaceColor");
     EXPECT_EQ(rt::get(points[0], "MarkerFaceColor").matrix(), rt::rgb(1, 0, 0));
     EXPECT_EQ(rt::get(points[3], "MarkerFaceColor").matrix(), rt::rgb(0, 0, 1));
     EXPECT_EQ(rt::get(grid, "MarkerFaceColor").matrix(), rt::rgb(0, 0, 0));
@@ -119,7 +125,9 @@ TEST_F(GraphicsCompact, RestylingManyLinesAtOnce) {
     EXPECT_EQ(rt::get(points[1], "LineWidth").scalar(), 0.5);
     rt::set(all, "LineWidth", Value(2.0));
     for (rt::Handle h : all) EXPECT_EQ(rt::get(h, "LineWidth").scalar(), 2);
-    EXPECT_THROW(rt::graphics().restyle_lines({rt::gca()}, [](rt::LineLook&) {}, "Color"), rt::Error);
+    EXPECT_THROW(rt::graphics().restyle_lines(
+                     {rt::gca()}, [](rt::LineLook&) {}, "Color"),
+                 rt::Error);
 }
 
 TEST_F(GraphicsCompact, DeletedPointsAreGoneAndTheirRoomGivenBack) {

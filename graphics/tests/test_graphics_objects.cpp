@@ -156,11 +156,11 @@ TEST_F(GraphicsObjects, PropertiesByNameAreCaseInsensitiveAndChecked) {
     EXPECT_EQ(rt::get(h, "Type").text(), "line");
     EXPECT_EQ(rt::get(h, "XData").matrix(), row({1}));
 
-    EXPECT_THROW(rt::set(h, "Colour", Value("r")), rt::Error);      // unknown name
+    EXPECT_THROW(rt::set(h, "Colour", Value("r")), rt::Error);       // unknown name
     EXPECT_THROW(rt::set(h, "Color", rt::rgb(2, 0, 0)), rt::Error);  // out of range
     EXPECT_THROW(rt::set(h, "MarkerSize", Value("big")), rt::Error);
-    EXPECT_THROW(rt::set(h, "Type", Value("text")), rt::Error);      // read-only
-    EXPECT_THROW(rt::get(h, "String"), rt::Error);                   // not a line property
+    EXPECT_THROW(rt::set(h, "Type", Value("text")), rt::Error);  // read-only
+    EXPECT_THROW(rt::get(h, "String"), rt::Error);               // not a line property
 
     Handle t = rt::text(0, 0, "7");
     EXPECT_EQ(rt::get(t, "FontSize").scalar(), 10);
@@ -339,8 +339,8 @@ TEST_F(GraphicsObjects, QuiverScalesTheLongestArrowToNineTenthsOfTheSpacing) {
         EXPECT_NEAR(len, 0.9 * 0.5, 1e-12) << transposed;
     }
     // One arrow has no spacing to measure: it keeps 0.9 of its own length.
-    const rt::LineObject& one = rt::graphics().line(rt::quiver(Matrix::Zero(1, 1), Matrix::Zero(1, 1),
-                                                               Matrix::Constant(1, 1, 2.0), Matrix::Zero(1, 1))[0]);
+    const rt::LineObject& one = rt::graphics().line(
+        rt::quiver(Matrix::Zero(1, 1), Matrix::Zero(1, 1), Matrix::Constant(1, 1, 2.0), Matrix::Zero(1, 1))[0]);
     EXPECT_NEAR(one.x[1] - one.x[0], 1.8, 1e-12);
 
     // Vectors spanning the grid (x per column, y per row) draw the arrows of
@@ -401,8 +401,12 @@ TEST_F(GraphicsObjects, ContourfFillsLevelsAndAConstantFieldIsOneColour) {
 TEST_F(GraphicsObjects, ListenersHearCreationChangesAndDeletion) {
     struct Log : rt::GraphicsListener {
         std::vector<std::string> events;
-        void object_created(Handle h) override { events.push_back("created " + std::string(rt::type_name(rt::graphics().type(h)))); }
-        void object_deleted(Handle h) override { events.push_back("deleted " + std::string(rt::type_name(rt::graphics().type(h)))); }
+        void object_created(Handle h) override {
+            events.push_back("created " + std::string(rt::type_name(rt::graphics().type(h))));
+        }
+        void object_deleted(Handle h) override {
+            events.push_back("deleted " + std::string(rt::type_name(rt::graphics().type(h))));
+        }
         void property_changed(Handle h, std::string_view p) override {
             events.push_back(std::string(rt::type_name(rt::graphics().type(h))) + " " + std::string(p));
         }

@@ -84,7 +84,7 @@ TEST(RenderOutputs, TiffIsEightBitRgbInOneStrip) {
         const unsigned char* q = &strip[(std::size_t(y) * w + x) * 3];
         return std::vector<int>{q[0], q[1], q[2]};
     };
-    EXPECT_EQ(rgb(200, 150), (std::vector<int>{255, 0, 0}));  // the marker
+    EXPECT_EQ(rgb(200, 150), (std::vector<int>{255, 0, 0}));    // the marker
     EXPECT_EQ(rgb(10, 10), (std::vector<int>{255, 255, 255}));  // white canvas
     TIFFClose(tif);
     fs::remove_all(p.parent_path());

@@ -204,11 +204,11 @@ TEST(RenderPainter, PatchFacesFillAndNaNVerticesAreSkipped) {
     p.face = rr::Rgb{0, 0, 1};
     s.axes[0].items.push_back(p);
     const rr::Image img = rr::render_image(s);
-    EXPECT_GT(pixel(img, 50, 150).b, 200);   // data (0.5, 0.5)
+    EXPECT_GT(pixel(img, 50, 150).b, 200);  // data (0.5, 0.5)
     EXPECT_LT(pixel(img, 50, 150).r, 50);
-    EXPECT_GT(pixel(img, 150, 50).b, 200);   // data (1.5, 1.5)
+    EXPECT_GT(pixel(img, 150, 50).b, 200);  // data (1.5, 1.5)
     EXPECT_LT(pixel(img, 150, 50).r, 50);
-    EXPECT_FALSE(inked(img, 150, 150));      // data (1.5, 0.5): between faces
+    EXPECT_FALSE(inked(img, 150, 150));  // data (1.5, 0.5): between faces
 }
 
 // Text anchored at its point: left-middle by default, or as aligned.
@@ -259,14 +259,14 @@ TEST(RenderPainter, VisibleAxesDrawFrameTicksAndBackground) {
     a.xticks = {0, 1, 2};
     a.yticks = {0, 1, 2};
     const rr::Image img = rr::render_image(s);
-    EXPECT_EQ(pixel(img, 5, 5).r, 128);         // figure colour outside the box
-    EXPECT_EQ(pixel(img, 100, 100).r, 255);     // axes background
-    EXPECT_TRUE(touched(img, 40, 100));         // left edge of the frame
-    EXPECT_TRUE(touched(img, 179.5, 100));      // right edge: the box is on
-    EXPECT_TRUE(touched(img, 110, 159.5));      // bottom edge
-    EXPECT_TRUE(touched(img, 110, 158.5));      // tick at x = 1 pointing inwards
+    EXPECT_EQ(pixel(img, 5, 5).r, 128);      // figure colour outside the box
+    EXPECT_EQ(pixel(img, 100, 100).r, 255);  // axes background
+    EXPECT_TRUE(touched(img, 40, 100));      // left edge of the frame
+    EXPECT_TRUE(touched(img, 179.5, 100));   // right edge: the box is on
+    EXPECT_TRUE(touched(img, 110, 159.5));   // bottom edge
+    EXPECT_TRUE(touched(img, 110, 158.5));   // tick at x = 1 pointing inwards
     EXPECT_FALSE(touched(img, 100, 158.5));
-    EXPECT_TRUE(touched(img, 110, 20.5));       // and its mirror at the top
+    EXPECT_TRUE(touched(img, 110, 20.5));  // and its mirror at the top
 }
 
 // A high-density screen: the canvas painted at twice the pixels, markers,
@@ -287,8 +287,9 @@ TEST(RenderPainter, ScaledPaintingMatchesThePlainPictureAtTwiceThePixels) {
     twice.pixels.assign(400 * 400, 0);
     rr::render_into(s, reinterpret_cast<unsigned char*>(twice.pixels.data()), 400, 400, 1600, 2);
     const double r = 16;
-    const std::pair<double, double> spots[] = {{100, 100}, {100 + 0.9 * r, 100}, {100 + 0.9 * r, 100 + 0.9 * r},
-                                               {100, 100 - 1.3 * r}, {50, 180}, {50, 185}, {195, 180}};
+    const std::pair<double, double> spots[] = {
+        {100, 100}, {100 + 0.9 * r, 100}, {100 + 0.9 * r, 100 + 0.9 * r}, {100, 100 - 1.3 * r}, {50, 180}, {50, 185},
+        {195, 180}};
     for (auto [px, py] : spots) {
         SCOPED_TRACE(std::to_string(px) + "," + std::to_string(py));
         EXPECT_EQ(inked(twice, 2 * px, 2 * py), inked(plain, px, py));
@@ -323,7 +324,7 @@ TEST(RenderPainter, UnusableSizesFallBackInsteadOfFailing) {
         s.axes[0].items.push_back(t);
         rr::Image img;
         ASSERT_NO_THROW(img = rr::render_image(s));
-        EXPECT_TRUE(inked(img, 100, 100));  // the marker
+        EXPECT_TRUE(inked(img, 100, 100));    // the marker
         EXPECT_TRUE(touched(img, 100, 180));  // the segment at y = 0.2
     }
 }
@@ -334,10 +335,16 @@ TEST(RenderPainter, TickLabelsAreShortAndNeverNegativeZero) {
         const char* text;
     };
     const Case cases[] = {
-        {0.30000000000000004, 0.1, "0.3"}, {-1e-17, 0.5, "0"},  {2.5, 0.5, "2.5"},
-        {1000, 200, "1000"},               {0.05, 0.05, "0.05"}, {-0.6, 0.2, "-0.6"},
-        {12.25, 0.25, "12.25"},            {-0.0, 1, "0"},
-        {1e6, 2e5, "1000000"},              {1.5e-5, 5e-6, "1.5e-05"},
+        {0.30000000000000004, 0.1, "0.3"},
+        {-1e-17, 0.5, "0"},
+        {2.5, 0.5, "2.5"},
+        {1000, 200, "1000"},
+        {0.05, 0.05, "0.05"},
+        {-0.6, 0.2, "-0.6"},
+        {12.25, 0.25, "12.25"},
+        {-0.0, 1, "0"},
+        {1e6, 2e5, "1000000"},
+        {1.5e-5, 5e-6, "1.5e-05"},
     };
     for (const Case& c : cases) EXPECT_EQ(rr::tick_label(c.value, c.step), c.text) << c.value;
 }

@@ -104,9 +104,9 @@ TEST_F(RenderPrint, AFailedExportShowsAMessageNamingTheFileAndReportsFailure) {
 
 TEST_F(RenderPrint, BadOptionsAreRuntimeErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"-noui", "-djpeg", (dir / "a").string()},        // unknown device
-        {"-noui", (dir / "a").string()},                  // no device
-        {"-noui", "-depsc"},                              // no file
+        {"-noui", "-djpeg", (dir / "a").string()},               // unknown device
+        {"-noui", (dir / "a").string()},                         // no device
+        {"-noui", "-depsc"},                                     // no file
         {"-depsc", (dir / "a").string(), (dir / "b").string()},  // two files
     };
     for (const auto& c : cases) EXPECT_THROW(rt::print_figure(fig, c), rt::Error);
@@ -134,9 +134,9 @@ TEST_F(RenderPrint, RenderPngScalesTheFigureToTheSizeAsked) {
 TEST_F(RenderPrint, EveryExportHoldsTheWholeDrawingWithAMargin) {
     rt::text(0.95, 0.5, "a label past the frame");
     const int margin = int(rt::kExportMargin);
-    const rt::Rect boxes[] = {{60, 40, 400, 220},    // past the right edge
-                              {0, 0, 300, 280},      // tick labels left of and below the window
-                              {50, 50, 150, 150}};   // the right half empty
+    const rt::Rect boxes[] = {{60, 40, 400, 220},   // past the right edge
+                              {0, 0, 300, 280},     // tick labels left of and below the window
+                              {50, 50, 150, 150}};  // the right half empty
     for (const rt::Rect& b : boxes) {
         SCOPED_TRACE(::testing::Message() << b.left << " " << b.bottom << " " << b.width << " " << b.height);
         rt::set(ax, "Position", rt::Matrix{{b.left, b.bottom, b.width, b.height}});

@@ -31,8 +31,8 @@ inline rt::render::Scene canvas_scene(int width, int height) {
 }
 
 // One marker at (*x, *y) and no line; x and y must outlive the scene.
-inline rt::render::LineItem marker_at(const double* x, const double* y, rt::render::Marker m,
-                                      rt::render::Rgb edge, rt::render::Paint face, double size_pt) {
+inline rt::render::LineItem marker_at(const double* x, const double* y, rt::render::Marker m, rt::render::Rgb edge,
+                                      rt::render::Paint face, double size_pt) {
     rt::render::LineItem l;
     l.x = {x, 1};
     l.y = {y, 1};

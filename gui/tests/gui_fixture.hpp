@@ -41,15 +41,15 @@ protected:
         rt::set_figures_folder(SHAPES_TEST_DATA);
         calls.clear();
         on_probe = nullptr;
-        record = std::make_unique<rt::OwnedRecord>(std::vector<rt::FunctionEntry>{rt::FunctionEntry{
-            "probe",
-            [this](int, const rt::List& args) {
-                const std::string what = args.empty() ? "" : args[0].text();
-                calls.push_back(what);
-                if (on_probe) on_probe(what);
-                return rt::List{};
-            },
-            1, 0}});
+        record = std::make_unique<rt::OwnedRecord>(std::vector<rt::FunctionEntry>{
+            rt::FunctionEntry{"probe",
+                              [this](int, const rt::List& args) {
+                                  const std::string what = args.empty() ? "" : args[0].text();
+                                  calls.push_back(what);
+                                  if (on_probe) on_probe(what);
+                                  return rt::List{};
+                              },
+                              1, 0}});
         rt::install_record(&record->record());
         windows = std::make_unique<gui::WindowManager>();
         previous = rt::set_frontend(std::make_unique<gui::QtFrontEnd>(*windows));

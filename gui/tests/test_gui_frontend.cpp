@@ -330,8 +330,7 @@ TEST(GuiMainLoop, StartUpThatOpensNoWindowEndsWithFailure) {
     char* argv[] = {name, nullptr};
     rt::console().start_capture();
     const int status = rt::mclMainhg(
-        1, argv, [](int, const rt::List&) -> rt::List { throw rt::Error("Cannot open the layout file."); }, 1,
-        record);
+        1, argv, [](int, const rt::List&) -> rt::List { throw rt::Error("Cannot open the layout file."); }, 1, record);
     const std::string out = rt::console().take_captured();
     rt::console().stop_capture();
     EXPECT_EQ(status, 1);
@@ -351,8 +350,10 @@ TEST_F(GuiProbe, TheStatusLineSaysWhatAPickWaitsFor) {
         QString during;
         QTimer::singleShot(0, canvas, [&] {
             during = window->status_text();
-            if (cancel) QTest::keyClick(canvas, Qt::Key_Escape);
-            else QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas_point(ax, 5, 2.5));
+            if (cancel)
+                QTest::keyClick(canvas, Qt::Key_Escape);
+            else
+                QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas_point(ax, 5, 2.5));
         });
         {
             const rt::ScopedPrompt waiting(prompt);

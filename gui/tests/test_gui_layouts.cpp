@@ -108,8 +108,7 @@ TEST(GuiLayouts, EveryControlShowsAtTheLeastSizeAndOnA1366By768Screen) {
             EXPECT_EQ(w->canvas()->size(), seen.size());  // nothing to scroll
             std::vector<QRect> placed;
             for (rt::Handle h : rt::findobj(fig, {})) {
-                if (rt::graphics().type(h) != rt::ObjectType::UiControl || !rt::graphics().object(h).visible)
-                    continue;
+                if (rt::graphics().type(h) != rt::ObjectType::UiControl || !rt::graphics().object(h).visible) continue;
                 const QRect r = w->control_widget(h)->geometry();
                 EXPECT_TRUE(seen.contains(r)) << rt::graphics().object(h).tag;
                 if (rt::graphics().control(h).style == rt::ControlStyle::Frame) continue;

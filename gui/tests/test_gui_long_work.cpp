@@ -188,9 +188,9 @@ TEST_F(GuiProbe, InputMadeDuringAnActionIsNotCarriedOutAfterIt) {
     const QPoint flag_box(std::min(8, flag->width() / 2), flag->height() / 2);
     auto post_click = [](QWidget* w, QPoint at) {
         for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(w, new QMouseEvent(t, at, w->mapToGlobal(at), Qt::LeftButton,
-                                                           t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                           Qt::NoModifier));
+            QCoreApplication::postEvent(
+                w, new QMouseEvent(t, at, w->mapToGlobal(at), Qt::LeftButton,
+                                   t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
     };
     // Each input and how many times its widget reacted to it (even a
     // reaction the dispatcher refused would show here).

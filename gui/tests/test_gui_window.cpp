@@ -54,8 +54,8 @@ TEST_F(GuiProbe, ControlsAndMenusOfTheLayoutAreThere) {
     // Every control sits where its Position says.
     for (const char* t : {"RunButton", "CountBox", "FlagBox", "ChoiceMenu", "NotesBox"}) {
         const rt::Handle h = tag(t);
-        const QRect want = gui::widget_rect(rt::graphics().control(h).position,
-                                            rt::graphics().figure(fig).position.height);
+        const QRect want =
+            gui::widget_rect(rt::graphics().control(h).position, rt::graphics().figure(fig).position.height);
         EXPECT_EQ(window->findChild<QWidget*>(t)->geometry(), want) << t;
     }
 
@@ -222,10 +222,10 @@ TEST(GuiPointer, CustomCursorIsBlackWhiteOrTransparentPerPixel) {
     guitest::app();
     const double nan = std::nan("");
     rt::Matrix cdata = rt::Matrix::Constant(16, 16, nan);
-    cdata(0, 0) = 1;   // black
-    cdata(0, 1) = 2;   // white
+    cdata(0, 0) = 1;  // black
+    cdata(0, 1) = 2;  // white
     cdata(15, 15) = 1;
-    cdata(3, 4) = 7;   // not a pointer colour: transparent
+    cdata(3, 4) = 7;  // not a pointer colour: transparent
     const QCursor c = gui::custom_cursor(cdata);
     ASSERT_EQ(c.shape(), Qt::BitmapCursor);
     const QImage bits = c.bitmap().toImage(), mask = c.mask().toImage();
@@ -233,8 +233,8 @@ TEST(GuiPointer, CustomCursorIsBlackWhiteOrTransparentPerPixel) {
         int row, col;
         bool bit, opaque;
     };
-    const Case cases[] = {{0, 0, true, true}, {0, 1, false, true}, {15, 15, true, true},
-                          {3, 4, false, false}, {8, 8, false, false}};
+    const Case cases[] = {
+        {0, 0, true, true}, {0, 1, false, true}, {15, 15, true, true}, {3, 4, false, false}, {8, 8, false, false}};
     // A set bit of a bitmap shows black.
     auto set = [](const QImage& img, int row, int col) { return qGray(img.pixel(col, row)) < 128; };
     for (const Case& k : cases) {

@@ -18,9 +18,10 @@ std::optional<Baseline> baseline_from_boxes(Tag box1, Tag box2, rt::Index k) {
         return std::nullopt;
     }
     if (b1 == b2) {
-        message(rt::format("The baseline boxes both hold landmark %i, Please enter two different landmark numbers "
-                           "from 1 to %i",
-                           static_cast<double>(b1), landmarks));
+        message(
+            rt::format("The baseline boxes both hold landmark %i, Please enter two different landmark numbers "
+                       "from 1 to %i",
+                       static_cast<double>(b1), landmarks));
         return std::nullopt;
     }
     return Baseline{static_cast<double>(b1), static_cast<double>(b2)};
@@ -38,9 +39,10 @@ bool registrable_on(const rt::Matrix& x, const Baseline& b, const std::string& s
         // The registration divides by the square of the baseline's length.
         if (dx * dx + dy * dy > 0) continue;
         const char* how = dx == 0 && dy == 0 ? "at one point" : "so close together that their distance is lost";
-        message(rt::format("Specimen %i of %s has its baseline landmarks %i and %i %s, so it cannot be registered on "
-                           "them, Please choose two other baseline landmarks",
-                           static_cast<double>(i + 1), sample, b.b1, b.b2, how));
+        message(
+            rt::format("Specimen %i of %s has its baseline landmarks %i and %i %s, so it cannot be registered on "
+                       "them, Please choose two other baseline landmarks",
+                       static_cast<double>(i + 1), sample, b.b1, b.b2, how));
         return false;
     }
     return true;

@@ -101,15 +101,17 @@ std::optional<std::string> pooled_spread_fault(const std::vector<GroupSpread>& g
         ++varying_groups;
     }
     if (varying_groups == 0)
-        return std::string("there is no shape variation within the groups (the specimens of each group all have one "
-                           "shape)");
+        return std::string(
+            "there is no shape variation within the groups (the specimens of each group all have one "
+            "shape)");
     const double needed = varying_groups + static_cast<double>(variables);
     if (varying >= needed) return std::nullopt;
     const std::string fixed_groups = group_names(fixed) + (fixed.size() == 1 ? " has" : " have");
-    return rt::format("%s no shape variation (all %s specimens have one shape), and the %i specimens of the other "
-                      "groups are too few for the covariance of %s, which needs at least %i specimens in the groups "
-                      "that vary",
-                      fixed_groups, fixed.size() == 1 ? "its" : "their", varying, variables_text, needed);
+    return rt::format(
+        "%s no shape variation (all %s specimens have one shape), and the %i specimens of the other "
+        "groups are too few for the covariance of %s, which needs at least %i specimens in the groups "
+        "that vary",
+        fixed_groups, fixed.size() == 1 ? "its" : "their", varying, variables_text, needed);
 }
 
 }  // namespace kit

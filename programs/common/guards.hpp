@@ -64,9 +64,9 @@ inline const char* const scale_too_large_text = "The scale %s is too large for t
 
 // A group of specimens as a covariance pooled within the groups sees it.
 struct GroupSpread {
-    double group = 0;         // its number, as the user knows it
+    double group = 0;  // its number, as the user knows it
     rt::Index specimens = 0;
-    bool varies = false;      // its specimens do not all have one shape
+    bool varies = false;  // its specimens do not all have one shape
 };
 
 // Why a covariance pooled within the groups, of `variables` variables (named

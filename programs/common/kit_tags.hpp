@@ -45,9 +45,9 @@ inline constexpr Tag LoadReference{"LoadReference"};
 }  // namespace tags
 
 inline constexpr Tag display_settings_tags[] = {
-    tags::Density10,  tags::Density20,   tags::Density30,  tags::Density50,    tags::ArrowHeads, tags::NoArrowHeads,
-    tags::RefSquare,  tags::RefDiamond,  tags::RefCircle,  tags::RefPlus,      tags::Line1Red,   tags::Line1Black,
-    tags::Line1Dotted, tags::Weight5,    tags::Weight10,   tags::Weight15,     tags::Weight20,   tags::Weigth25,
+    tags::Density10,   tags::Density20,  tags::Density30, tags::Density50, tags::ArrowHeads, tags::NoArrowHeads,
+    tags::RefSquare,   tags::RefDiamond, tags::RefCircle, tags::RefPlus,   tags::Line1Red,   tags::Line1Black,
+    tags::Line1Dotted, tags::Weight5,    tags::Weight10,  tags::Weight15,  tags::Weight20,   tags::Weigth25,
 };
 inline constexpr Tag group_symbol_tags[] = {tags::BWButton};
 inline constexpr Tag baseline_tags[] = {tags::BaseBox1, tags::BaseBox2};

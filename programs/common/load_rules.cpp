@@ -63,7 +63,8 @@ std::optional<std::string> group_list_fault(const rt::Matrix& g, rt::Index speci
     for (rt::Index i = 0; i < g.rows(); ++i) {
         const double v = g(i);
         if (!whole(v) || v < 1)
-            return "entry " + std::to_string(i + 1) + " (" + rt::num2str(v) + ") is not a whole group number of 1 or more";
+            return "entry " + std::to_string(i + 1) + " (" + rt::num2str(v) +
+                   ") is not a whole group number of 1 or more";
         if (v > static_cast<double>(symbols.count))
             return "entry " + std::to_string(i + 1) + " is group " + rt::num2str(v) + ", but " + symbols.clause +
                    ", for groups 1 to " + std::to_string(symbols.count);
@@ -77,8 +78,7 @@ std::optional<std::string> group_code_fault(const rt::Matrix& t) {
         const std::string row = "row " + std::to_string(i + 1) + " has ";
         for (rt::Index c = 0; c < 3; ++c) {
             const double v = t(i, c);
-            if (!(v >= 0 && v <= 1))
-                return row + colours[c] + " " + rt::num2str(v) + ", where colours run from 0 to 1";
+            if (!(v >= 0 && v <= 1)) return row + colours[c] + " " + rt::num2str(v) + ", where colours run from 0 to 1";
         }
         if (!whole(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13)
             return row + "marker number " + rt::num2str(t(i, 3)) + ", where markers run from 1 to 13";

@@ -40,10 +40,9 @@ bool time_allows(double operations, const std::string& what) {
     constexpr double operations_per_second = 1e9;
     const double seconds = operations / operations_per_second;
     if (!(seconds > 60)) return true;
-    const std::string answer =
-        rt::frontend().questdlg(what + " will take about " + duration_text(seconds) +
-                                    ", and cannot be stopped once it has started. Go on?",
-                                "Long Calculation", {"Yes", "No"}, "No");
+    const std::string answer = rt::frontend().questdlg(
+        what + " will take about " + duration_text(seconds) + ", and cannot be stopped once it has started. Go on?",
+        "Long Calculation", {"Yes", "No"}, "No");
     return answer == "Yes";
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // Work too big for the machine is refused before it changes anything: an
 // action that can tell its memory need from the sizes of its input asks
-// memory_allows first, and one that would run for long asks time_allows. What still runs out of memory is caught where every
-// action is dispatched (switchyard.hpp, figure_module.hpp) and reported as
-// "Not enough memory for NAME."
+// memory_allows first, and one that would run for long asks time_allows. What still runs out of memory is caught where
+// every action is dispatched (switchyard.hpp, figure_module.hpp) and reported as "Not enough memory for NAME."
 #include <string>
 
 namespace kit {

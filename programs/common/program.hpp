@@ -73,13 +73,12 @@ private:
         p.name = spec.name;
         p.figure = spec.figure;
         if (spec.switchyard.takes_fpass)
-            p.switchyard = rt::make_entry(spec.switchyard.name, 2, 0,
-                                          [this](const rt::Value& action, const rt::Value& fpass) {
-                                              act(action.text(), fpass);
-                                          });
+            p.switchyard =
+                rt::make_entry(spec.switchyard.name, 2, 0,
+                               [this](const rt::Value& action, const rt::Value& fpass) { act(action.text(), fpass); });
         else
-            p.switchyard = rt::make_entry(spec.switchyard.name, 1, 0,
-                                          [this](const rt::Value& action) { act(action.text()); });
+            p.switchyard =
+                rt::make_entry(spec.switchyard.name, 1, 0, [this](const rt::Value& action) { act(action.text()); });
         p.functions = spec.functions;
         p.figure_tools = spec.figure_tools;
         p.libraries = spec.libraries;

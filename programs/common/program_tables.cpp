@@ -55,8 +55,7 @@ rt::FunctionEntry ProgramTables::figure_module_entry(const FigureModule& module,
     return entry;
 }
 
-ProgramTables::ProgramTables(ProgramParts parts)
-    : name_(parts.name), figure_(std::move(parts.figure)) {
+ProgramTables::ProgramTables(ProgramParts parts) : name_(parts.name), figure_(std::move(parts.figure)) {
     defaults(figure_, name_);
 
     rt::Catalogue& catalogue = rt::catalogue();

@@ -20,7 +20,8 @@ std::string landmark_number(double b) { return rt::num2str(b); }
 }  // namespace
 
 RowName numbered(const std::string& noun, const std::string& where) {
-    return [noun, where](rt::Index i) { return noun + " " + std::to_string(i + 1) + (where.empty() ? "" : " " + where); };
+    return
+        [noun, where](rt::Index i) { return noun + " " + std::to_string(i + 1) + (where.empty() ? "" : " " + where); };
 }
 
 std::optional<std::string> unmeasurable_row(const rt::Matrix& y, const RowName& name) {
@@ -39,15 +40,16 @@ std::optional<std::string> baseline_coincides(const rt::Matrix& y, const Baselin
     const auto a = static_cast<rt::Index>(b.b1) - 1, c = static_cast<rt::Index>(b.b2) - 1;
     for (rt::Index i = 0; i < y.rows(); ++i)
         if (y(i, 2 * a) == y(i, 2 * c) && y(i, 2 * a + 1) == y(i, 2 * c + 1))
-            return name(i) + " has its baseline landmarks " + landmark_number(b.b1) + " and " +
-                   landmark_number(b.b2) + " at one point, so it cannot be registered on them";
+            return name(i) + " has its baseline landmarks " + landmark_number(b.b1) + " and " + landmark_number(b.b2) +
+                   " at one point, so it cannot be registered on them";
     return std::nullopt;
 }
 
 std::optional<std::string> unusable_registration(const rt::Matrix& y, const RowName& name) {
     if (y.allFinite()) return std::nullopt;
     for (rt::Index i = 0; i < y.rows(); ++i)
-        if (first_not_finite(y, i)) return name(i) + " comes out of the registration with values that are not finite numbers";
+        if (first_not_finite(y, i))
+            return name(i) + " comes out of the registration with values that are not finite numbers";
     return std::nullopt;
 }
 

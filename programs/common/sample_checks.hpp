@@ -24,7 +24,6 @@ std::string sample_text(const std::string& fn, const rt::Matrix& y, const std::s
 // Configuration rows of 2k+1 columns with at least 3 landmarks, at least
 // `least_specimens` rows, every value a number; a refusal shows `refusal`, a
 // format whose %s names the rule the file breaks.
-bool acceptable_sample(const rt::Matrix& y, rt::Index least_specimens = 2,
-                       const char* refusal = landmark_data_text);
+bool acceptable_sample(const rt::Matrix& y, rt::Index least_specimens = 2, const char* refusal = landmark_data_text);
 
 }  // namespace kit

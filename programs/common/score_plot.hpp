@@ -19,10 +19,8 @@ void draw_marker(double x, double y, const char* circle, const char* face);
 // changes nothing. While the pick waits, `prompt` says what to click.
 void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face, const char* prompt);
 
-inline constexpr const char* marker1_prompt =
-    "Click the place of marker 1 (red) in the plot; Escape cancels.";
-inline constexpr const char* marker2_prompt =
-    "Click the place of marker 2 (green) in the plot; Escape cancels.";
+inline constexpr const char* marker1_prompt = "Click the place of marker 1 (red) in the plot; Escape cancels.";
+inline constexpr const char* marker2_prompt = "Click the place of marker 2 (green) in the plot; Escape cancels.";
 
 // The whole number in the box with this tag stepped by `step`, kept within 1
 // to `high` and written back into the box. When the box does not hold one
@@ -58,9 +56,9 @@ void RestoreMarkers(State& s, const rt::Value&) {
 // the controls call.
 template <class State>
 std::vector<Action<State>> with_score_markers(std::vector<Action<State>> actions) {
-    actions.insert(actions.end(), {{"PlaceM1", PlaceM1<State>},
-                                   {"PlaceM2", PlaceM2<State>},
-                                   {"RestoreMarkers", RestoreMarkers<State>}});
+    actions.insert(
+        actions.end(),
+        {{"PlaceM1", PlaceM1<State>}, {"PlaceM2", PlaceM2<State>}, {"RestoreMarkers", RestoreMarkers<State>}});
     return actions;
 }
 

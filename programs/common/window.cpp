@@ -59,8 +59,10 @@ void clear_picture() {
     const rt::Handle current = before != 0 ? rt::graphics().figure(before).current_axes : 0;
     // cla makes the axes it clears current.
     for (const rt::Handle a : rt::findobj(fig, {{"Type", rt::Value("axes")}})) rt::cla(a);
-    if (current != 0 && rt::ishandle(current)) rt::axes(current);
-    else if (before != 0 && rt::ishandle(before)) rt::figure(before);
+    if (current != 0 && rt::ishandle(current))
+        rt::axes(current);
+    else if (before != 0 && rt::ishandle(before))
+        rt::figure(before);
 }
 
 void message(const std::string& text, const std::string& title) { rt::frontend().msgbox(text, title); }

@@ -6,8 +6,8 @@
 
 namespace dorvane {
 
-double show_deformation(const State& s, const rt::Matrix& pwscore, double deftype, double suptype, double b1,
-                        double b2, double rangeexpansion, double gridtrim) {
+double show_deformation(const State& s, const rt::Matrix& pwscore, double deftype, double suptype, double b1, double b2,
+                        double rangeexpansion, double gridtrim) {
     const double npts = kit::scalar_value(s.vplotdensity);
     return display::showpw5(s.reference, pwscore, npts, deftype, suptype, b1, b2,
                             kit::deformation_settings(s, rangeexpansion, gridtrim))

@@ -7,7 +7,7 @@ namespace dorvane {
 
 // Draws the deformation and returns the display turn it used (degrees), which
 // becomes the next defangle.
-double show_deformation(const State& s, const rt::Matrix& pwscore, double deftype, double suptype, double b1,
-                        double b2, double rangeexpansion, double gridtrim);
+double show_deformation(const State& s, const rt::Matrix& pwscore, double deftype, double suptype, double b1, double b2,
+                        double rangeexpansion, double gridtrim);
 
 }  // namespace dorvane

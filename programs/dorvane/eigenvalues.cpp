@@ -39,7 +39,7 @@ void CheckSig(State& s, const rt::Value&) {
     const double m = static_cast<double>(s.DATA.rows());
     const int count = distinct_eigenvalues(s.Dmatrix, kit::scalar_value(s.NumPCA), m);
     kit::message(rt::format("The number of distinct eigenvalues is %i ", static_cast<double>(count)),
-                    "Test for significantly different PCAs");
+                 "Test for significantly different PCAs");
 }
 
 }  // namespace dorvane::actions

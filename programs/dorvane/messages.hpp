@@ -19,11 +19,13 @@ inline const std::string reference_not_calculated =
 inline const std::string& no_data = kit::no_sample_text;
 
 // With the number of black-and-white symbols.
-inline const char* const bw_groups = "The group list in force has more groups than the %i black-and-white symbols, "
-                                     "Please keep the default symbols or load a group code table";
+inline const char* const bw_groups =
+    "The group list in force has more groups than the %i black-and-white symbols, "
+    "Please keep the default symbols or load a group code table";
 // With the number of default symbols.
-inline const char* const default_groups = "The group list in force has more groups than the %i default symbols, "
-                                          "Please keep the group code table";
+inline const char* const default_groups =
+    "The group list in force has more groups than the %i default symbols, "
+    "Please keep the group code table";
 inline const char* const group_list = kit::group_list_text;
 // With the largest valid component number.
 inline const char* const component_range = "Please enter a component number from 1 to %i";

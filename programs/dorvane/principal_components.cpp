@@ -71,8 +71,8 @@ int distinct_eigenvalues(const rt::Matrix& Dmatrix, double NumPCA, double m) {
     // Pair j compares components j and j + 1, larger first.
     int pairs = 0;
     for (int j = 1; j <= n - 2; ++j) {
-        const double chich = core::checkpcaRoot(rt::at(Dmatrix, n - j, n - j),
-                                                rt::at(Dmatrix, n - j - 1, n - j - 1), m - 1);
+        const double chich =
+            core::checkpcaRoot(rt::at(Dmatrix, n - j, n - j), rt::at(Dmatrix, n - j - 1, n - j - 1), m - 1);
         rt::echo_value([&] { return chich; });
         if (!(chich > 5.99)) break;
         ++pairs;

@@ -87,6 +87,7 @@ const kit::ProgramSpec<State>& spec() {
         .name = "Dorvane",
         .figure = {.ref_angle_setup = true, .callbacks = callback_names()},
         .switchyard = switchyard(),
+        // clang-format off
         .functions = {"setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
                       "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS",
                       "RefAngleSetup", "guidata", "guihandles", "openfig", "basereg", "centerref", "centsize",
@@ -96,6 +97,7 @@ const kit::ProgramSpec<State>& spec() {
                       "vertxy", "aheadw", "contourf", "quiver", "reversepw6u", "reversepwarb", "rftra",
                       "rotationhandler", "wsspline", "xyfromvert", "iskeyword", "uspline", "formrotate",
                       "uniparmproc", "contours", "UniArbitrary", "eigsort"},
+        // clang-format on
     };
     return s;
 }

@@ -22,8 +22,7 @@ void LoadReference(State& s, const rt::Value&) {
         s.referencetype = rt::scalar(0);
     };
     if (const auto refusal = kit::reference_shape_refusal(y, s.DATA.cols())) return refuse(*refusal);
-    if (const auto fault = kit::reference_form_fault(y))
-        return refuse(rt::format(messages::reference_values, *fault));
+    if (const auto fault = kit::reference_form_fault(y)) return refuse(rt::format(messages::reference_values, *fault));
     const rt::Matrix standard = core::refstandardize(y);
     const std::string stemp = rt::format("Successfully loaded reference file %s with %f landmarks", f->fn,
                                          static_cast<double>(y.cols() - 1) / 2);

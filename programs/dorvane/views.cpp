@@ -33,8 +33,7 @@ std::optional<kit::Baseline> read_baseline(const State& s) {
 // Every row in row order with its group's symbols; the default symbols are
 // turned by the reference angle only when `turn_default` says so.
 void draw_sample(const State& s, const rt::Matrix& x, bool turn_default) {
-    for (rt::Index i = 1; i <= x.rows(); ++i)
-        draw_group_form(s, x.row(i - 1), rt::at(s.GLIST, i), turn_default);
+    for (rt::Index i = 1; i <= x.rows(); ++i) draw_group_form(s, x.row(i - 1), rt::at(s.GLIST, i), turn_default);
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
 }
 

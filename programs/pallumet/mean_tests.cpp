@@ -23,7 +23,9 @@ double distance_between(const rt::Matrix& pdistance) { return pdistance(0, 0); }
 
 void show_result(const std::string& text) { kit::set_text(tags::OutBox, text); }
 
-void echo_result_box() { rt::echo_named("h", [&] { return rt::scalar(kit::find(tags::OutBox)); }); }
+void echo_result_box() {
+    rt::echo_named("h", [&] { return rt::scalar(kit::find(tags::OutBox)); });
+}
 
 // A refusal when the two groups (superimposed or registered) vary too little
 // for the test: `variables` of its covariance, or 0 for Goodall's F.

@@ -62,13 +62,13 @@ const kit::Switchyard<State>& switchyard() {
 
 const std::vector<std::string>& callback_names() {
     static const std::vector<std::string> names = {
-        "pushbutton1_Callback",  "pushbutton2_Callback",  "FileBox1_Callback",      "FileBox2_Callback",
-        "BaseBox1_Callback",     "BaseBox2_Callback",     "pushbutton4_Callback",   "pushbutton5_Callback",
-        "pushbutton6_Callback",  "pushbutton7_Callback",  "edit5_Callback",         "pushbutton8_Callback",
-        "pushbutton9_Callback",  "pushbutton10_Callback", "pushbutton11_Callback",  "pushbutton12_Callback",
-        "pushbutton13_Callback", "listbox1_Callback",     "pushbutton15_Callback",  "SuperBox_Callback",
-        "DeFormat_Callback",     "radiobutton1_Callback", "radiobutton2_Callback",  "edit6_Callback",
-        "pushbutton23_Callback", "pushbutton24_Callback", "RangeBox_Callback",      "ExagerationBox_Callback",
+        "pushbutton1_Callback",  "pushbutton2_Callback",  "FileBox1_Callback",     "FileBox2_Callback",
+        "BaseBox1_Callback",     "BaseBox2_Callback",     "pushbutton4_Callback",  "pushbutton5_Callback",
+        "pushbutton6_Callback",  "pushbutton7_Callback",  "edit5_Callback",        "pushbutton8_Callback",
+        "pushbutton9_Callback",  "pushbutton10_Callback", "pushbutton11_Callback", "pushbutton12_Callback",
+        "pushbutton13_Callback", "listbox1_Callback",     "pushbutton15_Callback", "SuperBox_Callback",
+        "DeFormat_Callback",     "radiobutton1_Callback", "radiobutton2_Callback", "edit6_Callback",
+        "pushbutton23_Callback", "pushbutton24_Callback", "RangeBox_Callback",     "ExagerationBox_Callback",
     };
     return names;
 }
@@ -78,6 +78,7 @@ const kit::ProgramSpec<State>& spec() {
         .name = "Pallumet",
         .figure = {.set_colour = false, .ref_angle_setup = true, .callbacks = callback_names()},
         .switchyard = switchyard(),
+        // clang-format off
         .functions = {rt::make_entry("turncolor", 3, 0, &turncolor, {"handle", "target", "newcolor"}), "setsymbolfill",
                       "incrementsymbolsize", "incrementlinethickness", "CopyBigImage", "setlinethickness",
                       "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS", "RefAngleSetup", "guidata",
@@ -89,6 +90,7 @@ const kit::ProgramSpec<State>& spec() {
                       "mpgi", "getconsensus", "aheadw", "contourf", "gettspl", "quiver", "reversepw6u", "rftra",
                       "rotationhandler", "vertxy", "wsspline", "xyfromvert", "iskeyword", "gamcdf", "helmert",
                       "contours", "uspline"},
+        // clang-format on
         .libraries = {[](rt::Catalogue& c) { stats::register_routines(c, &show_replicate_means); }},
     };
     return s;

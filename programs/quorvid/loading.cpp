@@ -187,8 +187,7 @@ void LoadBCXY(State& s, const rt::Value&) {
     std::optional<rt::Matrix> data = registered_on_load_baseline(
         in, k, [](const rt::Matrix& x, double b1, double b2) { return core::basereg(x, b1, b2); });
     if (!data) return;
-    take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::bcxy_loaded,
-                messages::title_bc);
+    take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::bcxy_loaded, messages::title_bc);
     EnableSave(s, {});
 }
 

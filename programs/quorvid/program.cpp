@@ -88,17 +88,23 @@ const kit::ProgramSpec<State>& spec() {
         .name = "Quorvid",
         .figure = {},
         .switchyard = switchyard(),
+        // clang-format off
         .functions = {"setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
                       "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS", "guidata",
                       "guihandles", "openfig", "basereg",
+                      // clang-format on
                       rt::make_entry("baseregcs", 3, 1, &baseregcs, {"x", "b1", "b2"}),
+                      // clang-format off
                       rt::make_entry("brccs", 1, 1, &brccs, {"x"}), "centsize", "cla",
                       core::getconsensus_entry(core::consensus_coordinates), "getconsensuspca", "getpsup",
                       "gettpsfile2", "gettpsfilescale", "maketps", "maketps2", "meth3sup", "mfload",
+                      // clang-format on
                       rt::make_entry("pcaalign", 1, 1, &pcaalign, {"reference"}),
+                      // clang-format off
                       rt::make_entry("prcbase", 4, 1, &prcbase_by_name, {"x", "b1", "b2", "vertreq"}), "rftra",
                       "showshape", rt::make_entry("sortsize", 1, 1, &sortsize, {"x"}), "title", "isvarname", "movegui",
                       "centpos", "dload", "centerref", "vertxy", "xyfromvert", "iskeyword"},
+        // clang-format on
         .figure_tools = {.fill_only_at_one = true,
                          .marker_tools_take_upper_case_type = true,
                          .width_tool_skips_marker_lines = true,

@@ -75,8 +75,8 @@ rt::Matrix selected_rows(const rt::Matrix& data, const rt::Matrix& sdata, const 
     const rt::Index m = sdata.rows();
     const double n = choice.nmean;
     if (!kit::whole_in_range(n, 1, static_cast<double>(m)))
-        throw rt::Error("The number of specimens for the mean must be a whole number from 1 to " +
-                        std::to_string(m) + ".");
+        throw rt::Error("The number of specimens for the mean must be a whole number from 1 to " + std::to_string(m) +
+                        ".");
     const auto count = static_cast<rt::Index>(n);
     return choice.meantype == mean_smallest ? rt::Matrix(sdata.topRows(count)) : rt::Matrix(sdata.bottomRows(count));
 }
@@ -105,8 +105,8 @@ rt::Matrix consensus_form(const rt::Matrix& x, ConsensusKind kind) {
     return core::getconsensus(x, core::consensus_coordinates).y;
 }
 
-rt::Matrix reference_form(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice,
-                          ConsensusKind kind, double b1, double b2, bool vertreq) {
+rt::Matrix reference_form(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice, ConsensusKind kind,
+                          double b1, double b2, bool vertreq) {
     if (user_chosen(choice)) return user_form(choice);
     // The whole sample without a copy of it.
     const rt::Matrix consensus = choice.meantype == mean_all ? consensus_form(data, kind)

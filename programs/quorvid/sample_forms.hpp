@@ -35,7 +35,7 @@ enum class ConsensusKind {
 
 struct FormChoice {
     int meantype = mean_all;
-    double nmean = 0;          // for the smallest and largest specimens
+    double nmean = 0;  // for the smallest and largest specimens
     const rt::Matrix* userform = nullptr;
 };
 
@@ -53,8 +53,8 @@ rt::Matrix mean_form(const rt::Matrix& data, const rt::Matrix& sdata, const Form
 
 // The consensus of the selected rows turned by prcbase on b1, b2, or the user
 // form as stored (not turned).
-rt::Matrix reference_form(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice,
-                          ConsensusKind kind, double b1, double b2, bool vertreq);
+rt::Matrix reference_form(const rt::Matrix& data, const rt::Matrix& sdata, const FormChoice& choice, ConsensusKind kind,
+                          double b1, double b2, bool vertreq);
 
 // The consensus form of a sample by either routine (its first output).
 rt::Matrix consensus_form(const rt::Matrix& x, ConsensusKind kind);

@@ -86,7 +86,8 @@ void SaveSBR(State& s, const rt::Value&) { save_registered(s, Registration::sbr,
 void SaveBCCS(State& s, const rt::Value&) { save_registered(s, Registration::bc_unit_size, messages::save_bccs); }
 
 void SaveProcrustes(State& s, const rt::Value&) {
-    if (const auto rows = fitted_sample(s, ConsensusKind::principal_axes)) save_rows(s, *rows, messages::save_procrustes);
+    if (const auto rows = fitted_sample(s, ConsensusKind::principal_axes))
+        save_rows(s, *rows, messages::save_procrustes);
 }
 
 void SaveProcrustesReg(State& s, const rt::Value&) {

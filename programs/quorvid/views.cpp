@@ -19,9 +19,12 @@ namespace quorvid {
 rt::Matrix registered(const rt::Matrix& data, Registration r, const Baseline& b) {
     const rt::Matrix bc = core::basereg(data, b.b1, b.b2);
     switch (r) {
-        case Registration::sbr: return core::meth3sup(bc);
-        case Registration::bc_unit_size: return brccs(bc);
-        default: return bc;
+        case Registration::sbr:
+            return core::meth3sup(bc);
+        case Registration::bc_unit_size:
+            return brccs(bc);
+        default:
+            return bc;
     }
 }
 

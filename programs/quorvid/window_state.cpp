@@ -15,11 +15,11 @@ namespace quorvid {
 
 namespace {
 
-constexpr kit::Tag kViewsAndSaves[] = {
-    tags::ShowBC,      tags::ShowSBR,        tags::ShowBCCS,       tags::ShowProcrustes, tags::ProShow,
-    tags::ShowRF,      tags::SaveBC,         tags::SaveSBR,        tags::SaveBCCS,       tags::SaveProcrustes,
-    tags::SavePro2,    tags::SaveRF,         tags::SaveBCRef,      tags::SaveSBRRef,     tags::SaveBCCSRef,
-    tags::SaveGLSRef,  tags::SaveGLSRef2,    tags::SaveBCLabelled, tags::SaveImage};
+constexpr kit::Tag kViewsAndSaves[] = {tags::ShowBC,      tags::ShowSBR,        tags::ShowBCCS,    tags::ShowProcrustes,
+                                       tags::ProShow,     tags::ShowRF,         tags::SaveBC,      tags::SaveSBR,
+                                       tags::SaveBCCS,    tags::SaveProcrustes, tags::SavePro2,    tags::SaveRF,
+                                       tags::SaveBCRef,   tags::SaveSBRRef,     tags::SaveBCCSRef, tags::SaveGLSRef,
+                                       tags::SaveGLSRef2, tags::SaveBCLabelled, tags::SaveImage};
 
 }  // namespace
 

@@ -102,8 +102,8 @@ void CalcLengths(State& s, const rt::Value&) {
         for (rt::Index i = 0; i < lengths.rows(); ++i)
             for (rt::Index p = 0; p < pairs.rows(); ++p)
                 if (!std::isfinite(lengths(i, p))) {
-                    kit::message(rt::format(messages::length_overflows, pairs(p, 0), pairs(p, 1),
-                                            static_cast<double>(i + 1)));
+                    kit::message(
+                        rt::format(messages::length_overflows, pairs(p, 0), pairs(p, 1), static_cast<double>(i + 1)));
                     return;
                 }
     s.traddata = std::move(lengths);

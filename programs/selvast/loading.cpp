@@ -21,7 +21,9 @@ namespace selvast::actions {
 
 namespace {
 
-void echo_box(kit::Tag tag) { rt::echo_named("h", [&] { return rt::scalar(kit::find(tag)); }); }
+void echo_box(kit::Tag tag) {
+    rt::echo_named("h", [&] { return rt::scalar(kit::find(tag)); });
+}
 
 // The sample in force: its file, its counts and its picture; the protocol
 // comes next.
@@ -30,7 +32,7 @@ void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, 
     s.traddata.resize(0, 0);
     echo_box(tags::DataBox);
     kit::set_text(tags::DataBox, fname + "\n" + rt::format("%3.0f Landmarks", std::ceil((n - 1) / 2)) + "\n" +
-                                 rt::format("%3.0f Samples", m));
+                                     rt::format("%3.0f Samples", m));
     kit::clear_picture();
     display::showshape(s.data, "ko");
     enable(Controls::GetPairs, true);

@@ -43,8 +43,10 @@ const kit::ProgramSpec<State>& spec() {
         .name = "Selvast",
         .figure = {.name = "selvast"},
         .switchyard = switchyard(),
+        // clang-format off
         .functions = {"centsize", "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "CopyBigImage",
                       "setlinethickness", "setsymbolbw", "guidata", "guihandles", "openfig", "cla",
+                      // clang-format on
                       rt::make_entry("formtrad2", 2, 1, &formtrad2, {"x", "trad"}),
                       core::getconsensus_entry(core::consensus_traditional), "gettpsfile2", "gettpsfilescale", "mfload",
                       "showshape", "centpos", "isvarname", "movegui", "dload", "iskeyword"},

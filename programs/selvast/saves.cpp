@@ -34,13 +34,14 @@ rt::Matrix constrained(const rt::Matrix& row) {
 // the saves that switch them off.
 void save(State& s, const char* title, Transform transform, bool switch_off) {
     bool written = false;
-    kit::save(s.traddata, messages::not_calculated, title,
-              [&](rt::File& f) {
-                  for (rt::Index i = 0; i < s.traddata.rows(); ++i)
-                      kit::write_row(f, transform(s.traddata.row(i)), kit::row_end_blank_line);
-                  written = true;
-              },
-              kit::SaveOptions{.change_folder = false});
+    kit::save(
+        s.traddata, messages::not_calculated, title,
+        [&](rt::File& f) {
+            for (rt::Index i = 0; i < s.traddata.rows(); ++i)
+                kit::write_row(f, transform(s.traddata.row(i)), kit::row_end_blank_line);
+            written = true;
+        },
+        kit::SaveOptions{.change_folder = false});
     if (written && switch_off) enable(Controls::Save, false);
 }
 

@@ -77,8 +77,8 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
     }
     const double variables = static_cast<double>(s.DATA.cols() - 5);  // 2k - 4
     if (static_cast<double>(n) - count < variables) {
-        kit::message(rt::format(messages::too_few_specimens, count, variables, count + variables,
-                                static_cast<double>(n)));
+        kit::message(
+            rt::format(messages::too_few_specimens, count, variables, count + variables, static_cast<double>(n)));
         return false;
     }
     return true;

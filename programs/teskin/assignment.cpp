@@ -37,9 +37,9 @@ void RunAssignmentTest(State& s, const rt::Value&) {
     const rt::Matrix drange = stats::rangeCVADist(known, s.GLIST);
     rt::echo_value([&] { return drange; });
     const bool unknowns = kit::is_true(s.UNKNOWNACTIVE);
-    const stats::NearestMeans r = unknowns ? stats::grpmean1(known, s.GLIST, unknown_scores(s), s.UGLIST, true,
-                                                             drange.col(3), drange.col(4))
-                                           : stats::grpmean1(known, s.GLIST);
+    const stats::NearestMeans r =
+        unknowns ? stats::grpmean1(known, s.GLIST, unknown_scores(s), s.UGLIST, true, drange.col(3), drange.col(4))
+                 : stats::grpmean1(known, s.GLIST);
     append_to_chosen_file("File Name for Assignments Test File",
                           assignment_test_text(r.y, unknowns ? &r.yunknown : nullptr, drange));
 }

@@ -42,7 +42,7 @@ rt::Matrix score_columns(const rt::Matrix& pw);
 rt::Matrix centring_value(const rt::Matrix& pwscores);
 
 struct UnknownScores {
-    rt::Matrix UDATA;        // superimposed on the reference
+    rt::Matrix UDATA;  // superimposed on the reference
     rt::Matrix UPWSCORES;
     rt::Matrix UCVASCORES;   // on Vmatrix, as CVAScores
     rt::Matrix NUCVASCORES;  // on the canonical vectors, as vstats.canon

@@ -64,8 +64,12 @@ void marker_deformation(State& s, MarkerStep step) {
     if (!analysis_done(s)) return;
     double dx = 0, dy = 0;
     switch (step) {
-        case MarkerStep::AtMarker1: dx = kit::scalar_value(s.marker1x), dy = kit::scalar_value(s.marker1y); break;
-        case MarkerStep::AtMarker2: dx = kit::scalar_value(s.marker2x), dy = kit::scalar_value(s.marker2y); break;
+        case MarkerStep::AtMarker1:
+            dx = kit::scalar_value(s.marker1x), dy = kit::scalar_value(s.marker1y);
+            break;
+        case MarkerStep::AtMarker2:
+            dx = kit::scalar_value(s.marker2x), dy = kit::scalar_value(s.marker2y);
+            break;
         case MarkerStep::FromMarker1To2:
             dx = kit::scalar_value(s.marker2x) - kit::scalar_value(s.marker1x);
             dy = kit::scalar_value(s.marker2y) - kit::scalar_value(s.marker1y);

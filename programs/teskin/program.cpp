@@ -112,6 +112,7 @@ const kit::ProgramSpec<State>& spec() {
                    .callbacks = kit::shared_placeholder_callbacks(),
                    .after_open = open_results_window_and_clear},
         .switchyard = switchyard(),
+        // clang-format off
         .functions = {results_window(), "setsymbolfill", rt::make_entry("AuxBoxsw", 0, 0, [] { AuxBoxsw(); }),
                       "incrementsymbolsize", "incrementlinethickness", "CopyBigImage", "setlinethickness",
                       "setsymbolbw", "spiffyfish", "boringcursor", "CopyImageEPS", "RefAngleSetup", "guidata",
@@ -124,6 +125,7 @@ const kit::ProgramSpec<State>& spec() {
                       "iskeyword", "uspline", "formrotate", "uniparmproc", "distchck", "gamcdf", "errorbar",
                       "stats/private/mgrp2idx", "tinv", "xlabel", "ylabel", "var", "contours", "UniArbitrary",
                       "eigsort", "betainv", "norminv", "betacdf", "betapdf"},
+        // clang-format on
         .figure_tools = figure_tools(),
         .libraries = {stats::register_cva_routines},
     };

@@ -96,8 +96,8 @@ void LoadUGroup(State& s, const rt::Value&) {
 
     rt::cla();
     kit::set_enable(tags::LoadReference, false);
-    kit::set_text(tags::GroupBox, rt::format("Unknown File: %s \n %3.0f Specimens \n", s.FNAME1,
-                                         static_cast<double>(s.UDATA.rows())));
+    kit::set_text(tags::GroupBox,
+                  rt::format("Unknown File: %s \n %3.0f Specimens \n", s.FNAME1, static_cast<double>(s.UDATA.rows())));
     for (rt::Index i = 1; i <= s.UDATA.rows(); ++i) draw_group_form(s, s.UDATA.row(i - 1), rt::at(s.UGLIST, i), true);
     for (rt::Index i = 1; i <= s.DATA.rows(); ++i) draw_group_form(s, s.DATA.row(i - 1), rt::at(s.GLIST, i), true);
     display::setsymbolfill(rt::gca(), 1, figure_tools());

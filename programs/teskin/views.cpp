@@ -51,21 +51,24 @@ void draw_sample(const State& s, const Registration& register_rows, bool turn) {
 
 void ShowProcrustes(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    draw_sample(s, [](const rt::Matrix& x) { return x; }, true);
+    draw_sample(
+        s, [](const rt::Matrix& x) { return x; }, true);
 }
 
 void ShowBC(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     const auto b = view_baseline(s);
     if (!b) return;
-    draw_sample(s, [&](const rt::Matrix& x) { return core::basereg(x, b->b1, b->b2); }, false);
+    draw_sample(
+        s, [&](const rt::Matrix& x) { return core::basereg(x, b->b1, b->b2); }, false);
 }
 
 void ShowSBR(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     const auto b = view_baseline(s);
     if (!b) return;
-    draw_sample(s, [&](const rt::Matrix& x) { return core::meth3sup(core::basereg(x, b->b1, b->b2)); }, false);
+    draw_sample(
+        s, [&](const rt::Matrix& x) { return core::meth3sup(core::basereg(x, b->b1, b->b2)); }, false);
 }
 
 }  // namespace teskin::actions

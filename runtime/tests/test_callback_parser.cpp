@@ -38,9 +38,11 @@ TEST(CallbackParser, AcceptsTheGrammar) {
 }
 
 TEST(CallbackParser, RefusesEverythingElse) {
+    // clang-format off
     for (const char* text : {"", "   ", "1abc", "f(", "f(1", "f(1,)", "f(,1)", "f(1) g", "f(1);", "f(x)",
                              "f('open)", "f([1 2)", "f([1 - 2])", "f(1+1)", "f(guidata(gcf))", "f(gca(1))",
                              "f(g(1))", "a.b", "f(1); system('rm -rf /')", "f(\"text\")", "f(5%)", "eval('x')x",
+                             // clang-format on
                              "f([1 2; 3])"}) {
         EXPECT_THROW(rt::parse_callback(text), rt::Error) << text;
     }

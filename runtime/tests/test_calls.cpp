@@ -168,7 +168,9 @@ TEST_F(SmallProgram, LocalCallbackThroughTheFigureModuleGetsVarargin) {
     // Restored also when an error passes; local names are not reachable from outside.
     EXPECT_EQ(error_text([] { rt::feval("Figmod", 0, {"fails_Callback", 1, 2, 3}); }), "inner failure");
     EXPECT_EQ(rt::current_locals(), nullptr);
-    EXPECT_EQ(error_text([] { rt::feval("edit1_Callback", 0, {1, 2, 3}); }),
+    EXPECT_EQ(error_text([] {
+                  rt::feval("edit1_Callback", 0, {1, 2, 3});
+              }),
               "Undefined function or variable 'edit1_Callback'.");
 }
 
@@ -194,10 +196,9 @@ TEST_F(SmallProgram, UnassignedOutputWarnsAndStaysWithoutValue) {
 
 TEST(OwnedRecord, ModulesFollowTheFunctionsAfterTheRuntimeLibraries) {
     std::vector<std::string> hooks;
-    const rt::OwnedRecord owned(
-        {rt::make_entry("first", 0, 0, [] {}), rt::make_entry("second", 0, 0, [] {}),
-         rt::make_entry("third", 0, 0, [] {})},
-        {{}, {[&] { hooks.push_back("second up"); }, [&] { hooks.push_back("second down"); }}});
+    const rt::OwnedRecord owned({rt::make_entry("first", 0, 0, [] {}), rt::make_entry("second", 0, 0, [] {}),
+                                 rt::make_entry("third", 0, 0, [] {})},
+                                {{}, {[&] { hooks.push_back("second up"); }, [&] { hooks.push_back("second down"); }}});
     const rt::RegistrationRecord& r = owned.record();
     EXPECT_NO_THROW(rt::check_record(r));
     EXPECT_EQ(r.function_count, 3);
@@ -209,28 +210,28 @@ TEST(OwnedRecord, ModulesFollowTheFunctionsAfterTheRuntimeLibraries) {
 }
 
 TEST(TypedAdapter, ConvertsParametersAndResults) {
-    auto e = rt::make_entry("many", 3, 3,
-                            [](rt::Nargout n, int k, bool flag, const std::string& s) {
-                                return std::make_tuple(static_cast<double>(n) + k, flag, s + "!");
-                            });
+    auto e = rt::make_entry("many", 3, 3, [](rt::Nargout n, int k, bool flag, const std::string& s) {
+        return std::make_tuple(static_cast<double>(n) + k, flag, s + "!");
+    });
     const rt::List out = rt::call_entry(e, 3, {2, rt::Matrix{{1, 1}}, "x"});
     EXPECT_EQ(out, (rt::List{5, 1, "x!"}));
-    EXPECT_THROW(rt::call_entry(e, 1, {2.5, 1, "x"}), rt::Error);  // not whole
+    EXPECT_THROW(rt::call_entry(e, 1, {2.5, 1, "x"}), rt::Error);   // not whole
     EXPECT_THROW(rt::call_entry(e, 1, {1e30, 1, "x"}), rt::Error);  // out of range
     // A declared count that disagrees with the routine is a registration
     // mistake: more inputs than it takes, or fewer than it needs (an input
     // that may be absent, or a value that may hold none, need not be counted).
     EXPECT_THROW(rt::make_entry("bad", 2, 1, [](double x) { return x; }), std::logic_error);
     EXPECT_THROW(rt::make_entry("bad", 1, 1, [](double x, double y) { return x + y; }), std::logic_error);
-    EXPECT_THROW(rt::make_entry("bad", 1, 1, [](rt::Nargout, double x, double y) { return x + y; }),
-                 std::logic_error);
+    EXPECT_THROW(rt::make_entry("bad", 1, 1, [](rt::Nargout, double x, double y) { return x + y; }), std::logic_error);
     EXPECT_THROW(rt::make_entry("bad", -2, 1, [](double x, const rt::List&, double y) { return x + y; }),
                  std::logic_error);
     EXPECT_NO_THROW(rt::make_entry("fine", 1, 1, [](double x, std::optional<double> y) { return x + y.value_or(0); }));
     EXPECT_NO_THROW(rt::make_entry("fine", 0, 1, [](const rt::Value& v) { return v.is_none() ? 0.0 : 1.0; }));
     EXPECT_NO_THROW(rt::make_entry("fine", -2, 1, [](double x, const rt::List& rest) { return x + rest.size(); }));
     // A row without a routine is the runtime's error, not a crash.
-    EXPECT_EQ(error_text([] { rt::call_entry(rt::FunctionEntry{"hollow", {}, 0, 0}, 0, {}); }),
+    EXPECT_EQ(error_text([] {
+                  rt::call_entry(rt::FunctionEntry{"hollow", {}, 0, 0}, 0, {});
+              }),
               "Undefined function or variable 'hollow'.");
 }
 

@@ -34,18 +34,22 @@ TEST(Console, EchoFollowsTheEnvironmentOnlyForOne) {
 #else
     const char* saved = std::getenv("SHAPES_ECHO");
     const std::string saved_text = saved != nullptr ? saved : "";
-    const std::vector<std::pair<const char*, bool>> cases = {
-        {"1", true}, {"0", false}, {"true", false}, {"", false}, {" 1", false}, {nullptr, false}};
+    const std::vector<std::pair<const char*, bool> > cases = {{"1", true}, {"0", false},  {"true", false},
+                                                              {"", false}, {" 1", false}, {nullptr, false}};
     for (const auto& [value, on] : cases) {
-        if (value != nullptr) setenv("SHAPES_ECHO", value, 1);
-        else unsetenv("SHAPES_ECHO");
+        if (value != nullptr)
+            setenv("SHAPES_ECHO", value, 1);
+        else
+            unsetenv("SHAPES_ECHO");
         rt::Console c;
         c.start_capture();
         c.echo("x\n");
         EXPECT_EQ(c.take_captured(), on ? "x\n" : "") << (value ? value : "(unset)");
     }
-    if (saved != nullptr) setenv("SHAPES_ECHO", saved_text.c_str(), 1);
-    else unsetenv("SHAPES_ECHO");
+    if (saved != nullptr)
+        setenv("SHAPES_ECHO", saved_text.c_str(), 1);
+    else
+        unsetenv("SHAPES_ECHO");
 #endif
 }
 

@@ -25,8 +25,7 @@ void expect_conventions(const rt::EigSym& e, const char* what) {
         while (std::abs(e.vectors(b, k)) < (1 - 1e-12) * largest) ++b;
         big[static_cast<std::size_t>(k)] = b;
         EXPECT_GT(e.vectors(b, k), 0) << what << ", vector " << k;
-        for (rt::Index i = 0; i < n; ++i)
-            EXPECT_FALSE(e.vectors(i, k) == 0.0 && std::signbit(e.vectors(i, k))) << what;
+        for (rt::Index i = 0; i < n; ++i) EXPECT_FALSE(e.vectors(i, k) == 0.0 && std::signbit(e.vectors(i, k))) << what;
         if (k == 0) continue;
         EXPECT_LE(e.values(k - 1), e.values(k)) << what << ", value " << k;
         if (e.values(k - 1) == e.values(k)) {

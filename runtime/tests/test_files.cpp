@@ -27,8 +27,8 @@ namespace {
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("rt_files_" + std::to_string(::getpid()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("rt_files_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -158,7 +158,8 @@ TEST_F(Files, LongInputIsStreamed) {
         zero->gets();
         ADD_FAILURE() << "an endless line was returned";
     } catch (const rt::Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot read \"" + zeros.string() + "\": line 1 is longer than 67108864 characters.");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot read \"" + zeros.string() + "\": line 1 is longer than 67108864 characters.");
     }
 }
 

@@ -24,7 +24,8 @@ TEST(Householder, FactorisationAndProductsAreEigensBitForBit) {
     // Few and many reflectors (Eigen applies fewer than 48 one by one), panel
     // edges on and off the column blocks, and the null-space completion of a
     // tall matrix.
-    for (const Case c : {Case{1200, 99, 1101}, Case{700, 300, 400}, Case{300, 20, 280}, Case{130, 130, 65}, Case{500, 97, 3}}) {
+    for (const Case c :
+         {Case{1200, 99, 1101}, Case{700, 300, 400}, Case{300, 20, 280}, Case{130, 130, 65}, Case{500, 97, 3}}) {
         const rt::Matrix a = rs.randn(c.rows, c.cols);
         const Eigen::HouseholderQR<rt::Matrix> want(a);
         rt::Matrix factor = a;

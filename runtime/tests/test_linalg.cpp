@@ -38,9 +38,7 @@ TEST(EigSym, DecomposesAscendingWithUnitVectors) {
     // Small (sweeps alone), large (QR, then sweeps), and of rank 30 with 90
     // eigenvalues that are rounding noise; the zero line in the middle is set
     // aside.
-    const struct {
-        int n, rows;
-    } cases[] = {{8, 11}, {120, 123}, {120, 30}};
+    const struct { int n, rows; } cases[] = {{8, 11}, {120, 123}, {120, 30}};
     for (const auto [n, rows] : cases) {
         const rt::Matrix a = symmetric_with_zero_line(n, n / 2, rows);
         const rt::EigSym e = rt::eig_sym(a);
@@ -117,8 +115,8 @@ rt::Matrix second_difference(int n) {
 TEST(EigSym, SignsAndTiesAreFixed) {
     // Diagonal with ties: values keep index order, vectors are unit basis
     // vectors (a zero line among them gives its own 0).
-    for (const std::vector<double>& diagonal : std::vector<std::vector<double>>{
-             {2, 1, 2}, {2, 2, 1}, {-1, 0, -1}, {3, 2, 2, 1, 3, 0, 2, 1, 5, 4, 2, 1}}) {
+    for (const std::vector<double>& diagonal :
+         std::vector<std::vector<double>>{{2, 1, 2}, {2, 2, 1}, {-1, 0, -1}, {3, 2, 2, 1, 3, 0, 2, 1, 5, 4, 2, 1}}) {
         const int n = static_cast<int>(diagonal.size());
         rt::Matrix a = rt::Matrix::Zero(n, n);
         for (int i = 0; i < n; ++i) a(i, i) = diagonal[i];
@@ -187,10 +185,23 @@ TEST(EigSym, EdgeInputs) {
 // aside, scaling of extreme magnitudes, NaN), and many random matrices.
 TEST(EigSym, TwoByTwoValuesAreThoseOfTheSolverBitForBit) {
     const double nan = std::nan("");
-    std::vector<std::array<double, 3>> cases = {
-        {2, 1, 2},        {1, 0, 3},       {3, 0, 1},     {0, 0, 0},       {-0.0, 0, 0},    {0, 0, 5},
-        {5, 0, 0},        {0, 1, 0},       {1, 1e-300, 1}, {1e300, 1e299, 1e-300}, {1e-300, 1e-310, 2e-300},
-        {1e300, 0, 1e-300}, {1, 1, 1},     {-2, 3, -2},   {1, 1e-17, 1},   {nan, 1, 1},     {1, INFINITY, 1}};
+    std::vector<std::array<double, 3>> cases = {{2, 1, 2},
+                                                {1, 0, 3},
+                                                {3, 0, 1},
+                                                {0, 0, 0},
+                                                {-0.0, 0, 0},
+                                                {0, 0, 5},
+                                                {5, 0, 0},
+                                                {0, 1, 0},
+                                                {1, 1e-300, 1},
+                                                {1e300, 1e299, 1e-300},
+                                                {1e-300, 1e-310, 2e-300},
+                                                {1e300, 0, 1e-300},
+                                                {1, 1, 1},
+                                                {-2, 3, -2},
+                                                {1, 1e-17, 1},
+                                                {nan, 1, 1},
+                                                {1, INFINITY, 1}};
     rt::RandomStream rs;
     for (int i = 0; i < 2000; ++i) {
         const double scale = std::ldexp(1.0, static_cast<int>(rs.rand() * 60) - 30);

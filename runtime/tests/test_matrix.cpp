@@ -35,8 +35,7 @@ TEST(CheckedIndexing, OneBasedAndThrowsTheRuntimesErrors) {
     EXPECT_THROW(rt::at(m, 0), rt::Error);
     EXPECT_THROW(rt::at(m, 1, 0), rt::Error);
     EXPECT_EQ(rt::checked_index(3.0, 3), 3);
-    for (double bad : {0.0, -1.0, 1.5, nan, 4.0})
-        EXPECT_THROW(rt::checked_index(bad, 3), rt::Error) << bad;
+    for (double bad : {0.0, -1.0, 1.5, nan, 4.0}) EXPECT_THROW(rt::checked_index(bad, 3), rt::Error) << bad;
 }
 
 TEST(Reductions, VectorsAsAWholeMatricesByColumn) {

@@ -18,8 +18,9 @@ TEST(MemoryPolicy, BlocksAreAlignedSoThatTheirPagesAreWhole) {
     };
     const std::size_t page = rt::page_size();
     ASSERT_EQ(page & (page - 1), 0u) << "a page size is a power of two";
-    for (const Case& c : {Case{100, false, page}, Case{rt::kHugePage - 1, true, page},
-                          Case{rt::kHugePage, false, rt::kHugePage}, Case{3 * rt::kHugePage + 5, true, rt::kHugePage}}) {
+    for (const Case& c :
+         {Case{100, false, page}, Case{rt::kHugePage - 1, true, page}, Case{rt::kHugePage, false, rt::kHugePage},
+          Case{3 * rt::kHugePage + 5, true, rt::kHugePage}}) {
         void* block = rt::page_block(c.bytes, c.huge);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % c.alignment, 0u) << c.bytes;
         std::memset(block, 1, c.bytes);  // every byte asked for is there

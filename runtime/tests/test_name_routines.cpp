@@ -11,9 +11,9 @@ TEST(NameRoutines, ValidNamesAndKeywords) {
         bool keyword;
     };
     const Case cases[] = {
-        {"group_list2", true, false}, {"x", true, false},      {"while", false, true},
-        {"end", false, true},         {"2x", false, false},    {"_x", false, false},
-        {"a b", false, false},        {"", false, false},      {"While", true, false},
+        {"group_list2", true, false}, {"x", true, false},   {"while", false, true},
+        {"end", false, true},         {"2x", false, false}, {"_x", false, false},
+        {"a b", false, false},        {"", false, false},   {"While", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

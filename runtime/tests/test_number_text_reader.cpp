@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"inf_nan_any_case", "Inf -inf NaN nan -INF\n", rows({{inf, -inf, nan, nan, -inf}})},
         ReadCase{"holds_minus_one", "-1\n", rows({{-1}})},
         ReadCase{"beyond_double_range", "1e400 -1e400 1e-400\n", rows({{inf, -inf, 0}})},
-        ReadCase{"byte_order_mark", "\xEF\xBB\xBF" "1 2\n3 4\n", rows({{1, 2}, {3, 4}})},
+        ReadCase{"byte_order_mark",
+                 "\xEF\xBB\xBF"
+                 "1 2\n3 4\n",
+                 rows({{1, 2}, {3, 4}})},
         // A line holding only a comment is skipped, the first one too; it
         // neither ends the reading nor makes a row.
         ReadCase{"comment_lines", "% x y\n1 2\n  % between\n3 4\n%\n", rows({{1, 2}, {3, 4}})},
@@ -64,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The reading is cut into blocks and pieces at line ends; any cut, down to
 // a piece per line and blocks of a byte, gives the same rows as a reading
 // line by line.
-const rt::NumberFileSplit kSmallSplits[] = {{1, 1}, {2, 1}, {5, 3}, {9, 1}, {16, 7}, {64, 1}, {4096, 2},
-                                            {.line_by_line = true}};
+const rt::NumberFileSplit kSmallSplits[] = {{1, 1},  {2, 1},  {5, 3},    {9, 1},
+                                            {16, 7}, {64, 1}, {4096, 2}, {.line_by_line = true}};
 
 TEST_P(NumberFileReads, GiveTheSameRowsInAnySplit) {
     const ReadCase& c = GetParam();
@@ -74,7 +77,8 @@ TEST_P(NumberFileReads, GiveTheSameRowsInAnySplit) {
     for (const rt::NumberFileSplit& split : kSmallSplits) {
         const std::optional<rt::Matrix> x = rt::read_number_file(path, split);
         ASSERT_TRUE(x.has_value());
-        EXPECT_TRUE(near(*x, c.expected, 0)) << c.name << " in blocks of " << split.block << ", pieces of " << split.piece;
+        EXPECT_TRUE(near(*x, c.expected, 0))
+            << c.name << " in blocks of " << split.block << ", pieces of " << split.piece;
     }
 }
 
@@ -115,23 +119,23 @@ TEST_P(NumberFileErrors, NameTheFileAndTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NumberFileErrors,
-    ::testing::Values(
-        BadCase{"ragged", "1 2 3 4 5 6 7\n1 2 3 4 5 6 7 8 9\n", "line 2: 9 numbers where line 1 has 7."},
-        BadCase{"header_text", "x y cs\n1 2 3\n", "line 1: \"x\" is not a number."},
-        BadCase{"word_in_row", "1 2\n3 four\n", "line 2: \"four\" is not a number."},
-        BadCase{"expression", "1 2\n3 2*2\n", "line 2: \"2*2\" is not a number."},
-        BadCase{"dangling_exponent", "1e\n", "line 1: \"1e\" is not a number."},
-        BadCase{"hex", "0x10\n", "line 1: \"0x10\" is not a number."},
-        BadCase{"after_a_comment_line", "% x y\n1 2\n3\n", "line 3: 1 numbers where line 2 has 2."},
-        // Two commas with only blanks between: an empty field, never merged
-        // into one separator so that the columns shift.
-        BadCase{"empty_field", "1,2,3\n4,,6\n", "line 2: an empty field between two commas."},
-        BadCase{"blank_field", "1, \t,2\n", "line 1: an empty field between two commas."},
-        BadCase{"long_token_cut", "1 " + std::string(50, 'x') + "\n",
-                "line 1: \"" + std::string(40, 'x') + "\"... is not a number."},
-        BadCase{"bytes_shown_as_hex", "1\n\x01\xFFz\x7F\n", "line 2: \"\\x01\\xFFz\\x7F\" is not a number."},
-        BadCase{"token_beyond_limit", std::string(5000, '1') + "\n",
-                "line 1: \"" + std::string(40, '1') + "\"... is longer than 4096 characters."}),
+    ::testing::Values(BadCase{"ragged", "1 2 3 4 5 6 7\n1 2 3 4 5 6 7 8 9\n", "line 2: 9 numbers where line 1 has 7."},
+                      BadCase{"header_text", "x y cs\n1 2 3\n", "line 1: \"x\" is not a number."},
+                      BadCase{"word_in_row", "1 2\n3 four\n", "line 2: \"four\" is not a number."},
+                      BadCase{"expression", "1 2\n3 2*2\n", "line 2: \"2*2\" is not a number."},
+                      BadCase{"dangling_exponent", "1e\n", "line 1: \"1e\" is not a number."},
+                      BadCase{"hex", "0x10\n", "line 1: \"0x10\" is not a number."},
+                      BadCase{"after_a_comment_line", "% x y\n1 2\n3\n", "line 3: 1 numbers where line 2 has 2."},
+                      // Two commas with only blanks between: an empty field, never merged
+                      // into one separator so that the columns shift.
+                      BadCase{"empty_field", "1,2,3\n4,,6\n", "line 2: an empty field between two commas."},
+                      BadCase{"blank_field", "1, \t,2\n", "line 1: an empty field between two commas."},
+                      BadCase{"long_token_cut", "1 " + std::string(50, 'x') + "\n",
+                              "line 1: \"" + std::string(40, 'x') + "\"... is not a number."},
+                      BadCase{"bytes_shown_as_hex", "1\n\x01\xFFz\x7F\n",
+                              "line 2: \"\\x01\\xFFz\\x7F\" is not a number."},
+                      BadCase{"token_beyond_limit", std::string(5000, '1') + "\n",
+                              "line 1: \"" + std::string(40, '1') + "\"... is longer than 4096 characters."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(NumberFileErrors, AreTheSameInAnySplit) {
@@ -155,8 +159,8 @@ TEST_P(NumberFileErrors, AreTheSameInAnySplit) {
 TEST(NumberFile, DeepFaultsNameTheFirstFaultyLineOfTheFile) {
     struct Fault {
         const char* name;
-        std::size_t line;  // 1-based
-        std::string text;  // the line put in
+        std::size_t line;      // 1-based
+        std::string text;      // the line put in
         std::string expected;  // the message after the path; empty: no error, rows end before the line
     };
     const std::vector<Fault> faults = {
@@ -194,7 +198,9 @@ TEST(NumberFile, DeepFaultsNameTheFirstFaultyLineOfTheFile) {
             last = i;
         }
         for (const rt::NumberFileSplit& split : splits) {
-            const std::string where = std::string(f.name) + (split.line_by_line ? " line by line" : " in blocks of " + std::to_string(split.block));
+            const std::string where =
+                std::string(f.name) +
+                (split.line_by_line ? " line by line" : " in blocks of " + std::to_string(split.block));
             if (f.expected.empty()) {
                 const std::optional<rt::Matrix> x = rt::read_number_file(path, split);
                 ASSERT_TRUE(x.has_value());

@@ -80,9 +80,9 @@ TEST(ThreadCount, FollowsTheUsableProcessorsUnlessTheSettingChoosesIt) {
         int threads;
     };
     const Case cases[] = {
-        {1, nullptr, 1},   {8, nullptr, 8},    {64, nullptr, 16}, {8, "3", 3},     {1, "40", 40},
-        {8, "1024", 1024}, {8, "1025", 8},     {8, "0", 8},       {8, "-2", 8},    {8, "2.5", 8},
-        {8, "", 8},        {8, " 4", 8},       {8, "4x", 8},      {8, "0x10", 8},  {8, "99999999999", 8},
+        {1, nullptr, 1},   {8, nullptr, 8}, {64, nullptr, 16}, {8, "3", 3},    {1, "40", 40},
+        {8, "1024", 1024}, {8, "1025", 8},  {8, "0", 8},       {8, "-2", 8},   {8, "2.5", 8},
+        {8, "", 8},        {8, " 4", 8},    {8, "4x", 8},      {8, "0x10", 8}, {8, "99999999999", 8},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rt::thread_count(c.processors, c.setting), c.threads)

@@ -90,11 +90,13 @@ TEST_F(StatisticsByName, EveryRoutineWithItsCounts) {
         int nin, nout;
         int locals;
     };
-    const Row table[] = {{"fcdf", 3, 1, 0},    {"chi2cdf", 2, 1, 0},     {"gamcdf", 3, 1, 0},
-                         {"betacdf", 3, 1, 0}, {"betapdf", 3, 1, 0},     {"betainv", 3, 1, 0},
-                         {"tinv", 2, 1, 0},    {"norminv", 3, 1, 0},     {"distchck", -2, -2, 0},
-                         {"var", 3, 1, 0},     {"pdist", 3, 1, 0},       {"squareform", 2, 1, 0},
-                         {"grp2idx", 1, 2, 1}, {"stats/private/mgrp2idx", 3, 3, 0}};
+    const Row table[] = {{"fcdf", 3, 1, 0},       {"chi2cdf", 2, 1, 0},
+                         {"gamcdf", 3, 1, 0},     {"betacdf", 3, 1, 0},
+                         {"betapdf", 3, 1, 0},    {"betainv", 3, 1, 0},
+                         {"tinv", 2, 1, 0},       {"norminv", 3, 1, 0},
+                         {"distchck", -2, -2, 0}, {"var", 3, 1, 0},
+                         {"pdist", 3, 1, 0},      {"squareform", 2, 1, 0},
+                         {"grp2idx", 1, 2, 1},    {"stats/private/mgrp2idx", 3, 3, 0}};
     EXPECT_EQ(catalogue_.names().size(), std::size(table));
     for (const Row& r : table) {
         SCOPED_TRACE(r.name);
@@ -241,6 +243,5 @@ TEST_F(StatisticsByName, GroupMeansStandardErrorsAndCounts) {
     EXPECT_EQ(r.means, column({2, 8}));
     EXPECT_EQ(r.sem(1, 0), 0);
 }
-
 
 }  // namespace

@@ -55,14 +55,15 @@ private:
 // Same size, every entry within tol (NaN matches NaN).
 inline ::testing::AssertionResult near(const rt::Matrix& a, const rt::Matrix& b, double tol = 1e-12) {
     if (a.rows() != b.rows() || a.cols() != b.cols())
-        return ::testing::AssertionFailure() << "sizes " << a.rows() << "x" << a.cols() << " and " << b.rows()
-                                             << "x" << b.cols();
+        return ::testing::AssertionFailure()
+               << "sizes " << a.rows() << "x" << a.cols() << " and " << b.rows() << "x" << b.cols();
     for (rt::Index i = 0; i < a.size(); ++i) {
         const double x = a(i), y = b(i);
         if (x == y || (std::isnan(x) && std::isnan(y))) continue;
         if (!(std::abs(x - y) <= tol))
             return ::testing::AssertionFailure() << "entry " << i << ": " << x << " vs " << y << "\n"
-                                                 << a << "\n---\n" << b;
+                                                 << a << "\n---\n"
+                                                 << b;
     }
     return ::testing::AssertionSuccess();
 }

@@ -183,10 +183,12 @@ TEST(Str2num, ReadsNumberListsAndNothingElse) {
     // Never evaluated: anything but numbers gives an empty result.
     EXPECT_EQ(rt::str2num("-.5 1E-3 -0 5. 1e+20"), row({-0.5, 0.001, 0, 5, 1e20}));
     EXPECT_EQ(rt::str2num("1,2,"), row({1, 2}));
+    // clang-format off
     for (const char* text : {"", "   ", "1+1", "pi", "abc", "exit", "[1 2]", "1 2; 3", "1e", "--1", "system('ls')",
                              "0x10", "% only a note", "1 2 3 + 4", "1;2;x", "inf1", "1.2.3", "1e5e5", "- 1", "e5",
                              ".", "+", "NaN(2)", "1i", "1/2", "2*3", "true", "ones(3)", "1 2 'a'", "1d5",
                              "1,,2", "1, \t,2", ",,"}) {
+        // clang-format on
         EXPECT_EQ(rt::str2num(text).size(), 0) << text;
     }
 }
@@ -225,9 +227,10 @@ TEST(NumberText, ShortDecimalsAreCorrectlyRounded) {
 // stops where it stops; 2^53 is the last count taken without it.
 TEST(NumberText, DecimalsCutAnywhereAgreeWithFromChars) {
     std::mt19937_64 gen(29);
-    std::vector<std::string> texts = {"9007199254740991", "9007199254740992", "9007199254740993", "90071992547409.93e2",
-                                      "18446744073709551615", "99999999999999999999", "0.000000000000000000001234",
-                                      "123456789.123456789e-3", "00000000000000000000001", "1234567812345678."};
+    std::vector<std::string> texts = {"9007199254740991",           "9007199254740992",       "9007199254740993",
+                                      "90071992547409.93e2",        "18446744073709551615",   "99999999999999999999",
+                                      "0.000000000000000000001234", "123456789.123456789e-3", "00000000000000000000001",
+                                      "1234567812345678."};
     for (int i = 0; i < 20000; ++i) {
         std::string text;
         for (int k = 1 + static_cast<int>(gen() % 20); k > 0; --k) text += static_cast<char>('0' + gen() % 10);

@@ -54,8 +54,7 @@ void expect_eigens_bits(const Case& c) {
     ASSERT_EQ(vectors.cols(), n);
     // Compared as bits: -0 against 0 counts.
     EXPECT_EQ(std::memcmp(values.data(), want.eigenvalues().data(), sizeof(double) * n), 0) << c.what << " " << n;
-    EXPECT_EQ(std::memcmp(vectors.data(), want.eigenvectors().data(), sizeof(double) * n * n), 0)
-        << c.what << " " << n;
+    EXPECT_EQ(std::memcmp(vectors.data(), want.eigenvectors().data(), sizeof(double) * n * n), 0) << c.what << " " << n;
 }
 
 TEST(TridiagonalEigen, GivesEigensSolverBitForBit) {
@@ -93,8 +92,8 @@ TEST(RowRotations, EveryWidthGivesEigensRotationOfTheColumns) {
     struct Rows {
         rt::Index begin, end;
     };
-    for (const Rows r : {Rows{0, 24}, Rows{0, 7}, Rows{0, 8}, Rows{0, 9}, Rows{3, 19}, Rows{5, 21}, Rows{23, 24},
-                         Rows{4, 4}}) {
+    for (const Rows r :
+         {Rows{0, 24}, Rows{0, 7}, Rows{0, 8}, Rows{0, 9}, Rows{3, 19}, Rows{5, 21}, Rows{23, 24}, Rows{4, 4}}) {
         rt::Matrix want = start;
         for (const rt::RotationChain& chain : chains)
             for (rt::Index t = 0; t < chain.count; ++t)

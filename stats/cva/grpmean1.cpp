@@ -135,14 +135,16 @@ NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, 
     return r;
 }
 
-NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, const Matrix& xungroup,
-                      bool savereq, const Matrix& dstdlist, const Matrix& dmlist) {
+NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, const Matrix& xungroup, bool savereq,
+                      const Matrix& dstdlist, const Matrix& dmlist) {
     Matrix means;
     NearestMeans r = assign_known(x, xgroup, means);
     add_unknowns(r, means, xun, xungroup);
     rt::echo_named("unactive", [&] { return rt::scalar(1); });
-    if (savereq) offer_distance_file(r, dstdlist, dmlist);
-    else echo_answer("No");
+    if (savereq)
+        offer_distance_file(r, dstdlist, dmlist);
+    else
+        echo_answer("No");
     return r;
 }
 

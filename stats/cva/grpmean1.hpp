@@ -25,8 +25,7 @@ struct NearestMeans {
 // lower-numbered group on a tie. xgroup has one code per row of x.
 NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup);
 // With unknown specimens: xun (columns as x) with their codes xungroup.
-NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun,
-                      const rt::Matrix& xungroup);
+NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun, const rt::Matrix& xungroup);
 // With savereq nonzero, then asks whether to save the specimen distance file
 // ("Yes" goes on; "No", "Cancel" and a closed dialog do not), asks for the
 // file and appends the distances, raw and divided by dstdlist and by dmlist
@@ -34,9 +33,8 @@ NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::M
 // current folder; a chosen file makes its folder current; a file that cannot
 // be written is named in a message box and left as it was. Divisor lists
 // with fewer than G values throw the runtime's index error before any dialog.
-NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun,
-                      const rt::Matrix& xungroup, bool savereq, const rt::Matrix& dstdlist,
-                      const rt::Matrix& dmlist);
+NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun, const rt::Matrix& xungroup,
+                      bool savereq, const rt::Matrix& dstdlist, const rt::Matrix& dmlist);
 
 // The text the specimen distance file gets (line ends as "\n").
 std::string distance_file_text(const NearestMeans& r, const rt::Matrix& dstdlist, const rt::Matrix& dmlist);

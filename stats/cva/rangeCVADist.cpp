@@ -66,7 +66,8 @@ Matrix rangeCVADist(const Matrix& x, const Matrix& xgroup) {
                                   std::fill(t.begin(), t.end(), 0.0);
                                   for (Index j = 0; j < v.cols(); ++j) {
                                       const double a = spread.root[static_cast<std::size_t>(j)] * stream.randn();
-                                      for (Index i = 0; i < v.rows(); ++i) t[static_cast<std::size_t>(i)] += a * v(i, j);
+                                      for (Index i = 0; i < v.rows(); ++i)
+                                          t[static_cast<std::size_t>(i)] += a * v(i, j);
                                   }
                                   double ss = 0;
                                   for (double ti : t) ss += ti * ti;

@@ -44,13 +44,12 @@ std::tuple<Matrix, Matrix, Matrix, Matrix, Value, Value> grpmean1_by_name(
 
 void register_cva_routines(rt::Catalogue& catalogue) {
     using rt::make_entry;
-    catalogue.add(make_entry(
-        "manova1", 3, 3,
-        [](const Matrix& x, const Matrix& group, std::optional<double> alpha) {
-            const Manova m = manova1(x, group, alpha.value_or(0.05));
-            return std::make_tuple(m.d, m.p, Value(m.stats.record()));
-        },
-        {"x", "group"}));
+    catalogue.add(make_entry("manova1", 3, 3,
+                             [](const Matrix& x, const Matrix& group, std::optional<double> alpha) {
+                                 const Manova m = manova1(x, group, alpha.value_or(0.05));
+                                 return std::make_tuple(m.d, m.p, Value(m.stats.record()));
+                             },
+                             {"x", "group"}));
     catalogue.add(make_entry("getpwpca", 2, 1, &getpwpca, {"xref", "x"}));
     catalogue.add(make_entry("scpcoeffpca", 3, 1, &scpcoeffpca, {"Lex", "x", "xref"}));
     catalogue.add(make_entry("rangeCVADist", 2, 1, &rangeCVADist, {"x", "xgroup"}));

@@ -47,8 +47,10 @@ TEST(BootstrapSummary, PercentilePositionsOfTheSortedDistances) {
         int n;
         double lower, upper, low22, high78;
     };
-    const Case cases[] = {{100, 2, 97, 22, 78},     {400, 10, 390, 88, 312},
-                          {900, 22, 877, 198, 702}, {1600, 40, 1560, 352, 1248},
+    const Case cases[] = {{100, 2, 97, 22, 78},
+                          {400, 10, 390, 88, 312},
+                          {900, 22, 877, 198, 702},
+                          {1600, 40, 1560, 352, 1248},
                           {2500, 62, 2437, 550, 1950}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -110,8 +112,7 @@ TEST_F(BootstrapRanges, CopiesOfOneFormPerGroupGiveOneDistance) {
     EXPECT_NEAR(full(0, 4), 0, 1e-6);
 
     const Matrix partial = stats::pdistbootshow2(g1, g2, 50, 0.05);
-    const double dpartial =
-        stats::pdisthds2(stats::getconsensuspca(g1).y, stats::getconsensuspca(g2).y)(0, 0);
+    const double dpartial = stats::pdisthds2(stats::getconsensuspca(g1).y, stats::getconsensuspca(g2).y)(0, 0);
     for (int e = 0; e < 4; ++e) EXPECT_NEAR(partial(0, e), dpartial, 1e-6);
 
     const Matrix same = stats::pdistbootshow2(g1, copies(form_a(), 5), 50, 0.05);
@@ -121,8 +122,7 @@ TEST_F(BootstrapRanges, CopiesOfOneFormPerGroupGiveOneDistance) {
 
 TEST_F(BootstrapRanges, TwoPairsGiveTheRangeOfThePerReplicateDifference) {
     const Matrix g1 = copies(form_a(), 3), g2 = copies(form_b(), 2);
-    const double d12 =
-        stats::pdisthds2(stats::getconsensuspca(g1).y, stats::getconsensuspca(g2).y)(0, 0);
+    const double d12 = stats::pdisthds2(stats::getconsensuspca(g1).y, stats::getconsensuspca(g2).y)(0, 0);
     // Pair 3-4: group 4 mixes both forms, so its distance varies with the draws.
     const Matrix g3 = copies(form_a(), 2);
     Matrix g4(2, 9);
@@ -130,7 +130,7 @@ TEST_F(BootstrapRanges, TwoPairsGiveTheRangeOfThePerReplicateDifference) {
     std::vector<double> draws;
     for (int i = 0; i < 40; ++i) {
         draws.insert(draws.end(), {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});  // groups 1, 2, 3
-        draws.insert(draws.end(), {i < 20 ? 0.2 : 0.7, 0.2});           // group 4
+        draws.insert(draws.end(), {i < 20 ? 0.2 : 0.7, 0.2});            // group 4
     }
     rt::random_stream().inject_uniform(draws);
     rt::random_stream().inject_uniform({0.25});
@@ -143,8 +143,7 @@ TEST_F(BootstrapRanges, TwoPairsGiveTheRangeOfThePerReplicateDifference) {
     EXPECT_EQ(rt::random_stream().rand(), 0.25);
 
     // Replicates 1-20 draw form A twice into group 4 (distance 0), 21-40 one B.
-    const double d34 =
-        stats::pdisthds2(stats::getconsensuspca(g3).y, stats::getconsensuspca(g4).y)(0, 0);
+    const double d34 = stats::pdisthds2(stats::getconsensuspca(g3).y, stats::getconsensuspca(g4).y)(0, 0);
     ASSERT_EQ(y.cols(), 10);
     for (int e = 0; e < 4; ++e) EXPECT_NEAR(y(0, e), d12, 1e-6);
     EXPECT_NEAR(y(0, 4), 0, 1e-6);

@@ -21,8 +21,8 @@ using rt::Matrix;
 // each at its own position, size and orientation.
 Matrix sample() {
     const Matrix base = row({0, 0, 2, 0, 3, 1, 2.5, 2.5, 1, 3, -0.5, 1.5, 0});
-    const double departures[5][3] = {{0.1, -0.05, 0.0}, {-0.08, 0.12, 0.05}, {0.02, 0.03, -0.1},
-                                     {0.0, -0.1, 0.07}, {0.06, 0.0, 0.02}};
+    const double departures[5][3] = {
+        {0.1, -0.05, 0.0}, {-0.08, 0.12, 0.05}, {0.02, 0.03, -0.1}, {0.0, -0.1, 0.07}, {0.06, 0.0, 0.02}};
     Matrix x(5, 13);
     for (int i = 0; i < 5; ++i) {
         Matrix r = base;
@@ -51,11 +51,9 @@ TEST(ConsensusPca, OneSpecimenWithEqualMomentsTurnsByAnEighthTurn) {
         Matrix x, full, pca;
     };
     const Case cases[] = {
-        {row({1, 1, -1, -1, 0.5, -0.5, -0.5, 0.5, 3}),
-         row({0.632456, 0, -0.632456, 0, 0, -0.316228, 0, 0.316228, 999}),
+        {row({1, 1, -1, -1, 0.5, -0.5, -0.5, 0.5, 3}), row({0.632456, 0, -0.632456, 0, 0, -0.316228, 0, 0.316228, 999}),
          row({0, -0.632456, 0, 0.632456, -0.316228, 0, 0.316228, 0, 999})},
-        {row({1, -1, -1, 1, 0.5, 0.5, -0.5, -0.5, 3}),
-         row({0.632456, 0, -0.632456, 0, 0, 0.316228, 0, -0.316228, 999}),
+        {row({1, -1, -1, 1, 0.5, 0.5, -0.5, -0.5, 3}), row({0.632456, 0, -0.632456, 0, 0, 0.316228, 0, -0.316228, 999}),
          row({0, -0.632456, 0, 0.632456, 0.316228, 0, -0.316228, 0, 999})},
     };
     for (const Case& c : cases) {
@@ -126,8 +124,7 @@ TEST(ConsensusPca, SameShapeAsTheCoreConsensus) {
 TEST(ConsensusPca, ResultDoesNotDependOnPlacementSizeOrSmallTurnOfTheSample) {
     const Matrix x = sample();
     Matrix moved(x.rows(), x.cols());
-    for (rt::Index i = 0; i < x.rows(); ++i)
-        moved.row(i) = similar(x.row(i), 0.15, 3.5, -7, 11);
+    for (rt::Index i = 0; i < x.rows(); ++i) moved.row(i) = similar(x.row(i), 0.15, 3.5, -7, 11);
     for (bool full : {false, true}) {
         SCOPED_TRACE(full ? "getconsensuspcafull" : "getconsensuspca");
         const auto a = full ? stats::getconsensuspcafull(x) : stats::getconsensuspca(x);

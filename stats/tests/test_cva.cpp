@@ -188,9 +188,9 @@ TEST(DistanceClass, TestedFromTheTopStrictlyGreater) {
         Index group;
         const char* expected;
     };
-    const Case cases[] = {{0.5, 1, "p>0.05"},        {1, 1, "p>0.05"},         {1.5, 1, "0.05>p>0.01"},
-                          {2, 1, "0.05>p>0.01"},     {2.5, 1, "0.01>p>0.001"}, {3.5, 1, "p<0.001"},
-                          {3.5, 2, "p>0.05"},        {25, 2, "0.01>p>0.001"}};
+    const Case cases[] = {{0.5, 1, "p>0.05"},    {1, 1, "p>0.05"},         {1.5, 1, "0.05>p>0.01"},
+                          {2, 1, "0.05>p>0.01"}, {2.5, 1, "0.01>p>0.001"}, {3.5, 1, "p<0.001"},
+                          {3.5, 2, "p>0.05"},    {25, 2, "0.01>p>0.001"}};
     for (const Case& c : cases) EXPECT_EQ(stats::distance_class(c.distance, table, c.group), c.expected) << c.distance;
     EXPECT_THROW(stats::distance_class(1, table, 3), rt::Error);
     EXPECT_THROW(stats::distance_class(1, table, 0), rt::Error);
@@ -250,12 +250,8 @@ protected:
         if (unknowns) return stats::grpmean1(x, codes, column({1.25}), column({4}));
         return stats::grpmean1(x, codes);
     }
-    void offer(bool unknowns = false) {
-        stats::offer_distance_file(assign(unknowns), row({2, 2}), row({5, 5}));
-    }
-    std::string file_text(const std::string& name) const {
-        return rt_test::read_file(folder_.path() / name);
-    }
+    void offer(bool unknowns = false) { stats::offer_distance_file(assign(unknowns), row({2, 2}), row({5, 5})); }
+    std::string file_text(const std::string& name) const { return rt_test::read_file(folder_.path() / name); }
 
     core_test::TempFolder folder_;
     rt::ScriptedFrontEnd* fe_ = nullptr;
@@ -349,15 +345,14 @@ TEST_F(DistanceFile, ByNameWithTheTableCountsAndOutputsOfTheUnknowns) {
     EXPECT_EQ(all[4].matrix(), rows({{1, 2, 1}}));
     EXPECT_EQ(all[5].matrix(), row({0, 1}));
     EXPECT_EQ(fe_->shown().size(), 1u);
-    EXPECT_THROW(rt::call_entry(*e, 6, {Value(column({0, 10})), Value(column({4, 6})), Value(column({9}))}),
-                 rt::Error);
+    EXPECT_THROW(rt::call_entry(*e, 6, {Value(column({0, 10})), Value(column({4, 6})), Value(column({9}))}), rt::Error);
 
     struct Row {
         const char* name;
         int nin, nout;
     };
-    for (const Row& r : {Row{"getpwpca", 2, 1}, Row{"growvec3", 1, 1}, Row{"grpmean1", 7, 6},
-                         Row{"manova1", 3, 3}, Row{"rangeCVADist", 2, 1}, Row{"scpcoeffpca", 3, 1}}) {
+    for (const Row& r : {Row{"getpwpca", 2, 1}, Row{"growvec3", 1, 1}, Row{"grpmean1", 7, 6}, Row{"manova1", 3, 3},
+                         Row{"rangeCVADist", 2, 1}, Row{"scpcoeffpca", 3, 1}}) {
         const rt::FunctionEntry* f = catalogue.find(r.name);
         ASSERT_NE(f, nullptr) << r.name;
         EXPECT_EQ(f->nin, r.nin) << r.name;

@@ -51,8 +51,7 @@ TEST(Fpdist, TrianglesInEitherOrderWhateverTheirCs) {
         EXPECT_FALSE(d.imaginary());
     }
     // Rows without cs give the same landmarks.
-    EXPECT_NEAR(stats::fpdist(row({0, 0, 1, 0, 0, 1}), row({0, 0, 1, 0, 1, 1})).distance,
-                0.4330127018922193, 1e-15);
+    EXPECT_NEAR(stats::fpdist(row({0, 0, 1, 0, 0, 1}), row({0, 0, 1, 0, 1, 1})).distance, 0.4330127018922193, 1e-15);
 }
 
 TEST(Fpdist, SameShapeIsZeroUpToRoundingWithItsSignKept) {
@@ -105,8 +104,7 @@ TEST(Fpdist, ManyLandmarksGiveTheClosedFormDistance) {
 }
 
 TEST(Fpdist, RefusesAnotherLandmarkCount) {
-    EXPECT_THROW(stats::fpdist(row({0, 0, 1, 0, 0, 1, 5}), row({0, 0, 1, 0, 0, 1, 1, 1, 5})),
-                 rt::Error);
+    EXPECT_THROW(stats::fpdist(row({0, 0, 1, 0, 0, 1, 5}), row({0, 0, 1, 0, 0, 1, 1, 1, 5})), rt::Error);
 }
 
 TEST(DistanceResults, PlainDistanceOverAllButTheLastColumn) {

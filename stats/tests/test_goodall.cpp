@@ -25,9 +25,8 @@ Matrix group1() {
                  {0, 0, 1, 0, 1.05, 1.05, 0, 1.05, 6}});
 }
 Matrix group2() {
-    return rows({{0, 0, 1, 0, 1.3, 1.2, 0, 1, 7},
-                 {0, 0, 1, 0, 1.4, 1.1, 0, 1, 8},
-                 {0, 0, 1, 0, 1.25, 1.3, 0.05, 1, 9}});
+    return rows(
+        {{0, 0, 1, 0, 1.3, 1.2, 0, 1, 7}, {0, 0, 1, 0, 1.4, 1.1, 0, 1, 8}, {0, 0, 1, 0, 1.25, 1.3, 0.05, 1, 9}});
 }
 
 // Row i of x turned by theta + 0.3 i, scaled by s (1 + i/4) and shifted; cs kept.
@@ -64,7 +63,7 @@ TEST(GoodallF, DegreesOfFreedomFromWidthAndSampleSizes) {
     const Matrix x1 = group1(), x2 = group2();
     for (const auto& test : {stats::goodftst, stats::goodftstNP}) {
         const Matrix y = test(x1, x2);
-        EXPECT_EQ(y(0, 1), 4);              // four landmarks: 2k - 4
+        EXPECT_EQ(y(0, 1), 4);  // four landmarks: 2k - 4
         EXPECT_EQ(y(0, 2), (4 + 3 - 2) * 4);
         EXPECT_GT(y(0, 0), 0);
     }
@@ -129,8 +128,7 @@ TEST_F(GoodallScriptedDraws, GoodfbootGroupsTheDrawnRowsInDrawOrder) {
     const Matrix x1 = group1(), x2 = group2();
     // Pooled rows 1..7; replicate 1 draws 7,6,5,4 | 3,2,1; replicate 2 draws
     // 1,1,2,3 | 5,6,7 (the observed grouping up to repeats).
-    const std::vector<double> draws = {0.99, 0.8, 0.7, 0.5, 0.4, 0.2, 0.1,
-                                       0.1,  0.1, 0.2, 0.4, 0.7, 0.8, 0.99};
+    const std::vector<double> draws = {0.99, 0.8, 0.7, 0.5, 0.4, 0.2, 0.1, 0.1, 0.1, 0.2, 0.4, 0.7, 0.8, 0.99};
     Matrix pooled(7, 9);
     pooled << x1, x2;
     auto pick = [&](std::initializer_list<int> numbers) {
@@ -142,7 +140,7 @@ TEST_F(GoodallScriptedDraws, GoodfbootGroupsTheDrawnRowsInDrawOrder) {
     using Boot = rt::Matrix (*)(const Matrix&, const Matrix&, double);
     using Test = rt::Matrix (*)(const Matrix&, const Matrix&);
     for (const auto& [boot, test] : {std::pair<Boot, Test>{stats::goodfboot, stats::goodftst},
-                                    std::pair<Boot, Test>{stats::goodfbootNP, stats::goodftstNP}}) {
+                                     std::pair<Boot, Test>{stats::goodfbootNP, stats::goodftstNP}}) {
         const double f1 = test(pick({7, 6, 5, 4}), pick({3, 2, 1}))(0, 0);
         const double f2 = test(pick({1, 1, 2, 3}), pick({5, 6, 7}))(0, 0);
         rt::random_stream().inject_uniform(draws);

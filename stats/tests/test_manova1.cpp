@@ -47,8 +47,8 @@ TEST(Manova1, HandCase) {
     ASSERT_EQ(m.p.size(), 1);
     EXPECT_NEAR(m.p(0, 0), std::pow(73.0, -1.5), 1e-12);
     EXPECT_EQ(m.d, rt::scalar(1));
-    EXPECT_TRUE(near(s.canon.col(0).transpose(),
-                     row({-8.082904, -6.350853, -6.350853, 5.773503, 7.505553, 7.505553}), 5e-7));
+    EXPECT_TRUE(
+        near(s.canon.col(0).transpose(), row({-8.082904, -6.350853, -6.350853, 5.773503, 7.505553, 7.505553}), 5e-7));
     // The first canonical vector: sqrt(3) (1, 1).
     EXPECT_TRUE(near(s.eigenvec.col(0), row({std::sqrt(3.0), std::sqrt(3.0)}).transpose(), 1e-12));
     EXPECT_TRUE(near(s.W, rows({{4.0 / 3, -2.0 / 3}, {-2.0 / 3, 4.0 / 3}}), 1e-12));

@@ -28,10 +28,16 @@ protected:
 // that agrees with the routine: make_entry refuses one that does not) and
 // without local functions.
 TEST_F(StatsByName, EveryRoutineOfTheTwoGroupTable) {
-    for (const char* name : {"getconsensuspca", "getconsensuspcafull", "getfullpsup", "fullpdist", "pdisthds",
-                             "pdisthds2", "pdistbc", "fpdist", "helmert", "goodftst", "goodftstNP", "goodfboot",
-                             "goodfbootNP", "getboot", "hoT2b", "mpgi", "pdistbootfull", "pdistbootshow2",
-                             "pdistbootshow3", "sbrdistbootshow"}) {
+    for (const char* name : {"getconsensuspca", "getconsensuspcafull",
+                             "getfullpsup",     "fullpdist",
+                             "pdisthds",        "pdisthds2",
+                             "pdistbc",         "fpdist",
+                             "helmert",         "goodftst",
+                             "goodftstNP",      "goodfboot",
+                             "goodfbootNP",     "getboot",
+                             "hoT2b",           "mpgi",
+                             "pdistbootfull",   "pdistbootshow2",
+                             "pdistbootshow3",  "sbrdistbootshow"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(entry(name).locals->count, 0);
     }
@@ -71,8 +77,8 @@ TEST_F(StatsByName, ConsensusGivesBothOutputsAndDistancesTheirRows) {
     EXPECT_EQ(out[0].matrix()(0, 8), 999);
     EXPECT_EQ(out[1].matrix()(0, 8), 3);
 
-    const rt::List d = rt::call_entry(entry("pdistbc"), 1,
-                                      {rt::Value(Matrix{{1, 2, 3, 4, 9}}), rt::Value(Matrix{{1, 2, 3, 7, 6}})});
+    const rt::List d =
+        rt::call_entry(entry("pdistbc"), 1, {rt::Value(Matrix{{1, 2, 3, 4, 9}}), rt::Value(Matrix{{1, 2, 3, 7, 6}})});
     EXPECT_EQ(d[0].matrix(), (Matrix{{3, 6}}));
     EXPECT_EQ(rt::call_entry(entry("helmert"), 1, {rt::Value(1.0)})[0].matrix(), Matrix::Ones(1, 1));
 }

@@ -144,11 +144,17 @@ TEST_F(ReplicateLoops, EveryBootstrapEqualsItsOneThreadLoopBitForBit) {
         {"goodfbootNP", [&] { return stats::goodfbootNP(sbr_a, sbr_b, n); },
          [&] { return one_thread_goodfboot(sbr_a, sbr_b, n, true); }},
         {"pdistbootshow2", [&] { return stats::pdistbootshow2(a, b, n, 0.05); },
-         [&] { return summary(one_thread_distances({a, b}, n, consensus, stats::pdisthds2)[0]); }},
+         [&] {
+             return summary(one_thread_distances({a, b}, n, consensus, stats::pdisthds2)[0]);
+         }},
         {"pdistbootfull", [&] { return stats::pdistbootfull(a, b, n, 0.05); },
-         [&] { return summary(one_thread_distances({a, b}, n, full, stats::fullpdist)[0]); }},
+         [&] {
+             return summary(one_thread_distances({a, b}, n, full, stats::fullpdist)[0]);
+         }},
         {"sbrdistbootshow", [&] { return stats::sbrdistbootshow(sbr_a, sbr_b, n, 0.05); },
-         [&] { return summary(one_thread_distances({sbr_a, sbr_b}, n, plain, stats::pdistbc)[0]); }},
+         [&] {
+             return summary(one_thread_distances({sbr_a, sbr_b}, n, plain, stats::pdistbc)[0]);
+         }},
         {"pdistbootshow3", [&] { return stats::pdistbootshow3(a, b, c, d, n, 0.05); },
          [&] {
              const std::vector<Matrix> p = one_thread_distances({a, b, c, d}, n, consensus, stats::pdisthds2);
@@ -203,8 +209,8 @@ TEST_F(ReplicateLoops, MonteCarloRangesEqualTheirOneThreadLoopBitForBit) {
         std::vector<double> d(stats::cva_distance_draws);
         for (double& di : d) {
             Matrix t = Matrix::Zero(3, 1);
-            for (int j = 0; j < 3; ++j) t += std::sqrt(std::max(eig.values(j, 0), 0.0)) * rt::random_stream().randn() *
-                                             eig.vectors.col(j);
+            for (int j = 0; j < 3; ++j)
+                t += std::sqrt(std::max(eig.values(j, 0), 0.0)) * rt::random_stream().randn() * eig.vectors.col(j);
             double ss = 0;
             for (int i = 0; i < 3; ++i) ss += t(i, 0) * t(i, 0);
             di = std::sqrt(ss);

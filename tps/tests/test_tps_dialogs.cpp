@@ -119,8 +119,9 @@ TEST_F(TpsLoads, ReadersByName) {
 TEST_F(TpsLoads, WritersByName) {
     const std::string path = (dir_.path() / "w.tps").string();
     EXPECT_TRUE(near(call("maketps", 1, {rt::Value(path), rt::Value(row({1, 2, 9}))})[0].matrix(), row({1}), 0));
-    EXPECT_TRUE(near(call("maketps2", 1, {rt::Value(path), rt::Value(row({1, 2, 9})), rt::Value(rt::List{})})[0].matrix(),
-                     row({1}), 0));
+    EXPECT_TRUE(
+        near(call("maketps2", 1, {rt::Value(path), rt::Value(row({1, 2, 9})), rt::Value(rt::List{})})[0].matrix(),
+             row({1}), 0));
     const std::string bad = (dir_.path() / "no" / "w.tps").string();
     try {
         call("maketps", 1, {rt::Value(bad), rt::Value(row({1, 2, 9}))});

@@ -104,8 +104,9 @@ TEST_F(TpsReader, Refusals) {
         {"", "The file in.tps holds no LM= header: it is not a TPS file"},
         {"1 2 3 4\n5 6 7 8\n", "The file in.tps holds no LM= header: it is not a TPS file"},
         {"LM=two\n1 2\n", "Record 1 of the TPS file in.tps has no landmark count after LM="},
-        {"LM=0\n", "Record 1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only "
-                   "landmarks can be analysed"},
+        {"LM=0\n",
+         "Record 1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only "
+         "landmarks can be analysed"},
         {"LM=2\n1 2 3 4\nLM=0\nCURVES=1\nPOINTS=2\n1 2\n3 4\n",
          "Record 2 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only landmarks "
          "can be analysed"},
@@ -120,7 +121,8 @@ TEST_F(TpsReader, Refusals) {
         {"LM=1\n1 2 3\nLM=1\n4 5\n", "Record 1 of the TPS file in.tps holds 3 coordinate values where 2 are needed"},
         {"LM=2\n1 2\n3 4\nLM=2\n1 2\n3,4\n",
          "Record 2 of the TPS file in.tps holds \"3,4\" among its coordinates, which is not a number"},
-        {"LM=2\n1 2\nmissing\n", "Record 1 of the TPS file in.tps holds \"missing\" among its coordinates, which is not a number"},
+        {"LM=2\n1 2\nmissing\n",
+         "Record 1 of the TPS file in.tps holds \"missing\" among its coordinates, which is not a number"},
         {"LM=2.5\n1 2 3 4 5\n",
          "Record 1 of the TPS file in.tps has the landmark count 2.5, which is not a whole number of 1 or more"},
         {"LM=-2\n1 2 3 4\n",
@@ -133,11 +135,13 @@ TEST_F(TpsReader, Refusals) {
         {"LM=2\n1 2 3 4\nLM=2\n", "Record 2 of the TPS file in.tps holds no coordinates"},
         {"LM=2\n1 2 3 4\nLM=x\n5 6 7 8\n", "Record 2 of the TPS file in.tps has no landmark count after LM="},
         {"LM=2\n1 2 3 4\nLM=3\n1 2 3 4 5 6\n",
-         "Record 2 of the TPS file in.tps has 3 landmarks where record 1 has 2: every record must have the same number"},
+         "Record 2 of the TPS file in.tps has 3 landmarks where record 1 has 2: every record must have the same "
+         "number"},
         {std::string("LM=1\n1 2\n\0LM=1\n3 4\n", 19), "The file in.tps is not a text file"},
         {std::string("LM=1 a\0b\n1 2\n", 13), "The file in.tps is not a text file"},
         {"LM=2\n1 2 3 4\nLM=2\n1 2 3 4\nLM=1\n1 2 3 4\n",
-         "Record 3 of the TPS file in.tps has 1 landmarks where record 1 has 2: every record must have the same number"},
+         "Record 3 of the TPS file in.tps has 1 landmarks where record 1 has 2: every record must have the same "
+         "number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -181,10 +185,8 @@ TEST_F(TpsReader, ScaleRefusals) {
     };
     const Case cases[] = {
         // A record without its own line is never paired with the next record's.
-        {"LM=1\n1 2\nLM=1\n3 4\nSCALE=2\nLM=1\n5 6\nSCALE=3\n",
-         "Record 1 of the TPS file in.tps has no SCALE= line"},
-        {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\nLM=1\n5 6\nSCALE=3\n",
-         "Record 2 of the TPS file in.tps has no SCALE= line"},
+        {"LM=1\n1 2\nLM=1\n3 4\nSCALE=2\nLM=1\n5 6\nSCALE=3\n", "Record 1 of the TPS file in.tps has no SCALE= line"},
+        {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\nLM=1\n5 6\nSCALE=3\n", "Record 2 of the TPS file in.tps has no SCALE= line"},
         {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\n", "Record 2 of the TPS file in.tps has no SCALE= line"},
         // Factors written ahead of their headers leave the last record without one.
         {"SCALE=2\nLM=1\n1 2\nSCALE=3\nLM=1\n3 4\n", "Record 2 of the TPS file in.tps has no SCALE= line"},

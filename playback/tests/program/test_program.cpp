@@ -76,9 +76,15 @@ const kit::ProgramSpec<State>& spec() {
     static const kit::ProgramSpec<State> s{
         .name = "PlaybackTest",
         .figure = {.callbacks = {"button1_Callback"}},
-        .switchyard = {"testsw", true,
-                       {{"Load", Load}, {"Ask", Ask}, {"Pick", Pick}, {"Draw", Draw}, {"Fail", Fail},
-                        {"Error", Error}, {"Method", Method}},
+        .switchyard = {"testsw",
+                       true,
+                       {{"Load", Load},
+                        {"Ask", Ask},
+                        {"Pick", Pick},
+                        {"Draw", Draw},
+                        {"Fail", Fail},
+                        {"Error", Error},
+                        {"Method", Method}},
                        kit::fall_through_console_with_action("%s not understood\n")},
         .functions = {rt::make_entry("addtwo", 2, 2,
                                      [](rt::Matrix a, rt::Matrix b) {

@@ -67,9 +67,7 @@ public:
     }
 
     // Where the layout files are read from: the repository's figures/.
-    virtual std::filesystem::path layout_folder() const {
-        return std::filesystem::path(SHAPES_SOURCE_DIR) / "figures";
-    }
+    virtual std::filesystem::path layout_folder() const { return std::filesystem::path(SHAPES_SOURCE_DIR) / "figures"; }
 
     // As the main loop starts a program: the record installed, the initialise
     // hooks run, the figure module called once without inputs.

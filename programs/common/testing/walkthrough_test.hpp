@@ -79,8 +79,10 @@ protected:
     // pick's own loop included).
     static void when(std::function<bool()> ready, std::function<void()> then, int tries = 500) {
         QTimer::singleShot(10, [ready, then, tries] {
-            if (ready()) then();
-            else if (tries > 0) when(ready, then, tries - 1);
+            if (ready())
+                then();
+            else if (tries > 0)
+                when(ready, then, tries - 1);
         });
     }
     static QFileDialog* file_dialog() {
@@ -141,15 +143,16 @@ protected:
         gui::FigureCanvas* canvas = this->window()->canvas();
         gui::FigureWindow* window = this->window();
         const rt::Handle ax = axes();
-        when([canvas] { return canvas->picking(); }, [this, window, canvas, ax, x, y, right] {
-            prompts_.push_back(window->status_text().toStdString());
-            const rt::Limits l = rt::current_limits(ax);
-            const rt::render::Box b = rt::render::axes_box(ax);
-            const double px = b.left + (x - l.xmin) / (l.xmax - l.xmin) * b.width;
-            const double py = b.top + (l.ymax - y) / (l.ymax - l.ymin) * b.height;
-            QTest::mouseClick(canvas, right ? Qt::RightButton : Qt::LeftButton, {},
-                              QPoint(int(std::lround(px)), int(std::lround(py))));
-        });
+        when([canvas] { return canvas->picking(); },
+             [this, window, canvas, ax, x, y, right] {
+                 prompts_.push_back(window->status_text().toStdString());
+                 const rt::Limits l = rt::current_limits(ax);
+                 const rt::render::Box b = rt::render::axes_box(ax);
+                 const double px = b.left + (x - l.xmin) / (l.xmax - l.xmin) * b.width;
+                 const double py = b.top + (l.ymax - y) / (l.ymax - l.ymin) * b.height;
+                 QTest::mouseClick(canvas, right ? Qt::RightButton : Qt::LeftButton, {},
+                                   QPoint(int(std::lround(px)), int(std::lround(py))));
+             });
     }
     // `count` right clicks in the middle of the axes, each when the program
     // waits for it (the trim stages of a deformation grid).
@@ -157,33 +160,35 @@ protected:
         if (count <= 0) return;
         gui::FigureCanvas* canvas = this->window()->canvas();
         gui::FigureWindow* window = this->window();
-        when([canvas] { return canvas->picking(); }, [this, window, canvas, count] {
-            prompts_.push_back(window->status_text().toStdString());
-            QTest::mouseClick(canvas, Qt::RightButton, {}, canvas->rect().center());
-            // The next stage's pick starts once this one is answered.
-            QTimer::singleShot(0, [this, count] { right_clicks(count - 1); });
-        });
+        when([canvas] { return canvas->picking(); },
+             [this, window, canvas, count] {
+                 prompts_.push_back(window->status_text().toStdString());
+                 QTest::mouseClick(canvas, Qt::RightButton, {}, canvas->rect().center());
+                 // The next stage's pick starts once this one is answered.
+                 QTimer::singleShot(0, [this, count] { right_clicks(count - 1); });
+             });
     }
     // The next input dialog (the turn of a rotation) answered with `text`;
     // where it stood, and whether it hid the axes, is kept in dialogs_.
     void answer_input(const QString& text) {
         const rt::Handle ax = axes();
         gui::FigureWindow* window = this->window();
-        when([] { return input_dialog() != nullptr; }, [this, window, ax, text] {
-            QDialog* d = input_dialog();
-            const rt::render::Box b = rt::render::axes_box(ax);
-            const QRect picture(window->canvas()->mapToGlobal(QPoint(int(b.left), int(b.top))),
-                                QSize(int(b.width), int(b.height)));
-            dialogs_.push_back({d->frameGeometry(), picture, window->status_text().toStdString()});
-            auto* edit = d->findChild<QLineEdit*>();
-            if (edit) edit->setText(text);
-            d->accept();
-        });
+        when([] { return input_dialog() != nullptr; },
+             [this, window, ax, text] {
+                 QDialog* d = input_dialog();
+                 const rt::render::Box b = rt::render::axes_box(ax);
+                 const QRect picture(window->canvas()->mapToGlobal(QPoint(int(b.left), int(b.top))),
+                                     QSize(int(b.width), int(b.height)));
+                 dialogs_.push_back({d->frameGeometry(), picture, window->status_text().toStdString()});
+                 auto* edit = d->findChild<QLineEdit*>();
+                 if (edit) edit->setText(text);
+                 d->accept();
+             });
     }
     static QDialog* input_dialog() {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !qobject_cast<QFileDialog*>(d) &&
-                                                    !qobject_cast<QMessageBox*>(d))
+            if (auto* d = qobject_cast<QDialog*>(w);
+                d && d->isVisible() && !qobject_cast<QFileDialog*>(d) && !qobject_cast<QMessageBox*>(d))
                 return d;
         return nullptr;
     }
@@ -235,8 +240,8 @@ protected:
     std::unique_ptr<rt::FrontEnd> scripted_;
     QString examples_, shots_;
     QTimer watchdog_;
-    std::vector<std::string> prompts_;   // the status line at each pick
-    std::vector<ShownInput> dialogs_;    // each input dialog answered
+    std::vector<std::string> prompts_;           // the status line at each pick
+    std::vector<ShownInput> dialogs_;            // each input dialog answered
     std::map<std::string, bool> start_enables_;  // the widgets' Enable at start
 };
 

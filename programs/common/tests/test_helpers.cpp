@@ -317,8 +317,8 @@ TEST(Guards, WholeNumbersInRange) {
         int expected;
     };
     const double nan = std::nan("");
-    const Case cases[] = {{rt::Matrix{{3}}, 3},   {rt::Matrix{{1}}, 1},   {rt::Matrix{{5}}, 5},
-                          {rt::Matrix{{6}}, 0},   {rt::Matrix{{0}}, 0},   {rt::Matrix{{2.5}}, 0},
+    const Case cases[] = {{rt::Matrix{{3}}, 3},   {rt::Matrix{{1}}, 1},    {rt::Matrix{{5}}, 5},
+                          {rt::Matrix{{6}}, 0},   {rt::Matrix{{0}}, 0},    {rt::Matrix{{2.5}}, 0},
                           {rt::Matrix{{nan}}, 0}, {rt::Matrix{{1, 2}}, 0}, {rt::Matrix(0, 0), 0}};
     for (const Case& c : cases) EXPECT_EQ(kit::whole_number_from(c.typed, 1, 5), c.expected) << c.typed;
 }

@@ -26,8 +26,8 @@ TEST_F(Refusals, WorkBeyondTheMachinesMemoryIsRefusedStatingTheNeed) {
               "computer can give, Please load a smaller sample");
 
     const std::pair<double, const char*> sizes[] = {
-        {0, "0 bytes"},       {999, "999 bytes"},    {1000, "1.0 kB"}, {999949, "999.9 kB"},
-        {999950, "1.0 MB"},   {3.4e9, "3.4 GB"},     {2.4e13, "24.0 TB"}, {5e21, "5000.0 EB"},
+        {0, "0 bytes"},     {999, "999 bytes"}, {1000, "1.0 kB"},    {999949, "999.9 kB"},
+        {999950, "1.0 MB"}, {3.4e9, "3.4 GB"},  {2.4e13, "24.0 TB"}, {5e21, "5000.0 EB"},
     };
     for (const auto& [bytes, text] : sizes) EXPECT_EQ(kit::bytes_text(bytes), text) << bytes;
 }
@@ -115,9 +115,9 @@ TEST_F(Refusals, RangeFactorsAndDeformationValuesMustStayDrawable) {
         const char* typed;
         const char* shown;  // nullptr: taken
     };
-    const Case ranges[] = {{"1.5", nullptr}, {"0.2", nullptr},  // below 0.5: the display's to refuse
-                           {"1000000", nullptr}, {"NaN", "NaN"}, {"Inf", "Inf"}, {"1e308", "1e+308"},
-                           {"1000001", "1000001"}, {"wide", "\"wide\""}};
+    const Case ranges[] = {{"1.5", nullptr},     {"0.2", nullptr},  // below 0.5: the display's to refuse
+                           {"1000000", nullptr}, {"NaN", "NaN"},         {"Inf", "Inf"},
+                           {"1e308", "1e+308"},  {"1000001", "1000001"}, {"wide", "\"wide\""}};
     for (const Case& c : ranges) {
         fe().clear_shown();
         kit::set_text(tags::NumberBox, c.typed);
@@ -126,7 +126,8 @@ TEST_F(Refusals, RangeFactorsAndDeformationValuesMustStayDrawable) {
         if (c.shown)
             EXPECT_EQ(fe().shown().back().text,
                       std::string("Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, "
-                                  "not ") + c.shown);
+                                  "not ") +
+                          c.shown);
         else
             EXPECT_TRUE(fe().shown().empty()) << c.typed;
     }
@@ -149,10 +150,12 @@ TEST_F(Refusals, SpecimensWithoutABaselineAreNamed) {
         const char* refusal;  // nullptr: every specimen registers
     };
     const Case cases[] = {
-        {{1, 2}, "Specimen 3 of group 2 has its baseline landmarks 1 and 2 so close together that their distance is "
-                 "lost, so it cannot be registered on them, Please choose two other baseline landmarks"},
-        {{3, 2}, "Specimen 2 of group 2 has its baseline landmarks 3 and 2 at one point, so it cannot be registered "
-                 "on them, Please choose two other baseline landmarks"},
+        {{1, 2},
+         "Specimen 3 of group 2 has its baseline landmarks 1 and 2 so close together that their distance is "
+         "lost, so it cannot be registered on them, Please choose two other baseline landmarks"},
+        {{3, 2},
+         "Specimen 2 of group 2 has its baseline landmarks 3 and 2 at one point, so it cannot be registered "
+         "on them, Please choose two other baseline landmarks"},
         {{1, 3}, nullptr},
     };
     for (const Case& c : cases) {
@@ -177,13 +180,16 @@ TEST(PooledSpread, GroupsWithoutVariationLeaveTheOthersTheCovariance) {
     const Case cases[] = {
         {{{1, 5, true}, {2, 5, true}}, 4, nullptr},
         {{{1, 5, true}, {2, 1, false}}, 4, nullptr},  // 5 specimens of one group vary in 4 coordinates
-        {{{1, 5, false}, {2, 5, false}}, 0,
+        {{{1, 5, false}, {2, 5, false}},
+         0,
          "there is no shape variation within the groups (the specimens of each group all have one shape)"},
-        {{{1, 4, true}, {2, 6, false}}, 4,
+        {{{1, 4, true}, {2, 6, false}},
+         4,
          "group 2 has no shape variation (all its specimens have one shape), and the 4 specimens of the other groups "
          "are too few for the covariance of the 4 shape coordinates, which needs at least 5 specimens in the groups "
          "that vary"},
-        {{{1, 3, true}, {2, 2, false}, {3, 2, true}, {5, 9, false}}, 4,
+        {{{1, 3, true}, {2, 2, false}, {3, 2, true}, {5, 9, false}},
+         4,
          "groups 2 and 5 have no shape variation (all their specimens have one shape), and the 5 specimens of the "
          "other groups are too few for the covariance of the 4 shape coordinates, which needs at least 6 specimens "
          "in the groups that vary"},

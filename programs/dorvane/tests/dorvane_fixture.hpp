@@ -15,4 +15,3 @@ public:
         act("NoGroupList");
     }
 };
-

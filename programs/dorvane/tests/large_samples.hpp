@@ -51,7 +51,8 @@ inline std::vector<std::vector<double>> outlines(int m, int k, int harmonics, do
             const double a = 2 * std::numbers::pi * j / k;
             double r = 1;
             for (int h = 2; h <= harmonics; ++h)
-                r += c[static_cast<std::size_t>(h)] * std::cos(h * a) + s[static_cast<std::size_t>(h)] * std::sin(h * a);
+                r +=
+                    c[static_cast<std::size_t>(h)] * std::cos(h * a) + s[static_cast<std::size_t>(h)] * std::sin(h * a);
             const double px = 1.3 * r * std::cos(a) + noise * n(), py = r * std::sin(a) + noise * n();
             row.push_back(size * (px * std::cos(turn) - py * std::sin(turn)) + dx);
             row.push_back(size * (px * std::sin(turn) + py * std::cos(turn)) + dy);

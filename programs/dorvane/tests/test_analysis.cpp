@@ -65,9 +65,9 @@ TEST_F(DorvaneAnalysis, TheBusyPointerGoesAwayWhenTheAnalysisFails) {
 
 TEST_F(DorvaneAnalysis, ViewsAndDisplaysNeedAnAnalysis) {
     act_with_file("LoadData", "sample.txt");
-    for (const char* action : {"ShowProcrustes", "ShowBC", "ShowSBR", "ShowMeans", "ShowPCAAxis", "ShowMarker1PCA",
-                               "ShowPCADeformationPS", "ScreePlot", "ScreePercentages", "CheckSig", "UpXAxis",
-                               "SaveOneAxis"}) {
+    for (const char* action :
+         {"ShowProcrustes", "ShowBC", "ShowSBR", "ShowMeans", "ShowPCAAxis", "ShowMarker1PCA", "ShowPCADeformationPS",
+          "ScreePlot", "ScreePercentages", "CheckSig", "UpXAxis", "SaveOneAxis"}) {
         const std::size_t before = dialogs();
         act(action);
         ASSERT_EQ(dialogs(), before + 1) << action;
@@ -214,8 +214,8 @@ TEST_F(DorvaneAnalysis, MarkersAreDrawnWhereTheyWerePickedAndAgainOnRequest) {
     act("PlaceM2");  // a cancelled pick keeps marker 2
     EXPECT_EQ(state().marker2x(0), -0.03);
     // Each pick said what to click while it waited, the cancelled one too.
-    EXPECT_EQ(fe().prompts(), (std::vector<std::string>{kit::marker1_prompt, "", kit::marker2_prompt, "",
-                                                        kit::marker2_prompt, ""}));
+    EXPECT_EQ(fe().prompts(),
+              (std::vector<std::string>{kit::marker1_prompt, "", kit::marker2_prompt, "", kit::marker2_prompt, ""}));
     act("RestoreMarkers");
     const auto lines = lines_in_axes();
     ASSERT_EQ(lines.size(), plot + 8);
@@ -316,8 +316,7 @@ TEST_F(DorvaneAnalysis, DeformationScalesMustGiveFiniteScores) {
         std::string refusal;
     };
     const Case cases[] = {
-        {tags::ExagerationBox, "NaN", "ShowPCADeformationPS",
-         rt::format(dorvane::messages::exageration_value, "NaN")},
+        {tags::ExagerationBox, "NaN", "ShowPCADeformationPS", rt::format(dorvane::messages::exageration_value, "NaN")},
         {tags::ExagerationBox, "-Inf", "ShowPCADeformationPS",
          rt::format(dorvane::messages::exageration_value, "-Inf")},
         {tags::ExagerationBox, "1e305", "ShowPCADeformationPS",

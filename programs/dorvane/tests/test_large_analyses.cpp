@@ -49,10 +49,11 @@ void expect_recorded(const dorvane::State& s, const std::string& name) {
         const Component& c = want[i];
         ASSERT_LE(c.column, p);
         const rt::Index j = c.column - 1;
-        EXPECT_TRUE(close(s.Dmatrix(j, j), c.eigenvalue)) << name << " eigenvalue " << c.column << ": "
-                                                          << s.Dmatrix(j, j) << " against " << c.eigenvalue;
+        EXPECT_TRUE(close(s.Dmatrix(j, j), c.eigenvalue))
+            << name << " eigenvalue " << c.column << ": " << s.Dmatrix(j, j) << " against " << c.eigenvalue;
         const double gap = 1e-4 * want.back().eigenvalue;
-        const double below = i > 0 ? want[i - 1].eigenvalue : 0, above = i + 1 < want.size() ? want[i + 1].eigenvalue : HUGE_VAL;
+        const double below = i > 0 ? want[i - 1].eigenvalue : 0,
+                     above = i + 1 < want.size() ? want[i + 1].eigenvalue : HUGE_VAL;
         if (c.eigenvalue - below < gap || above - c.eigenvalue < gap) continue;
         EXPECT_TRUE(close(s.PCAScores.col(j).squaredNorm(), c.sum_of_squares)) << name << " component " << c.column;
         const double length = std::sqrt(c.sum_of_squares);

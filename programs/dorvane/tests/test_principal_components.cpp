@@ -78,8 +78,8 @@ TEST(DorvanePrincipalComponents, RoundingToFourDecimalsHalvesAwayFromZero) {
 }
 
 TEST(DorvanePrincipalComponents, ComponentNumbersRunFromOneToNumPCAMinusOne) {
-    const std::pair<const char*, int> cases[] = {{"1", 1}, {"6", 6}, {"7", 0},   {"0", 0},   {"-1", 0},
-                                                 {"2.5", 0}, {"", 0}, {"1 2", 0}, {"NaN", 0}, {"two", 0}};
+    const std::pair<const char*, int> cases[] = {{"1", 1},   {"6", 6}, {"7", 0},   {"0", 0},   {"-1", 0},
+                                                 {"2.5", 0}, {"", 0},  {"1 2", 0}, {"NaN", 0}, {"two", 0}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(dorvane::component_number(rt::str2num(text), 7), expected) << '"' << text << '"';
 }

@@ -136,8 +136,9 @@ TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
     EXPECT_NO_THROW(act("ShowPCAAxis"));
     // They are named when they refuse a list.
     act_with_file("LoadGroupList", "groups13.txt");
-    EXPECT_EQ(last_dialog().text, "The file loaded is not a Group List for this sample: entry 6 is group 13, but there "
-                                  "are 12 black-and-white symbols, for groups 1 to 12, Please try another file");
+    EXPECT_EQ(last_dialog().text,
+              "The file loaded is not a Group List for this sample: entry 6 is group 13, but there "
+              "are 12 black-and-white symbols, for groups 1 to 12, Please try another file");
 }
 
 // Group 14 has a row in a loaded table of 14 but no default symbol.

@@ -211,8 +211,7 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     const QByteArray png = copied->data("image/png");
-    picture_checks::expect_whole_with_margin(picture_checks::png_page(png.toStdString()),
-                                             int(rt::kExportMargin));
+    picture_checks::expect_whole_with_margin(picture_checks::png_page(png.toStdString()), int(rt::kExportMargin));
     {
         QFile out(shots_ + "/09_clipboard_picture.png");
         if (out.open(QIODevice::WriteOnly)) out.write(png);

@@ -28,13 +28,12 @@ TEST(PallumetSignificance, BootstrapLevelCountsTheValuesAboveF) {
         double F, level;
     };
     const Case cases[] = {
-        {0.5, 0.99},    // below every value
-        {95.5, 0.04},   // fscores(95) <= F < fscores(96)
-        {95, 0.04},     // a value equal to F does not exceed it
-        {99, 0.01},     // at fscores(99): the largest value is never compared
-        {98.5, 0.01},   // only fscores(99) above F: 1/nboots too
-        {500, 0.01},
-        {-std::numeric_limits<double>::infinity(), 0.99},
+        {0.5, 0.99},   // below every value
+        {95.5, 0.04},  // fscores(95) <= F < fscores(96)
+        {95, 0.04},    // a value equal to F does not exceed it
+        {99, 0.01},    // at fscores(99): the largest value is never compared
+        {98.5, 0.01},  // only fscores(99) above F: 1/nboots too
+        {500, 0.01},  {-std::numeric_limits<double>::infinity(), 0.99},
     };
     for (const Case& c : cases) EXPECT_NEAR(pallumet::bootstrap_level(f, c.F), c.level, 1e-12) << c.F;
     // An F that is not a number has no significance at all (never "not

@@ -16,8 +16,7 @@ TEST_F(PallumetGroupFile, BothGroupsWithTheirCodesInTextMode) {
     act("SaveDummyCode");
     EXPECT_EQ(last_dialog().kind, "uiputfile");
     EXPECT_EQ(last_dialog().title, "File Name for Dummy Coded File");
-    EXPECT_EQ(file_bytes(work_ / "coded.txt"),
-              "0.5 1 2 3.25  0  \r\n 1 1 2 2  0  \r\n 0 0 0.00025 1234.5  1  \r\n ");
+    EXPECT_EQ(file_bytes(work_ / "coded.txt"), "0.5 1 2 3.25  0  \r\n 1 1 2 2  0  \r\n 0 0 0.00025 1234.5  1  \r\n ");
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_));
 }
 

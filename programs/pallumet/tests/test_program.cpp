@@ -17,9 +17,9 @@ TEST_F(PallumetProgram, RecordHolds67FunctionsAnd69Modules) {
         const char* name;
         int nin, nout;
     };
-    const Row rows[] = {{0, "Pallumet", -1, -1},         {1, "Pallumetsw", 2, 0},      {2, "turncolor", 3, 0},
-                        {27, "hoT2b", 2, 1},             {37, "showform5", 15, 3},     {44, "distchck", -2, -2},
-                        {58, "rotationhandler", 4, 2},   {66, "uspline", 2, 1},        {18, "fcdf", 3, 1}};
+    const Row rows[] = {{0, "Pallumet", -1, -1},       {1, "Pallumetsw", 2, 0},  {2, "turncolor", 3, 0},
+                        {27, "hoT2b", 2, 1},           {37, "showform5", 15, 3}, {44, "distchck", -2, -2},
+                        {58, "rotationhandler", 4, 2}, {66, "uspline", 2, 1},    {18, "fcdf", 3, 1}};
     for (const Row& row : rows) {
         EXPECT_EQ(f[row.index].name, row.name);
         EXPECT_EQ(f[row.index].nin, row.nin) << row.name;

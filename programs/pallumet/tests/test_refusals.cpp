@@ -29,9 +29,10 @@ const std::string no_variation =
     "there is no shape variation within the groups (the specimens of each group all have one shape)";
 const std::string pick_baseline = "Please enter a landmark number from 1 to 4 in each baseline box";
 std::string no_baseline(int specimen, int group, const char* how = "at one point") {
-    return rt::format("Specimen %i of group %i has its baseline landmarks 1 and 2 %s, so it cannot be registered on "
-                      "them, Please choose two other baseline landmarks",
-                      static_cast<double>(specimen), static_cast<double>(group), how);
+    return rt::format(
+        "Specimen %i of group %i has its baseline landmarks 1 and 2 %s, so it cannot be registered on "
+        "them, Please choose two other baseline landmarks",
+        static_cast<double>(specimen), static_cast<double>(group), how);
 }
 
 TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
@@ -54,7 +55,10 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
         {"g1.txt", "baseline_twins.txt", {}, "SBRDistanceDist", no_baseline(2, 2)},
         {"g1.txt", "baseline_twins.txt", {}, "ShowMeanSBR", no_baseline(2, 2)},
         // 3 + 3 specimens of 5 landmarks: 6 shape coordinates need 8.
-        {"few.txt", "few.txt", {}, "HotT2",
+        {"few.txt",
+         "few.txt",
+         {},
+         "HotT2",
          hotelling("groups 1 and 2 have 3 and 3 specimens, too few for the covariance of the 6 shape coordinates of 5 "
                    "landmarks, which needs at least 8 specimens in all (2 more than the coordinates), Please load "
                    "more specimens")},
@@ -66,21 +70,33 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
         {"copies.txt", "copies.txt", {}, "GoodallFSBR", goodall(no_variation)},
         // Group 2 all one shape: group 1's 4 specimens alone cannot give a
         // covariance of 4 coordinates.
-        {"four.txt", "same.txt", {}, "HotT2",
+        {"four.txt",
+         "same.txt",
+         {},
+         "HotT2",
          hotelling("group 2 has no shape variation (all its specimens have one shape), and the 4 specimens of the "
                    "other groups are too few for the covariance of the 4 shape coordinates, which needs at least 5 "
                    "specimens in the groups that vary")},
         // Deformation scales and ranges that draw nothing.
         {"g1.txt", "g2.txt", {{tags::ExagerationBox, "NaN"}}, "Show12", rt::format(kit::scale_value_text, "NaN")},
         {"g1.txt", "g2.txt", {{tags::ExagerationBox, "abc"}}, "Show21", rt::format(kit::scale_value_text, "\"abc\"")},
-        {"g1.txt", "g2.txt", {{tags::ExagerationBox, "1e308"}}, "Show12",
+        {"g1.txt",
+         "g2.txt",
+         {{tags::ExagerationBox, "1e308"}},
+         "Show12",
          rt::format(kit::scale_too_large_text, "1e+308")},
-        {"g1.txt", "g2.txt", {{tags::RangeBox, "Inf"}}, "Show12",
+        {"g1.txt",
+         "g2.txt",
+         {{tags::RangeBox, "Inf"}},
+         "Show12",
          "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not Inf"},
         // Group 1's consensus form has landmarks 1 and 2 at one point.
         {"twins.txt", "g1.txt", {}, "Show12", rt::format(pallumet::messages::consensus_twins, 1.0, 2.0, 1.0)},
         // ... and cannot be registered on them as the target of BC.
-        {"twins.txt", "g1.txt", {{tags::SuperBox, "1"}}, "Show21",
+        {"twins.txt",
+         "g1.txt",
+         {{tags::SuperBox, "1"}},
+         "Show21",
          rt::format(pallumet::messages::consensus_twins, 1.0, 2.0, 1.0)},
     };
     for (const Case& c : cases) {

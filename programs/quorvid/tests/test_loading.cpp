@@ -214,8 +214,7 @@ TEST_F(Loading, RulerEndsThatCoincide) {
 TEST_F(Loading, RawFileWithoutSizesSuperimposed) {
     act("RefLarge");
     act_with_file("LoadXYNoCS", "raw.txt");
-    EXPECT_EQ(text(tags::FileBox),
-              "Raw X1Y1 (No CS) FILE Loaded:\nraw.txt\nTotal of   4 Specimens\nLandmarks=   4");
+    EXPECT_EQ(text(tags::FileBox), "Raw X1Y1 (No CS) FILE Loaded:\nraw.txt\nTotal of   4 Specimens\nLandmarks=   4");
     EXPECT_TRUE(near(state().data, stats::getconsensuspca(quorvid::unit_size_rows(kPlain)).xpt, 0));
     EXPECT_EQ(state().meantype, 0);
     EXPECT_EQ(value(tags::RefMean), 1);

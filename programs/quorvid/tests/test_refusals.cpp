@@ -43,9 +43,9 @@ protected:
 
 TEST_F(Refusals, HostileInputsChangeNothing) {
     struct Case {
-        const char* start;   // what is loaded first: a TPS file, a ruler file, or nothing ("")
+        const char* start;  // what is loaded first: a TPS file, a ruler file, or nothing ("")
         const char* action;
-        const char* bytes;   // the file the action reads, written as "in.tps"; nullptr: none
+        const char* bytes;  // the file the action reads, written as "in.tps"; nullptr: none
         const char* box1;
         const char* box2;
         const char* ruler;
@@ -63,7 +63,8 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
          "Record 1 of the TPS file in.tps holds 9 coordinate values where 8 are needed" + tps_end},
         {"plain.tps", "LoadTPS", "LM=0 outline\nCURVES=1\nPOINTS=3\n1 1\n2 2\n3 1\n", "1", "2", "10",
          "Record 1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only landmarks "
-         "can be analysed" + tps_end},
+         "can be analysed" +
+             tps_end},
         {"plain.tps", "LoadTPS", "LM3=4\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n", "1", "2", "10",
          "The file in.tps holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only 2-D landmarks can be analysed" +
              tps_end},
@@ -78,10 +79,12 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
              tps_end},
         {"plain.tps", "LoadTPSScale", "@LM=4 b\n0 0\n2 0\n2 1\n0 1\nSCALE=1e300\n", "1", "2", "10",
          "The SCALE= line of record 2 of the TPS file in.tps holds 1e300, which makes the scaled coordinates too "
-         "large for a centroid size to be computed" + tps_end},
+         "large for a centroid size to be computed" +
+             tps_end},
         {"plain.tps", "LoadTPSScale", "@LM=4 b\n0 0\n2 0\n2 1\n0 1\nSCALE=1e-320\n", "1", "2", "10",
          "The SCALE= line of record 2 of the TPS file in.tps holds 1e-320, which makes the centroid size of the "
-         "scaled record fall to 0" + tps_end},
+         "scaled record fall to 0" +
+             tps_end},
         {"plain.tps", "LoadTPS", "@LM=4 b\n0 0\n2 NaN\n2 1\n0 1\n", "1", "2", "10",
          "Record 2 of the TPS file in.tps holds NaN, which is not a finite number" + tps_end},
         {"plain.tps", "LoadTPS", "@LM=4 b\n0 0\n2 0\n-Inf 1\n0 1\n", "1", "2", "10",
@@ -142,8 +145,10 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
         act("ClearData");
         type(tags::BaseBox1, "1");
         type(tags::BaseBox2, "2");
-        if (std::string(c.start) == "ruler.tps") act_with_file("LoadTPSRuler", c.start);
-        else if (*c.start) act_with_file("LoadTPS", c.start);
+        if (std::string(c.start) == "ruler.tps")
+            act_with_file("LoadTPSRuler", c.start);
+        else if (*c.start)
+            act_with_file("LoadTPS", c.start);
         messages();
         const std::size_t shown = dialogs();
         const Snapshot before = snapshot();

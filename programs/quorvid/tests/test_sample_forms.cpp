@@ -46,19 +46,19 @@ TEST(UnitSizeRows, EachRowAtUnitSizeWithItsSize) {
 class Forms : public ::testing::Test {
 protected:
     // Sizes 3, 1, 4, 2 in the last column.
-    rt::Matrix data = rows({{0, 0, 1, 0, 0.5, 1, 3}, {0, 0, 1, 0, 0.6, 1.1, 1},
-                            {0, 0, 1, 0, 0.4, 0.9, 4}, {0, 0, 1, 0, 0.5, 1.2, 2}});
+    rt::Matrix data = rows(
+        {{0, 0, 1, 0, 0.5, 1, 3}, {0, 0, 1, 0, 0.6, 1.1, 1}, {0, 0, 1, 0, 0.4, 0.9, 4}, {0, 0, 1, 0, 0.5, 1.2, 2}});
     rt::Matrix sdata = sortsize(data);
     rt::Matrix user = row({1, 2, 3, 4, 5, 6, 7});
 };
 
 TEST_F(Forms, MeanOfAllSmallestLargestOrTheUserForm) {
     EXPECT_TRUE(near(mean_form(data, sdata, {mean_all, 0, nullptr}), rt::column_mean(data), 0));
-    EXPECT_TRUE(near(mean_form(data, sdata, {mean_smallest, 2, nullptr}), rt::column_mean(rows(
-        {{0, 0, 1, 0, 0.6, 1.1, 1}, {0, 0, 1, 0, 0.5, 1.2, 2}})), 0));
+    EXPECT_TRUE(near(mean_form(data, sdata, {mean_smallest, 2, nullptr}),
+                     rt::column_mean(rows({{0, 0, 1, 0, 0.6, 1.1, 1}, {0, 0, 1, 0, 0.5, 1.2, 2}})), 0));
     // The n largest are exactly n specimens; n = m is the whole sample.
-    EXPECT_TRUE(near(mean_form(data, sdata, {mean_largest, 2, nullptr}), rt::column_mean(rows(
-        {{0, 0, 1, 0, 0.5, 1, 3}, {0, 0, 1, 0, 0.4, 0.9, 4}})), 0));
+    EXPECT_TRUE(near(mean_form(data, sdata, {mean_largest, 2, nullptr}),
+                     rt::column_mean(rows({{0, 0, 1, 0, 0.5, 1, 3}, {0, 0, 1, 0, 0.4, 0.9, 4}})), 0));
     EXPECT_TRUE(near(mean_form(data, sdata, {mean_largest, 1, nullptr}), data.row(2), 0));
     EXPECT_TRUE(near(mean_form(data, sdata, {mean_largest, 4, nullptr}), rt::column_mean(sdata), 0));
     EXPECT_TRUE(near(mean_form(data, sdata, {mean_user, 0, &user}), user, 0));
@@ -84,14 +84,13 @@ TEST_F(Forms, ReferenceFormsTurnedFromTheBaselineButNotTheUserForm) {
                      prcbase(stats::getconsensuspca(data).y, 1, 2, false), 0));
     EXPECT_TRUE(near(reference_form(data, sdata, {mean_smallest, 3, nullptr}, ConsensusKind::coordinates, 1, 3, true),
                      prcbase(core::getconsensus(sdata.topRows(3), core::consensus_coordinates).y, 1, 3, true), 0));
-    EXPECT_TRUE(near(reference_form(data, sdata, {mean_user, 0, &user}, ConsensusKind::coordinates, 1, 2, false),
-                     user, 0));
+    EXPECT_TRUE(
+        near(reference_form(data, sdata, {mean_user, 0, &user}, ConsensusKind::coordinates, 1, 2, false), user, 0));
 }
 
 TEST(Labels, OwnLineEndRemoved) {
     const std::pair<std::string, std::string> cases[] = {
-        {" name\r\n", " name"}, {" name\n", " name"}, {" name\r", " name"},
-        {"\r\n", ""},           {"  na", "  na"},     {"", ""}};
+        {" name\r\n", " name"}, {" name\n", " name"}, {" name\r", " name"}, {"\r\n", ""}, {"  na", "  na"}, {"", ""}};
     for (const auto& [label, written] : cases) EXPECT_EQ(label_without_line_end(label), written);
 }
 

@@ -171,9 +171,9 @@ TEST_F(ViewsAndSaves, LabelledFileWithoutTheLabelsLineEnds) {
 TEST_F(ViewsAndSaves, CancelChangesNothingAndAWrittenSaveKeepsTheRegistration) {
     const rt::Matrix raw = row({2, 1, 2, 3, 0, 2, 5});
     sample(raw, {"\n"});
-    for (const char* save : {"SaveBC", "SaveSBR", "SaveBCCS", "SaveBCLabelled", "SaveBCRef", "SaveSBRRef",
-                             "SaveBCCSRef", "SaveProcrustes", "SaveProcrustesReg", "SaveRFTRA", "SaveGLSRef",
-                             "SaveGLSRefReg", "SaveImage"}) {
+    for (const char* save :
+         {"SaveBC", "SaveSBR", "SaveBCCS", "SaveBCLabelled", "SaveBCRef", "SaveSBRRef", "SaveBCCSRef", "SaveProcrustes",
+          "SaveProcrustesReg", "SaveRFTRA", "SaveGLSRef", "SaveGLSRefReg", "SaveImage"}) {
         SCOPED_TRACE(save);
         fe().queue_cancel();
         act(save);
@@ -313,8 +313,7 @@ TEST_F(ViewsAndSaves, PictureAsEps) {
 
     // The clipboard's picture of the view, in its own layout.
     rt::feval("Quorvid", 0, {rt::Value("CopyBigImage"), rt::Value(1.0)});
-    picture_checks::expect_whole_with_margin(picture_checks::png_page(fe().clipboard_png()),
-                                             int(rt::kExportMargin));
+    picture_checks::expect_whole_with_margin(picture_checks::png_page(fe().clipboard_png()), int(rt::kExportMargin));
 }
 
 }  // namespace

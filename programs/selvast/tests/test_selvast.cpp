@@ -32,7 +32,7 @@ TEST(SelvastFormtrad2, DistancesAtEachSpecimensOwnSize) {
         EXPECT_EQ(y(0, 3), c.row(0, 6));
     }
     const rt::Matrix row{{0, 0, 3, 0, 0, 4, cs}};
-    EXPECT_EQ(selvast::formtrad2(row, rt::Matrix{{2, 2}})(0, 0), 0);       // one landmark twice
+    EXPECT_EQ(selvast::formtrad2(row, rt::Matrix{{2, 2}})(0, 0), 0);  // one landmark twice
     const rt::Matrix twice = selvast::formtrad2(row, rt::Matrix{{1, 3}, {1, 3}});
     EXPECT_EQ(twice(0, 0), twice(0, 1));
     const rt::Matrix none = selvast::formtrad2(row, rt::Matrix(0, 2));  // no pairs: the cs alone
@@ -176,39 +176,48 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
         {"GetTPSData", "LM=3\n0 0\n3 0 1\n0 4\n", nullptr,
          unreadable + "1 of the TPS file in.tps holds 7 coordinate values where 6 are needed)" + end},
         {"GetTPSData", "LM=0\nCURVES=1\nPOINTS=2\n0 0\n1 1\n", nullptr,
-         unreadable + "1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only "
-                      "landmarks can be analysed)" + end},
+         unreadable +
+             "1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only "
+             "landmarks can be analysed)" +
+             end},
         {"GetTPSScale", "LM3=3\n0 0 0\n3 0 0\n0 4 0\n", nullptr,
          "The file could not be read (The file in.tps holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only "
-         "2-D landmarks can be analysed)" + end},
+         "2-D landmarks can be analysed)" +
+             end},
         {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\n0 0\n0 0\nSCALE=0\n", nullptr,
          tps + "2 of the TPS file in.tps has all its landmarks at one point, so its centroid size is 0" + end},
         {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=1\nLM=3\n0 0\n0 0\n0 0\nSCALE=0\n", nullptr,
          "The file could not be read (The SCALE= line of record 2 of the TPS file in.tps holds 0, where a scale "
-         "factor is a number above 0)" + end},
+         "factor is a number above 0)" +
+             end},
         {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=-2\n", nullptr,
          "The file could not be read (The SCALE= line of record 1 of the TPS file in.tps holds -2, where a scale "
-         "factor is a number above 0)" + end},
+         "factor is a number above 0)" +
+             end},
         {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=1e307\n", nullptr,
          "The file could not be read (The SCALE= line of record 1 of the TPS file in.tps holds 1e307, which makes "
-         "the scaled coordinates too large for a centroid size to be computed)" + end},
+         "the scaled coordinates too large for a centroid size to be computed)" +
+             end},
         {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\nnan 0\n0 4\n", nullptr,
          tps + "2 of the TPS file in.tps holds NaN, which is not a finite number" + end},
         {"GetData", "0 0 3 0 0 4 4\n0 0 3 Inf 0 4 4\n", nullptr,
          "The file loaded is not a Landmark Data File: specimen 2 holds Inf, which is not a number" + end},
         {"GetData", "0 0 3 0 0 4 4\n2 2 2 2 2 2 4\n", nullptr,
          "The file loaded is not a Landmark Data File: specimen 2 has all its landmarks at one point, so its "
-         "centroid size is 0" + end},
+         "centroid size is 0" +
+             end},
         {"GetData", "0 0 3 0 0 4 4\n0 0 3 0 0 4 0\n", nullptr,
          specimen + "2 of the file in.tps has the size 0 in its last column, where a centroid size is above 0" + end},
         {"GetData", "0 0 3 0 0 4 -4\n", nullptr,
          specimen + "1 of the file in.tps has the size -4 in its last column, where a centroid size is above 0" + end},
         {"GetData", "0 0 3 0 0 4 1e300\n", nullptr,
          "The file loaded cannot be measured: the coordinates of specimen 1 of the file in.tps scaled to the size in "
-         "its last column are too large for its centroid size to be computed (it exceeds the largest number)" + end},
+         "its last column are too large for its centroid size to be computed (it exceeds the largest number)" +
+             end},
         {"GetData", "0 0 3 0 0 4 1e-320\n", nullptr,
          "The file loaded cannot be measured: the landmarks of specimen 1 of the file in.tps scaled to the size in "
-         "its last column lie too close together for its centroid size to be computed (it comes out as 0)" + end},
+         "its last column lie too close together for its centroid size to be computed (it comes out as 0)" +
+             end},
         // The landmarks lie 1.8e154 apart at a size of 1.27e154: the size can be
         // computed, the square of the first length cannot.
         {"GetData", "-9e153 0 9e153 0 0 0 1.2727922061357855e154\n", "CalcLengths",

@@ -2,7 +2,6 @@
 // windows' layouts.
 #include "teskin_fixture.hpp"
 
-
 namespace {
 
 using TeskinProgram = TeskinTest;
@@ -12,6 +11,7 @@ TEST_F(TeskinProgram, RecordListsSeventyEightFunctionsInTheirOrder) {
     EXPECT_NO_THROW(rt::check_record(r));
     ASSERT_EQ(r.function_count, 78);
     EXPECT_EQ(r.module_count, 80);
+    // clang-format off
     const char* names[78] = {
         "Teskin", "Teskinsw", "AuxBox", "setsymbolfill", "AuxBoxsw", "incrementsymbolsize",
         "incrementlinethickness", "CopyBigImage", "setlinethickness", "setsymbolbw", "spiffyfish", "boringcursor",
@@ -23,6 +23,7 @@ TEST_F(TeskinProgram, RecordListsSeventyEightFunctionsInTheirOrder) {
         "rotationhandler", "wsspline", "xyfromvert", "iskeyword", "uspline", "formrotate", "uniparmproc", "distchck",
         "gamcdf", "errorbar", "stats/private/mgrp2idx", "tinv", "xlabel", "ylabel", "var", "contours", "UniArbitrary",
         "eigsort", "betainv", "norminv", "betacdf", "betapdf"};
+    // clang-format on
     for (int i = 0; i < 78; ++i) EXPECT_EQ(r.functions[i].name, names[i]) << i;
     // The counts the table gives for the program's own entries.
     const struct {
@@ -48,8 +49,9 @@ TEST_F(TeskinProgram, RecordListsSeventyEightFunctionsInTheirOrder) {
     EXPECT_EQ(r.functions[2].locals->entries[1].name, "pushbutton1_Callback");
     // Toolbox routines with their local functions.
     const std::vector<std::pair<int, std::vector<std::string>>> locals = {
-        {14, {"getParentFigure"}}, {15, {"getParentFigure", "createHandles"}}, {38, {"get_parent_fig"}},
-        {46, {"uniquep"}},         {47, {"resizefcn"}},                        {71, {"veryclose"}}};
+        {14, {"getParentFigure"}}, {15, {"getParentFigure", "createHandles"}},
+        {38, {"get_parent_fig"}},  {46, {"uniquep"}},
+        {47, {"resizefcn"}},       {71, {"veryclose"}}};
     for (const auto& [i, expected] : locals) {
         ASSERT_EQ(r.functions[i].locals->count, static_cast<int>(expected.size())) << names[i];
         for (std::size_t j = 0; j < expected.size(); ++j)

@@ -23,8 +23,15 @@ struct Snapshot {
 Snapshot snapshot(TeskinTest& t) {
     const teskin::State& s = t.state();
     const bool open = kit::find(tags::AuxBox) != 0;
-    return {s.DATA,          s.reference,    s.CVAScores, s.UDATA, s.UCVASCORES, s.defangle,
-            t.axes_children(), open, open ? t.text(tags::AuxResults) : ""};
+    return {s.DATA,
+            s.reference,
+            s.CVAScores,
+            s.UDATA,
+            s.UCVASCORES,
+            s.defangle,
+            t.axes_children(),
+            open,
+            open ? t.text(tags::AuxResults) : ""};
 }
 
 const std::string pick_baseline = "Please enter a landmark number from 1 to 4 in each baseline box";
@@ -142,12 +149,14 @@ TEST_F(TeskinRefusals, AnalysesTooBigForTheMachineAreRefusedUpFront) {
 // Every action that needs a sample or an analysis says so when it is called
 // by name first; none ends with a runtime error or draws.
 TEST_F(TeskinRefusals, ActionsBeforeAnythingIsLoadedSaySo) {
+    // clang-format off
     for (const char* action :
          {"LoadUGroup", "LoadReference", "LoadGroupList", "ShowGrouping", "SaveGroupListCVA", "SaveGroupListUNCVA",
           "RunAssignmentTest", "WriteGrouping", "ShowProcrustes", "ShowBC", "ShowSBR", "ShowPCAAxis",
           "ShowPCADeformation", "ShowMarker1PCA", "ShowMarker2PCA", "ShowMarkerDif", "UpXAxis", "DownYAxis",
           "UpDisplay", "SavePCA", "SaveCVAAxes", "SaveEigen", "SavePCMatrix", "ScreePlot", "ScreePercentages",
           "CheckSig", "WriteSig", "SaveWarp", "SaveRef"}) {
+        // clang-format on
         fe().clear_shown();
         EXPECT_NO_THROW(act(action, rt::Value(2.0))) << action;
         ASSERT_EQ(dialogs(), 1u) << action;

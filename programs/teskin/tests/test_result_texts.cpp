@@ -65,8 +65,7 @@ TEST(AssignmentTestText, EachColumnHoldsWhatItsHeaderNames) {
                   "\n\nFor the specimens with unknown group assignments"
                   "\nSpecimen GroupSymbol OrdinalGroup AssignedGroup AxesDistance Significance"
                   "\n 1 u u 2 2.500000 p>0.05");
-    EXPECT_EQ(teskin::membership_list(y),
-              "Specimen OrdinalGroup  GroupCode CVAGroup\n1 1 7 1 \n2 2 3 2 \n3 1 7 2 \n");
+    EXPECT_EQ(teskin::membership_list(y), "Specimen OrdinalGroup  GroupCode CVAGroup\n1 1 7 1 \n2 2 3 2 \n3 1 7 2 \n");
     EXPECT_EQ(teskin::unknowns_membership_list(yu), "Specimen# UserCode CVAGroup\n1 4 2 \n");
 }
 
