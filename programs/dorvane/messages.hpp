@@ -3,6 +3,7 @@
 #include <string>
 #include "programs/common/guards.hpp"
 #include "programs/common/load_rules.hpp"
+#include "programs/common/reference_choice.hpp"
 #include "programs/common/sample_checks.hpp"
 
 namespace dorvane::messages {
@@ -50,6 +51,6 @@ inline const char* const scale_too_large = kit::scale_too_large_text;
 inline const std::string& reference_width = kit::reference_width_text;
 inline const std::string& reference_rows = kit::reference_rows_text;
 // With what is wrong with the form (kit::reference_form_fault).
-inline const char* const reference_values = "The reference file cannot be used: %s, Reverting to consensus reference";
+inline const char* const reference_values = kit::reference_values_text;
 
 }  // namespace dorvane::messages

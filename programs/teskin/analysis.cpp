@@ -7,6 +7,7 @@
 #include "display/styling_tools.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/reference_choice.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/sample_checks.hpp"
@@ -30,27 +31,21 @@ namespace teskin::actions {
 
 void LoadReference(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.DATA)) return;
-    const auto f = kit::choose_and_read();
-    if (!f) return;
-    const rt::Matrix& y = f->y;
-    const auto refuse = [&s](const std::string& text) {
-        kit::message(text, "Reference Error");
-        s.referencetype = rt::scalar(0);
-    };
-    if (const auto refusal = kit::reference_shape_refusal(y, s.DATA.cols())) return refuse(*refusal);
     // A form without size, with values that are not numbers or with two
     // landmarks at one point has no standard form or no spline to take.
-    if (const auto fault = kit::reference_form_fault(y)) return refuse(rt::format(messages::reference_values, *fault));
-    const rt::Matrix standard = core::refstandardize(y);
-
-    const std::string text = rt::format("Successfully loaded reference file %s with %f landmarks", f->fn,
-                                        static_cast<double>(y.cols() - 1) / 2);
+    const kit::ReferenceChoice choice = kit::choose_reference(s.DATA.cols());
+    if (!choice.chosen) return;
+    if (!choice.reference) {
+        s.referencetype = rt::scalar(0);
+        return;
+    }
+    const std::string text = choice.reference->loaded_text;
     s.referencetype = rt::scalar(1);
-    s.reference = standard;
+    s.reference = choice.reference->standard;
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
     forget_results(s);
-    display::showshape_rot(y, "ro");
+    display::showshape_rot(choice.reference->form, "ro");
     kit::message(text, "Reference Loaded");
 }
 

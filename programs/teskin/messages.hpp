@@ -1,6 +1,7 @@
 #pragma once
 // The texts Teskin shows in message boxes.
 #include <string>
+#include "programs/common/reference_choice.hpp"
 
 namespace teskin::messages {
 
@@ -31,7 +32,7 @@ inline const std::string unknown_dimensions =
     "columns of the sample, or an odd number of columns and at least 3 landmarks before a sample is loaded), "
     "Please try another file";
 // With what is wrong with the form (kit::reference_form_fault).
-inline const char* const reference_values = "The reference file cannot be used: %s, Reverting to consensus reference";
+inline const char* const reference_values = kit::reference_values_text;
 // With the number of black-and-white symbols.
 inline const char* const bw_groups =
     "The group lists in force have more groups than the %i black-and-white symbols, Please keep the default "

@@ -1,0 +1,34 @@
+#pragma once
+// A reference form chosen by the user in place of the consensus form: read,
+// checked against the sample and standardised, or refused in a box that says
+// why.
+#include <optional>
+#include <string>
+#include "runtime/matrix.hpp"
+
+namespace kit {
+
+// The refusal of a reference form whose values cannot serve, with the rule
+// it breaks (reference_form_fault).
+inline const char* const reference_values_text =
+    "The reference file cannot be used: %s, Reverting to consensus reference";
+
+struct ChosenReference {
+    rt::Matrix form;          // one configuration row, as read
+    rt::Matrix standard;      // core::refstandardize(form)
+    std::string loaded_text;  // "Successfully loaded reference file NAME with K landmarks"
+};
+
+struct ReferenceChoice {
+    bool chosen = false;                       // false after Cancel: nothing said, nothing to change
+    std::optional<ChosenReference> reference;  // nullopt when refused: a "Reference Error" box said why
+};
+
+// Asks for a reference file for a sample of `width` columns and reads it as
+// the other loads do. A form of another width, of several rows, with values
+// that are not numbers, without size or with two landmarks at one point is
+// refused, and the program reverts to the consensus reference. With
+// `echo_form` the form read goes to the console's echo channel first.
+ReferenceChoice choose_reference(rt::Index width, bool echo_form = false);
+
+}  // namespace kit
