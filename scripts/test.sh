@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, checks the layout of the code, builds everything
-# and runs every test, builds it all once more with clang (-Wshadow, warnings
-# as errors), then runs the same suite once more under AddressSanitizer and
+# and runs every test, plays the walk-throughs once more in an X window
+# (Xvfb), builds it all once more with clang (-Wshadow, warnings as errors),
+# then runs the same suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 # Last, every libFuzzer target runs for 60 seconds (scripts/fuzz.sh).
 # SHAPES_SKIP_SANITIZERS=1 skips the second run, SHAPES_SKIP_FUZZ=1 the fuzzing.
@@ -15,6 +16,8 @@ git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+# The walk-throughs once more in a real X window (Xvfb).
+bash scripts/walkthroughs_x11.sh ci
 # The same code must build with clang, with -Wshadow, without a warning.
 cmake --preset clang
 cmake --build --preset clang -j "$jobs"

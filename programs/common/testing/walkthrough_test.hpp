@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -68,11 +69,14 @@ protected:
     }
 
     // The folder beside the test executable that takes the screenshots:
-    // "dorvane_walkthrough" for Dorvane.
+    // "dorvane_walkthrough" for Dorvane offscreen, "dorvane_walkthrough_xcb"
+    // in an X window (scripts/walkthroughs_x11.sh), so neither run's
+    // pictures overwrite the other's.
     std::string shots_folder() const {
         std::string folder = this->program_->name();
         for (char& c : folder) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return folder + "_walkthrough";
+        const std::string platform = QGuiApplication::platformName().toStdString();
+        return folder + "_walkthrough" + (platform == "offscreen" ? "" : "_" + platform);
     }
 
     // Runs `then` once `ready` holds, from the event loop (a dialog's or a
