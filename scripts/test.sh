@@ -4,7 +4,8 @@
 # (Xvfb), builds it all once more with clang (-Wshadow, warnings as errors),
 # then runs the same suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
-# Last, every libFuzzer target runs for 60 seconds (scripts/fuzz.sh).
+# Last, every libFuzzer target runs for 60 seconds, one per core at a time
+# (scripts/fuzz.sh).
 # SHAPES_SKIP_SANITIZERS=1 skips the second run, SHAPES_SKIP_FUZZ=1 the fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,5 +28,5 @@ if [ "${SHAPES_SKIP_SANITIZERS:-0}" != "1" ]; then
   ctest --preset asan -j "$jobs"
 fi
 if [ "${SHAPES_SKIP_FUZZ:-0}" != "1" ]; then
-  FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh 60
+  FUZZ_BUILD_JOBS="$jobs" FUZZ_PARALLEL="$jobs" bash scripts/fuzz.sh 60
 fi
