@@ -207,7 +207,8 @@ TEST(Getpsup, CoincidentLandmarksGiveNaNWhateverTheRoundingResidue) {
 
 // A large sample is fitted in blocks of specimens on several threads; every
 // specimen comes out exactly as when it is fitted alone, the last, partial
-// block included.
+// block included (a block's specimens go through the vector registers' lanes,
+// a lone row through the scalar steps).
 TEST(Getpsup, LargeSampleIsFittedAsEachRowAlone) {
     rt::RandomStream rs;
     const rt::Matrix x = rs.randn(2500, 501);
