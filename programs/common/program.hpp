@@ -1,6 +1,6 @@
 #pragma once
 // The program kit's builder. A program describes itself once, in a
-// ProgramSpec: its name, its figure module and local callbacks, its
+// ProgramDefinition: its name, its figure module and local callbacks, its
 // switchyard with its action table, the names its function table lists (the
 // counts of every library routine come from where the routine is
 // registered) and its figure-tool policy. kit::Program<State> makes from that the program's state, its function
@@ -19,7 +19,7 @@
 namespace kit {
 
 template <class State>
-struct ProgramSpec {
+struct ProgramDefinition {
     // The program's name: playback --program NAME, and the default name and
     // layout file of its figure module.
     std::string name = {};
@@ -46,7 +46,8 @@ struct ProgramSpec {
 template <class State>
 class Program {
 public:
-    explicit Program(const ProgramSpec<State>& spec) : switchyard_(spec.switchyard), tables_(parts(spec)) {}
+    explicit Program(const ProgramDefinition<State>& definition)
+        : switchyard_(definition.switchyard), tables_(parts(definition)) {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -68,20 +69,20 @@ public:
     }
 
 private:
-    ProgramParts parts(const ProgramSpec<State>& spec) {
+    ProgramParts parts(const ProgramDefinition<State>& definition) {
         ProgramParts p;
-        p.name = spec.name;
-        p.figure = spec.figure;
-        if (spec.switchyard.takes_fpass)
+        p.name = definition.name;
+        p.figure = definition.figure;
+        if (definition.switchyard.takes_fpass)
             p.switchyard =
-                rt::make_entry(spec.switchyard.name, 2, 0,
+                rt::make_entry(definition.switchyard.name, 2, 0,
                                [this](const rt::Value& action, const rt::Value& fpass) { act(action.text(), fpass); });
         else
-            p.switchyard =
-                rt::make_entry(spec.switchyard.name, 1, 0, [this](const rt::Value& action) { act(action.text()); });
-        p.functions = spec.functions;
-        p.figure_tools = spec.figure_tools;
-        p.libraries = spec.libraries;
+            p.switchyard = rt::make_entry(definition.switchyard.name, 1, 0,
+                                          [this](const rt::Value& action) { act(action.text()); });
+        p.functions = definition.functions;
+        p.figure_tools = definition.figure_tools;
+        p.libraries = definition.libraries;
         p.reset_state = [this] { state = State{}; };
         return p;
     }
@@ -90,12 +91,12 @@ private:
     ProgramTables tables_;
 };
 
-// The program a suite program is: the Program of its one spec. A test or a
+// The program a suite program is: the Program of its one definition. A test or a
 // benchmark makes a fresh one; the_program() is the one of this process.
-template <class State, const ProgramSpec<State>& (*Spec)()>
+template <class State, const ProgramDefinition<State>& (*Definition)()>
 class ProgramOf : public Program<State> {
 public:
-    ProgramOf() : Program<State>(Spec()) {}
+    ProgramOf() : Program<State>(Definition()) {}
 
     static ProgramOf& the_program() {
         static ProgramOf p;

@@ -38,7 +38,7 @@ private:
     std::variant<std::string, rt::FunctionEntry, FigureModule> row_;
 };
 
-// A program's parts with its state already bound (see ProgramSpec).
+// A program's parts with its state already bound (see ProgramDefinition).
 struct ProgramParts {
     std::string name;
     FigureModule figure;

@@ -82,8 +82,8 @@ const std::vector<std::string>& callback_names() {
     return names;
 }
 
-const kit::ProgramSpec<State>& spec() {
-    static const kit::ProgramSpec<State> s{
+const kit::ProgramDefinition<State>& definition() {
+    static const kit::ProgramDefinition<State> s{
         .name = "Dorvane",
         .figure = {.ref_angle_setup = true, .callbacks = callback_names()},
         .switchyard = switchyard(),

@@ -1,5 +1,5 @@
 #pragma once
-// One running Dorvane: its state and the tables the kit builds from its spec.
+// One running Dorvane: its state and the tables the kit builds from its definition.
 #include <string>
 #include <vector>
 #include "programs/common/program.hpp"
@@ -9,9 +9,9 @@ namespace dorvane {
 
 // Dorvane's description for the kit: its window, its switchyard Dorvanesw and
 // its function table.
-const kit::ProgramSpec<State>& spec();
+const kit::ProgramDefinition<State>& definition();
 
-using Program = kit::ProgramOf<State, spec>;
+using Program = kit::ProgramOf<State, definition>;
 
 // The 44 local callbacks of the figure module, in the order of its local table.
 const std::vector<std::string>& callback_names();

@@ -73,8 +73,8 @@ const std::vector<std::string>& callback_names() {
     return names;
 }
 
-const kit::ProgramSpec<State>& spec() {
-    static const kit::ProgramSpec<State> s{
+const kit::ProgramDefinition<State>& definition() {
+    static const kit::ProgramDefinition<State> s{
         .name = "Pallumet",
         .figure = {.set_colour = false, .ref_angle_setup = true, .callbacks = callback_names()},
         .switchyard = switchyard(),

@@ -83,8 +83,8 @@ const kit::Switchyard<State>& switchyard() {
 
 }  // namespace
 
-const kit::ProgramSpec<State>& spec() {
-    static const kit::ProgramSpec<State> s{
+const kit::ProgramDefinition<State>& definition() {
+    static const kit::ProgramDefinition<State> s{
         .name = "Quorvid",
         .figure = {},
         .switchyard = switchyard(),

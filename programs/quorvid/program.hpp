@@ -7,8 +7,8 @@ namespace quorvid {
 
 // The function table, the switchyard korvsw with its 36 actions and the
 // figure tools in Quorvid's variant.
-const kit::ProgramSpec<State>& spec();
+const kit::ProgramDefinition<State>& definition();
 
-using Program = kit::ProgramOf<State, spec>;
+using Program = kit::ProgramOf<State, definition>;
 
 }  // namespace quorvid

@@ -38,8 +38,8 @@ const kit::Switchyard<State>& switchyard() {
 
 }  // namespace
 
-const kit::ProgramSpec<State>& spec() {
-    static const kit::ProgramSpec<State> s{
+const kit::ProgramDefinition<State>& definition() {
+    static const kit::ProgramDefinition<State> s{
         .name = "Selvast",
         .figure = {.name = "selvast"},
         .switchyard = switchyard(),

@@ -105,8 +105,8 @@ const display::FigureToolPolicy& figure_tools() {
     return p;
 }
 
-const kit::ProgramSpec<State>& spec() {
-    static const kit::ProgramSpec<State> s{
+const kit::ProgramDefinition<State>& definition() {
+    static const kit::ProgramDefinition<State> s{
         .name = "Teskin",
         .figure = {.ref_angle_setup = true,
                    .callbacks = kit::shared_placeholder_callbacks(),

@@ -72,8 +72,8 @@ void Error(State&, const Value&) { rt::frontend().errordlg("Group list and data 
 
 void Method(State&, const Value& fpass) { say("method " + rt::num2str(fpass.scalar())); }
 
-const kit::ProgramSpec<State>& spec() {
-    static const kit::ProgramSpec<State> s{
+const kit::ProgramDefinition<State>& definition() {
+    static const kit::ProgramDefinition<State> s{
         .name = "PlaybackTest",
         .figure = {.callbacks = {"button1_Callback"}},
         .switchyard = {"testsw",
@@ -96,7 +96,7 @@ const kit::ProgramSpec<State>& spec() {
 }
 
 kit::Program<State>& program() {
-    static kit::Program<State> p(spec());
+    static kit::Program<State> p(definition());
     return p;
 }
 

@@ -22,7 +22,7 @@ inline void Dense(ProbeState& s, const rt::Value& fpass) {
 
 // A program with every kind of table entry: figure tools, library routines
 // (one with local functions), an own routine and a further window.
-inline kit::ProgramSpec<ProbeState> probe_spec() {
+inline kit::ProgramDefinition<ProbeState> probe_definition() {
     return {
         .name = "KitProbe",
         .figure = {.ref_angle_setup = true, .callbacks = {"pushbutton1_Callback", "axes1_ButtondownFcn"}},
@@ -43,17 +43,17 @@ class KitTest : public kit::testing::HeadlessTest {
 public:
     std::filesystem::path layout_folder() const override { return SHAPES_TEST_DATA; }
 
-    // Makes the program of `spec`, installs its record and runs its
+    // Makes the program of `definition`, installs its record and runs its
     // initialise hooks, as the main loop does.
-    kit::Program<ProbeState>& make(const kit::ProgramSpec<ProbeState>& spec) {
-        program_ = std::make_unique<kit::Program<ProbeState>>(spec);
+    kit::Program<ProbeState>& make(const kit::ProgramDefinition<ProbeState>& definition) {
+        program_ = std::make_unique<kit::Program<ProbeState>>(definition);
         rt::install_record(&program_->record());
         rt::run_initializers(program_->record());
         return *program_;
     }
     // make() and the start-up call of the figure module.
-    kit::Program<ProbeState>& start(const kit::ProgramSpec<ProbeState>& spec = probe_spec()) {
-        make(spec).figure_module()(0, {});
+    kit::Program<ProbeState>& start(const kit::ProgramDefinition<ProbeState>& definition = probe_definition()) {
+        make(definition).figure_module()(0, {});
         return *program_;
     }
 

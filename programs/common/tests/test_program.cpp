@@ -14,7 +14,7 @@ namespace {
 using ProgramTables = KitTest;
 
 TEST_F(ProgramTables, TableListsTheNamesInOrderWithTheCountsOfTheirRegistration) {
-    const kit::Program<ProbeState>& p = make(probe_spec());
+    const kit::Program<ProbeState>& p = make(probe_definition());
     const rt::RegistrationRecord& r = p.record();
     EXPECT_NO_THROW(rt::check_record(r));
     const std::vector<std::string> names = {"KitProbe", "probesw", "setsymbolfill", "getpsup",
@@ -47,7 +47,7 @@ TEST_F(ProgramTables, TableListsTheNamesInOrderWithTheCountsOfTheirRegistration)
 
 TEST_F(ProgramTables, TablesThatCannotWorkAreRefusedNamingTheProblem) {
     struct Case {
-        void (*change)(kit::ProgramSpec<ProbeState>&);
+        void (*change)(kit::ProgramDefinition<ProbeState>&);
         const char* named;
     };
     const Case cases[] = {
@@ -61,10 +61,10 @@ TEST_F(ProgramTables, TablesThatCannotWorkAreRefusedNamingTheProblem) {
         {[](auto& s) { s.functions.push_back(kit::FigureModule{.name = "KitAux2"}); }, "needs its name and its layout"},
     };
     for (const Case& c : cases) {
-        kit::ProgramSpec<ProbeState> spec = probe_spec();
-        c.change(spec);
+        kit::ProgramDefinition<ProbeState> definition = probe_definition();
+        c.change(definition);
         try {
-            kit::Program<ProbeState> p(spec);
+            kit::Program<ProbeState> p(definition);
             ADD_FAILURE() << "built with " << c.named;
         } catch (const std::logic_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
@@ -84,7 +84,7 @@ TEST_F(ProgramTables, FigureToolsAreBoundWithTheProgramsPolicy) {
 }
 
 TEST_F(ProgramTables, InitialiseHooksEmptyTheState) {
-    kit::Program<ProbeState>& p = make(probe_spec());
+    kit::Program<ProbeState>& p = make(probe_definition());
     p.act("Load");
     EXPECT_EQ(p.state.loads, 1);
     rt::run_initializers(p.record());
@@ -94,7 +94,7 @@ TEST_F(ProgramTables, InitialiseHooksEmptyTheState) {
 using StartUp = KitTest;
 
 TEST_F(StartUp, OpensTheWindowSetsItsColourHandlesAndReferenceAngle) {
-    const rt::List out = make(probe_spec()).figure_module()(1, {});
+    const rt::List out = make(probe_definition()).figure_module()(1, {});
     ASSERT_EQ(out.size(), 1u);
     const rt::Handle fig = out[0].scalar();
     EXPECT_EQ(rt::graphics().figures(), rt::Handles{fig});
@@ -109,12 +109,12 @@ TEST_F(StartUp, OpensTheWindowSetsItsColourHandlesAndReferenceAngle) {
 }
 
 TEST_F(StartUp, StepsAfterOpeningComeBeforeTheColour) {
-    kit::ProgramSpec<ProbeState> spec = probe_spec();
+    kit::ProgramDefinition<ProbeState> definition = probe_definition();
     rt::Matrix colour_seen;
-    spec.figure.after_open = [&](rt::Handle fig) { colour_seen = rt::get(fig, "Color").matrix(); };
-    spec.figure.set_colour = false;
-    spec.figure.ref_angle_setup = false;
-    start(spec);
+    definition.figure.after_open = [&](rt::Handle fig) { colour_seen = rt::get(fig, "Color").matrix(); };
+    definition.figure.set_colour = false;
+    definition.figure.ref_angle_setup = false;
+    start(definition);
     const rt::Matrix layout_colour{{0.5, 0.6, 0.7}};
     EXPECT_EQ(colour_seen, layout_colour);
     EXPECT_EQ(rt::get(rt::gcf(), "Color").matrix(), layout_colour);  // kept without set_colour
@@ -185,9 +185,9 @@ TEST_F(Switchyards, ActionsGetTheirParameterAndUnknownNamesFallThrough) {
 }
 
 TEST_F(Switchyards, WithoutParameterTheActionNameIsTheOnlyInput) {
-    kit::ProgramSpec<ProbeState> spec = probe_spec();
-    spec.switchyard.takes_fpass = false;
-    kit::Program<ProbeState>& p = start(spec);
+    kit::ProgramDefinition<ProbeState> definition = probe_definition();
+    definition.switchyard.takes_fpass = false;
+    kit::Program<ProbeState>& p = start(definition);
     rt::feval("probesw", 0, {rt::Value("Dense")});
     EXPECT_EQ(p.state.fpass, "none");
     try {

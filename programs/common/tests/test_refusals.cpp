@@ -35,10 +35,10 @@ TEST_F(Refusals, WorkBeyondTheMachinesMemoryIsRefusedStatingTheNeed) {
 void Hog(ProbeState&, const rt::Value&) { throw std::bad_alloc(); }
 
 TEST_F(Refusals, AnActionThatRunsOutOfMemoryIsReportedByItsName) {
-    kit::ProgramSpec<ProbeState> spec = probe_spec();
-    spec.switchyard.actions.push_back({"Hog", Hog});
-    spec.functions.push_back(rt::make_entry("hog", 0, 0, [] { throw std::bad_alloc(); }));
-    kit::Program<ProbeState>& p = start(spec);
+    kit::ProgramDefinition<ProbeState> definition = probe_definition();
+    definition.switchyard.actions.push_back({"Hog", Hog});
+    definition.functions.push_back(rt::make_entry("hog", 0, 0, [] { throw std::bad_alloc(); }));
+    kit::Program<ProbeState>& p = start(definition);
     console();
 
     try {

@@ -12,7 +12,7 @@ using DorvaneProgram = DorvaneTest;
 TEST_F(DorvaneProgram, RecordHoldsTheProgramsTableInOrder) {
     const rt::RegistrationRecord& r = program_->record();
     EXPECT_NO_THROW(rt::check_record(r));
-    const std::vector<kit::TableRow>& listed = dorvane::spec().functions;
+    const std::vector<kit::TableRow>& listed = dorvane::definition().functions;
     ASSERT_EQ(r.function_count, 56);
     ASSERT_EQ(listed.size() + 2, 56u);
     EXPECT_EQ(r.module_count, 58);
@@ -82,7 +82,7 @@ TEST_F(DorvaneProgram, WindowHoldsEveryTagTheProgramUsesOnce) {
     // Every action and figure tool has a control or menu item; none is bound
     // to a placeholder callback.
     const std::string callbacks = control_callbacks();
-    for (const auto& a : dorvane::spec().switchyard.actions)
+    for (const auto& a : dorvane::definition().switchyard.actions)
         EXPECT_NE(callbacks.find("Dorvanesw('" + std::string(a.name) + "'"), std::string::npos) << a.name;
     for (const char* tool : {"setsymbolfill(", "incrementsymbolsize(", "incrementlinethickness(", "setsymbolbw(",
                              "CopyBigImage(", "CopyImageEPS(", "spiffyfish", "boringcursor"})

@@ -100,7 +100,7 @@ TEST_F(QuorvidTest, StartsWithNothingLoaded) {
 TEST_F(QuorvidTest, WindowHoldsEveryTagOnceAndBindsEveryAction) {
     for (const kit::Tag tag : tags::layout_tags) EXPECT_EQ(rt::findobj_tag(tag.name()).size(), 1u) << tag;
     const std::string callbacks = control_callbacks();
-    for (const auto& a : quorvid::spec().switchyard.actions) {
+    for (const auto& a : quorvid::definition().switchyard.actions) {
         const std::string name = a.name;
         // Run by korvsw itself, or doing nothing.
         if (name == "EnableSave" || name == "LoadBC" || name == "DisableLoad") continue;

@@ -120,12 +120,12 @@ TEST_F(TeskinProgram, WindowsHoldEveryTagOnceAndEveryActionHasAControl) {
     EXPECT_EQ(rt::get_number(kit::find(tags::RotateRequest), "Value"), 0);
     EXPECT_EQ(rt::get_number(kit::find(tags::NumberButton), "Value"), 0);
     const std::string callbacks = control_callbacks();
-    for (const auto& a : teskin::spec().switchyard.actions)
+    for (const auto& a : teskin::definition().switchyard.actions)
         EXPECT_NE(callbacks.find("Teskinsw('" + std::string(a.name) + "'"), std::string::npos) << a.name;
     for (const char* tool : {"setsymbolfill(", "incrementsymbolsize(", "incrementlinethickness(", "setsymbolbw(",
                              "CopyBigImage(", "CopyImageEPS(", "spiffyfish", "boringcursor", "AuxBoxsw", "AuxBox\n"})
         EXPECT_NE(callbacks.find(tool), std::string::npos) << tool;
-    EXPECT_EQ(teskin::spec().switchyard.actions.size(), 47u);
+    EXPECT_EQ(teskin::definition().switchyard.actions.size(), 47u);
 }
 
 }  // namespace
