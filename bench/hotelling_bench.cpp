@@ -5,16 +5,10 @@
 // counts (stats::hoT2b_operations, reckoned at a billion a second).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
+#include "bench/program_bench.hpp"
 #include "bench/samples.hpp"
 #include "core/baseline.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
 #include "programs/pallumet/program.hpp"
-#include "runtime/calls.hpp"
-#include "runtime/console.hpp"
-#include "runtime/scripted_frontend.hpp"
 #include "stats/hotelling.hpp"
 
 namespace {
@@ -35,19 +29,12 @@ BENCHMARK(BM_hoT2b)->Args({100, 40})->Args({250, 100})->Args({500, 400})->Unit(b
 // covariance of 9,996 shape coordinates: refused before any decomposition
 // (which took minutes before).
 void BM_PallumetHotT2TooFewSpecimens(benchmark::State& st) {
-    rt::set_figures_folder(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures");
-    rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
-    rt::console().start_capture();
-    rt::graphics().reset();
-    auto program = std::make_unique<pallumet::Program>();
-    rt::install_record(&program->record());
-    rt::run_initializers(program->record());
-    program->figure_module()(0, {});
+    bench::HeadlessRuns runs;
+    auto program = runs.start<pallumet::Program>();
     program->state.DATA1 = bench::sample(20, 5000, 0.0, 11u);
     program->state.DATA2 = bench::sample(20, 5000, 0.1, 29u);
     for (auto _ : st) program->act("HotT2");
-    rt::install_record(nullptr);
-    rt::console().stop_capture();
+    runs.finish();
 }
 BENCHMARK(BM_PallumetHotT2TooFewSpecimens)->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,6 @@
 namespace core {
 
 // The reader under the names the loads and their callers use.
-using rt::NumberFileSplit;
 using rt::read_number_file;
 
 // The by-name form: the matrix, or the single value -1 when the file cannot be

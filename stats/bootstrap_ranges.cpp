@@ -10,7 +10,6 @@
 #include "runtime/random.hpp"
 #include "stats/consensus.hpp"
 #include "stats/distances.hpp"
-#include "stats/goodall.hpp"
 #include "stats/procrustes_steps.hpp"
 #include "stats/resampling.hpp"
 

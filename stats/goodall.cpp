@@ -1,7 +1,6 @@
 #include "stats/goodall.hpp"
 
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "runtime/error.hpp"
@@ -14,30 +13,31 @@ namespace stats {
 
 namespace {
 
-// Sum of the signed squared distances of the rows of x from ref, row by row.
-// A square that rounding made slightly negative enters as it is.
-double squared_distances(const rt::Matrix& x, const rt::Matrix& ref) {
-    const FpDistTo to_ref(ref);
+// Sum of the signed squared distances of the rows of x from a mean form, row
+// by row. A square that rounding made slightly negative enters as it is.
+double squared_distances(const rt::Matrix& x, const FpDistTo& to_ref) {
     double s = 0;
     for (rt::Index i = 0; i < x.rows(); ++i) s += to_ref(x.row(i)).square;
     return s;
 }
 
-rt::Matrix f_row(const rt::Matrix& x1, const rt::Matrix& x2, const rt::Matrix& x1ref, const rt::Matrix& x2ref) {
+}  // namespace
+
+rt::Matrix goodftst_of_means(const rt::Matrix& x1, const rt::Matrix& x2, const rt::Matrix& x1ref,
+                             const rt::Matrix& x2ref) {
     const double n1 = static_cast<double>(x1.rows());
     const double n2 = static_cast<double>(x2.rows());
     const double lm = (static_cast<double>(x1.cols()) - 1) / 2;
-    const double dfm = fpdist(x1ref, x2ref).square;
-    const double s1 = squared_distances(x1, x1ref);
-    const double s2 = squared_distances(x2, x2ref);
+    const FpDistTo to1(x1ref), to2(x2ref);
+    const double dfm = to2(x1ref).square;
+    const double s1 = squared_distances(x1, to1);
+    const double s2 = squared_distances(x2, to2);
     const double f = detail::goodall_f(n1, n2, dfm, s1, s2);
     const double df1 = ((2 * lm - 2) - 1) - 1;
     rt::Matrix y(1, 3);
     y << f, df1, (n1 + n2 - 2) * df1;
     return y;
 }
-
-}  // namespace
 
 namespace detail {
 double goodall_f(double n1, double n2, double dfm, double s1, double s2) {
@@ -46,25 +46,13 @@ double goodall_f(double n1, double n2, double dfm, double s1, double s2) {
 }  // namespace detail
 
 rt::Matrix goodftst(const rt::Matrix& x1, const rt::Matrix& x2) {
-    const rt::Matrix x1ref = getconsensuspca(x1).y;
-    const rt::Matrix x2ref = getconsensuspca(x2).y;
-    return f_row(x1, x2, x1ref, x2ref);
+    return goodftst_of_means(x1, x2, getconsensuspca(x1).y, getconsensuspca(x2).y);
 }
 
 rt::Matrix goodftstNP(const rt::Matrix& x1, const rt::Matrix& x2) {
     if (x1.rows() == 0 || x2.rows() == 0) rt::errors::index_out_of_range();
-    return f_row(x1, x2, detail::column_mean(x1), detail::column_mean(x2));
+    return goodftst_of_means(x1, x2, detail::column_mean(x1), detail::column_mean(x2));
 }
-
-namespace detail {
-rt::Index replicate_count(double nboots) {
-    if (!std::isfinite(nboots) || nboots < 1) rt::errors::bad_index();
-    // Far past any memory, and past what an index can hold: refused as the
-    // allocation of the list would be, before the conversion.
-    if (nboots > 0x1p40) throw std::bad_alloc();
-    return static_cast<rt::Index>(std::floor(nboots));
-}
-}  // namespace detail
 
 namespace {
 
@@ -115,20 +103,19 @@ rt::Matrix mean_form(const Pool& pool, const Workspace& w, rt::Index first, rt::
     return mean;
 }
 
-// Sum of the signed squared distances of the drawn specimens rows[first,
-// first + n) from ref, in draw order.
-double squared_distances(const Pool& pool, const Workspace& w, rt::Index first, rt::Index n, const rt::Matrix& ref) {
-    return FpDistTo(ref).sum_of_squares(pool.forms, w.rows.data() + first, n);
-}
-
 // goodftst's (or goodftstNP's) F of the replicate whose drawn specimens are in
 // w.rows: the first n1 form group 1, the rest group 2.
 double replicate_f(const Pool& pool, Workspace& w, MeanForm kind) {
     const rt::Index n1 = pool.n1, n2 = pool.n2;
     const rt::Matrix x1ref = mean_form(pool, w, 0, n1, kind, w.group1);
     const rt::Matrix x2ref = mean_form(pool, w, n1, n2, kind, w.group2);
-    return detail::goodall_f(static_cast<double>(n1), static_cast<double>(n2), fpdist(x1ref, x2ref).square,
-                             squared_distances(pool, w, 0, n1, x1ref), squared_distances(pool, w, n1, n2, x2ref));
+    // Each mean's unit-size form made once, for the distance between the means
+    // and for its group's sum (fpdist(x1ref, x2ref) is to2(x1ref)); the sums
+    // run over the drawn specimens in draw order.
+    const FpDistTo to1(x1ref), to2(x2ref);
+    return detail::goodall_f(static_cast<double>(n1), static_cast<double>(n2), to2(x1ref).square,
+                             to1.sum_of_squares(pool.forms, w.rows.data(), n1),
+                             to2.sum_of_squares(pool.forms, w.rows.data() + n1, n2));
 }
 
 rt::Matrix bootstrap(const rt::Matrix& x1, const rt::Matrix& x2, double nboots, MeanForm kind) {

@@ -14,6 +14,11 @@ namespace stats {
 // x1 and the two sample sizes only.
 rt::Matrix goodftst(const rt::Matrix& x1, const rt::Matrix& x2);
 
+// goodftst with the two consensus forms already at hand (getconsensuspca(x1).y
+// and getconsensuspca(x2).y), for a caller that needs them as well.
+rt::Matrix goodftst_of_means(const rt::Matrix& x1, const rt::Matrix& x2, const rt::Matrix& x1ref,
+                             const rt::Matrix& x2ref);
+
 // The same with the plain column means as mean forms (for SBR-registered data).
 rt::Matrix goodftstNP(const rt::Matrix& x1, const rt::Matrix& x2);
 
@@ -37,11 +42,5 @@ rt::Matrix goodfboot(const rt::Matrix& x1, const rt::Matrix& x2, double nboots);
 // The same with goodftstNP. From one stream state and equal sample sizes it uses
 // the same row numbers as goodfboot.
 rt::Matrix goodfbootNP(const rt::Matrix& x1, const rt::Matrix& x2, double nboots);
-
-namespace detail {
-// A replicate count passed by a caller: floor of a finite number of at least 1.
-// A count far beyond any memory is std::bad_alloc, as its allocation would be.
-rt::Index replicate_count(double nboots);
-}  // namespace detail
 
 }  // namespace stats

@@ -38,22 +38,6 @@ bool landmarks_coincide(const double* v, rt::Index k, rt::Index stride) {
     return true;
 }
 
-void normalise(double* v, rt::Index stride, rt::Index k) {
-    if (landmarks_coincide(v, k, stride)) {
-        for (rt::Index j = 0; j < 2 * k; ++j) v[j * stride] = std::numeric_limits<double>::quiet_NaN();
-        return;
-    }
-    // The centroid, then the centroid size about the centred form's own
-    // centroid (not assumed 0), landmark by landmark.
-    const auto [xc, yc] = centroid(v, stride, k);
-    for (rt::Index j = 0; j < k; ++j) {
-        v[2 * j * stride] -= xc;
-        v[(2 * j + 1) * stride] -= yc;
-    }
-    const double size = centroid_size(v, stride, k);
-    for (rt::Index j = 0; j < 2 * k; ++j) v[j * stride] /= size;
-}
-
 double centroid_size(const double* v, rt::Index stride, rt::Index k) {
     const auto [cx, cy] = centroid(v, stride, k);
     double s = 0;
@@ -66,8 +50,9 @@ double centroid_size(const double* v, rt::Index stride, rt::Index k) {
 
 void normalise_rows(rt::Matrix& x) {
     const rt::Index k = landmark_count(x);
-    // The core's steps, a block of rows at a time (each row's arithmetic that
-    // of normalise); then the rows without size made NaN.
+    // The core's steps, a block of rows at a time (each row centred on its
+    // centroid, then divided by its centroid size about the centred form's own
+    // centroid, landmark by landmark); then the rows without size made NaN.
     std::vector<rt::Index> coinciding;
     for (rt::Index i = 0; i < x.rows(); ++i)
         if (landmarks_coincide(&x(i, 0), k, x.rows())) coinciding.push_back(i);
@@ -98,12 +83,6 @@ void check_reference(const rt::Matrix& ref, rt::Index k) {
     if (ref.size() < 2 * k) rt::errors::index_out_of_range();
 }
 }  // namespace
-
-void rotate_onto(double* v, rt::Index stride, const double* ref, rt::Index k) {
-    const TurnSums s = turn_sums(v, stride, ref, k);
-    const double theta = std::atan2(s.cross, s.dot);
-    turn(v, stride, k, std::cos(theta), std::sin(theta));
-}
 
 void full_fit_onto(double* v, rt::Index stride, const double* ref, rt::Index k) {
     const TurnSums s = turn_sums(v, stride, ref, k);

@@ -23,9 +23,7 @@ void normalise_rows(rt::Matrix& x);
 // `stride` between consecutive values (the number of rows for a row of a
 // matrix, 1 for a form whose values lie together); ref holds its 2k values
 // together.
-void normalise(double* v, rt::Index stride, rt::Index k);
 double centroid_size(const double* v, rt::Index stride, rt::Index k);
-void rotate_onto(double* v, rt::Index stride, const double* ref, rt::Index k);
 void full_fit_onto(double* v, rt::Index stride, const double* ref, rt::Index k);
 void turn(double* v, rt::Index stride, rt::Index k, double c, double s);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "runtime/error.hpp"
 #include "runtime/long_work.hpp"
@@ -13,6 +14,14 @@ namespace stats {
 
 namespace detail {
 rt::Index draw_row_number(rt::Index l, double u) { return rt::checked_index(std::ceil(static_cast<double>(l) * u), l); }
+
+rt::Index replicate_count(double nboots) {
+    if (!std::isfinite(nboots) || nboots < 1) rt::errors::bad_index();
+    // Far past any memory, and past what an index can hold: refused as the
+    // allocation of the list would be, before the conversion.
+    if (nboots > 0x1p40) throw std::bad_alloc();
+    return static_cast<rt::Index>(std::floor(nboots));
+}
 }  // namespace detail
 
 rt::Matrix getboot(const rt::Matrix& x) {

@@ -18,6 +18,10 @@ namespace detail {
 // Row number ceil(l u) for a uniform draw u, checked to lie in 1..l (draws come
 // from the stream, which tests may script).
 rt::Index draw_row_number(rt::Index l, double u);
+
+// A replicate count passed by a caller: floor of a finite number of at least 1.
+// A count far beyond any memory is std::bad_alloc, as its allocation would be.
+rt::Index replicate_count(double nboots);
 }  // namespace detail
 
 // Loops of replicates (bootstrap, Monte-Carlo) on every core, with the random

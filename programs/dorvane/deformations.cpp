@@ -19,7 +19,7 @@ void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
     const auto b = deformation_baseline(s, suptype);
     if (!b) return;
-    const auto exageration = kit::finite_number_in(tags::ExagerationBox, messages::exageration_value);
+    const auto exageration = kit::finite_number_in(tags::ExagerationBox, kit::scale_value_text);
     if (!exageration) return;
     const int pcatarget = component_in_box(s, tags::ShowBox);
     if (pcatarget == 0) return;

@@ -1,9 +1,7 @@
 #pragma once
 // The texts Dorvane shows in message boxes.
 #include <string>
-#include "programs/common/guards.hpp"
 #include "programs/common/load_rules.hpp"
-#include "programs/common/reference_choice.hpp"
 #include "programs/common/sample_checks.hpp"
 
 namespace dorvane::messages {
@@ -42,15 +40,5 @@ inline const std::string no_variation =
     "principal components to show";
 // With the number of specimens and of landmarks (kit::memory_allows).
 inline const char* const analysis_size = "The analysis of %i specimens of %i landmarks";
-// With the value in the box.
-inline const char* const exageration_value = kit::scale_value_text;
-inline const char* const marker_scale_value = kit::marker_scale_value_text;
-// With the value in the box.
-inline const char* const scale_too_large = kit::scale_too_large_text;
-
-inline const std::string& reference_width = kit::reference_width_text;
-inline const std::string& reference_rows = kit::reference_rows_text;
-// With what is wrong with the form (kit::reference_form_fault).
-inline const char* const reference_values = kit::reference_values_text;
 
 }  // namespace dorvane::messages

@@ -31,7 +31,7 @@ void marker_deformation(State& s, double a, double b) {
     const double suptype = kit::value_of(tags::MarkerSuperList) - 1;
     const auto base = deformation_baseline(s, suptype);
     if (!base) return;
-    const auto scale = kit::finite_number_in(tags::MarkerScaleBox, messages::marker_scale_value);
+    const auto scale = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
     if (!scale) return;
     const double exageration = *scale;
     const int p1 = component_in_box(s, tags::XBox);

@@ -37,12 +37,8 @@ bool second_pair_comparable(const State& s) {
     return false;
 }
 
-std::optional<kit::Baseline> baseline_for(const rt::Matrix& x1, const rt::Matrix& x2) {
-    return kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (std::min(x1.cols(), x2.cols()) - 1) / 2);
-}
-
 std::optional<kit::Baseline> registrable_baseline(const rt::Matrix& x1, const rt::Matrix& x2) {
-    const auto b = baseline_for(x1, x2);
+    const auto b = kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (std::min(x1.cols(), x2.cols()) - 1) / 2);
     if (!b || !kit::registrable_on(x1, *b, "group 1") || !kit::registrable_on(x2, *b, "group 2")) return std::nullopt;
     return b;
 }

@@ -17,12 +17,8 @@ bool second_pair_comparable(const State& s);
 
 // The landmark numbers in the baseline boxes, when they are two different
 // whole numbers from 1 to the landmark count of both samples (kit's rules and
-// message).
-std::optional<kit::Baseline> baseline_for(const rt::Matrix& x1, const rt::Matrix& x2);
-
-// The baseline of baseline_for, when every specimen of both groups can be
-// registered on it (kit::registrable_on names the group and specimen that
-// cannot).
+// message) and every specimen of both groups can be registered on them
+// (kit::registrable_on names the group and specimen that cannot).
 std::optional<kit::Baseline> registrable_baseline(const rt::Matrix& x1, const rt::Matrix& x2);
 
 // Hotelling's T^2 of these two groups can be started: enough specimens for

@@ -59,7 +59,7 @@ void GoodallF(State& s, const rt::Value&) {
     const stats::ConsensusPca g1 = stats::getconsensuspca(s.DATA1);
     const stats::ConsensusPca g2 = stats::getconsensuspca(s.DATA2);
     if (!spread_allows(g1.xpt, g2.xpt, 0, messages::goodall_refused)) return;
-    const rt::Matrix y = stats::goodftst(s.DATA1, s.DATA2);
+    const rt::Matrix y = stats::goodftst_of_means(s.DATA1, s.DATA2, g1.y, g2.y);
     const double distance = distance_between(stats::pdisthds(g1.y, g2.y));
     const double p = f_test_p(y);
     if (!f_value_shown(y(0), p, messages::goodall_refused)) return;
@@ -95,7 +95,7 @@ void GoodallFP(State& s, const rt::Value&) {
         const stats::ConsensusPca g1 = stats::getconsensuspca(s.DATA1);
         const stats::ConsensusPca g2 = stats::getconsensuspca(s.DATA2);
         if (!spread_allows(g1.xpt, g2.xpt, 0, messages::goodall_refused)) return;
-        const rt::Matrix y = stats::goodftst(s.DATA1, s.DATA2);
+        const rt::Matrix y = stats::goodftst_of_means(s.DATA1, s.DATA2, g1.y, g2.y);
         if (!f_value_shown(y(0), 0, messages::goodall_refused)) return;
         const double nboots = bootstrap_count();
         const rt::Matrix fscores = stats::goodfboot(g1.xpt, g2.xpt, nboots);

@@ -1,7 +1,6 @@
 #pragma once
 // The texts Teskin shows in message boxes.
 #include <string>
-#include "programs/common/reference_choice.hpp"
 
 namespace teskin::messages {
 
@@ -31,8 +30,6 @@ inline const std::string unknown_dimensions =
     "The file loaded does not have the correct dimensions to be a file of unknown specimens (the number of "
     "columns of the sample, or an odd number of columns and at least 3 landmarks before a sample is loaded), "
     "Please try another file";
-// With what is wrong with the form (kit::reference_form_fault).
-inline const char* const reference_values = kit::reference_values_text;
 // With the number of black-and-white symbols.
 inline const char* const bw_groups =
     "The group lists in force have more groups than the %i black-and-white symbols, Please keep the default "

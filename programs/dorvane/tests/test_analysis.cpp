@@ -1,6 +1,7 @@
 // The analysis, the views, the score plot and its markers, the eigenvalues.
 #include <cmath>
 #include "dorvane_fixture.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/score_plot.hpp"
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/messages.hpp"
@@ -316,12 +317,10 @@ TEST_F(DorvaneAnalysis, DeformationScalesMustGiveFiniteScores) {
         std::string refusal;
     };
     const Case cases[] = {
-        {tags::ExagerationBox, "NaN", "ShowPCADeformationPS", rt::format(dorvane::messages::exageration_value, "NaN")},
-        {tags::ExagerationBox, "-Inf", "ShowPCADeformationPS",
-         rt::format(dorvane::messages::exageration_value, "-Inf")},
-        {tags::ExagerationBox, "1e305", "ShowPCADeformationPS",
-         rt::format(dorvane::messages::scale_too_large, "1e+305")},
-        {tags::MarkerScaleBox, "Inf", "ShowMarker1PCA", rt::format(dorvane::messages::marker_scale_value, "Inf")},
+        {tags::ExagerationBox, "NaN", "ShowPCADeformationPS", rt::format(kit::scale_value_text, "NaN")},
+        {tags::ExagerationBox, "-Inf", "ShowPCADeformationPS", rt::format(kit::scale_value_text, "-Inf")},
+        {tags::ExagerationBox, "1e305", "ShowPCADeformationPS", rt::format(kit::scale_too_large_text, "1e+305")},
+        {tags::MarkerScaleBox, "Inf", "ShowMarker1PCA", rt::format(kit::marker_scale_value_text, "Inf")},
         {tags::RangeBox, "Inf", "ShowPCADeformationPS",
          "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not Inf"},
         {tags::RangeBox, "1e308", "ShowMarker1PCA",

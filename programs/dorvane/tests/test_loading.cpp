@@ -4,6 +4,8 @@
 
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
+#include "programs/common/reference_choice.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
 
@@ -144,14 +146,13 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     const rt::Matrix loaded = state().reference;
 
     const std::pair<const char*, std::string> refusals[] = {
-        {"ref_narrow.txt", dorvane::messages::reference_width},
-        {"ref_two.txt", dorvane::messages::reference_rows},
-        {"ref_nan.txt",
-         rt::format(dorvane::messages::reference_values, "the reference form holds NaN, which is not a number")},
+        {"ref_narrow.txt", kit::reference_width_text},
+        {"ref_two.txt", kit::reference_rows_text},
+        {"ref_nan.txt", rt::format(kit::reference_values_text, "the reference form holds NaN, which is not a number")},
         {"ref_point.txt",
-         rt::format(dorvane::messages::reference_values,
+         rt::format(kit::reference_values_text,
                     "the reference form has all its landmarks at one point, so its centroid size is 0")},
-        {"ref_twin.txt", rt::format(dorvane::messages::reference_values,
+        {"ref_twin.txt", rt::format(kit::reference_values_text,
                                     "landmarks 1 and 3 of the reference form lie at one point, where the thin-plate "
                                     "spline needs distinct landmarks")},
     };

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 #include "programs/common/guards.hpp"
+#include "programs/common/reference_choice.hpp"
 #include "programs/teskin/messages.hpp"
 #include "runtime/text.hpp"
 #include "teskin_fixture.hpp"
@@ -118,7 +119,7 @@ TEST_F(TeskinRefusals, AReferenceWithLandmarksAtOnePointIsRefused) {
     act_with_file("LoadReference", "ref_twins.txt");
     EXPECT_EQ(last_dialog().title, "Reference Error");
     EXPECT_EQ(last_dialog().text,
-              rt::format(teskin::messages::reference_values,
+              rt::format(kit::reference_values_text,
                          "landmarks 1 and 2 of the reference form lie at one point, where the thin-plate spline needs "
                          "distinct landmarks"));
     EXPECT_EQ(state().referencetype(0), 0);
