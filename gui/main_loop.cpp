@@ -7,11 +7,13 @@
 #include "gui/window_manager.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
+#include "runtime/files.hpp"
 #include "gui/main_loop.hpp"
 
 namespace rt {
 
 int mclMainhg(int argc, char** argv, const FevalFn& figure_module, int /*flag*/, const RegistrationRecord& record) {
+    make_cut_writes_fail();
     std::unique_ptr<QApplication> own_app;
     if (!QApplication::instance()) own_app = std::make_unique<QApplication>(argc, argv);
     // Qt takes the user's locale for the C library too; numbers in result files

@@ -4,7 +4,8 @@
 //     int main(int argc, char** argv) {
 //         return mclMainhg(argc, argv, <figure module entry>, 1, <registration record>);
 //     }
-// It installs the record, runs the initialise hooks, calls the figure module
+// It makes a write past the file size limit a failed write (as the headless
+// run does), installs the record, runs the initialise hooks, calls the figure module
 // once without inputs, runs the Qt event loop until the last window closes,
 // runs the terminate hooks and returns the exit status.
 #include "runtime/main_loop.hpp"
