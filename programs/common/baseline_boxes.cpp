@@ -32,20 +32,24 @@ std::optional<Baseline> deformation_baseline(double suptype, rt::Index k) {
     return baseline_as_typed();
 }
 
-bool registrable_on(const rt::Matrix& x, const Baseline& b, const std::string& sample) {
+std::optional<BaselineFault> unregistrable_row(const rt::Matrix& x, const Baseline& b) {
     const rt::Index c1 = 2 * (static_cast<rt::Index>(b.b1) - 1), c2 = 2 * (static_cast<rt::Index>(b.b2) - 1);
     for (rt::Index i = 0; i < x.rows(); ++i) {
         const double dx = x(i, c2) - x(i, c1), dy = x(i, c2 + 1) - x(i, c1 + 1);
-        // The registration divides by the square of the baseline's length.
         if (dx * dx + dy * dy > 0) continue;
-        const char* how = dx == 0 && dy == 0 ? "at one point" : "so close together that their distance is lost";
-        message(
-            rt::format("Specimen %i of %s has its baseline landmarks %i and %i %s, so it cannot be registered on "
-                       "them, Please choose two other baseline landmarks",
-                       static_cast<double>(i + 1), sample, b.b1, b.b2, how));
-        return false;
+        return BaselineFault{i, dx == 0 && dy == 0 ? "at one point" : "so close together that their distance is lost"};
     }
-    return true;
+    return std::nullopt;
+}
+
+bool registrable_on(const rt::Matrix& x, const Baseline& b, const std::string& sample) {
+    const auto fault = unregistrable_row(x, b);
+    if (!fault) return true;
+    message(
+        rt::format("Specimen %i of %s has its baseline landmarks %i and %i %s, so it cannot be registered on "
+                   "them, Please choose two other baseline landmarks",
+                   static_cast<double>(fault->row + 1), sample, b.b1, b.b2, fault->how));
+    return false;
 }
 
 }  // namespace kit

@@ -37,6 +37,17 @@ inline bool registers_on_baseline(double suptype) { return suptype == 0 || supty
 // which do not read it.
 std::optional<Baseline> deformation_baseline(double suptype, rt::Index k);
 
+// A row whose baseline cannot carry a registration, which divides by the
+// square of the baseline's length: its two landmarks lie "at one point", or
+// "so close together that their distance is lost" (the square is 0).
+struct BaselineFault {
+    rt::Index row;    // from 0
+    const char* how;  // one of the two texts above
+};
+// The first such row of x (configuration rows, landmarks b.b1 and b.b2 among
+// them, numbers in range).
+std::optional<BaselineFault> unregistrable_row(const rt::Matrix& x, const Baseline& b);
+
 // Every specimen of x (configuration rows, landmarks b.b1 and b.b2 among
 // them) can be registered on the baseline: its two baseline landmarks are
 // apart. Otherwise a message box names the first specimen that cannot, in

@@ -49,13 +49,17 @@ std::optional<rt::Matrix> choose_code_table(double largest_group) {
     return t;
 }
 
+void show_symbols_item(bool table_in_force) {
+    set_label(tags::BWButton, table_in_force ? "Return to Default Symbols" : "Use BW Symbols");
+}
+
 void load_code_table(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group) {
     const auto table = choose_code_table(largest_group);
     if (!table) return;
     // Switched on only once the table has passed.
     altcode = rt::scalar(1);
     codearray = *table;
-    set_label(tags::BWButton, "Return to Default Symbols");
+    show_symbols_item(true);
 }
 
 bool symbols_cover(double largest_group, rt::Index symbols, const char* text) {
@@ -71,12 +75,12 @@ void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double larges
         altcode = rt::scalar(1);
         codearray = bw_code_table();
         rt::echo_value([&] { return codearray; });
-        set_label(tags::BWButton, "Return to Default Symbols");
+        show_symbols_item(true);
     } else {
         // A loaded group code table may have more rows than there are default symbols.
         if (!symbols_cover(largest_group, default_symbols, default_message)) return;
         altcode = rt::scalar(0);
-        set_label(tags::BWButton, "Use BW Symbols");
+        show_symbols_item(false);
     }
 }
 

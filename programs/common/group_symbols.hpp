@@ -36,6 +36,11 @@ SymbolsInForce symbols_in_force(const rt::Matrix& altcode, const rt::Matrix& cod
 // Cancel or a refusal, which a message box explains.
 std::optional<rt::Matrix> choose_code_table(double largest_group);
 
+// BWButton's label for the symbols in force: with a code table (or the
+// black-and-white one) it offers the default symbols again, else the
+// black-and-white ones.
+void show_symbols_item(bool table_in_force);
+
 // CodeLoad: a group code table the user chooses (choose_code_table) put in
 // force, BWButton then offering the default symbols again. After Cancel or a
 // refusal nothing changes.

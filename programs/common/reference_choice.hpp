@@ -4,6 +4,7 @@
 // why.
 #include <optional>
 #include <string>
+#include <utility>
 #include "runtime/matrix.hpp"
 
 namespace kit {
@@ -30,5 +31,18 @@ struct ReferenceChoice {
 // refused, and the program reverts to the consensus reference. With
 // `echo_form` the form read goes to the console's echo channel first.
 ReferenceChoice choose_reference(rt::Index width, bool echo_form = false);
+
+// LoadReference's common part for a program whose state holds the sample
+// DATA, the reference in force and its referencetype (1: a chosen form, 0:
+// the consensus): the chosen form put in force, or after a refusal the
+// consensus again. Returns the form put in force; nothing after Cancel (then
+// nothing changes) or a refusal.
+template <class State>
+std::optional<ChosenReference> put_reference_in_force(State& s, bool echo_form = false) {
+    ReferenceChoice choice = choose_reference(s.DATA.cols(), echo_form);
+    if (choice.chosen) s.referencetype = rt::scalar(choice.reference ? 1 : 0);
+    if (choice.reference) s.reference = choice.reference->standard;
+    return std::move(choice.reference);
+}
 
 }  // namespace kit

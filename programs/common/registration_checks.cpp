@@ -15,8 +15,6 @@ std::optional<double> first_not_finite(const rt::Matrix& y, rt::Index i) {
     return std::nullopt;
 }
 
-std::string landmark_number(double b) { return rt::num2str(b); }
-
 }  // namespace
 
 RowName numbered(const std::string& noun, const std::string& where) {
@@ -37,12 +35,10 @@ std::optional<std::string> unmeasurable_row(const rt::Matrix& y, const RowName& 
 std::optional<std::string> baseline_coincides(const rt::Matrix& y, const Baseline& b, const RowName& name) {
     const double k = static_cast<double>(y.cols() / 2);
     if (!(b.b1 >= 1 && b.b1 <= k && b.b2 >= 1 && b.b2 <= k)) return std::nullopt;
-    const auto a = static_cast<rt::Index>(b.b1) - 1, c = static_cast<rt::Index>(b.b2) - 1;
-    for (rt::Index i = 0; i < y.rows(); ++i)
-        if (y(i, 2 * a) == y(i, 2 * c) && y(i, 2 * a + 1) == y(i, 2 * c + 1))
-            return name(i) + " has its baseline landmarks " + landmark_number(b.b1) + " and " + landmark_number(b.b2) +
-                   " at one point, so it cannot be registered on them";
-    return std::nullopt;
+    const auto fault = unregistrable_row(y, b);
+    if (!fault) return std::nullopt;
+    return name(fault->row) + " has its baseline landmarks " + rt::num2str(b.b1) + " and " + rt::num2str(b.b2) + " " +
+           fault->how + ", so it cannot be registered on them";
 }
 
 std::optional<std::string> unusable_registration(const rt::Matrix& y, const RowName& name) {

@@ -27,7 +27,8 @@ RowName numbered(const std::string& noun, const std::string& where = "");
 std::optional<std::string> unmeasurable_row(const rt::Matrix& y, const RowName& name);
 
 // The first row whose baseline landmarks b.b1 and b.b2 (numbers of its
-// landmarks) lie at one point, so that it cannot be registered on them.
+// landmarks) cannot carry a registration (unregistrable_row): at one point,
+// or too close together for their distance.
 std::optional<std::string> baseline_coincides(const rt::Matrix& y, const Baseline& b, const RowName& name);
 
 // The first row of a registered or superimposed sample that holds a value

@@ -1,6 +1,7 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
 #include <utility>
 #include "programs/common/display_settings.hpp"
+#include "programs/common/group_symbols.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/sample_checks.hpp"
@@ -38,7 +39,7 @@ void LoadData(State& s, const rt::Value&) {
     // A group code table chosen before the load stays in force.
     const bool table_in_force = s.altcode.size() == 1 && s.altcode(0) == 1;
     if (!table_in_force) s.altcode = rt::scalar(0);
-    kit::set_label(tags::BWButton, table_in_force ? "Return to Default Symbols" : "Use BW Symbols");
+    kit::show_symbols_item(table_in_force);
 
     forget_results(s);
     kit::set_text(tags::GroupBox, "No File Loaded");
@@ -52,7 +53,7 @@ void ClearData(State& s, const rt::Value&) {
     s.reference.resize(0, 0);
     s.altcode = rt::scalar(0);
     // The default symbols are in force again: the menu says so.
-    kit::set_label(tags::BWButton, "Use BW Symbols");
+    kit::show_symbols_item(false);
     kit::set_text(tags::FileBox, rt::format("No File Loaded"));
     kit::set_text(tags::GroupBox, rt::format("No File Loaded"));
     kit::restore_start_enables();

@@ -10,20 +10,13 @@
 namespace dorvane::actions {
 
 void LoadReference(State& s, const rt::Value&) {
-    const kit::ReferenceChoice choice = kit::choose_reference(s.DATA.cols(), true);
-    if (!choice.chosen) return;
-    if (!choice.reference) {
-        s.referencetype = rt::scalar(0);
-        return;
-    }
-    const std::string stemp = choice.reference->loaded_text;
-    s.referencetype = rt::scalar(1);
-    s.reference = choice.reference->standard;
+    const auto chosen = kit::put_reference_in_force(s, true);
+    if (!chosen) return;
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
     forget_components(s);
     display::showshape_rot(s.reference, "ro");
-    kit::message(stemp, "Reference Loaded");
+    kit::message(chosen->loaded_text, "Reference Loaded");
     display::showshape(s.reference, "ro");
     rt::echo_value([&] { return s.reference; });
 }

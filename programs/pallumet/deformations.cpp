@@ -36,9 +36,7 @@ bool forms_drawable(const rt::Matrix& start, double start_group, const rt::Matri
         return false;
     }
     if (!baseline) return true;
-    const rt::Index c1 = 2 * (static_cast<rt::Index>(baseline->b1) - 1);
-    const rt::Index c2 = 2 * (static_cast<rt::Index>(baseline->b2) - 1);
-    if (target(c1) != target(c2) || target(c1 + 1) != target(c2 + 1)) return true;
+    if (!kit::unregistrable_row(target, *baseline)) return true;
     kit::message(rt::format(messages::consensus_twins, std::min(baseline->b1, baseline->b2),
                             std::max(baseline->b1, baseline->b2), target_group));
     return false;

@@ -33,20 +33,13 @@ void LoadReference(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.DATA)) return;
     // A form without size, with values that are not numbers or with two
     // landmarks at one point has no standard form or no spline to take.
-    const kit::ReferenceChoice choice = kit::choose_reference(s.DATA.cols());
-    if (!choice.chosen) return;
-    if (!choice.reference) {
-        s.referencetype = rt::scalar(0);
-        return;
-    }
-    const std::string text = choice.reference->loaded_text;
-    s.referencetype = rt::scalar(1);
-    s.reference = choice.reference->standard;
+    const auto chosen = kit::put_reference_in_force(s);
+    if (!chosen) return;
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
     forget_results(s);
-    display::showshape_rot(choice.reference->form, "ro");
-    kit::message(text, "Reference Loaded");
+    display::showshape_rot(chosen->form, "ro");
+    kit::message(chosen->loaded_text, "Reference Loaded");
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
 #include <utility>
 #include "programs/common/display_settings.hpp"
+#include "programs/common/group_symbols.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/sample_checks.hpp"
@@ -29,7 +30,7 @@ void LoadData(State& s, const rt::Value&) {
     // A group code table in force stays; any other choice becomes the
     // default symbols, and no choice stays none.
     if (kit::has_value(s.altcode) && !(s.altcode.size() == 1 && s.altcode(0) == 1)) s.altcode = rt::scalar(0);
-    kit::set_label(tags::BWButton, kit::is_true(s.altcode) ? "Return to Default Symbols" : "Use BW Symbols");
+    kit::show_symbols_item(kit::is_true(s.altcode));
 
     // Nothing computed for another sample stays, nor the unknown specimens
     // loaded beside it, which the next analysis would score as this sample's.

@@ -11,6 +11,7 @@
 #include <string>
 #include "gui/figure_window.hpp"
 #include "gui/window_manager.hpp"
+#include "programs/common/window.hpp"
 #include "programs/common/testing/qt_application.hpp"
 #include "graphics/graphics.hpp"
 
@@ -32,7 +33,7 @@ protected:
     }
     gui::FigureWindow* window() const { return windows_->window(rt::graphics().figures().front()); }
     // The window of the figure with this tag (a program of several windows).
-    gui::FigureWindow* window_of(Tag tag) const { return windows_->window(rt::find_tag(tag.name())); }
+    gui::FigureWindow* window_of(Tag tag) const { return windows_->window(kit::find(tag)); }
     // The widget of the control with this tag, or (W = QAction) the action of
     // the menu item.
     template <class W = QWidget>
@@ -80,12 +81,12 @@ protected:
         window()->show();
         settle();
         const rt::Handle fig = rt::graphics().figures().front();
-        const rt::Rect axes_before = rt::graphics().axes(rt::find_tag(axes_tag.name())).position;
+        const rt::Rect axes_before = rt::graphics().axes(kit::find(axes_tag)).position;
         window()->resize(1500, 950);
         settle();
         const rt::Rect figure = rt::graphics().figure(fig).position;
         ASSERT_EQ(figure.width, 1500);
-        const rt::Rect axes_after = rt::graphics().axes(rt::find_tag(axes_tag.name())).position;
+        const rt::Rect axes_after = rt::graphics().axes(kit::find(axes_tag)).position;
         EXPECT_GT(axes_after.width, axes_before.width + 300);
         EXPECT_GT(axes_after.height, axes_before.height + 150);
         for (const rt::Handle h : rt::findobj({{"Type", rt::Value("uicontrol")}})) {

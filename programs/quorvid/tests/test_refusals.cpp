@@ -92,6 +92,9 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
         {"plain.tps", "LoadTPS", "@LM=4 b\n1 1\n1 1\n2 1\n0 1\n", "1", "2", "10",
          "Record 2 of the TPS file in.tps has its baseline landmarks 1 and 2 at one point, so it cannot be "
          "registered on them, Please enter another baseline in the Baseline boxes"},
+        {"plain.tps", "LoadTPS", "@LM=4 b\n0 0\n1e-170 0\n2 1\n0 1\n", "1", "2", "10",
+         "Record 2 of the TPS file in.tps has its baseline landmarks 1 and 2 so close together that their distance "
+         "is lost, so it cannot be registered on them, Please enter another baseline in the Baseline boxes"},
         {"plain.tps", "LoadBCXY", "0 0 2 0 2 1 0 1.1 2\n0 0 2 0 2 1 0 1.1 NaN\n", "1", "2", "10",
          "Specimen 2 of the file in.tps holds NaN, which is not a finite number" + tps_end},
         {"plain.tps", "LoadXYNoCS", "0 0 2 0 2 1 0 1.1\n3 3 3 3 3 3 3 3\n", "1", "2", "10",
