@@ -173,7 +173,7 @@ Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) 
     double xd = 1, before = 1;
     for (int sweep = 0; xd > threshold; ++sweep) {
         if (detail::angles_pay(t.rows(), sweep, before, xd, threshold)) {
-            detail::finish_by_angles(t, xref.data(), {threshold, false, policy.rescale});
+            detail::finish_by_angles(t, xref.data(), threshold, policy);
             break;
         }
         before = xd;
@@ -192,6 +192,7 @@ Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) 
             const double d = xref(j) - xrefold(j);
             xd = xd + d * d;
         }
+        if (policy.root_change) xd = std::sqrt(xd);
     }
     return xref;
 }
@@ -260,7 +261,7 @@ bool angles_pay(rt::Index n, int sweeps, double before, double now, double thres
     return left > std::max(8.0, static_cast<double>(n) / 4);
 }
 
-void finish_by_angles(rt::Matrix& t, double* xref, const ConsensusRule& rule) {
+void finish_by_angles(rt::Matrix& t, double* xref, double threshold, const ConsensusPolicy& policy) {
     using Complex = std::complex<double>;
     const rt::Index n = t.rows(), m = t.cols(), k = (m - 1) / 2;
     // Row j as complex numbers z_j = x + iy; g(i, j) = sum of conj(z_i) z_j
@@ -287,7 +288,7 @@ void finish_by_angles(rt::Matrix& t, double* xref, const ConsensusRule& rule) {
     const auto coefficients = [&](const Eigen::VectorXd& phi) {
         Eigen::VectorXcd e(n);
         for (rt::Index j = 0; j < n; ++j) e(j) = std::polar(1.0, phi(j));
-        const double root = rule.rescale ? std::sqrt(quadratic(e)) / count : 1.0;
+        const double root = policy.rescale ? std::sqrt(quadratic(e)) / count : 1.0;
         return Eigen::VectorXcd(e / (count * root));
     };
     Eigen::VectorXd phi = Eigen::VectorXd::Zero(n);  // each row's turn since it came here
@@ -302,9 +303,9 @@ void finish_by_angles(rt::Matrix& t, double* xref, const ConsensusRule& rule) {
         }
         const Eigen::VectorXcd next = coefficients(phi);
         const double change = quadratic(next - a);
-        xd = rule.root_change ? std::sqrt(change) : change;
+        xd = policy.root_change ? std::sqrt(change) : change;
         a = next;
-    } while (xd > rule.threshold);
+    } while (xd > threshold);
 
     // The rows as the last sweep turned them, and their mean.
     for (rt::Index i = 0; i < n; ++i) {
@@ -316,7 +317,7 @@ void finish_by_angles(rt::Matrix& t, double* xref, const ConsensusRule& rule) {
         }
     }
     column_means(t, xref);
-    if (rule.rescale) {
+    if (policy.rescale) {
         double ss = 0;
         for (rt::Index j = 0; j < m - 1; ++j) ss = ss + xref[j] * xref[j];
         const double root = std::sqrt(ss);
@@ -329,13 +330,6 @@ void prepare_rows(rt::Matrix& x) {
     check_width(m);
     const rt::Index k = (m - 1) / 2;
     for_blocks(x, [&](const Block& b) { prepare(b, k); });
-}
-
-void turn_rows_onto(rt::Matrix& x, const double* ref) {
-    const rt::Index m = x.cols();
-    check_width(m);
-    const rt::Index k = (m - 1) / 2;
-    for_blocks(x, [&](const Block& b) { turn_onto(b, ref, k); });
 }
 
 }  // namespace detail

@@ -21,7 +21,8 @@ void getpsup_in_place(rt::Matrix& x, const rt::Matrix& xref);
 struct ConsensusPolicy {
     double tolerance = 7.450580596923829e-10;  // 2^-26 / 20
     bool per_coordinate = false;
-    bool rescale = true;  // divide the running mean by its root sum of squares
+    bool rescale = true;       // divide the running mean by its root sum of squares
+    bool root_change = false;  // xd is the root of the sum of squared changes
 };
 // Principal-components, canonical-variates and two-group programs.
 inline constexpr ConsensusPolicy consensus_standard{};
@@ -54,22 +55,10 @@ namespace detail {
 // its result depends on no other row.
 // Centred on its centroid and scaled to unit centroid size (cs left alone).
 void prepare_rows(rt::Matrix& x);
-// Turned about the origin by the least-squares angle onto ref (its 2k
-// values together, used as passed).
-void turn_rows_onto(rt::Matrix& x, const double* ref);
 // out[j] = the values of column j summed in row order, divided by the row
 // count (one row is its own mean).
 void column_means(const rt::Matrix& x, double* out);
 
-// How a rotation-only consensus iteration stops: it sweeps while its change
-// (the sum of the squared changes of the running mean's coordinates, or its
-// root) is above the threshold; rescale: the mean divided by its root sum of
-// squares.
-struct ConsensusRule {
-    double threshold;
-    bool root_change;
-    bool rescale;
-};
 // Specimens with no shape in common (clouds of random points) hold each
 // other so loosely that the iteration shrinks its change by a fraction of a
 // percent a sweep and takes thousands of sweeps, each as long as the sample
@@ -80,9 +69,10 @@ bool angles_pay(rt::Index n, int sweeps, double before, double now, double thres
 // The iteration on the prepared and turned specimens t, whose running mean is
 // xref (m values), continued in the turns of the specimens alone: every sweep
 // from the products of every pair, formed once, whatever the landmarks. Ends
-// by the same rule with t and xref as the sweeps would have left them (equal
-// to rounding: their sums run in another order).
-void finish_by_angles(rt::Matrix& t, double* xref, const ConsensusRule& rule);
+// by the same rule (the policy's change against `threshold`, its rescaling)
+// with t and xref as the sweeps would have left them (equal to rounding:
+// their sums run in another order).
+void finish_by_angles(rt::Matrix& t, double* xref, double threshold, const ConsensusPolicy& policy);
 }  // namespace detail
 
 }  // namespace core
