@@ -43,6 +43,9 @@ public:
     // window follows the figure's Visible.
     void show_first();
 
+    // The free area of the window's screen (the primary one without).
+    QRect free_area() const;
+
     QWidget* control_widget(rt::Handle control) const;
     QAction* menu_action(rt::Handle menu) const;
 
@@ -59,7 +62,6 @@ private:
     void apply_minimum_size();
     // The window, with its frame, within the screen's free area.
     void fit_to_screen();
-    QRect free_area() const;
     QMargins frame_margins() const;
     // The most a window may measure inside its frame; invalid without a screen.
     QSize room_on_screen() const;

@@ -41,8 +41,8 @@ bool answers_pick(const QWidget* receiver, const QEvent* e) {
     return canvas && canvas->picking() && e->type() == QEvent::MouseButtonPress;
 }
 
-}  // namespace
-
+// Whether input to this widget goes to a figure window: the widget lies in
+// one, or in a popup (a menu, the list of a popup menu) opened from one.
 bool in_figure_window(const QWidget* widget) {
     while (widget) {
         const QWidget* top = widget->window();
@@ -52,6 +52,8 @@ bool in_figure_window(const QWidget* widget) {
     }
     return false;
 }
+
+}  // namespace
 
 void InputGuard::hold() {
     // Installed anew for every action, so that it comes before the filters

@@ -35,8 +35,4 @@ private:
     bool stop_asked_ = false;
 };
 
-// Whether input to this widget goes to a figure window: the widget lies in
-// one, or in a popup (a menu, the list of a popup menu) opened from one.
-bool in_figure_window(const QWidget* widget);
-
 }  // namespace gui

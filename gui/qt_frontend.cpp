@@ -46,12 +46,16 @@ rt::FileChoice split_choice(const std::string& path) {
 
 namespace {
 
-// Dialogs belong to the window the user acted in (which a program may have
-// left for another current figure, a results window say), else to the
-// current figure's.
-QWidget* dialog_parent(WindowManager& windows) {
+// The window the user acted in (which a program may have left for another
+// current figure, a results window say), else the current figure's.
+FigureWindow* action_window(WindowManager& windows) {
     if (FigureWindow* w = windows.window(rt::gcbf())) return w;
-    if (FigureWindow* w = windows.window(rt::current_figure())) return w;
+    return windows.window(rt::current_figure());
+}
+
+// Dialogs belong to the action's window.
+QWidget* dialog_parent(WindowManager& windows) {
+    if (FigureWindow* w = action_window(windows)) return w;
     return QApplication::activeWindow();
 }
 
@@ -89,9 +93,8 @@ void place_beside_picture(QDialog& dlg, WindowManager& windows) {
     if (ax == 0 || !rt::graphics().valid(ax) || rt::graphics().type(ax) != rt::ObjectType::Axes) return;
     const rt::render::Box b = rt::render::axes_box(ax);
     const QRect box(w->canvas()->mapToGlobal(QPoint(int(b.left), int(b.top))), QSize(int(b.width), int(b.height)));
-    const QScreen* screen = w->screen();
-    if (!screen) return;
-    const QRect free = screen->availableGeometry();
+    if (!w->screen()) return;
+    const QRect free = w->free_area();
     dlg.adjustSize();
     const QSize size = dlg.frameGeometry().size().expandedTo(dlg.sizeHint());
     const int gap = 12;
@@ -223,9 +226,7 @@ void QtFrontEnd::work_started(const std::string& what, std::int64_t total) {
     if (!on_gui_thread()) return;
     guard_.hold();
     guard_.listen_for_stop(true);
-    FigureWindow* w = windows_.window(rt::gcbf());
-    if (!w) w = windows_.window(rt::current_figure());
-    work_.start(w, what, total);
+    work_.start(action_window(windows_), what, total);
 }
 
 bool QtFrontEnd::work_progress(std::int64_t done) {

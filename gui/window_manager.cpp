@@ -58,7 +58,7 @@ void WindowManager::open_window(rt::Handle figure) {
     if (windows_.count(figure)) return;
     auto* w = new FigureWindow(figure);
     windows_[figure] = w;
-    w->show_status(prompt_.isEmpty() ? status_ : prompt_);
+    w->show_status(shown_status());
     // Shown once the action that made it is done, with its controls in place.
     QTimer::singleShot(0, w, [w] { w->show_first(); });
 }
@@ -138,18 +138,24 @@ void WindowManager::action_ended(bool failed) {
     if (!failed && !reported_)
         show_status({});
     else
-        show_status(status_);
+        refresh_status();
     reported_ = false;
 }
 
 void WindowManager::show_prompt(const std::string& text) {
     prompt_ = QString::fromStdString(text);
-    show_status(status_);
+    refresh_status();
 }
 
 void WindowManager::show_status(const QString& text) {
     status_ = text;
-    const QString& shown = prompt_.isEmpty() ? status_ : prompt_;
+    refresh_status();
+}
+
+const QString& WindowManager::shown_status() const { return prompt_.isEmpty() ? status_ : prompt_; }
+
+void WindowManager::refresh_status() {
+    const QString& shown = shown_status();
     for (auto& [h, w] : windows_) w->show_status(shown);
 }
 

@@ -46,6 +46,10 @@ private:
     FigureWindow* window_of(rt::Handle h) const;
     void open_window(rt::Handle figure);
     void show_status(const QString& text);
+    // The prompt while there is one, else the last report.
+    const QString& shown_status() const;
+    // Shows shown_status() in every window, after the prompt changed.
+    void refresh_status();
 
     std::unordered_map<rt::Handle, FigureWindow*> windows_;
     QString status_;

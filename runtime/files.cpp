@@ -57,11 +57,32 @@ int open_without_waiting(const std::filesystem::path& path, int flags, struct st
     return fd;
 }
 
+int open_without_waiting(const std::filesystem::path& path, int flags) {
+    struct stat info {};
+    return open_without_waiting(path, flags, info);
+}
+
 // A stream over a descriptor; the descriptor is closed when that fails.
 std::FILE* stream_of(int fd, const char* mode) {
     std::FILE* f = ::fdopen(fd, mode);
     if (f == nullptr) ::close(fd);
     return f;
+}
+
+// `path` opened for reading when it is a regular file, else nullptr. `info`
+// is what was opened, even when it is no regular file, so that the caller
+// can say what it is; its st_mode stays 0 when nothing could be opened.
+std::FILE* open_regular(const std::filesystem::path& path, struct stat& info) {
+    const int fd = open_without_waiting(path, O_RDONLY, info);
+    if (fd < 0) {
+        info = {};
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return stream_of(fd, "rb");
 }
 
 // The mode a new file gets: what the process allows (umask) of rw for all.
@@ -87,13 +108,7 @@ void give_permissions(int fd, const std::filesystem::path& target, bool exists) 
 // cannot be read whole, or is no longer a regular file.
 bool copy_into(const std::filesystem::path& from, std::FILE* to) {
     struct stat info {};
-    const int fd = open_without_waiting(from, O_RDONLY, info);
-    if (fd < 0) return false;
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    std::FILE* in = stream_of(fd, "rb");
+    std::FILE* in = open_regular(from, info);
     if (in == nullptr) return false;
     std::vector<char> chunk(kChunk);
     std::size_t n;
@@ -156,18 +171,13 @@ std::optional<File> File::open(const std::filesystem::path& path, const std::str
 
 std::optional<File> File::open_for_reading(const std::filesystem::path& path) {
     struct stat info {};
-    const int fd = open_without_waiting(path, O_RDONLY, info);
-    if (fd < 0) {
+    std::FILE* f = open_regular(path, info);
+    if (f == nullptr) {
         // A socket cannot be opened at all; it is still named for what it is.
-        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) refuse_special(path, info.st_mode);
+        if (info.st_mode == 0 && ::stat(path.c_str(), &info) != 0) return std::nullopt;
+        if (!S_ISREG(info.st_mode)) refuse_special(path, info.st_mode);
         return std::nullopt;
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        refuse_special(path, info.st_mode);
-    }
-    std::FILE* f = stream_of(fd, "rb");
-    if (f == nullptr) return std::nullopt;
     std::setvbuf(f, nullptr, _IONBF, 0);  // reads go straight into our buffer
     File file(f, path, false);
     file.reading_ = true;
@@ -190,8 +200,7 @@ std::optional<File> File::open_in_place(const std::filesystem::path& path, const
                                         bool append, bool text) {
     // A device or pipe cannot be replaced: written as it stands. A pipe that
     // nobody reads is refused at once rather than waited on.
-    struct stat info {};
-    const int fd = open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC), info);
+    const int fd = open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC));
     if (fd < 0) return std::nullopt;
     std::FILE* f = stream_of(fd, append ? "ab" : "wb");
     if (f == nullptr) return std::nullopt;

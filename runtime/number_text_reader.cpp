@@ -134,15 +134,30 @@ public:
 
 private:
     // Keeps kAhead bytes in view unless the file ends first.
-    void refill() {
+    void refill() { view(kAhead, false); }
+
+    // Consumes what was read and puts `want` bytes from there in view, or
+    // the rest of the file when shorter; `trim` keeps the view to `want`
+    // even when more is read ahead.
+    void view(std::size_t want, bool trim) {
         if (p_ != nullptr) {
             consumed_before_ += static_cast<std::uintmax_t>(p_ - base_);
             file_.skip(static_cast<std::size_t>(p_ - base_));
         }
-        const std::string_view w = file_.ahead(kAhead);
+        std::string_view w = file_.ahead(want);
+        last_ = w.size() < want;
+        if (trim && !last_) w = w.substr(0, want);
         base_ = p_ = w.data();
         end_ = w.data() + w.size();
-        last_ = w.size() < kAhead;
+    }
+
+    // A block's bytes; a small file is not given a block's buffer.
+    std::size_t block_bytes() const {
+        const std::uintmax_t at = consumed();
+        std::size_t want = split_.block;
+        if (const auto size = file_.size_hint(); size && *size >= at)
+            want = static_cast<std::size_t>(std::min<std::uintmax_t>(want, *size - at + 1));
+        return want;
     }
     bool near_end() const { return !last_ && static_cast<std::size_t>(end_ - p_) < kAhead; }
 
@@ -154,17 +169,7 @@ private:
     // exactly those of a reading line by line.
     void read_in_pieces() {
         for (;;) {
-            consumed_before_ += static_cast<std::uintmax_t>(p_ - base_);
-            file_.skip(static_cast<std::size_t>(p_ - base_));
-            // A small file is not given a block's buffer.
-            std::size_t want = split_.block;
-            if (const auto size = file_.size_hint(); size && *size >= consumed_before_)
-                want = static_cast<std::size_t>(std::min<std::uintmax_t>(want, *size - consumed_before_ + 1));
-            std::string_view w = file_.ahead(want);
-            last_ = w.size() < want;
-            if (!last_) w = w.substr(0, want);
-            base_ = p_ = w.data();
-            end_ = w.data() + w.size();
+            view(block_bytes(), true);
             const char* const cut = last_cut(p_, end_, last_);
             if (cut == nullptr) return;
 
@@ -370,10 +375,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<Matrix> read_number_file(const std::filesystem::path& path) {
-    return read_number_file(path, NumberFileSplit{});
-}
 
 std::optional<Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split) {
     std::optional<File> file = File::open(path, "r");

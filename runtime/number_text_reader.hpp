@@ -29,7 +29,6 @@ struct NumberFileSplit {
 // a file without any line gives a 0 x 0 matrix. A token that is no number, or a
 // row whose count differs from the first row's, throws rt::Error naming the
 // file and the line. The file is closed on every path.
-std::optional<Matrix> read_number_file(const std::filesystem::path& path);
-std::optional<Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split);
+std::optional<Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split = {});
 
 }  // namespace rt

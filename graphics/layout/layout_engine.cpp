@@ -270,20 +270,31 @@ std::vector<std::size_t> column_starts(const std::vector<GroupSize>& sizes, doub
 // The inner width of a group frame in a column of this width.
 double inner_width(double column_w) { return std::max(1.0, column_w - 4 * margin); }
 
-std::vector<GroupSize> group_sizes(const WindowLayout& w, double column_w) {
-    const bool may_break = column_w < w.panel_width;
+std::vector<GroupSize> group_sizes(const WindowLayout& w, double column_w, bool may_break) {
     std::vector<GroupSize> sizes;
     for (const GroupHandles& g : w.groups) sizes.push_back(group_size(g, inner_width(column_w), may_break));
     return sizes;
 }
 
+// The groups at the panel's own width, where no row breaks.
+std::vector<GroupSize> full_width_sizes(const WindowLayout& w) { return group_sizes(w, w.panel_width, false); }
+
 // The panel of a window: its columns, their width and the groups' sizes.
 struct PanelPlan {
     double column_w = 0;
+    bool narrow = false;  // columns narrower than the panel: rows may break into lines
     std::vector<GroupSize> sizes;
     std::vector<std::size_t> starts;
     double width() const { return column_w * static_cast<double>(starts.size()); }
 };
+
+// The groups in columns of this width, as many as a window H high needs.
+PanelPlan plan_columns(const WindowLayout& w, double column_w, double H) {
+    PanelPlan plan{column_w, column_w < w.panel_width, {}, {}};
+    plan.sizes = group_sizes(w, column_w, plan.narrow);
+    plan.starts = column_starts(plan.sizes, H);
+    return plan;
+}
 
 // The narrowest column a group frame can have: its widest control and the
 // frame's margins.
@@ -300,14 +311,12 @@ double least_column_width(const WindowLayout& w) {
 // breaking into lines) so that the picture keeps the larger share of the
 // window where the controls allow it; as many columns as the height needs.
 PanelPlan plan_panel(const WindowLayout& w, double W, double H) {
-    PanelPlan full{w.panel_width, group_sizes(w, w.panel_width), {}};
-    full.starts = column_starts(full.sizes, H);
+    PanelPlan full = plan_columns(w, w.panel_width, H);
     if (full.starts.size() <= 1 || !w.axes.size()) return full;
     const double least = least_column_width(w);
     for (std::size_t c = 2; c <= w.groups.size(); ++c) {
         const double column_w = std::clamp(std::floor(panel_share * W / static_cast<double>(c)), least, w.panel_width);
-        PanelPlan narrow{column_w, group_sizes(w, column_w), {}};
-        narrow.starts = column_starts(narrow.sizes, H);
+        PanelPlan narrow = plan_columns(w, column_w, H);
         if (narrow.starts.size() <= c) return narrow.width() < full.width() ? narrow : full;
     }
     return full;
@@ -328,8 +337,9 @@ void place_group(const GroupHandles& g, const GroupSize& size, double x0, double
                     fixed += std::min(c.layout_width, inner_w);
                 } else {
                     ++free;
-                    least_free += least_width(c);
-                    widest_free = std::max(widest_free, least_width(c));
+                    const double least = least_width(c);
+                    least_free += least;
+                    widest_free = std::max(widest_free, least);
                 }
             }
             const double gaps = column_gap * static_cast<double>(line.end - line.begin - 1);
@@ -391,7 +401,7 @@ void relayout(Handle fig) {
         const double x0 = W - P + static_cast<double>(c) * column_w + margin;
         double top = H - margin;
         for (std::size_t i = plan.starts[c]; i < end; ++i) {
-            place_group(w->groups[i], plan.sizes[i], x0, top, frame_w, plan.column_w < w->panel_width);
+            place_group(w->groups[i], plan.sizes[i], x0, top, frame_w, plan.narrow);
             top -= plan.sizes[i].height + margin;
         }
     }
@@ -400,7 +410,7 @@ void relayout(Handle fig) {
 Extent minimum_size(Handle fig) {
     const WindowLayout* w = layout_of(fig);
     if (!w) return {};
-    const std::vector<GroupSize> sizes = group_sizes(*w, w->panel_width);
+    const std::vector<GroupSize> sizes = full_width_sizes(*w);
     // The least height at which the panel fits in two columns.
     double height = sizes.empty() ? 0 : column_height(sizes, 0, sizes.size());
     for (std::size_t split = 1; split < sizes.size(); ++split)
@@ -427,7 +437,7 @@ Extent opening_size(Handle fig, double max_width, double max_height) {
     const double height = std::min(p.height, max_height);
     double width = p.width;
     if (const WindowLayout* w = layout_of(fig); w && !w->groups.empty() && height < p.height) {
-        const std::vector<std::size_t> starts = column_starts(group_sizes(*w, w->panel_width), height);
+        const std::vector<std::size_t> starts = column_starts(full_width_sizes(*w), height);
         width += w->panel_width * static_cast<double>(starts.size() - 1);
     }
     return {std::min(width, max_width), height};
