@@ -360,16 +360,9 @@ std::optional<double> File::read_number() {
     constexpr std::size_t kLookahead = 4096;
     fill(kLookahead);
     const std::string_view text(buf_.get() + pos_, end_ - pos_);
-    const ScannedNumber n = scan_number(text);
+    const ScannedNumber n = scan_number_or_infinity(text);
     if (n.length == 0) return std::nullopt;
-    std::size_t len = n.length;
-    if (std::isinf(n.value) && text.size() >= len + 5) {
-        std::string_view rest = text.substr(len, 5);
-        bool inity = true;
-        for (std::size_t k = 0; k < 5; ++k) inity = inity && (rest[k] | 0x20) == "inity"[k];
-        if (inity && (text[len - 1] | 0x20) == 'f') len += 5;
-    }
-    pos_ += len;
+    pos_ += n.length;
     return n.value;
 }
 

@@ -459,6 +459,17 @@ ScannedNumber scan_number(std::string_view text) {
     return {};
 }
 
+ScannedNumber scan_number_or_infinity(std::string_view text) {
+    ScannedNumber n = scan_number(text);
+    const std::size_t len = n.length;
+    if (len > 0 && std::isinf(n.value) && (text[len - 1] | 0x20) == 'f' && text.size() >= len + 5) {
+        bool inity = true;
+        for (std::size_t k = 0; k < 5; ++k) inity = inity && (text[len + k] | 0x20) == "inity"[k];
+        if (inity) n.length += 5;
+    }
+    return n;
+}
+
 double decimal_to_double(std::string_view token) { return scan_number(token).value; }
 
 std::string quoted_excerpt(std::string_view text, std::size_t max_chars) {

@@ -51,6 +51,9 @@ struct ScannedNumber {
     std::size_t length = 0;
 };
 ScannedNumber scan_number(std::string_view text);
+// The same, "Infinity" (in any letter case, with its sign) read whole as
+// Inf: the spelling a reading of numbers one at a time from a file takes.
+ScannedNumber scan_number_or_infinity(std::string_view text);
 
 // The value of a number token already checked to be decimal ([sign] digits
 // [. digits] [e [sign] digits]).

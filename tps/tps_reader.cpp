@@ -109,10 +109,8 @@ LineScan scan_line(std::string_view text, bool whole, Take&& take) {
             r.end = i + 1 + (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 1 : 0);
             return r;
         }
-        const rt::ScannedNumber n = rt::scan_number(text.substr(i));
-        std::size_t end = i + n.length;
-        if (n.length > 0 && std::isinf(n.value) && text.size() - end >= 5 && same_word(text.substr(end, 5), "INITY"))
-            end += 5;
+        const rt::ScannedNumber n = rt::scan_number_or_infinity(text.substr(i));
+        const std::size_t end = i + n.length;
         if (n.length == 0 || (end < text.size() && !is_space(text[end]))) {
             std::size_t stop = i;
             for (; stop < text.size() && !is_space(text[stop]); ++stop)

@@ -217,6 +217,15 @@ TEST(NumberText, ShortDecimalsAreCorrectlyRounded) {
     EXPECT_TRUE(std::signbit(rt::scan_number("-1e-400").value));
     EXPECT_EQ(rt::scan_number("12345678901234567890123").value, 12345678901234567890123.0);
     EXPECT_EQ(rt::scan_number("infinity").length, 3u);
+    // Reading numbers one at a time takes "Infinity" whole, and only where
+    // the scan ended on an "f": an overflow followed by "inity" is no number.
+    struct Whole {
+        const char* text;
+        std::size_t length;
+    };
+    for (const Whole w : {Whole{"infinity", 8}, Whole{"-INFinity 2", 9}, Whole{"Inf", 3}, Whole{"infinit", 3},
+                          Whole{"1e400inity", 5}, Whole{"2", 1}})
+        EXPECT_EQ(rt::scan_number_or_infinity(w.text).length, w.length) << w.text;
     EXPECT_EQ(rt::scan_number("+x").length, 0u);
     EXPECT_EQ(rt::quoted_excerpt(std::string("a\0\xE9\"b", 5)), "\"a\\x00\\xE9\"b\"");
     EXPECT_EQ(rt::quoted_excerpt(std::string(41, 'x')), "\"" + std::string(40, 'x') + "\"...");
