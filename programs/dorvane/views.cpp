@@ -42,7 +42,9 @@ void draw_sample(const State& s, const rt::Matrix& x, bool turn_default) {
 void show_on_baseline(const State& s, bool sbr) {
     if (!analysis_done(s)) return;
     const auto b = read_baseline(s);
-    if (!b) return;
+    // A specimen whose baseline landmarks are not apart has no registration
+    // on them: named before the picture is cleared.
+    if (!b || !kit::registrable_on(s.DATA, *b, "the sample")) return;
     rt::cla();
     const rt::Matrix bc = core::basereg(s.DATA, b->b1, b->b2);
     draw_sample(s, sbr ? core::meth3sup(bc) : bc, false);

@@ -301,6 +301,22 @@ TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
     EXPECT_EQ(last_dialog().text,
               "The baseline boxes both hold landmark 2, Please enter two different landmark numbers from 1 to 5");
     EXPECT_EQ(axes_children(), drawn);
+
+    // A specimen whose baseline landmarks lie at one point cannot be
+    // registered on them: named, and the picture stays.
+    state().DATA(1, 2) = state().DATA(1, 0);
+    state().DATA(1, 3) = state().DATA(1, 1);
+    type(tags::BaseBox1, "1");
+    for (const char* action : {"ShowBC", "ShowSBR"}) {
+        fe().clear_shown();
+        act(action);
+        ASSERT_EQ(dialogs(), 1u) << action;
+        EXPECT_EQ(last_dialog().text,
+                  "Specimen 2 of the sample has its baseline landmarks 1 and 2 at one point, so it cannot be "
+                  "registered on them, Please choose two other baseline landmarks")
+            << action;
+        EXPECT_EQ(axes_children(), drawn) << action;
+    }
 }
 
 // A deformation scale that is no finite number, or so large that the scores
