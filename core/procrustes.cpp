@@ -18,7 +18,18 @@
 // 40 landmarks and on Goodall's bootstrap). The AVX2 turns take Bootstrap F
 // of 2,500 x (20,000 + 20,000) x 12 from 4.87 s to 4.39 s on 8 cores
 // (BM_Pallumet2500/BootstrapF).
-#if defined(__x86_64__)
+// ThreadSanitizer instruments the clones' resolver, which the loader runs
+// before the sanitizer's runtime has started: every program crashed before
+// main. Under it the loops are built once, for any x86-64.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SHAPES_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define SHAPES_THREAD_SANITIZER 1
+#endif
+#if defined(__x86_64__) && !defined(SHAPES_THREAD_SANITIZER)
 #define SHAPES_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define SHAPES_WIDE_VECTORS

@@ -2,7 +2,7 @@
 # Installs the Debian packages the suite needs; quick when they are present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libcairo2-dev libtiff-dev libeigen3-dev nlohmann-json3-dev
   libboost-math-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core time
