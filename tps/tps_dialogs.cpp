@@ -24,7 +24,7 @@ std::optional<TpsLoad> choose_and_read(const std::string& title, Scaling scaling
     }
     load.y = append_cs ? append_centroid_sizes(sample->y) : std::move(sample->y);
     load.namelist = std::move(sample->labels);
-    load.curve_points = sample->curve_points;
+    load.left_out = sample->left_out;
     return load;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The TPS loads as a user meets them: an open dialog for "*.tps" files, the
 // file read, its folder made the current folder.
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 #include "runtime/matrix.hpp"
+#include "tps/tps_reader.hpp"
 
 namespace tps {
 
@@ -14,7 +14,7 @@ struct TpsLoad {
     rt::Matrix y;                       // one row per specimen; cs last when asked for
     std::string fname;                  // the bare file name
     std::vector<std::string> namelist;  // the specimen labels, exactly as read
-    std::uint64_t curve_points = 0;     // points of CURVES= blocks, left out (TpsSample)
+    NumbersLeftOut left_out;            // numbers outside the landmarks, not read (TpsSample)
     bool opened = true;                 // false: the file could not be opened (y and namelist empty)
     std::filesystem::path path;         // folder and name joined exactly
 };

@@ -62,23 +62,39 @@ bool same_word(std::string_view word, std::string_view upper) {
            });
 }
 
-// The word of a keyword line at the start of text: after blanks, a word that
-// starts with a letter and then "=" ("IMAGE" of "IMAGE=a.jpg", "LM" of
-// "lm = 12"); empty for a line of numbers or any other line. nullopt when
-// text ends before that is known and the file goes on (`whole` false).
-std::optional<std::string_view> keyword_of(std::string_view text, bool whole = true) {
+// The word of a keyword line at the start of text: after blanks and an
+// optional double quote, a word that starts with a letter and then "="
+// ("IMAGE" of "IMAGE=a.jpg", "LM" of "lm = 12", "IMAGE" of "\"IMAGE=a b.jpg\"",
+// as tools that quote a line holding blanks write it); an empty word for a
+// line of numbers or any other line. nullopt when text ends before that is
+// known and the file goes on (`whole` false).
+struct Keyword {
+    std::string_view word;
+    bool quoted = false;  // the line opens with a double quote
+};
+
+std::optional<Keyword> keyword_of(std::string_view text, bool whole = true) {
     std::size_t i = 0;
     const auto undecided = [&] { return i == text.size() && !whole; };
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const bool quoted = i < text.size() && text[i] == '"';
+    if (quoted) ++i;
     const std::size_t start = i;
     if (undecided()) return std::nullopt;
-    if (i == text.size() || !is_letter(text[i])) return std::string_view();
+    if (i == text.size() || !is_letter(text[i])) return Keyword{};
     while (i < text.size() && is_word_char(text[i])) ++i;
     const std::size_t end = i;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     if (undecided()) return std::nullopt;
-    if (i == text.size() || text[i] != '=') return std::string_view();
-    return text.substr(start, end - start);
+    if (i == text.size() || text[i] != '=') return Keyword{};
+    return Keyword{text.substr(start, end - start), quoted};
+}
+
+// The rest of a quoted keyword line without its closing quote: the quote
+// ends the line's text, and what follows it (blanks, the line end) stays.
+void drop_closing_quote(std::string& rest) {
+    const std::size_t last = rest.find_last_not_of(" \t\r\n");
+    if (last != std::string::npos && rest[last] == '"') rest.erase(last, 1);
 }
 
 // The numbers of the line at the start of text, separated by blanks, up to
@@ -173,7 +189,7 @@ public:
         s.y = Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>>(values_.data(),
                                                                                                        m, n);
         s.labels = std::move(labels_);
-        s.curve_points = curve_values_ / 2;
+        s.left_out = left_out_;
         return s;
     }
 
@@ -222,15 +238,15 @@ private:
 
     // Reads up to and including the "=" of the next LM= header or, when scale
     // is asked for, of the next SCALE= tag, whichever comes first; stops
-    // ahead of a 3-D header (LM3=). The lines passed over after a POINTS=
-    // line are curve points: their numbers are counted.
+    // ahead of a 3-D header (LM3=). The numbers of the lines passed over are
+    // counted: curve points after a POINTS= line, other numbers elsewhere.
     Next advance(bool first_header, bool scale) {
         KeySearch header('m', first_header);
         KeySearch tag('e', false);
         while (const std::size_t length = peek_line()) {
             const std::string_view text = line(length);
-            const std::string_view word = *keyword_of(text);
-            if (same_word(word, "LM3")) return Next::three_d;
+            const Keyword key = *keyword_of(text);
+            if (same_word(key.word, "LM3")) return Next::three_d;
             for (std::size_t i = 0; i < length; ++i) {
                 Next found = Next::end;
                 if (header.feed(text[i]))
@@ -239,17 +255,37 @@ private:
                     found = Next::scale;
                 if (found != Next::end) {
                     file_.skip(i + 1);
-                    in_points_ = false;
+                    quoted_ = key.quoted;
+                    next_block(false);
                     return found;
                 }
             }
-            if (!word.empty())
-                in_points_ = same_word(word, "POINTS");
-            else if (in_points_)
-                scan_line(text, true, [&](double) { ++curve_values_; });
+            if (!key.word.empty())
+                next_block(same_word(key.word, "POINTS"));
+            else
+                count_numbers(text);
             file_.skip(length);
         }
+        next_block(false);
         return Next::end;
+    }
+
+    // A keyword line ends the POINTS= block that runs, if any, and a POINTS=
+    // line starts one. A curve point is a pair of numbers: a block's odd
+    // number is counted as a number outside the landmarks.
+    void next_block(bool points) {
+        left_out_.curve_points += block_values_ / 2;
+        left_out_.other_numbers += block_values_ % 2;
+        block_values_ = 0;
+        in_points_ = points;
+    }
+
+    // The numbers of a line passed over. A line that holds anything else is
+    // text (a comment, a quoted name), not numbers.
+    void count_numbers(std::string_view text) {
+        std::uint64_t n = 0;
+        if (scan_line(text, true, [&](double) { ++n; }).bad.empty())
+            (in_points_ ? block_values_ : left_out_.other_numbers) += n;
     }
 
     double read_count(int record) {
@@ -278,10 +314,13 @@ private:
             std::size_t pos = 0;
             for (;;) {
                 const std::string_view rest = text.substr(pos);
-                if (rest.empty() && whole) return;
-                const std::optional<std::string_view> word = keyword_of(rest, whole);
-                if (!word) break;
-                if (!word->empty()) {
+                if (rest.empty() && whole) {
+                    file_.skip(pos);
+                    return;
+                }
+                const std::optional<Keyword> key = keyword_of(rest, whole);
+                if (!key) break;
+                if (!key->word.empty()) {
                     file_.skip(pos);
                     return;
                 }
@@ -316,6 +355,7 @@ private:
     // files, the record's own factor.
     void read_record(int record) {
         labels_.push_back(file_.gets().value_or(std::string()));
+        if (quoted_) drop_closing_quote(labels_.back());
         if (labels_.back().find('\0') != std::string::npos) not_text();
         const std::size_t start = values_.size();
         const std::uint64_t needed = 2 * k_;
@@ -334,7 +374,8 @@ private:
         const Next key = advance(false, true);
         if (key == Next::three_d) refuse_three_d(record + 1);
         if (key != Next::scale) refuse(record, "has no SCALE= line");
-        const std::string text = file_.gets().value_or(std::string());
+        std::string text = file_.gets().value_or(std::string());
+        if (quoted_) drop_closing_quote(text);
         const rt::Matrix factor = rt::str2num(text);
         const auto refuse_scale = [&](const std::string& what) {
             throw Refusal("The SCALE= line of record " + std::to_string(record) + " of the TPS file " + name_ + " " +
@@ -368,8 +409,10 @@ private:
     std::vector<double> values_;
     std::vector<std::string> labels_;
     std::vector<double> as_read_;  // the record being scaled, as read
-    bool in_points_ = false;
-    std::uint64_t curve_values_ = 0;
+    bool quoted_ = false;          // the line of the last header or tag found is a quoted keyword line
+    bool in_points_ = false;       // passing over a POINTS= block
+    std::uint64_t block_values_ = 0;
+    NumbersLeftOut left_out_;
 };
 
 }  // namespace

@@ -4,12 +4,17 @@
 // (x, y of each landmark) on the lines up to the next keyword line (a line
 // that starts with a word and "=": IMAGE=, ID=, SCALE=, CURVES=, the next
 // LM=, ...), then optional further lines; in scaled files a SCALE= line per
-// record holds the specimen's factor.
+// record holds the specimen's factor. A keyword line may be written in double
+// quotes ("IMAGE=a b.jpg" with its quotes), as some tools write a line that
+// holds blanks; the first non-blank character is then the quote, followed
+// by the word.
 //
 // The reader finds the header and the scale tag by their characters (an LM=
 // header may stand anywhere in a line), reads the count after the header as a
 // number and the label as the rest of that line. Line ends may be LF, CR LF or
-// CR alone; a label keeps every byte of its line, line end included.
+// CR alone; a label keeps every byte of its line, line end included, except
+// the closing quote of a quoted header line (as a SCALE= factor is read
+// without it).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,12 +32,22 @@ public:
     explicit Refusal(const std::string& text) : rt::Error(text) {}
 };
 
+// Numbers of the file outside the records' landmarks, which are not read.
+// Only lines of numbers count; a line that holds other text is passed over.
+struct NumbersLeftOut {
+    // Points of the CURVES= blocks (the numbers of the lines after each
+    // POINTS= line, paired): outlines, not landmarks.
+    std::uint64_t curve_points = 0;
+    // Every other number: on the lines after an IMAGE=, ID=, SCALE= or other
+    // keyword line up to the next LM= header, ahead of the first header, and
+    // a POINTS= block's odd number.
+    std::uint64_t other_numbers = 0;
+};
+
 struct TpsSample {
     rt::Matrix y;                     // one row per record: x1 y1 ... xk yk
     std::vector<std::string> labels;  // one per row, exactly as read
-    // Points of the CURVES= blocks (the numbers of the lines after each
-    // POINTS= line, halved): outlines, not landmarks, so they are not read.
-    std::uint64_t curve_points = 0;
+    NumbersLeftOut left_out;
 };
 
 enum class Scaling {

@@ -2,7 +2,6 @@
 // A TPS file asked for and read as the other loads are: a refusal in a
 // message box when the file cannot be opened or the reader refuses it, before
 // the action changes anything.
-#include <cstdint>
 #include <optional>
 #include <string>
 #include "programs/common/load_file.hpp"
@@ -17,13 +16,11 @@ namespace kit {
 // the file and the record.
 std::optional<tps::TpsLoad> choose_and_read_tps(bool scaled, bool append_cs, const LoadTexts& texts = {});
 
-// With the file name and the number of points.
-inline const char* const curve_points_text =
-    "The landmarks of the TPS file %s were loaded; its %d curve points (CURVES= and POINTS= blocks) were left out";
-
-// Once a program has taken the landmarks of a TPS file that also holds curve
-// points, which no program reads: a message box says how many were left out.
+// Once a program has taken the landmarks of a TPS file that also holds
+// numbers outside them (curve points and other numbers, which no program
+// reads): a message box says how many of each were left out ("its 1 curve
+// point ... was left out", "2 numbers outside the landmarks were left out").
 // Nothing is said for a file without any.
-void tell_curve_points_left_out(const std::string& fname, std::uint64_t points);
+void tell_numbers_left_out(const std::string& fname, const tps::NumbersLeftOut& left_out);
 
 }  // namespace kit

@@ -5,7 +5,6 @@
 // by name.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,13 +32,13 @@ namespace quorvid::actions {
 namespace {
 
 // What a load brings: the rows as read, their labels, the file's name, how
-// a refusal names its rows, and the curve points a TPS file left out.
+// a refusal names its rows, and the numbers a TPS file left out.
 struct Loaded {
     rt::Matrix rows;
     std::vector<std::string> labels;
     std::string name;
     kit::RowName row_name;
-    std::uint64_t curve_points = 0;
+    tps::NumbersLeftOut left_out{};
 };
 
 std::vector<std::string> labels_na(rt::Index n) {
@@ -52,7 +51,7 @@ std::optional<Loaded> read_tps(bool scaled) {
     std::optional<tps::TpsLoad> load = kit::choose_and_read_tps(scaled, false, {.cannot_read = messages::file_refused});
     if (!load) return std::nullopt;
     return Loaded{std::move(load->y), std::move(load->namelist), load->fname,
-                  kit::numbered("record", "of the TPS file " + load->fname), load->curve_points};
+                  kit::numbered("record", "of the TPS file " + load->fname), load->left_out};
 }
 
 kit::RowName rows_of_file(const std::string& fn) { return kit::numbered("specimen", "of the file " + fn); }
@@ -106,7 +105,7 @@ void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const
     show_file(file_title, in.name, s.nspecimen, landmarks);
     draw_sample(s.data, axes_title, rt::column_mean(s.data), "rv");
     s.userformactive = rt::scalar(0);
-    kit::tell_curve_points_left_out(in.name, in.curve_points);
+    kit::tell_numbers_left_out(in.name, in.left_out);
 }
 
 void load_tps(State& s, bool scaled) {
@@ -138,7 +137,7 @@ void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
     rt::cla();
     switch_views_and_saves(false);
     kit::set_enable(tags::RescaleButton, true);
-    kit::tell_curve_points_left_out(in.name, in.curve_points);
+    kit::tell_numbers_left_out(in.name, in.left_out);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void load_tps(State& s, bool scaled) {
         return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
     show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n);
-    kit::tell_curve_points_left_out(f->fname, f->curve_points);
+    kit::tell_numbers_left_out(f->fname, f->left_out);
 }
 
 // Every specimen of a landmark data file can be measured at the size in its

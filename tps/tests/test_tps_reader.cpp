@@ -1,6 +1,7 @@
 // Reading TPS files: headers, labels, line ends, scale factors and refusals.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ TEST_F(TpsReader, FirstHeaderMayLeaveOutTheM) {
 TEST_F(TpsReader, CoordinatesRunToTheNextKeywordLine) {
     const tps::TpsSample s = read("LM=2 a\n1 2 3\n\n4\n  image = x.jpg\nlm=2\n5 6\r\n7 8\r\nComment=9 9\n");
     EXPECT_TRUE(near(s.y, rows({{1, 2, 3, 4}, {5, 6, 7, 8}}), 0));
-    EXPECT_EQ(s.curve_points, 0u);
+    EXPECT_EQ(s.left_out.curve_points, 0u);
+    EXPECT_EQ(s.left_out.other_numbers, 0u);
 }
 
 // A record on one line far longer than the bytes the reader looks ahead.
@@ -90,9 +92,62 @@ TEST_F(TpsReader, CurvePointsAreCountedAndLeftOut) {
     const std::string record = "LM=3\n0 0\n3 0\n0 4\n" + curves + "IMAGE=a.jpg\nSCALE=2\n";
     const tps::TpsSample s = read(record + record, Scaling::per_record);
     EXPECT_TRUE(near(s.y, rows({{0, 0, 6, 0, 0, 8}, {0, 0, 6, 0, 0, 8}}), 0));
-    EXPECT_EQ(s.curve_points, 80u);
+    EXPECT_EQ(s.left_out.curve_points, 80u);
+    EXPECT_EQ(s.left_out.other_numbers, 0u);
     // The writers' closing "curves=0" holds none.
-    EXPECT_EQ(read("lm= 1      \r\n1 2  \r\ncurves=0 \r\n  \r\n").curve_points, 0u);
+    const tps::TpsSample written = read("lm= 1      \r\n1 2  \r\ncurves=0 \r\n  \r\n");
+    EXPECT_EQ(written.left_out.curve_points, 0u);
+    EXPECT_EQ(written.left_out.other_numbers, 0u);
+}
+
+// A keyword line in double quotes, as tools write a line that holds blanks,
+// is that keyword line; the numbers outside the landmarks are counted: curve
+// points in pairs, every other number on its own, lines of text not at all.
+TEST_F(TpsReader, QuotedKeywordLinesAndNumbersLeftOut) {
+    struct Case {
+        const char* bytes;
+        Scaling scaling;
+        rt::Matrix y;
+        std::uint64_t curve_points, other_numbers;
+    };
+    const Case cases[] = {
+        // The image name with blanks, as a landmarking pipeline writes it,
+        // and quoted lines of every other keyword.
+        {"LM=2\n1 2\n3 4\n\"IMAGE=./test\\FMNH_101110 (1).jpg\"\nID=0\nLM=2\n5 6\n7 8\n", Scaling::none,
+         rows({{1, 2, 3, 4}, {5, 6, 7, 8}}), 0, 0},
+        {"\"LM=1\"\n1 2\n\"ID=a b\"\n\"lm=1 second\"\r\n3 4\r\n", Scaling::none, rows({{1, 2}, {3, 4}}), 0, 0},
+        {"LM=1\n1 2\n\"SCALE=0.5\"\nLM=1\n3 4\n\"IMAGE=b c.jpg\"\n\"scale=2\"  \r\n", Scaling::per_record,
+         rows({{0.5, 1}, {6, 8}}), 0, 0},
+        // Blanks ahead of the quote.
+        {"LM=1\n1 2\n \t\"IMAGE=a b.jpg\"\nLM=1\n3 4\n", Scaling::none, rows({{1, 2}, {3, 4}}), 0, 0},
+        {"LM=1\n1 2\n\"CURVES=1\"\n\"POINTS=2\"\n5 6\n7 8\n", Scaling::none, rows({{1, 2}}), 2, 0},
+        // A quoted line of text passed over is not numbers.
+        {"LM=1\n1 2\nID=1\n\"5 6\"\n", Scaling::none, rows({{1, 2}}), 0, 0},
+        // Numbers after a record's IMAGE=, ID= or SCALE= line up to the next
+        // LM=, and ahead of the first; a line that holds text is a comment.
+        {"9\nLM=1\n1 2\nIMAGE=a.jpg\n3 4\nID=1\n5\n6 7\ncaught 1998\n1998 near\nLM=1\n8 9\nSCALE=2\n1\n", Scaling::none,
+         rows({{1, 2}, {8, 9}}), 0, 7},
+        // Curve lines that hold no numbers hold no points; a block's odd
+        // number is no point, and blocks are not paired with each other.
+        {"LM=1\n1 2\nCURVES=1\nPOINTS=3\n5 6\n\n  \r\nx y\n7 8\n", Scaling::none, rows({{1, 2}}), 2, 0},
+        {"LM=1\n1 2\nCURVES=1\nPOINTS=2\n5 6\n7\n", Scaling::none, rows({{1, 2}}), 1, 1},
+        {"LM=1\n1 2\nCURVES=2\nPOINTS=1\n5\nPOINTS=1\n6\n", Scaling::none, rows({{1, 2}}), 0, 2},
+        {"LM=1\n1 2\nCURVES=1\nPOINTS=1\n", Scaling::none, rows({{1, 2}}), 0, 0},
+        // The scaled reader counts the lines it passes over on its way to
+        // each SCALE= line the same.
+        {"LM=1\n1 2\nSCALE=2\n3 4\nCURVES=1\nPOINTS=1\n5 6\nLM=1\n1 2\nCURVES=1\nPOINTS=1\n5 6\n7\nSCALE=2\n",
+         Scaling::per_record, rows({{2, 4}, {2, 4}}), 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const tps::TpsSample s = read(c.bytes, c.scaling);
+        EXPECT_TRUE(near(s.y, c.y, 0));
+        EXPECT_EQ(s.left_out.curve_points, c.curve_points);
+        EXPECT_EQ(s.left_out.other_numbers, c.other_numbers);
+    }
+    // A quoted header's label stops at its closing quote; its line end stays.
+    EXPECT_EQ(read("\"LM=1\"\n1 2\n \"lm=1 fish a\" \r\n3 4\n").labels,
+              (std::vector<std::string>{"\n", " fish a \r\n"}));
 }
 
 TEST_F(TpsReader, Refusals) {
@@ -139,6 +194,16 @@ TEST_F(TpsReader, Refusals) {
          "number"},
         {std::string("LM=1\n1 2\n\0LM=1\n3 4\n", 19), "The file in.tps is not a text file"},
         {std::string("LM=1 a\0b\n1 2\n", 13), "The file in.tps is not a text file"},
+        // A quote that does not open a keyword line: the quote right ahead of
+        // a word and "=".
+        {"LM=1\n1 2\n\"a b\"\n",
+         "Record 1 of the TPS file in.tps holds \"\"a\" among its coordinates, which is not a number"},
+        {"LM=1\n1 2\n\" IMAGE=a.jpg\"\n",
+         "Record 1 of the TPS file in.tps holds \"\"\" among its coordinates, which is not a number"},
+        {"LM=1\n1 2\n\"2=a\"\n",
+         "Record 1 of the TPS file in.tps holds \"\"2=a\"\" among its coordinates, which is not a number"},
+        {"LM=1\n1 2\n\"LM3=1\"\n1 2 3\n",
+         "Record 2 of the TPS file in.tps holds 3-D landmarks (LM3=), and only 2-D landmarks can be analysed"},
         {"LM=2\n1 2 3 4\nLM=2\n1 2 3 4\nLM=1\n1 2 3 4\n",
          "Record 3 of the TPS file in.tps has 1 landmarks where record 1 has 2: every record must have the same "
          "number"},

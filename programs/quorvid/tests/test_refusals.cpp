@@ -172,24 +172,45 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
     }
 }
 
-// Digitised outlines beside the landmarks: the landmarks load, and a message
-// says how many curve points were left out.
-TEST_F(Refusals, CurvePointsAreLeftOutWithAWord) {
-    std::string curves = "CURVES=2\n";
-    for (int c = 0; c < 2; ++c) {
-        curves += "POINTS=20\n";
-        for (int p = 0; p < 20; ++p) curves += std::to_string(p) + " " + std::to_string(c) + "\n";
-    }
-    std::ofstream(work_ / "curves.tps", std::ios::binary)
-        << "LM=6 a\n0 0\n2 0\n2 1\n0 1.1\n0 3\n1 3\n" + curves + "IMAGE=a.jpg\nSCALE=2\n"
-        << "LM=6 b\n0 0\n2 0\n2 1.2\n0 1\n0 3\n1 3\nSCALE=2\n";
-    for (const char* action : {"LoadTPS", "LoadTPSScale", "LoadTPSRuler"}) {
-        SCOPED_TRACE(action);
-        act_with_file(action, (work_ / "curves.tps").string());
-        EXPECT_EQ(state().rdata.rows(), 2);
-        EXPECT_EQ(messages(),
-                  "The landmarks of the TPS file curves.tps were loaded; its 40 curve points (CURVES= and POINTS= "
-                  "blocks) were left out");
+// Digitised outlines beside the landmarks, numbers after a record's IMAGE=
+// or ID= line, a quoted IMAGE= line: the landmarks load, and a message says
+// what was left out.
+TEST_F(Refusals, NumbersOutsideTheLandmarksAreLeftOutWithAWord) {
+    const auto curve = [](int points) {
+        std::string block = "CURVES=1\nPOINTS=" + std::to_string(points) + "\n";
+        for (int p = 0; p < points; ++p) block += std::to_string(p) + " 1\n";
+        return block;
+    };
+    const std::string loaded = "The landmarks of the TPS file left.tps were loaded; ";
+    struct Case {
+        std::string first, second;  // what each record holds after its landmarks
+        std::string message;
+    };
+    const Case cases[] = {
+        {curve(20), curve(20), loaded + "its 40 curve points (CURVES= and POINTS= blocks) were left out"},
+        {curve(1), "", loaded + "its 1 curve point (CURVES= and POINTS= blocks) was left out"},
+        {"\"IMAGE=./test\\FMNH_101110 (1).jpg\"\n", "ID=7\n3\n",
+         loaded + "1 number outside the landmarks was left out"},
+        {"IMAGE=a.jpg\n1 2\n", "ID=7\n3\n", loaded + "3 numbers outside the landmarks were left out"},
+        {curve(1), "ID=7\n3\n",
+         loaded +
+             "its 1 curve point (CURVES= and POINTS= blocks) and 1 other number outside the landmarks were left out"},
+        {curve(2) + "IMAGE=a.jpg\n1 2\n", curve(3),
+         loaded +
+             "its 5 curve points (CURVES= and POINTS= blocks) and 2 other numbers outside the landmarks were left out"},
+        {"\"IMAGE=a b.jpg\"\n", "\"ID=a b\"\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + c.second);
+        std::ofstream(work_ / "left.tps", std::ios::binary)
+            << "LM=6 a\n0 0\n2 0\n2 1\n0 1.1\n0 3\n1 3\n" + c.first + "SCALE=2\n"
+            << "LM=6 b\n0 0\n2 0\n2 1.2\n0 1\n0 3\n1 3\n" + c.second + "SCALE=2\n";
+        for (const char* action : {"LoadTPS", "LoadTPSScale", "LoadTPSRuler"}) {
+            SCOPED_TRACE(action);
+            act_with_file(action, (work_ / "left.tps").string());
+            EXPECT_EQ(state().rdata.rows(), 2);
+            EXPECT_EQ(messages(), c.message);
+        }
     }
 }
 

@@ -252,15 +252,16 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
     }
 }
 
-// A TPS file with outlines beside its landmarks: the landmarks are measured,
-// and a message says how many curve points were left out.
-TEST_F(SelvastProgram, CurvePointsAreLeftOutWithAWord) {
+// A TPS file with outlines beside its landmarks, a quoted IMAGE= line and a
+// number after its ID= line: the landmarks are measured, and a message says
+// what was left out.
+TEST_F(SelvastProgram, NumbersOutsideTheLandmarksAreLeftOutWithAWord) {
     std::ofstream(work_ / "curves.tps", std::ios::binary)
-        << "LM=3 a\n0 0\n3 0\n0 4\nCURVES=1\nPOINTS=3\n1 1\n2 2\n3 1\nIMAGE=a.jpg\nSCALE=2\n";
+        << "LM=3 a\n0 0\n3 0\n0 4\nCURVES=1\nPOINTS=3\n1 1\n2 2\n3 1\n\"IMAGE=a b.jpg\"\nID=1\n5\nSCALE=2\n";
     act_with_file("GetTPSScale", (work_ / "curves.tps").string());
     EXPECT_EQ(last_dialog().text,
               "The landmarks of the TPS file curves.tps were loaded; its 3 curve points (CURVES= and POINTS= blocks) "
-              "were left out");
+              "and 1 other number outside the landmarks were left out");
     EXPECT_EQ(text(tags::DataBox), "curves.tps\n  3 Landmarks\n  1 Samples");
     act_with_file("GetLengths", "protocol.txt");
     act("CalcLengths");
