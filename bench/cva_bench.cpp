@@ -6,9 +6,8 @@
 #include <string>
 
 #include "runtime/random.hpp"
-#include "stats/cva/grpmean1.hpp"
-#include "stats/cva/rangeCVADist.hpp"
-#include "stats/manova1.hpp"
+#include "stats/assignment.hpp"
+#include "stats/canonical_variates.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@ namespace core {
 // checked: a number outside 1..floor(n/2) or not whole throws the runtime's
 // index error). Landmark b1 ends exactly at (0, 0), b2 exactly at (1, 0); for an
 // odd number of columns the cs column is restored. b1 == b2 gives a row of NaN.
+// Reference: Bookstein 1991 (shape coordinates).
 rt::Matrix basereg(const rt::Matrix& x, double b1, double b2);
 
 // The SBR step on BC rows (2k+1 columns): each row shifted in x only so that

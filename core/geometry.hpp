@@ -12,6 +12,7 @@ rt::Matrix centpos(const rt::Matrix& x);
 
 // Centroid size of every row, as an m x 1 column (1 x 1 for one row), over
 // floor(columns/2) landmarks about the row's own centroid.
+// Reference: Bookstein 1991 (centroid size).
 rt::Matrix centsize(const rt::Matrix& x);
 
 // The 2 x k point matrix of one row (x in row 1, y in row 2), k = floor(n/2).
@@ -27,6 +28,7 @@ rt::Matrix formrotate(const rt::Matrix& x, double theta);
 
 // Every row (2k+1 columns) centred on its centroid and scaled to unit centroid
 // size; the cs column is kept exactly.
+// Reference: Bookstein 1991 (centroid size).
 rt::Matrix centerref(const rt::Matrix& x);
 
 // centerref of one reference row, then the whole row (cs slot included)

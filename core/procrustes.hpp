@@ -11,6 +11,7 @@ namespace core {
 // centred nor scaled). xref must be one row of the sample's width and the width
 // must be odd, otherwise the runtime's size error is thrown. A sample without
 // rows comes back unchanged.
+// Reference: Rohlf & Slice 1990 (ordinary Procrustes superimposition).
 rt::Matrix getpsup(const rt::Matrix& x, const rt::Matrix& xref);
 // The same fit in the caller's matrix, which then holds the result: a large
 // sample needs no second copy.
@@ -39,6 +40,7 @@ struct Consensus {
 // Iterated Procrustes mean, starting from the first specimen. One specimen
 // gives that specimen (prepared). A sample without rows throws the index
 // error; an even width throws the size error. No cap on the passes.
+// Reference: Gower 1975 (generalised Procrustes analysis); Rohlf & Slice 1990.
 Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
 // The consensus form alone (the first output of getconsensus), for callers
 // that do not keep the superimposed sample.

@@ -18,6 +18,7 @@ struct RftraFit {
 // Angle differences of landmark pairs are brought into (-pi, pi] before the
 // medians. A target shorter than data throws the runtime's index error.
 // Echoes nothing; rftra() below does.
+// Reference: Siegel & Benson 1982 (resistant fit by repeated medians).
 RftraFit rftra_fit(const rt::Matrix& data, const rt::Matrix& target);
 
 // The fitted row; echoes scale and [T1 T2 T3 T4] on the console's echo channel.

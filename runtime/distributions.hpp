@@ -1,6 +1,7 @@
 #pragma once
 // Distribution functions of the runtime's toolbox. Each scalar function gives
 // NaN for invalid parameters and never throws.
+// Reference: Abramowitz & Stegun 1964, ch. 26 (the distributions, by the incomplete beta and gamma functions).
 #include <functional>
 #include <vector>
 #include "runtime/matrix.hpp"

@@ -11,6 +11,7 @@ namespace rt {
 // Metrics: "euclidean"; "seuclidean" (each column divided by its standard
 // deviation, or by the scales given as param); "mahalanobis" (with the
 // covariance of x, or the one given as param). Another metric throws.
+// Reference: Mahalanobis 1936 (the Mahalanobis distance).
 Matrix pdist(const Matrix& x, const std::string& metric = "euclidean", const Matrix& param = Matrix());
 
 // squareform: a row or column of n(n-1)/2 distances to the n x n matrix (an

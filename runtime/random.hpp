@@ -17,11 +17,13 @@ public:
     void seed(std::uint64_t s);
 
     // Uniform strictly inside (0, 1).
+    // Reference: Matsumoto & Nishimura 1998; Nishimura 2000 (the 64-bit Mersenne twister).
     double rand();
     Matrix rand(Index rows, Index cols);  // filled in column order; a size below 0 counts as 0
     // The uniform draw made from 64 bits of the engine.
     static double uniform_from_bits(std::uint64_t bits);
     // Standard normal, by one algorithm of our own (same on every library).
+    // Reference: Box & Muller 1958.
     double randn();
     Matrix randn(Index rows, Index cols);
 

@@ -13,6 +13,7 @@ namespace rt {
 // the same order, so the result does not depend on the number of threads.
 // Returns false when the QR steps do not converge, and at once for an entry
 // that is NaN or Inf.
+// Reference: Golub & Van Loan 1996 (Householder tridiagonalisation, implicit QR steps, Wilkinson shift).
 bool tridiagonal_eigen(const Matrix& a, Matrix& vectors, Eigen::VectorXd& values);
 
 }  // namespace rt

@@ -7,6 +7,7 @@
 // [p(floor(aN/2)), p(N - ceil(aN/2)), p(floor(0.22N)), p(ceil(0.78N)), std],
 // std with divisor N - 1. An index outside 1..N (aN < 2 or N < 5) is the
 // runtime's index error after the replicates have run.
+// Reference: Efron & Tibshirani 1993 (bootstrap percentile ranges, bootstrap standard error).
 #include <functional>
 #include "runtime/matrix.hpp"
 

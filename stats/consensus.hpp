@@ -7,6 +7,7 @@ namespace stats {
 
 // Principal-axis consensus forms of one sample, by repeated Procrustes fits of
 // every specimen onto the running mean.
+// Reference: Gower 1975 (generalised Procrustes analysis); Rohlf & Slice 1990.
 
 struct ConsensusPca {
     rt::Matrix y;    // consensus form, one row, 999 in the cs slot
@@ -34,6 +35,7 @@ rt::Matrix consensus_pcafull_form_of_normalised(rt::Matrix& t);
 // first centred and scaled to unit centroid size, onto the form xref. xref is
 // used as passed, neither centred nor scaled: the fit is about the origin.
 // Column m of each row (cs) is carried.
+// Reference: Dryden & Mardia 1998 (full ordinary Procrustes fit).
 rt::Matrix getfullpsup(const rt::Matrix& x, const rt::Matrix& xref);
 
 }  // namespace stats

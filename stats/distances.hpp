@@ -22,6 +22,7 @@ struct FpDist {
 // Landmarks: k = floor(columns of x1 / 2) from x1, the same number from x2 (a
 // trailing cs is ignored); another landmark count in x2 is the runtime's size
 // error.
+// Reference: Dryden & Mardia 1998 (full Procrustes distance, from Helmertized forms).
 FpDist fpdist(const rt::Matrix& x1, const rt::Matrix& x2);
 
 // The unit-size position-free forms of many configurations, as fpdist forms
@@ -65,9 +66,11 @@ private:
 // only its first m - 1 values are read, in element order.
 
 // After a full Procrustes fit of the rows onto xref (getfullpsup).
+// Reference: Dryden & Mardia 1998 (full Procrustes distance).
 rt::Matrix fullpdist(const rt::Matrix& xref, const rt::Matrix& x);
 
 // After a partial Procrustes fit (centred, unit size, turned onto xref).
+// Reference: Dryden & Mardia 1998 (partial Procrustes distance).
 rt::Matrix pdisthds(const rt::Matrix& xref, const rt::Matrix& x);
 // The same computation under its second name.
 rt::Matrix pdisthds2(const rt::Matrix& xref, const rt::Matrix& x);

@@ -8,6 +8,7 @@ namespace stats {
 // Goodall's F test of the difference between the mean shapes of two samples:
 // the squared full Procrustes distance between the two mean forms against the
 // squared distances of the specimens from their own group's mean form.
+// Reference: Goodall 1991.
 
 // F row [F, 2k - 4, (n1 + n2 - 2)(2k - 4)] with the consensus forms of
 // getconsensuspca as mean forms. The degrees of freedom come from the width of
@@ -33,6 +34,7 @@ double goodall_f(double n1, double n2, double dfm, double s1, double s2);
 // population: the rows of both samples are pooled, n1 + n2 row numbers are
 // drawn with replacement (getboot), the first n1 drawn rows form group 1 and
 // the rest group 2, in draw order.
+// Reference: Efron & Tibshirani 1993 (a two-sample test by resampling the pooled samples).
 
 // The floor(nboots) F values of goodftst over the replicates, ascending (NaN
 // last). Replicate by replicate, n1 + n2 draws each. nboots below 1 is the

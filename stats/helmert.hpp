@@ -8,6 +8,7 @@ namespace stats {
 // The rows are orthonormal. n below 1 gives an empty matrix; a number that is
 // not finite is refused with the runtime's index error, one too large to
 // allocate with std::bad_alloc.
+// Reference: Dryden & Mardia 1998 (the Helmert matrix).
 rt::Matrix helmert(double n);
 
 namespace detail {

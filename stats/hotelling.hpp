@@ -17,6 +17,7 @@ namespace stats {
 // their rows and columns are exactly zero and drop out. Then
 // T^2 = n1 n2 / (n1 + n2) D^2 and F = (n1 + n2 - p - 1) T^2 / ((n1 + n2 - 2) p).
 // Samples of different widths are the runtime's size error.
+// Reference: Mardia, Kent & Bibby 1979 (two-sample Hotelling T-square and its F).
 rt::Matrix hoT2b(const rt::Matrix& x1, const rt::Matrix& x2);
 
 // What hoT2b of n specimens in all, of v columns (cs included), needs, for the
@@ -32,6 +33,7 @@ double hoT2b_operations(double n, double v);
 // sum of v v' / lambda over the eigenpairs whose eigenvalue is not exactly 0.
 // No tolerance: a tiny eigenvalue contributes its full 1 / lambda. A matrix that
 // is not square is the runtime's error; one holding NaN or Inf gives NaN.
+// Reference: Penrose 1955 (the generalised inverse).
 rt::Matrix mpgi(const rt::Matrix& x);
 
 // The symmetric sums of outer products that Hotelling's pooled covariance and

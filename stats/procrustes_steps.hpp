@@ -17,6 +17,7 @@ rt::Index landmark_count(const rt::Matrix& x);
 // and no shape: its coordinates become NaN, as 0 / 0 gives, also when rounding
 // in the centring leaves a residue that would otherwise be blown up to a
 // unit-size form of noise. The NaN then runs through every later result.
+// Reference: Bookstein 1991 (centroid size).
 void normalise_rows(rt::Matrix& x);
 
 // The steps on one form of k landmarks x1 y1 ... xk yk read from v with
@@ -32,6 +33,7 @@ void turn(double* v, rt::Index stride, rt::Index k, double c, double s);
 bool landmarks_coincide(const double* v, rt::Index k, rt::Index stride);
 
 // Least-squares scale and rotation of row i of x onto ref, without reflection.
+// Reference: Rohlf & Slice 1990 (least-squares superimposition).
 void full_fit_row_onto(rt::Matrix& x, rt::Index i, const rt::Matrix& ref, rt::Index k);
 
 // Column mean of all m columns, summed row by row (one row gives that row).

@@ -1,10 +1,14 @@
 #include "stats/register_routines.hpp"
 
+#include <optional>
 #include <tuple>
 
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
+#include "runtime/error.hpp"
 #include "runtime/text.hpp"
+#include "stats/assignment.hpp"
+#include "stats/canonical_variates.hpp"
 #include "stats/distances.hpp"
 #include "stats/resampling.hpp"
 #include "stats/consensus.hpp"
@@ -18,6 +22,7 @@ namespace stats {
 namespace {
 
 using rt::Matrix;
+using rt::Value;
 
 std::tuple<Matrix, Matrix> consensus_outputs(const ConsensusPca& r) { return {r.y, r.xpt}; }
 
@@ -32,6 +37,28 @@ double fpdist_by_name(const Matrix& x1, const Matrix& x2) {
                             " is negative (the forms match to within rounding); the distance "
                             "returned is the magnitude of the imaginary result.\n");
     return d.distance;
+}
+
+// Outputs 5 and 6 have no value without unknowns.
+std::tuple<Matrix, Matrix, Matrix, Matrix, Value, Value> grpmean1_by_name(
+    const Matrix& x, const Matrix& xgroup, const std::optional<Matrix>& xun, const std::optional<Matrix>& xungroup,
+    std::optional<bool> savereq, const std::optional<Matrix>& dstdlist, const std::optional<Matrix>& dmlist) {
+    NearestMeans r;
+    if (!xun) {
+        r = grpmean1(x, xgroup);
+    } else {
+        if (!xungroup) rt::errors::unassigned("xungroup");
+        if (savereq.value_or(false) && !dstdlist) rt::errors::unassigned("dstdlist");
+        if (savereq.value_or(false) && !dmlist) rt::errors::unassigned("dmlist");
+        r = grpmean1(x, xgroup, *xun, *xungroup, savereq.value_or(false), dstdlist.value_or(Matrix()),
+                     dmlist.value_or(Matrix()));
+    }
+    Value yunknown, zmunknown;
+    if (r.has_unknowns) {
+        yunknown = Value(r.yunknown);
+        zmunknown = Value(r.zmunknown);
+    }
+    return {r.y, r.zmatrix, r.zmatrix2, r.symgroup, yunknown, zmunknown};
 }
 
 }  // namespace
@@ -69,6 +96,19 @@ void register_routines(rt::Catalogue& catalogue, const ReplicateMeans& show_mean
                                  return sbrdistbootshow(data1, data2, nboots, alpha, show_means);
                              },
                              {"data1", "data2", "nboots", "alpha"}));
+
+    catalogue.add(make_entry("manova1", 3, 3,
+                             [](const Matrix& x, const Matrix& group, std::optional<double> alpha) {
+                                 const Manova m = manova1(x, group, alpha.value_or(0.05));
+                                 return std::make_tuple(m.d, m.p, Value(m.stats.record()));
+                             },
+                             {"x", "group"}));
+    catalogue.add(make_entry("getpwpca", 2, 1, &getpwpca, {"xref", "x"}));
+    catalogue.add(make_entry("scpcoeffpca", 3, 1, &scpcoeffpca, {"Lex", "x", "xref"}));
+    catalogue.add(make_entry("rangeCVADist", 2, 1, &rangeCVADist, {"x", "xgroup"}));
+    catalogue.add(make_entry("grpmean1", 7, 6, &grpmean1_by_name,
+                             {"x", "xgroup", "xun", "xungroup", "savereq", "dstdlist", "dmlist"}));
+    catalogue.add(make_entry("growvec3", 1, 1, &growvec3, {"x"}));
 }
 
 }  // namespace stats

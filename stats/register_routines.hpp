@@ -1,5 +1,5 @@
 #pragma once
-// Registration of the two-group statistics for calls by name.
+// Registration of the statistics for calls by name.
 #include "stats/bootstrap_ranges.hpp"
 
 namespace rt {
@@ -8,9 +8,12 @@ class Catalogue;
 
 namespace stats {
 
-// Adds one entry per routine, with the input and output counts of the two-group
-// program's function table. sbrdistbootshow by name hands every replicate's
-// means to `show_means` (none: they are not shown).
+// Adds one entry per routine of the library, with the input and output
+// counts of the function tables of the programs that list it: the two-group
+// statistics (consensus forms, distances, Goodall's F, Hotelling's T-square,
+// bootstraps) and the canonical-variates ones (manova1, getpwpca,
+// scpcoeffpca, rangeCVADist, grpmean1, growvec3). sbrdistbootshow by name
+// hands every replicate's means to `show_means` (none: they are not shown).
 void register_routines(rt::Catalogue& catalogue, const ReplicateMeans& show_means = {});
 
 }  // namespace stats

@@ -10,8 +10,7 @@
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/text_files.hpp"
 #include "runtime/text.hpp"
-#include "stats/cva/grpmean1.hpp"
-#include "stats/cva/rangeCVADist.hpp"
+#include "stats/assignment.hpp"
 
 namespace teskin::actions {
 

@@ -14,7 +14,7 @@
 #include "programs/common/load_rules.hpp"
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
-#include "stats/manova1.hpp"
+#include "stats/canonical_variates.hpp"
 
 namespace teskin {
 

@@ -15,7 +15,7 @@
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/tags.hpp"
 #include "graphics/graphics.hpp"
-#include "stats/cva/growvec3.hpp"
+#include "stats/canonical_variates.hpp"
 
 namespace teskin::actions {
 

@@ -15,7 +15,7 @@
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/tags.hpp"
 #include "runtime/calls.hpp"
-#include "stats/cva/register_routines.hpp"
+#include "stats/register_routines.hpp"
 
 namespace teskin {
 
@@ -127,7 +127,7 @@ const kit::ProgramDefinition<State>& definition() {
                       "eigsort", "betainv", "norminv", "betacdf", "betapdf"},
         // clang-format on
         .figure_tools = figure_tools(),
-        .libraries = {stats::register_cva_routines},
+        .libraries = {[](rt::Catalogue& c) { stats::register_routines(c); }},
     };
     return s;
 }

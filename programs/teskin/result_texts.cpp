@@ -1,7 +1,7 @@
 #include "programs/teskin/result_texts.hpp"
 
 #include "runtime/text.hpp"
-#include "stats/cva/rangeCVADist.hpp"
+#include "stats/assignment.hpp"
 
 namespace teskin {
 

@@ -8,7 +8,7 @@
 #include <vector>
 #include "programs/common/display_settings.hpp"
 #include "runtime/matrix.hpp"
-#include "stats/manova1.hpp"
+#include "stats/canonical_variates.hpp"
 
 namespace teskin {
 

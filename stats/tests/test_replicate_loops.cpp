@@ -20,7 +20,7 @@
 #include "runtime/long_work.hpp"
 #include "runtime/random.hpp"
 #include "runtime/scripted_frontend.hpp"
-#include "stats/cva/rangeCVADist.hpp"
+#include "stats/assignment.hpp"
 #include "stats/resampling.hpp"
 #include "stats/consensus.hpp"
 #include "stats/goodall.hpp"

@@ -7,7 +7,7 @@
 #include "display/showpw5.hpp"
 #include "programs/teskin/canonical_variates.hpp"
 #include "programs/teskin/messages.hpp"
-#include "stats/cva/growvec3.hpp"
+#include "stats/canonical_variates.hpp"
 
 namespace {
 

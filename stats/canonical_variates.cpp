@@ -1,10 +1,13 @@
-#include "stats/manova1.hpp"
+#include "stats/canonical_variates.hpp"
 
 #include <cmath>
 #include <limits>
 #include <utility>
 #include <Eigen/Cholesky>
 
+#include "core/geometry.hpp"
+#include "core/spline.hpp"
+#include "core/warp_scores.hpp"
 #include "runtime/distributions.hpp"
 #include "runtime/error.hpp"
 #include "runtime/grouping.hpp"
@@ -204,6 +207,90 @@ Manova manova1(const Matrix& x_in, const Matrix& group_in, double alpha) {
     canonical_vectors(eig, st);
     canonical_scores(xc, groups, gi, st);
     return out;
+}
+
+// ---- warp scores with the uniform components on the reference as it lies ------
+
+Matrix scpcoeffpca(const Matrix& Lex, const Matrix& x, const Matrix& xref) {
+    if (x.rows() != 1 || xref.rows() != 1 || x.cols() != xref.cols()) rt::errors::size_mismatch();
+    const Index n = x.cols();
+    const Index k = (n - 1) / 2;
+    if (k < 3) rt::errors::index_out_of_range();
+    if (Lex.rows() != k || Lex.cols() < k) rt::errors::inner_size_mismatch();
+
+    // Partial warps, summed landmark by landmark as the core's warp scores are.
+    const Matrix v = core::vertxy(x.leftCols(n - 1));
+    Matrix yf(k - 2, 2);
+    for (Index j = 0; j < k - 3; ++j) {
+        double sx = 0, sy = 0;
+        for (Index i = 0; i < k; ++i) {
+            sx = sx + Lex(i, j) * v(0, i);
+            sy = sy + Lex(i, j) * v(1, i);
+        }
+        yf(j, 0) = sx;
+        yf(j, 1) = sy;
+    }
+
+    const Matrix ag = core::uniparmproc(xref);
+    const double ag_root = std::sqrt(ag(0, 0) / ag(0, 1));
+    const double ga_root = std::sqrt(ag(0, 1) / ag(0, 0));
+    double u1 = 0, u2 = 0;
+    for (Index i = 0; i < k; ++i) {
+        const double xr = xref(0, 2 * i), yr = xref(0, 2 * i + 1);
+        const double xs = x(0, 2 * i), ys = x(0, 2 * i + 1);
+        u1 = u1 + yr * ag_root * xs;
+        u1 = u1 + xr * ga_root * ys;
+        u2 = u2 + (-xr) * ga_root * xs;
+        u2 = u2 + yr * ag_root * ys;
+    }
+    yf(k - 3, 0) = u1;
+    yf(k - 3, 1) = u2;
+    return yf;
+}
+
+Matrix getpwpca(const Matrix& xref, const Matrix& x) {
+    if (xref.rows() != 1 || x.cols() != xref.cols()) rt::errors::size_mismatch();
+    const Index n = x.cols();
+    const Index k = (n - 1) / 2;
+    if (k < 3) rt::errors::index_out_of_range();
+    const Matrix Le = core::gettpse(core::gettspl(core::vertxy(xref)));
+    Matrix y(x.rows(), n - 4);
+    for (Index r = 0; r < x.rows(); ++r) {
+        const Matrix t = scpcoeffpca(Le, x.row(r), xref);
+        for (Index j = 0; j < k - 2; ++j) {
+            y(r, 2 * j) = t(j, 0);
+            y(r, 2 * j + 1) = t(j, 1);
+        }
+        y(r, n - 5) = x(r, n - 1);
+    }
+    return y;
+}
+
+// ---- regression on one regressor -----------------------------------------------
+
+Matrix regress_on_score(const Matrix& y, const Matrix& t) {
+    if (t.size() != y.rows()) rt::errors::size_mismatch();
+    const Index n = y.rows();
+    Matrix out(y.cols(), 3);
+    Matrix pair(n, 2);
+    for (Index i = 0; i < n; ++i) pair(i, 0) = t(i);
+    for (Index j = 0; j < y.cols(); ++j) {
+        pair.col(1) = y.col(j);
+        const Matrix p = rt::polyfit1(pair.col(0), pair.col(1));
+        // One row is no sample: the runtime would take it as one variable.
+        const double r = n > 1 ? rt::corrcoef(pair)(0, 1) : std::nan("");
+        out(j, 0) = p(0, 0);
+        out(j, 1) = p(0, 1);
+        out(j, 2) = 0.5 * std::sqrt(static_cast<double>(n) - 3) * std::log((1 + r) / (1 - r));
+    }
+    return out;
+}
+
+Matrix growvec3(const Matrix& x) {
+    if (x.cols() < 1) rt::errors::index_out_of_range();
+    Matrix t = x.col(x.cols() - 1);
+    for (Index i = 0; i < t.size(); ++i) t(i) = std::log(t(i));
+    return regress_on_score(x.leftCols(x.cols() - 1), t);
 }
 
 }  // namespace stats

@@ -1,6 +1,5 @@
-// The canonical-variates program's statistics: unknowns' warp scores,
-// Monte-Carlo distance ranges, nearest-mean assignment with its distance
-// file, and the regression on a canonical axis.
+// Assignment in the space of canonical scores: ordinal groups, Monte-Carlo
+// distance ranges, nearest-mean assignment with its distance file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +7,7 @@
 #include <memory>
 #include <numbers>
 
-#include "core/geometry.hpp"
-#include "core/procrustes.hpp"
-#include "core/spline.hpp"
 #include "core/tests/test_support.hpp"
-#include "core/warp_scores.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
@@ -21,12 +16,8 @@
 #include "runtime/random.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/test_support.hpp"
-#include "stats/cva/getpwpca.hpp"
-#include "stats/cva/growvec3.hpp"
-#include "stats/cva/grpmean1.hpp"
-#include "stats/cva/ordinal_groups.hpp"
-#include "stats/cva/rangeCVADist.hpp"
-#include "stats/cva/register_routines.hpp"
+#include "stats/assignment.hpp"
+#include "stats/register_routines.hpp"
 
 namespace {
 
@@ -36,69 +27,6 @@ using core_test::row;
 using core_test::rows;
 using rt::Index;
 using rt::Matrix;
-
-// ---- unknowns' warp scores ----------------------------------------------------
-
-// Six landmarks mirror-symmetric about the x axis: on its principal axes.
-Matrix symmetric_reference() {
-    return core::refstandardize(row({1, 0, -1, 0, 0, 0.5, 0, -0.5, 0.5, 0.3, 0.5, -0.3, 1}));
-}
-
-// Specimens of the reference's shape with small departures, superimposed on it.
-Matrix specimens_on(const Matrix& reference) {
-    Matrix x(3, reference.cols());
-    const double shifts[3][3] = {{0.03, -0.02, 0.01}, {-0.01, 0.04, 0.02}, {0.02, 0.01, -0.03}};
-    for (Index i = 0; i < 3; ++i) {
-        Matrix r = core_test::similar(reference, 0.2 * static_cast<double>(i), 1 + 0.1 * static_cast<double>(i), 1, -2);
-        r(0, 2) += shifts[i][0];
-        r(0, 5) += shifts[i][1];
-        r(0, 8) += shifts[i][2];
-        r(0, 12) = 40 + static_cast<double>(i);
-        x.row(i) = r;
-    }
-    return core::getpsup(x, reference);
-}
-
-TEST(Getpwpca, EqualsTheKnownSpecimensScoresForAReferenceOnItsPrincipalAxes) {
-    const Matrix reference = symmetric_reference();
-    const Matrix x = specimens_on(reference);
-    const Matrix pw = stats::getpwpca(reference, x);
-    ASSERT_EQ(pw.cols(), 9);
-    EXPECT_TRUE(near(pw, core::getpw_arbit(reference, x), 1e-12));
-    EXPECT_EQ(pw.col(8), column({40, 41, 42}));
-}
-
-TEST(Getpwpca, InGeneralOrientationOnlyTheUniformScoresDiffer) {
-    const Matrix reference = core_test::similar(symmetric_reference(), 0.7, 1, 0, 0);
-    const Matrix x = specimens_on(reference);
-    const Matrix pw = stats::getpwpca(reference, x);
-    const Matrix arbitrary = core::getpw_arbit(reference, x);
-    EXPECT_EQ(pw.leftCols(6), arbitrary.leftCols(6));  // partial warps: the same sums
-    EXPECT_GT((pw.middleCols(6, 2) - arbitrary.middleCols(6, 2)).norm(), 1e-3);
-
-    // The uniform scores of the reference itself: U2 . xref = 0 and
-    // U1 . xref = sum(x y) (sqrt(alpha/gamma) + sqrt(gamma/alpha)).
-    const Matrix le = core::gettpse(core::gettspl(core::vertxy(reference)));
-    const Matrix u = stats::scpcoeffpca(le, reference, reference).row(3);
-    const Matrix ag = core::uniparmproc(reference);
-    double sxy = 0;
-    for (Index i = 0; i < 6; ++i) sxy += reference(0, 2 * i) * reference(0, 2 * i + 1);
-    EXPECT_NEAR(u(0, 0), sxy * (std::sqrt(ag(0, 0) / ag(0, 1)) + std::sqrt(ag(0, 1) / ag(0, 0))), 1e-14);
-    EXPECT_NEAR(u(0, 1), 0, 1e-14);
-}
-
-TEST(Getpwpca, ThreeLandmarksGiveTheUniformRowOnlyAndWidthsMustMatch) {
-    const Matrix triangle = core::refstandardize(row({0, 0, 1, 0, 0, 1, 5}));
-    Matrix x = triangle;
-    x(0, 2) += 0.1;
-    x(0, 6) = 7;
-    const Matrix pw = stats::getpwpca(triangle, x);
-    ASSERT_EQ(pw.cols(), 3);
-    EXPECT_EQ(pw(0, 2), 7);
-    const Matrix le = core::gettpse(core::gettspl(core::vertxy(triangle)));
-    EXPECT_EQ(stats::scpcoeffpca(le, x, triangle).rows(), 1);
-    EXPECT_THROW(stats::getpwpca(triangle, row({0, 0, 1, 0, 0, 1, 1, 1, 5})), rt::Error);
-}
 
 // ---- ordinal groups and the Monte-Carlo distance table ------------------------
 
@@ -330,7 +258,7 @@ TEST_F(DistanceFile, ShortDivisorListsAreRefusedBeforeAnyDialog) {
 
 TEST_F(DistanceFile, ByNameWithTheTableCountsAndOutputsOfTheUnknowns) {
     rt::Catalogue catalogue;
-    stats::register_cva_routines(catalogue);
+    stats::register_routines(catalogue);
     const rt::FunctionEntry* e = catalogue.find("grpmean1");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->nin, 7);
@@ -358,38 +286,8 @@ TEST_F(DistanceFile, ByNameWithTheTableCountsAndOutputsOfTheUnknowns) {
         EXPECT_EQ(f->nin, r.nin) << r.name;
         EXPECT_EQ(f->nout, r.nout) << r.name;
     }
-    EXPECT_EQ(catalogue.names().size(), 6u);
-}
-
-// ---- regression on a canonical axis -------------------------------------------
-
-TEST(Growvec3, SlopeInterceptAndFisherZ) {
-    Matrix x(5, 2);
-    x.col(0) = column({1, 3, 2, 5, 4});
-    for (Index i = 0; i < 5; ++i) x(i, 1) = std::exp(static_cast<double>(i + 1));
-    const Matrix y = stats::growvec3(x);
-    ASSERT_EQ(y.rows(), 1);
-    EXPECT_NEAR(y(0, 0), 0.8, 1e-14);
-    EXPECT_NEAR(y(0, 1), 0.6, 1e-14);
-    EXPECT_NEAR(y(0, 2), std::sqrt(2.0) * std::atanh(0.8), 1e-14);
-    EXPECT_NEAR(y(0, 2), 1.5537, 5e-5);
-}
-
-TEST(Growvec3, RegressingOnTheScoreItselfGivesTheSameRowsWithoutOverflow) {
-    const Matrix scores = rows({{1, 7}, {3, 7}, {2, 7}, {5, 7}, {4, 7}});  // the second is constant
-    const Matrix t = column({-1.5, 0.25, 0.5, 2, 3.5});
-    Matrix x(5, 3);
-    x << scores, t.array().exp().matrix();
-    const Matrix direct = stats::regress_on_score(scores, t);
-    EXPECT_TRUE(near(direct, stats::growvec3(x), 1e-12));
-    EXPECT_EQ(direct(1, 0), 0);  // a constant score has no slope
-    EXPECT_TRUE(std::isnan(direct(1, 2)));
-    // Reversing the axis reverses the slopes.
-    EXPECT_TRUE(near(stats::regress_on_score(scores, -t).col(0), -direct.col(0), 1e-12));
-    // Scores beyond 709: exp overflows, the direct regression does not.
-    const Matrix big = stats::regress_on_score(scores, t.array() + 800);
-    EXPECT_TRUE(near(big.col(0), direct.col(0), 1e-9));
-    EXPECT_EQ(stats::regress_on_score(scores.topRows(1), t.topRows(1)).rows(), 2);
+    // These six beside the twenty routines of the two-group statistics, and nothing else.
+    EXPECT_EQ(catalogue.names().size(), 26u);
 }
 
 }  // namespace
