@@ -2,11 +2,13 @@
 #include "runtime/memory.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cmath>
 #include <cstring>
@@ -24,8 +26,12 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
+std::string cannot_read_text(const std::filesystem::path& path, const std::string& why) {
+    return "Cannot read \"" + path.string() + "\"" + (why.empty() ? "." : ": " + why);
+}
+
 [[noreturn]] void cannot_read(const std::filesystem::path& path, const std::string& why = {}) {
-    throw Error("Cannot read \"" + path.string() + "\"" + (why.empty() ? "." : ": " + why));
+    throw Error(cannot_read_text(path, why));
 }
 
 // What a path that is no regular file is, in the words of a refused read.
@@ -37,8 +43,33 @@ const char* special_kind(mode_t mode) {
 }
 
 [[noreturn]] void refuse_special(const std::filesystem::path& path, mode_t mode) {
-    if (S_ISDIR(mode)) cannot_read(path, "it is a folder, not a file.");
-    cannot_read(path, std::string("it is not a regular file (") + special_kind(mode) + ").");
+    if (S_ISDIR(mode)) throw NotRegularFile(path, "a folder", cannot_read_text(path, "it is a folder, not a file."));
+    const std::string kind = special_kind(mode);
+    throw NotRegularFile(path, kind, cannot_read_text(path, "it is not a regular file (" + kind + ")."));
+}
+
+// The errno of the call that just failed; EIO when it left none.
+int last_failure() { return errno != 0 ? errno : EIO; }
+
+// Why a write failed, in words that fit "could not be written (...)".
+std::string reason_in_words(int error_number) {
+    switch (error_number) {
+        case ENOSPC:
+            return "the disk is full";
+        case EDQUOT:
+            return "the disk quota is used up";
+        case EFBIG:
+            return "the file is larger than this system allows";
+        case EPIPE:
+            return "the program reading it has stopped";
+        case EISDIR:
+            return "a folder now has its name";
+        default:
+            break;
+    }
+    std::string text = std::generic_category().message(error_number);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 // `path` opened without waiting on it, and what was opened (-1 when it could
@@ -92,31 +123,92 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// The replacement of `target` keeps the old file's permissions (and owner,
-// where allowed); a new file gets the mode the process allows.
-void give_permissions(int fd, const std::filesystem::path& target, bool exists) {
-    struct stat old {};
-    if (exists && ::stat(target.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)!::fchown(fd, old.st_uid, old.st_gid);
+// The replacement of a target keeps the old file's permissions (and owner,
+// where allowed); a new file (old null) gets the mode the process allows.
+void give_permissions(int fd, const struct stat* old) {
+    if (old != nullptr) {
+        ::fchmod(fd, old->st_mode & 07777);
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) (void)!::fchown(fd, old->st_uid, old->st_gid);
     } else {
         ::fchmod(fd, new_file_mode());
     }
 }
 
-// Copies the old file into the temporary file of an append. False when it
-// cannot be read whole, or is no longer a regular file.
-bool copy_into(const std::filesystem::path& from, std::FILE* to) {
+// Copies the old file into the temporary file of an append: 0, or the errno
+// of what failed (the old file could not be read whole, or the copy could not
+// be written).
+int copy_into(const std::filesystem::path& from, std::FILE* to) {
     struct stat info {};
+    errno = 0;
     std::FILE* in = open_regular(from, info);
-    if (in == nullptr) return false;
+    if (in == nullptr) return info.st_mode == 0 ? last_failure() : EIO;  // no longer a regular file
     std::vector<char> chunk(kChunk);
-    std::size_t n;
-    bool ok = true;
-    while (ok && (n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) ok = std::fwrite(chunk.data(), 1, n, to) == n;
-    ok = ok && std::ferror(in) == 0;
+    int failure = 0;
+    for (;;) {
+        errno = 0;
+        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), in);
+        if (n == 0) {
+            if (std::ferror(in) != 0) failure = last_failure();
+            break;
+        }
+        errno = 0;
+        if (std::fwrite(chunk.data(), 1, n, to) != n) {
+            failure = last_failure();
+            break;
+        }
+    }
     std::fclose(in);
-    return ok;
+    return failure;
+}
+
+// Two replacements of one target are kept apart by an exclusive lock (flock)
+// on a file beside it, ".NAME.lock", held from before the old file is read
+// until after the rename. The target itself cannot carry the lock: the rename
+// puts another file at its path, so a program waiting on the old file would
+// then copy a file that is no longer the target, and a target that does not
+// exist yet has nothing to lock. The holder removes the lock file before it
+// lets go, so none is left behind; a program that waited on a removed lock
+// file finds that its path names another file or none, and starts again on
+// what the path names now.
+std::filesystem::path lock_path(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path();
+    return (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + ".lock");
+}
+
+// What lock_target gives on a file system that keeps no locks: the write goes
+// on without one, as it would without this lock at all.
+constexpr int kNoLock = -2;
+
+// The descriptor of the locked lock file of `target`; -1 when it cannot be
+// made (as the temporary file could not be either).
+int lock_target(const std::filesystem::path& target) {
+    const std::filesystem::path path = lock_path(target);
+    for (;;) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Another user's lock file may be read-only to us; such a descriptor locks as well.
+        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return -1;
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            return kNoLock;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+}
+
+void unlock_target(const std::filesystem::path& target, int fd) {
+    if (fd < 0) return;
+    ::unlink(lock_path(target).c_str());  // while still held: see lock_path
+    ::close(fd);
 }
 
 void sync_folder(const std::filesystem::path& folder) {
@@ -154,6 +246,10 @@ std::optional<OpenMode> parse_mode(const std::string& mode) {
 }
 
 }  // namespace
+
+WriteError::WriteError(const std::filesystem::path& path, int error_number)
+    : Error("Cannot write to the file \"" + path.string() + "\": " + reason_in_words(error_number) + "."),
+      reason_(reason_in_words(error_number)) {}
 
 File::File(std::FILE* f, std::filesystem::path path, bool text_mode)
     : f_(f),
@@ -193,7 +289,7 @@ std::optional<File> File::open_for_writing(const std::filesystem::path& path, bo
     const std::optional<fs::path> target = write_target(path);
     if (!target) return std::nullopt;
     if (fs::exists(st) && !fs::is_regular_file(st)) return open_in_place(path, *target, append, text);
-    return open_replacement(path, *target, fs::exists(st), append, text);
+    return open_replacement(path, *target, append, text);
 }
 
 std::optional<File> File::open_in_place(const std::filesystem::path& path, const std::filesystem::path& target,
@@ -208,26 +304,32 @@ std::optional<File> File::open_in_place(const std::filesystem::path& path, const
 }
 
 std::optional<File> File::open_replacement(const std::filesystem::path& path, const std::filesystem::path& target,
-                                           bool exists, bool append, bool text) {
+                                           bool append, bool text) {
     namespace fs = std::filesystem;
+    const int lock = lock_target(target);
+    if (lock == -1) return std::nullopt;
+    // The target as the lock found it: another program may have made or
+    // replaced it meanwhile.
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
     const fs::path folder = target.parent_path();
     std::string temp =
         ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    give_permissions(fd, target, exists);
-    std::FILE* f = stream_of(fd, "wb");
+    std::FILE* f = fd < 0 ? nullptr : stream_of(fd, "wb");
     if (f == nullptr) {
-        ::unlink(temp.c_str());
+        if (fd >= 0) ::unlink(temp.c_str());
+        unlock_target(target, lock);
         return std::nullopt;
     }
+    give_permissions(fd, exists ? &old : nullptr);
     File file(f, path, text);
     file.target_ = target;
     file.temp_ = temp;
-    if (append && exists && !copy_into(target, f)) {
-        file.release(false);
-        return std::nullopt;
-    }
+    file.lock_ = lock;
+    // A copy that fails is reported by the first write or the close, as the
+    // write that could not be completed.
+    if (append && exists) file.error_ = copy_into(target, f);
     return file;
 }
 
@@ -236,6 +338,8 @@ void File::swap(File& o) noexcept {
     path_.swap(o.path_);
     target_.swap(o.target_);
     temp_.swap(o.temp_);
+    std::swap(lock_, o.lock_);
+    std::swap(error_, o.error_);
     std::swap(text_mode_, o.text_mode_);
     std::swap(open_, o.open_);
     std::swap(reading_, o.reading_);
@@ -387,13 +491,15 @@ bool File::at_end() {
 
 void File::printf(std::string_view format, const std::vector<Value>& args) { write(rt::sprintf(format, args)); }
 
-void File::write_failed() {
+void File::write_failed(int error_number) {
+    if (error_ == 0) error_ = error_number;
     release(false);
-    throw Error("Cannot write to the file \"" + path_.string() + "\".");
+    throw WriteError(path_, error_);
 }
 
 void File::write(std::string_view text) {
     check_writing();
+    if (error_ != 0) write_failed(error_);
     std::string out;
     if (text_mode_) {
         out.reserve(text.size() + text.size() / 16);
@@ -403,28 +509,42 @@ void File::write(std::string_view text) {
         }
         text = out;
     }
-    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) write_failed();
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) write_failed(last_failure());
 }
 
 bool File::release(bool commit) noexcept {
     bool written = true;
     if (f_ != nullptr && !reading_) {
-        const bool flushed = std::fflush(f_) == 0 && std::ferror(f_) == 0;
+        // The first failure is the one the user hears of.
+        int failure = error_;
+        const auto failed = [&failure] {
+            if (failure == 0) failure = last_failure();
+        };
+        errno = 0;
+        if (std::fflush(f_) != 0 || std::ferror(f_) != 0) failed();
         // On the disk before the rename: a crash never leaves a cut target.
-        const bool synced = temp_.empty() || ::fsync(::fileno(f_)) == 0;
-        const bool closed = std::fclose(f_) == 0;
-        written = flushed && synced && closed;
+        errno = 0;
+        if (!temp_.empty() && failure == 0 && ::fsync(::fileno(f_)) != 0) failed();
+        errno = 0;
+        if (std::fclose(f_) != 0) failed();
+        written = failure == 0;
         if (!temp_.empty()) {
+            errno = 0;
             if (commit && written && ::rename(temp_.c_str(), target_.c_str()) == 0) {
                 sync_folder(target_.parent_path());
             } else {
+                if (commit && written) failed();  // the rename
                 ::unlink(temp_.c_str());
                 written = false;
             }
         }
+        error_ = failure;
     } else if (f_ != nullptr) {
         std::fclose(f_);
     }
+    unlock_target(target_, lock_);
+    lock_ = -1;
     f_ = nullptr;
     open_ = false;
     temp_.clear();
@@ -437,7 +557,7 @@ void File::close() {
     if (!open_) return;
     // A full disk shows only when the buffered bytes go out: a save must not
     // look done when its file is incomplete.
-    if (!release(true) && !reading_) throw Error("Cannot write to the file \"" + path_.string() + "\".");
+    if (!release(true) && !reading_) throw WriteError(path_, error_);
 }
 
 bool write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text) {

@@ -18,6 +18,13 @@
 // exception is on its way removes the temporary file and leaves the target as
 // it was. A target that is no regular file (a device such as /dev/null) is
 // written directly; a named pipe that nobody reads cannot be opened.
+//
+// Such a replacement holds an exclusive lock on its target from the open to
+// the rename, so that two programs appending to one file at once each copy
+// the file the other left: neither append is lost. A save waits for an
+// append (or save) of the same file under way in another program, and a
+// program must not open one target twice for writing at once (the second
+// open would wait on the first).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,9 +33,37 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "runtime/error.hpp"
 #include "runtime/value.hpp"
 
 namespace rt {
+
+// A write that could not be completed. what() names the file and the reason;
+// reason() is the reason alone, in words ("the disk is full"), from the error
+// the system gave for the write, the close or the rename that failed.
+class WriteError : public Error {
+public:
+    WriteError(const std::filesystem::path& path, int error_number);
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+// A read refused because its path names no regular file. what() is the
+// runtime's text with the path; kind() says what the path names: "a folder",
+// "a named pipe", "a device", "a socket" or "a special file".
+class NotRegularFile : public Error {
+public:
+    NotRegularFile(const std::filesystem::path& path, std::string kind, const std::string& text)
+        : Error(text), path_(path), kind_(std::move(kind)) {}
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& kind() const { return kind_; }
+
+private:
+    std::filesystem::path path_;
+    std::string kind_;
+};
 
 class File {
 public:
@@ -37,8 +72,9 @@ public:
     static constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;
 
     // nullopt when the file cannot be opened (the runtime's fid -1). A folder,
-    // named pipe, device or socket opened for reading throws rt::Error naming
-    // the path and what it is.
+    // named pipe, device or socket opened for reading throws NotRegularFile.
+    // An append whose old file cannot be copied opens, and its first write()
+    // or close() throws WriteError with the reason.
     static std::optional<File> open(const std::filesystem::path& path, const std::string& mode);
 
     File(File&& o) noexcept { swap(o); }
@@ -73,9 +109,10 @@ public:
 
     // fprintf with the runtime's sprintf rules, written through the file's mode.
     void printf(std::string_view format, const std::vector<Value>& args);
-    // Both throw rt::Error naming the file when the bytes cannot be written
-    // (a full disk, a failing device); close() reports what only shows when
-    // the buffer goes out, and only then replaces the target.
+    // Both throw WriteError when the bytes cannot be written (a full disk, a
+    // failing device); close() reports what only shows when the buffer goes
+    // out, and only then replaces the target. The file is closed and the
+    // target as it was when either throws.
     void write(std::string_view text);
     void close();
 
@@ -90,22 +127,25 @@ private:
                                              bool append, bool text);
     // A temporary file beside the target that close() renames over it.
     static std::optional<File> open_replacement(const std::filesystem::path& path, const std::filesystem::path& target,
-                                                bool exists, bool append, bool text);
+                                                bool append, bool text);
     void swap(File& o) noexcept;
     void check_open() const;
     void check_reading() const;
     void check_writing() const;
     bool fill(std::size_t at_least);
-    [[noreturn]] void write_failed();
+    // Discards what was written and throws WriteError with `error_number`.
+    [[noreturn]] void write_failed(int error_number);
     // Closes without throwing; for a write, false when bytes were lost (the
-    // temporary file is then gone and the target untouched). commit false
-    // discards what was written.
+    // temporary file is then gone, the target untouched and error_ says
+    // why). commit false discards what was written.
     bool release(bool commit) noexcept;
 
     std::FILE* f_ = nullptr;
     std::filesystem::path path_;    // as the caller named it
     std::filesystem::path target_;  // what a commit replaces (links followed)
     std::filesystem::path temp_;    // empty: written directly, or reading
+    int lock_ = -1;                 // the lock on target_ held until the rename
+    int error_ = 0;                 // errno of the first failure of a write
     bool text_mode_ = false;
     bool open_ = false;
     bool reading_ = false;

@@ -6,30 +6,41 @@
 #include <string>
 #include "core/landmark_files.hpp"
 #include "runtime/error.hpp"
+#include "runtime/files.hpp"
 
 namespace kit {
 
-// The texts of the refusals, each a format with one %s.
+// The texts of the refusals, formats with one %s unless said otherwise.
 struct LoadTexts {
     // With the file name.
     const char* cannot_open = "The file %s could not be opened, Please try another file";
     // With the reader's complaint, which names the file and the line.
     const char* cannot_read = "The file could not be read (%s), Please try another file";
+    // With the file name and what it is instead of a file ("a folder", "a
+    // named pipe", "a device", "a socket"): two %s.
+    const char* not_a_file = "The file %s could not be opened (it is %s, not a file), Please try another file";
 };
 
-// The message box of a refused load: `format` given `what`.
+// The message box of a refused load: `format` given `what` (and `more`).
 void refuse_load(const char* format, const std::string& what);
+void refuse_load(const char* format, const std::string& what, const std::string& more);
 
 // A reader's outcome as every load takes it: `read` asks for the file and
 // reads it, giving nullopt after Cancel (nothing said), or the load, whose
 // `opened` is false when the file could not be opened (texts.cannot_open with
-// the file name `name`); an rt::Error from `read` is the reader's complaint
-// (texts.cannot_read). nullopt after a refusal too, shown in a message box.
+// the file name `name`); a chosen path that names no regular file is refused
+// with texts.not_a_file, naming the file as the dialog did; any other
+// rt::Error from `read` is the reader's complaint (texts.cannot_read).
+// nullopt after a refusal too, shown in a message box.
 template <class Load, class Read>
 std::optional<Load> read_or_refuse(const Read& read, std::string Load::*name, const LoadTexts& texts) {
     std::optional<Load> load;
     try {
         load = read();
+    } catch (const rt::NotRegularFile& e) {
+        const std::filesystem::path& path = e.path();
+        refuse_load(texts.not_a_file, (path.has_filename() ? path.filename() : path).string(), e.kind());
+        return std::nullopt;
     } catch (const rt::Error& e) {
         refuse_load(texts.cannot_read, e.text());
         return std::nullopt;

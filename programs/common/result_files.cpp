@@ -36,10 +36,9 @@ bool write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, c
         write(f);
         f.close();
         return true;
-    } catch (const rt::Error&) {
-        // A failed write has already closed the file and dropped its bytes.
-        if (f.is_open()) throw;
-        message(rt::format(options.cannot_finish, path));
+    } catch (const rt::WriteError& e) {
+        // The file is already closed and its bytes dropped.
+        message(rt::format(options.cannot_finish, path, e.reason()));
         return false;
     }
 }

@@ -30,10 +30,10 @@ struct SaveOptions {
     // The message box for a file that cannot be opened, with its path for %s.
     const char* cannot_write = "The file %s could not be opened for writing";
     // The message box for a file whose bytes could not all be written, with
-    // its path for %s.
+    // its path for the first %s and the reason the system gave, in words
+    // (rt::WriteError::reason), for the second.
     const char* cannot_finish =
-        "The file %s could not be written (the disk may be full), so nothing was saved and any earlier file of that "
-        "name is unchanged";
+        "The file %s could not be written (%s), so nothing was saved and any earlier file of that name is unchanged";
 };
 
 // The save dialog with the given title ("*.*" filter), then the file opened
@@ -41,11 +41,11 @@ struct SaveOptions {
 // message box names it); nothing is written then and the folder stays.
 std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions& options = {});
 
-// `write` on a file from ask_and_open, then the file closed. When the bytes
-// cannot all be written the file is discarded (the target keeps its old
-// bytes) and the message box options.cannot_finish names it; any other error
-// of `write` passes on, the file discarded as well. True when the file was
-// written.
+// `write` on a file from ask_and_open (or one opened to append), then the
+// file closed. When the bytes cannot all be written the file is discarded
+// (the target keeps its old bytes) and the message box options.cannot_finish
+// names it and says why; any other error of `write` passes on, the file
+// discarded as well. True when the file was written.
 bool write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, const SaveOptions& options = {});
 
 // A save of a result: when `result` holds no value, the message box

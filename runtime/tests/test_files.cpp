@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "runtime/calls.hpp"
 #include "runtime/error.hpp"
@@ -172,12 +175,13 @@ TEST_F(Files, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
     struct Case {
         fs::path path;
         std::string what;
+        std::string kind;
     };
     std::vector<Case> cases = {
-        {fifo, "it is not a regular file (a named pipe)."},
-        {"/dev/null", "it is not a regular file (a device)."},
-        {"/dev/zero", "it is not a regular file (a device)."},
-        {dir_, "it is a folder, not a file."},
+        {fifo, "it is not a regular file (a named pipe).", "a named pipe"},
+        {"/dev/null", "it is not a regular file (a device).", "a device"},
+        {"/dev/zero", "it is not a regular file (a device).", "a device"},
+        {dir_, "it is a folder, not a file.", "a folder"},
     };
     // A socket cannot even be opened; it is still named for what it is.
     const fs::path socket_path = dir_ / "socket";
@@ -187,7 +191,7 @@ TEST_F(Files, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
     if (socket_path.string().size() < sizeof(address.sun_path)) {
         std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
         if (::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
-            cases.push_back({socket_path, "it is not a regular file (a socket)."});
+            cases.push_back({socket_path, "it is not a regular file (a socket).", "a socket"});
     }
     ::alarm(20);  // a read that waits ends the test here
     for (const Case& c : cases) {
@@ -195,8 +199,10 @@ TEST_F(Files, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
         try {
             rt::File::open(c.path, "r");
             ADD_FAILURE() << c.path << " was opened";
-        } catch (const rt::Error& e) {
+        } catch (const rt::NotRegularFile& e) {
             EXPECT_EQ(std::string(e.what()), "Cannot read \"" + c.path.string() + "\": " + c.what);
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.path(), c.path);
         }
     }
     // A pipe that nobody reads cannot take a save either.
@@ -258,58 +264,148 @@ TEST_F(Files, TheTargetChangesOnlyWhenTheWriteIsComplete) {
     EXPECT_EQ(bytes(p), "via link");
 }
 
-// A disk that fills up mid-write (here: the process's file size limit).
-TEST_F(Files, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+// Every way a write fails says why, in the system's terms put in words, and
+// leaves the old file as it was with no temporary file beside it: a disk
+// that fills up (here the process's file size limit), the copy of an append
+// cut short, a rename that cannot be made, a full device, a pipe whose reader
+// went away.
+TEST_F(Files, AFailedWriteSaysWhyAndLeavesTheOldFile) {
     const fs::path p = dir_ / "scores.txt";
-    const std::string old = "the old scores\n";
-    put(p, old);
-    std::string failures;
-    {
-        rt_test::FileSizeLimit full(4096);
-        for (const char* mode : {"w", "wt", "at"}) {
-            auto f = rt::File::open(p, mode);
-            if (!f) {
-                failures += std::string(mode) + ": not opened; ";
-                continue;
-            }
-            try {
-                for (int i = 0; i < 100; ++i) f->write(std::string(100, '7') + "\n");
-                f->close();
-                failures += std::string(mode) + ": no error; ";
-            } catch (const rt::Error& e) {
-                if (std::string(e.what()) != "Cannot write to the file \"" + p.string() + "\".")
-                    failures += std::string(mode) + ": " + e.what() + "; ";
-            }
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string old(6000, '5');
+    const auto hundred_lines = [](rt::File& f) {
+        for (int i = 0; i < 100; ++i) f.write(std::string(100, '7') + "\n");
+    };
+    const auto opened = [](const fs::path& path, const char* mode) {
+        std::optional<rt::File> f = rt::File::open(path, mode);
+        if (!f) throw std::runtime_error("not opened");
+        return std::move(*f);
+    };
+    const auto past_limit = [&](const char* mode, rlim_t limit) {
+        return [&, mode, limit] {
+            rt_test::FileSizeLimit full(limit);
+            rt::File f = opened(p, mode);
+            hundred_lines(f);
+            f.close();
+        };
+    };
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::function<void()> write;  // throws the WriteError
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"w past the size limit", p, past_limit("w", 8192), "the file is larger than this system allows"},
+        {"wt past the size limit", p, past_limit("wt", 8192), "the file is larger than this system allows"},
+        {"at past the size limit", p, past_limit("at", 8192), "the file is larger than this system allows"},
+        {"at whose copy is cut", p, past_limit("at", 4096), "the file is larger than this system allows"},
+        {"the target became a folder", p,
+         [&] {
+             rt::File f = opened(p, "w");
+             f.write("new scores\n");
+             fs::remove(p);
+             fs::create_directories(p / "inside");
+             f.close();
+         },
+         "a folder now has its name"},
+        {"a pipe whose reader went away", fifo,
+         [&] {
+             struct sigaction ignore {
+             }, saved{};
+             ignore.sa_handler = SIG_IGN;
+             ::sigaction(SIGPIPE, &ignore, &saved);
+             const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+             std::optional<rt::File> f = rt::File::open(fifo, "w");
+             ::close(reader);
+             try {
+                 if (f) hundred_lines(*f);
+                 if (f) f->close();
+             } catch (...) {
+                 ::sigaction(SIGPIPE, &saved, nullptr);
+                 throw;
+             }
+             ::sigaction(SIGPIPE, &saved, nullptr);
+         },
+         "the program reading it has stopped"},
+    };
+    if (fs::exists("/dev/full"))
+        cases.push_back({"a full device", "/dev/full",
+                         [&] {
+                             rt::File f = opened("/dev/full", "w");
+                             f.write("1 2 3\n");  // buffered: the loss shows when the bytes go out
+                             f.close();
+                         },
+                         "the disk is full"});
+    for (const Case& c : cases) {
+        if (fs::is_directory(p)) fs::remove_all(p);
+        put(p, old);
+        std::string said = "no error";
+        try {
+            c.write();
+        } catch (const rt::WriteError& e) {
+            said = e.what();
+            EXPECT_EQ(e.reason(), c.reason) << c.name;
+        } catch (const std::exception& e) {
+            said = std::string("another error: ") + e.what();
         }
+        EXPECT_EQ(said, "Cannot write to the file \"" + c.path.string() + "\": " + c.reason + ".") << c.name;
+        if (fs::is_directory(p)) {
+            EXPECT_TRUE(fs::is_directory(p / "inside")) << c.name;  // the folder that took the name stays
+        } else {
+            EXPECT_EQ(bytes(p), old) << c.name;
+        }
+        EXPECT_EQ(rt_test::other_files(dir_, {"scores.txt", "pipe"}), std::vector<std::string>{}) << c.name;
     }
-    EXPECT_EQ(failures, "");
-    EXPECT_EQ(bytes(p), old);
-    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
 }
 
-// The other ways a write fails: the copy of an append, and the rename that
-// ends it. Each leaves the old file and no temporary file.
-TEST_F(Files, EveryFailedWritePathRemovesItsTemporaryFile) {
-    const fs::path p = dir_ / "scores.txt";
-    const std::string old(8192, '5');
-    put(p, old);
-    {
-        // The old file is longer than the limit: its copy is cut short.
-        rt_test::FileSizeLimit full(4096);
-        EXPECT_FALSE(rt::File::open(p, "at"));
+// Two programs appending to one file at once, many times: every block of
+// each is there exactly once, in its program's order, and nothing else is
+// (no block torn or lost, no lock or temporary file left beside the file).
+TEST_F(Files, AppendsOfTwoProgramsAtOnceAreAllKept) {
+    const fs::path p = dir_ / "results.txt";
+    constexpr int kWriters = 2;
+    constexpr int kBlocks = 25;
+    const auto block = [](int writer, int i) {
+        return "writer " + std::to_string(writer) + " block " + std::to_string(i) + " " +
+               std::string(static_cast<std::size_t>(40 + i % 5 * 30), static_cast<char>('a' + writer)) + "\n";
+    };
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool all = true;
+            for (int i = 0; i < kBlocks; ++i) all = rt::write_whole(p, "a", block(writer, i)) && all;
+            ::_exit(all ? 0 : 1);
+        }
+        writers.push_back(pid);
     }
-    EXPECT_EQ(bytes(p), old);
-    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
-
-    // The target became a folder while the file was written: no rename.
-    auto f = rt::File::open(p, "w");
-    ASSERT_TRUE(f);
-    f->write("new scores\n");
-    fs::remove(p);
-    fs::create_directories(p / "inside");
-    EXPECT_THROW(f->close(), rt::Error);
-    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
-    EXPECT_TRUE(fs::is_directory(p / "inside"));
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer reported a failed append";
+    }
+    std::vector<std::string> of_writer(kWriters), wanted(kWriters);
+    std::size_t total = 0;
+    const std::string written = bytes(p);
+    for (std::size_t at = 0; at < written.size();) {
+        const std::size_t end = written.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "a torn block at the end";
+        const std::string line = written.substr(at, end + 1 - at);
+        const int writer = line.rfind("writer ", 0) == 0 ? line[7] - '0' : -1;
+        ASSERT_TRUE(writer >= 0 && writer < kWriters) << line;
+        of_writer[static_cast<std::size_t>(writer)] += line;
+        at = end + 1;
+    }
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (int i = 0; i < kBlocks; ++i) wanted[static_cast<std::size_t>(writer)] += block(writer, i);
+        EXPECT_EQ(of_writer[static_cast<std::size_t>(writer)], wanted[static_cast<std::size_t>(writer)]);
+        total += wanted[static_cast<std::size_t>(writer)].size();
+    }
+    EXPECT_EQ(written.size(), total);
+    EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
 }
 
 // Every program starts through a main loop that makes a write past the file

@@ -98,12 +98,12 @@ TEST_F(Loads, RefusalsSayWhatFailedAndCancelSaysNothing) {
     EXPECT_EQ(refusal.rfind("The file could not be read (", 0), 0u) << refusal;
     EXPECT_NE(refusal.find("words.txt"), std::string::npos) << refusal;
 
-    // A folder chosen as the file: named, and said to be a folder.
+    // A folder chosen as the file: named as the dialog named it, and said to be a folder.
     std::filesystem::create_directories(work_ / "a folder");
     fe().queue_file((work_ / "a folder").string());
     EXPECT_FALSE(kit::choose_and_read());
-    EXPECT_EQ(fe().shown().back().text, "The file could not be read (Cannot read \"" + (work_ / "a folder").string() +
-                                            "\": it is a folder, not a file.), Please try another file");
+    EXPECT_EQ(fe().shown().back().text,
+              "The file a folder could not be opened (it is a folder, not a file), Please try another file");
 
     fe().queue_file("numbers.txt");
     const auto f = kit::choose_and_read({.cannot_open = "never %s"});
@@ -112,9 +112,11 @@ TEST_F(Loads, RefusalsSayWhatFailedAndCancelSaysNothing) {
     EXPECT_EQ(f->fn, "numbers.txt");
 }
 
-// What a chosen path names when it is no regular file: every load says what
-// it is in its message box, without waiting on it, and changes nothing (not
-// even the current folder). A pipe that nobody reads cannot take a save.
+// What a chosen path names when it is no regular file: every load names the
+// file as the dialog did and says what it is in its message box, without
+// waiting on it, and changes nothing (not even the current folder), whatever
+// a program's text for a reader's complaint. A pipe that nobody reads cannot
+// take a save.
 TEST_F(Loads, APipeADeviceOrAFolderIsRefusedForWhatItIs) {
     start();
     const auto fifo = work_ / "pipe";
@@ -122,23 +124,22 @@ TEST_F(Loads, APipeADeviceOrAFolderIsRefusedForWhatItIs) {
     std::filesystem::create_directories(work_ / "sub");
     struct Case {
         std::filesystem::path path;
-        std::string what;
+        std::string said;
     };
     const Case cases[] = {
-        {fifo, "it is not a regular file (a named pipe)."},
-        {"/dev/null", "it is not a regular file (a device)."},
-        {work_ / "sub", "it is a folder, not a file."},
+        {fifo, "The file pipe could not be opened (it is a named pipe, not a file), Please try another file"},
+        {"/dev/null", "The file null could not be opened (it is a device, not a file), Please try another file"},
+        {work_ / "sub", "The file sub could not be opened (it is a folder, not a file), Please try another file"},
     };
     rt::cd(work_ / "sub");
     ::alarm(20);  // a load that waits ends the test here
     for (const Case& c : cases) {
-        const std::string said = "Cannot read \"" + c.path.string() + "\": " + c.what;
         fe().queue_file(c.path.string());
         EXPECT_FALSE(kit::choose_and_read());
-        EXPECT_EQ(last_dialog().text, "The file could not be read (" + said + "), Please try another file");
+        EXPECT_EQ(last_dialog().text, c.said);
         fe().queue_file(c.path.string());
-        EXPECT_FALSE(kit::choose_and_read_tps(false, false, {.cannot_read = "%s"}));
-        EXPECT_EQ(last_dialog().text, said);
+        EXPECT_FALSE(kit::choose_and_read_tps(false, false, {.cannot_read = "%s, Please try another file"}));
+        EXPECT_EQ(last_dialog().text, c.said);
         EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_ / "sub"));
     }
     fe().queue_file(fifo.string());
@@ -199,16 +200,40 @@ TEST_F(ResultFiles, SaveChecksFirstAndNamesTheFileItCannotOpen) {
     EXPECT_EQ(fe().shown().size(), shown + 1);  // the dialog, nothing after it
 }
 
-// A disk that fills up mid-save: the old file stays and a message box names
-// it; an error of the writer that is no write failure still passes on.
-TEST_F(ResultFiles, ASaveThatCannotBeCompletedKeepsTheOldFileAndSaysSo) {
+// A save that cannot be completed: the old file stays and a message box
+// names it with the reason the system gave; an error of the writer that is
+// no write failure still passes on.
+TEST_F(ResultFiles, ASaveThatCannotBeCompletedKeepsTheOldFileAndSaysWhy) {
     start();
     const auto path = work_ / "scores.txt";
     std::ofstream(path) << "the old scores\n";
     const auto many_rows = [](rt::File& f) { kit::write_rows(f, rt::Matrix::Constant(2000, 10, 1.25), " \n"); };
-    expect_full_disk_keeps(path, 4096, rt::format(kit::SaveOptions{}.cannot_finish, path.string()),
+    expect_full_disk_keeps(path, 4096,
+                           "The file " + path.string() +
+                               " could not be written (the file is larger than this system allows), so nothing was "
+                               "saved and any earlier file of that name is unchanged",
                            [&] { kit::save(rt::Matrix{{1}}, "", "Save it", many_rows); });
     EXPECT_EQ(rt_test::other_files(work_, {"scores.txt"}), std::vector<std::string>{});
+
+    // An append whose copy of the old file is cut short says so as well.
+    {
+        rt_test::FileSizeLimit full(8);
+        auto f = rt::File::open(path, "at");
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(kit::write_and_close(*f, [](rt::File& out) { out.write("more\n"); }));
+    }
+    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_finish, path.string(),
+                                             "the file is larger than this system allows"));
+    EXPECT_EQ(file_bytes(path), "the old scores\n");
+    EXPECT_EQ(rt_test::other_files(work_, {"scores.txt"}), std::vector<std::string>{});
+
+    if (std::filesystem::exists("/dev/full")) {
+        fe().queue_file("/dev/full");
+        kit::save(rt::Matrix{{1}}, "", "Save it", many_rows, {.change_folder = false});
+        EXPECT_EQ(last_dialog().text,
+                  "The file /dev/full could not be written (the disk is full), so nothing was saved and any earlier "
+                  "file of that name is unchanged");
+    }
 
     fe().queue_file(path.string());
     EXPECT_THROW(kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::File&) { rt::errors::index_out_of_range(); }),

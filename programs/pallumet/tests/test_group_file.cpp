@@ -55,8 +55,10 @@ TEST_F(PallumetGroupFile, NothingIsWrittenOrChangedWithoutAFile) {
 
     // A write that cannot be completed keeps the old file and names it.
     act_with_file("LoadData2", "g2.txt");
-    expect_full_disk_keeps(old, 8, rt::format(kit::SaveOptions{}.cannot_finish, old.string()),
-                           [&] { act("SaveDummyCode"); });
+    expect_full_disk_keeps(
+        old, 8,
+        rt::format(kit::SaveOptions{}.cannot_finish, old.string(), "the file is larger than this system allows"),
+        [&] { act("SaveDummyCode"); });
     EXPECT_EQ(file_bytes(old), "kept");
 }
 

@@ -194,7 +194,9 @@ TEST_F(ViewsAndSaves, ASaveThatCannotBeCompletedKeepsTheOldFileAndTheSample) {
     for (const char* save : {"SaveBC", "SaveBCLabelled", "SaveGLSRef"}) {
         SCOPED_TRACE(save);
         std::ofstream(path) << "the old file\n";
-        expect_full_disk_keeps(path, 64, rt::format(quorvid::save_options.cannot_finish, path.string()),
+        expect_full_disk_keeps(path, 64,
+                               rt::format(quorvid::save_options.cannot_finish, path.string(),
+                                          "the file is larger than this system allows"),
                                [&] { act(save); });
         EXPECT_TRUE(near(state().data, raw, 0));
     }

@@ -152,7 +152,8 @@ TEST_F(SelvastProgram, ATPSFileThatCannotBeReadIsRefused) {
     fe().queue_file(folder.string());
     act("GetTPSScale");
     EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text.rfind("The file could not be read (", 0), 0u) << last_dialog().text;
+    EXPECT_EQ(last_dialog().text,
+              "The file a folder.tps could not be opened (it is a folder, not a file), Please try another file");
     EXPECT_EQ(state().data, before);
 }
 

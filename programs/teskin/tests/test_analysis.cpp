@@ -235,8 +235,10 @@ TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed)
     // An append that cannot be completed keeps the old file and names it.
     const std::filesystem::path kept = work_ / "kept.txt";
     std::ofstream(kept) << "the old file\n";
-    expect_full_disk_keeps(kept, 16, rt::format(kit::SaveOptions{}.cannot_finish, kept.string()),
-                           [&] { act("WriteSig"); });
+    expect_full_disk_keeps(
+        kept, 16,
+        rt::format(kit::SaveOptions{}.cannot_finish, kept.string(), "the file is larger than this system allows"),
+        [&] { act("WriteSig"); });
     // With the results window closed there is nothing to save.
     rt::close(kit::find(tags::AuxBox));
     rt::feval("AuxBoxsw", 0, {});
