@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
@@ -175,12 +176,14 @@ std::filesystem::path lock_path(const std::filesystem::path& target) {
     return (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + ".lock");
 }
 
+constexpr std::chrono::milliseconds kLockPause{10};
+
 // What lock_target gives on a file system that keeps no locks: the write goes
 // on without one, as it would without this lock at all.
 constexpr int kNoLock = -2;
 
 // The descriptor of the locked lock file of `target`; -1 when it cannot be
-// made (as the temporary file could not be either).
+// made (as the temporary file could not be either) or stays held by another.
 int lock_target(const std::filesystem::path& target) {
     const std::filesystem::path path = lock_path(target);
     for (;;) {
@@ -188,8 +191,19 @@ int lock_target(const std::filesystem::path& target) {
         // Another user's lock file may be read-only to us; such a descriptor locks as well.
         if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return -1;
-        int locked;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        // A replacement holds the lock for the few moments of its copy and
+        // rename; one held far longer belongs to a program that hangs (or to
+        // a second write of this program to the same file), so the wait is
+        // bounded and the write then fails as an open would, never hangs.
+        int locked = -1;
+        for (auto waited = std::chrono::milliseconds{0};; waited += kLockPause) {
+            locked = ::flock(fd, LOCK_EX | LOCK_NB);
+            if (locked == 0 || (errno != EWOULDBLOCK && errno != EINTR) || waited >= write_lock_patience()) break;
+            std::this_thread::sleep_for(kLockPause);
+        }
+        if (locked != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+            ::close(fd);
+            return -1;
         }
         if (locked != 0) {
             ::close(fd);
@@ -246,6 +260,11 @@ std::optional<OpenMode> parse_mode(const std::string& mode) {
 }
 
 }  // namespace
+
+std::chrono::milliseconds& write_lock_patience() {
+    static std::chrono::milliseconds patience{10000};
+    return patience;
+}
 
 WriteError::WriteError(const std::filesystem::path& path, int error_number)
     : Error("Cannot write to the file \"" + path.string() + "\": " + reason_in_words(error_number) + "."),

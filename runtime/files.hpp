@@ -22,9 +22,11 @@
 // Such a replacement holds an exclusive lock on its target from the open to
 // the rename, so that two programs appending to one file at once each copy
 // the file the other left: neither append is lost. A save waits for an
-// append (or save) of the same file under way in another program, and a
-// program must not open one target twice for writing at once (the second
-// open would wait on the first).
+// append (or save) of the same file under way in another program, for ten
+// seconds at most: a lock held longer (a program that hangs, or a second open
+// of one target for writing in this program) makes the open fail as an open
+// that is refused would, never a wait without end.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -164,6 +166,10 @@ private:
 // file closed. False when the file cannot be opened or the bytes cannot all
 // be written; the target is then as it was.
 bool write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text);
+
+// How long an open for writing waits for another write of the same target
+// to let go of its lock (ten seconds); tests shorten it.
+std::chrono::milliseconds& write_lock_patience();
 
 // A write past the process's file size limit (ulimit -f), or to a pipe whose
 // reader went away, then fails (EFBIG, EPIPE) and is reported as any failed

@@ -408,6 +408,23 @@ TEST_F(Files, AppendsOfTwoProgramsAtOnceAreAllKept) {
     EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
 }
 
+// A lock held past the wait (here a second open of one target in this
+// program) makes the open fail like a refused open, never a hang, and the
+// first write still completes.
+TEST_F(Files, AWriteWaitsForAnotherWriteOfTheFileOnlySoLong) {
+    const fs::path p = dir_ / "results.txt";
+    const auto patience = rt::write_lock_patience();
+    rt::write_lock_patience() = std::chrono::milliseconds{50};
+    std::optional<rt::File> first = rt::File::open(p, "at");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(rt::write_whole(p, "at", "second\n"));
+    first->write("first\n");
+    first->close();
+    rt::write_lock_patience() = patience;
+    EXPECT_EQ(bytes(p), "first\r\n");
+    EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
+}
+
 // Every program starts through a main loop that makes a write past the file
 // size limit a failed write; without it SIGXFSZ would end the process.
 TEST(FileSizeLimitDeathTest, AHeadlessRunOutlivesAWritePastTheLimit) {
