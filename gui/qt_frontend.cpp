@@ -186,6 +186,8 @@ std::optional<rt::Pick> QtFrontEnd::ginput() {
 
 void QtFrontEnd::prompt(const std::string& text) { windows_.show_prompt(text); }
 
+void QtFrontEnd::status(const std::string& text) { windows_.report(text); }
+
 void QtFrontEnd::set_clipboard(const std::string& png_bytes, const std::string& svg_text) {
     auto* mime = new QMimeData;
     const QByteArray png(png_bytes.data(), qsizetype(png_bytes.size()));

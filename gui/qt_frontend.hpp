@@ -26,6 +26,7 @@ public:
                                                      const std::vector<std::string>& defaults) override;
     std::optional<rt::Pick> ginput() override;
     void prompt(const std::string& text) override;
+    void status(const std::string& text) override;
     void set_clipboard(const std::string& png_bytes, const std::string& svg_text) override;
     void flush() override;
     void action_started() override;

@@ -45,6 +45,10 @@ public:
     // finish or cancel), shown until another prompt, an empty one, or the
     // end of the action.
     virtual void prompt(const std::string& /*text*/) {}
+    // What an action did or what the user does next, where no message box is
+    // called for; shown in the status line as a message box's text is, until
+    // an action ends without a note of its own.
+    virtual void status(const std::string& /*text*/) {}
 
     virtual void set_clipboard(const std::string& png_bytes, const std::string& svg_text) = 0;
 

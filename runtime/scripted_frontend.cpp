@@ -61,6 +61,11 @@ void ScriptedFrontEnd::msgbox(const std::string& text, const std::string& title)
     if (on_message_) on_message_(shown_.back());
 }
 
+void ScriptedFrontEnd::status(const std::string& text) {
+    statuses_.push_back(text);
+    if (on_message_) on_message_({"status", "", text});
+}
+
 void ScriptedFrontEnd::errordlg(const std::string& text, const std::string& title) {
     shown_.push_back({"errordlg", title, text});
     if (on_message_) on_message_(shown_.back());

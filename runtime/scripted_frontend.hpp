@@ -39,11 +39,14 @@ public:
 
     // Every prompt shown, in order, empty ones included.
     const std::vector<std::string>& prompts() const { return prompts_; }
+    // Every status note, in order.
+    const std::vector<std::string>& statuses() const { return statuses_; }
 
     // Every dialog shown, in order (answered or not).
     const std::vector<ShownDialog>& shown() const { return shown_; }
     void clear_shown() { shown_.clear(); }
-    // Called for every message box and error dialog as it is shown.
+    // Called for every message box and error dialog as it is shown, and for
+    // every status note (kind "status", not among shown()).
     void on_message(std::function<void(const ShownDialog&)> f) { on_message_ = std::move(f); }
 
     const std::string& clipboard_png() const { return clip_png_; }
@@ -63,6 +66,7 @@ public:
                                                      const std::vector<std::string>& defaults) override;
     std::optional<Pick> ginput() override;
     void prompt(const std::string& text) override { prompts_.push_back(text); }
+    void status(const std::string& text) override;
     void set_clipboard(const std::string& png_bytes, const std::string& svg_text) override;
 
 private:
@@ -75,6 +79,7 @@ private:
     std::deque<std::optional<Pick>> picks_;
     std::vector<ShownDialog> shown_;
     std::vector<std::string> prompts_;
+    std::vector<std::string> statuses_;
     std::function<void(const ShownDialog&)> on_message_;
     std::string clip_png_, clip_svg_;
 };

@@ -1,6 +1,9 @@
 #include "programs/common/guards.hpp"
 
 #include <cmath>
+#include "display/deformation_display.hpp"
+#include "display/window_tags.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
@@ -40,11 +43,10 @@ int whole_number_from(const rt::Matrix& typed, double low, double high) {
 
 namespace {
 
-// What a box holds, for a refusal: its number as num2str writes it (in
-// exponent form when very large), or its text in quotes, cut short after 40
-// characters.
+// What a box holds, for a refusal: its number (value_text), or its text in
+// quotes, cut short after 40 characters.
 std::string held_in(Tag tag, const rt::Matrix& typed) {
-    if (typed.size() == 1) return std::abs(typed(0)) < 1e15 ? rt::num2str(typed(0)) : rt::format("%g", typed(0));
+    if (typed.size() == 1) return value_text(typed(0));
     std::string text = text_of(tag);
     const auto first = text.find_first_not_of(" \t\r\n");
     text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
@@ -78,6 +80,23 @@ std::optional<double> range_factor_in(Tag tag) {
     message(rt::format("Please enter a grid range factor above 0.5 and at most %i in the Range box, not %s", largest,
                        held_in(tag, typed)));
     return std::nullopt;
+}
+
+std::optional<double> reference_angle_in() {
+    constexpr Tag box{display::tags::RefAngleBox};
+    if (find(box) == 0) return 0.0;
+    constexpr double whole_turn = 360;
+    const rt::Matrix typed = numbers_of(box);
+    if (typed.size() == 1 && std::abs(typed(0)) <= whole_turn) return typed(0);
+    message(rt::format(angle_value_text, held_in(box, typed)));
+    return std::nullopt;
+}
+
+bool reference_angle_fits(bool turns) { return !turns || reference_angle_in().has_value(); }
+
+bool deformation_turns_by_angle_box(double suptype) {
+    return (suptype == display::kSupProcrustes || suptype == display::kSupRFTRA) &&
+           value_of(Tag{display::tags::RotateRequest}) == 0;
 }
 
 bool deformation_values_fit(const rt::Matrix& values, double scale) {

@@ -54,6 +54,27 @@ inline const char* const marker_scale_value_text =
 // before the factor does.
 std::optional<double> range_factor_in(Tag tag);
 
+// The reference angle typed into the Angle box (RefAngleBox), in degrees,
+// when it is one number from -360 to 360; otherwise a message box says what
+// the box takes (angle_value_text with what it holds) and the result is
+// nullopt. A turn beyond a whole one either way shows nothing a turn within
+// it does not, and near the largest number its radians overflow, which would
+// turn every form drawn into NaN. Without the box (its window closed) nothing
+// is read and the result is 0.
+std::optional<double> reference_angle_in();
+inline const char* const angle_value_text = "Please enter an angle from -360 to 360 degrees in the Angle box, not %s";
+
+// True when an action that turns its forms by the Angle box (`turns`) finds
+// an angle there that reference_angle_in takes, and when it does not turn
+// by it; false after the refusal.
+bool reference_angle_fits(bool turns = true);
+
+// Whether a deformation display of superimposition type `suptype` turns its
+// forms by the Angle box: the Procrustes (2) and resistant-fit (3) types
+// while the RotateRequest toggle is off (while it is on, the rotation dialog
+// asks for the turn).
+bool deformation_turns_by_angle_box(double suptype);
+
 // The values a deformation is drawn from, made with the scale typed by the
 // user (a warp score row, or the displacements of the landmarks): each finite
 // and at most 1e100 in size, where the spline's grid stays finite; otherwise a

@@ -16,6 +16,8 @@ bool whole(double v) { return std::isfinite(v) && v == std::floor(v); }
 
 }  // namespace
 
+std::string value_text(double v) { return std::abs(v) < 1e15 ? rt::num2str(v) : rt::format("%g", v); }
+
 std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index least_specimens) {
     const rt::Index cols = y.cols();
     if (cols % 2 == 0)
@@ -82,9 +84,11 @@ std::optional<std::string> group_code_fault(const rt::Matrix& t) {
         }
         if (!whole(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13)
             return row + "marker number " + rt::num2str(t(i, 3)) + ", where markers run from 1 to 13";
-        if (!(t(i, 4) > 0) || !std::isfinite(t(i, 4)))
-            return row + "marker size " + rt::num2str(t(i, 4)) + ", where sizes are above 0";
-        if (!std::isfinite(t(i, 5))) return row + "fill flag " + rt::num2str(t(i, 5)) + ", which is not a number";
+        if (!(t(i, 4) > 0 && t(i, 4) <= largest_marker_size))
+            return row + "marker size " + value_text(t(i, 4)) + ", where sizes run above 0 to " +
+                   rt::num2str(largest_marker_size);
+        if (t(i, 5) != 0 && t(i, 5) != 1)
+            return row + "fill flag " + value_text(t(i, 5)) + ", where the flag is 0 (open) or 1 (filled)";
     }
     return std::nullopt;
 }

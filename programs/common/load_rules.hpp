@@ -9,6 +9,11 @@
 
 namespace kit {
 
+// A number in a refusal: as num2str writes it, but in exponent form ("%g")
+// from 1e15 in size on, where num2str would write every digit of a whole
+// number ("1e+308").
+std::string value_text(double v);
+
 // A landmark data file: x and y of each landmark and then the centroid size
 // (an odd number of columns), at least 3 landmarks, at least
 // `least_specimens` rows, every value a number, and every specimen with a
@@ -52,8 +57,11 @@ inline const char* const group_list_text =
     "The file loaded is not a Group List for this sample: %s, Please try another file";
 
 // The values of a group code table of 6 columns: red, green, blue from 0 to
-// 1, a whole marker number from 1 to 13, a size above 0 (the fill flag may be
-// any number). nullopt when every row keeps them.
+// 1, a whole marker number from 1 to 13, a marker size above 0 and at most
+// largest_marker_size, a fill flag of 0 or 1. nullopt when every row keeps
+// them; otherwise the first value out of range, with its row.
 std::optional<std::string> group_code_fault(const rt::Matrix& table);
+// Points; a marker that size already covers a good part of the axes.
+inline constexpr double largest_marker_size = 100;
 
 }  // namespace kit

@@ -9,6 +9,10 @@ namespace kit {
 
 bool sample_loaded(const rt::Matrix& data) { return calculated(data, no_sample_text); }
 
+const std::string& missing_result_text(const rt::Matrix& data, const std::string& not_calculated) {
+    return has_value(data) ? not_calculated : no_sample_text;
+}
+
 std::string sample_text(const std::string& fn, const rt::Matrix& y, const std::string& label) {
     return rt::format("%s: %s \n %3.0f Specimens \n %3.0f Landmarks", label, fn, static_cast<double>(y.rows()),
                       static_cast<double>(y.cols() - 1) / 2);

@@ -16,6 +16,11 @@ inline const std::string no_sample_text =
 // A sample is loaded; otherwise the message box no_sample_text.
 bool sample_loaded(const rt::Matrix& data);
 
+// What an action says when a result it needs is missing: with no sample
+// loaded, no_sample_text, since the steps that calculate the result are off
+// until a sample is; otherwise `not_calculated`, which names those steps.
+const std::string& missing_result_text(const rt::Matrix& data, const std::string& not_calculated);
+
 // What a window shows for a loaded sample: "File: NAME", then its numbers of
 // specimens and of landmarks, each on a line of its own (`label` in place of
 // "File" for another kind of sample).

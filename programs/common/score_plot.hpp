@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 #include "programs/common/guards.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/switchyard.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
@@ -32,20 +33,25 @@ std::optional<double> step_box_number(Tag tag, int step, double high, const char
 // ..., under the title, in place of what the axes showed.
 void scree_plot(const rt::Matrix& escore, const char* title);
 
-// Marker 1 is red, marker 2 green.
+// Marker 1 is red, marker 2 green. The markers stand for points of a
+// sample's scores: with no sample (the state's DATA) loaded, the actions say
+// so instead of waiting for a pick on an empty picture or drawing the
+// markers of a sample cleared since.
 template <class State>
 void PlaceM1(State& s, const rt::Value&) {
+    if (!sample_loaded(s.DATA)) return;
     place_marker(s.marker1x, s.marker1y, "ro", "r", marker1_prompt);
 }
 template <class State>
 void PlaceM2(State& s, const rt::Value&) {
+    if (!sample_loaded(s.DATA)) return;
     place_marker(s.marker2x, s.marker2y, "go", "g", marker2_prompt);
 }
 
-// Both markers drawn again; before the first sample they hold no point and
-// nothing is drawn.
+// Both markers drawn again.
 template <class State>
 void RestoreMarkers(State& s, const rt::Value&) {
+    if (!sample_loaded(s.DATA)) return;
     if (has_value(s.marker1x) && has_value(s.marker1y))
         draw_marker(scalar_value(s.marker1x), scalar_value(s.marker1y), "ro", "r");
     if (has_value(s.marker2x) && has_value(s.marker2y))

@@ -97,7 +97,7 @@ void forget_components(State& s) {
 }
 
 void LoadGroupList(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA) || !memory_suffices(s)) return;
+    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
     // A list written on one line is the same list, kept as a column.
@@ -123,7 +123,7 @@ void LoadGroupList(State& s, const rt::Value&) {
 }
 
 void NoGroupList(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA) || !memory_suffices(s)) return;
+    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
     s.GLIST = rt::Matrix::Ones(s.DATA.rows(), 1);
     kit::BusyPointer busy;
     kit::set_text(tags::GroupBox, "No Group List Used");

@@ -18,7 +18,7 @@ namespace {
 void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
     const auto b = deformation_baseline(s, suptype);
-    if (!b) return;
+    if (!b || !kit::reference_angle_fits(kit::deformation_turns_by_angle_box(suptype))) return;
     const auto exageration = kit::finite_number_in(tags::ExagerationBox, kit::scale_value_text);
     if (!exageration) return;
     const int pcatarget = component_in_box(s, tags::ShowBox);

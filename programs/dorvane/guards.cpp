@@ -1,6 +1,7 @@
 #include "programs/dorvane/guards.hpp"
 
 #include "programs/common/guards.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
@@ -12,8 +13,12 @@ namespace dorvane {
 
 bool analysis_done(const State& s) {
     if (has_value(s.PCAScores) && has_value(s.NumPCA)) return true;
-    kit::message(messages::scores_not_calculated);
+    kit::message(kit::missing_result_text(s.DATA, messages::scores_not_calculated));
     return false;
+}
+
+bool view_angle_fits(const State& s, bool turn_default) {
+    return kit::reference_angle_fits(turn_default || is_true(s.altcode));
 }
 
 int component_in_box(const State& s, kit::Tag tag) {

@@ -10,6 +10,11 @@ namespace dorvane {
 // The analysis has run: the principal-component scores exist.
 bool analysis_done(const State& s);
 
+// The Angle box holds an angle the views take (kit::reference_angle_fits),
+// when the forms drawn turn by it: the default symbols when `turn_default`
+// says so, a group code table's symbols always.
+bool view_angle_fits(const State& s, bool turn_default);
+
 // The component number typed into the box with this tag, when it is a whole
 // number from 1 to NumPCA - 1; else 0.
 int component_in_box(const State& s, kit::Tag tag);

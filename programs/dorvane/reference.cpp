@@ -2,7 +2,9 @@
 // the reference of the next analysis.
 #include "display/showshape.hpp"
 #include "programs/dorvane/actions.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/reference_choice.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/text.hpp"
@@ -10,6 +12,9 @@
 namespace dorvane::actions {
 
 void LoadReference(State& s, const rt::Value&) {
+    // The reference form is checked against the sample's landmarks, and drawn
+    // turned by the Angle box.
+    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits()) return;
     const auto chosen = kit::put_reference_in_force(s, true);
     if (!chosen) return;
     // Results computed against another reference would be drawn and saved

@@ -1,6 +1,7 @@
 // Result files: scores, eigenvalues, the component matrix, one component
 // axis, warp scores and the reference form, each into a file the user names.
 #include "programs/common/result_files.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
@@ -20,23 +21,28 @@ void write_row(rt::File& f, const rt::Matrix& row) { kit::write_row(f, row, row_
 void write_rows(rt::File& f, const rt::Matrix& x) { kit::write_rows(f, x, row_end); }
 
 using kit::ask_and_open;
-using kit::save;
+
+// With no sample loaded, a missing result says that the sample comes first.
+void save(const State& s, const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
+          const std::function<void(rt::File&)>& write) {
+    kit::save(result, kit::missing_result_text(s.DATA, not_calculated), title, write);
+}
 
 }  // namespace
 
 void SavePCA(State& s, const rt::Value&) {
-    save(s.PCAScores, messages::scores_not_calculated, "File Name for Partial Warp Scores",
+    save(s, s.PCAScores, messages::scores_not_calculated, "File Name for Partial Warp Scores",
          [&](rt::File& f) { write_rows(f, s.PCAScores); });
 }
 
 void SaveEigen(State& s, const rt::Value&) {
-    save(s.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list", [&](rt::File& f) {
+    save(s, s.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list", [&](rt::File& f) {
         for (rt::Index i = 0; i < s.Dmatrix.rows(); ++i) write_row(f, rt::scalar(s.Dmatrix(i, i)));
     });
 }
 
 void SavePCMatrix(State& s, const rt::Value&) {
-    save(s.PCAScores, messages::scores_not_calculated, "File Name for Principal Component Matrix", [&](rt::File& f) {
+    save(s, s.PCAScores, messages::scores_not_calculated, "File Name for Principal Component Matrix", [&](rt::File& f) {
         f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
         write_rows(f, s.Vmatrix);
     });
@@ -61,7 +67,7 @@ void SaveOneAxis(State& s, const rt::Value&) {
 }
 
 void SaveWarp(State& s, const rt::Value&) {
-    save(s.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
+    save(s, s.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
         rt::echo_value([&] { return static_cast<double>(s.pwscores.rows()); });
         rt::echo_value([&] { return static_cast<double>(s.pwscores.cols()); });
         write_rows(f, s.pwscores);
@@ -69,7 +75,7 @@ void SaveWarp(State& s, const rt::Value&) {
 }
 
 void SaveRef(State& s, const rt::Value&) {
-    save(s.reference, messages::reference_not_calculated, "File Name for Reference",
+    save(s, s.reference, messages::reference_not_calculated, "File Name for Reference",
          [&](rt::File& f) { write_row(f, s.reference); });
 }
 

@@ -30,7 +30,7 @@ double axis_sign(kit::Tag tag) {
 void marker_deformation(State& s, double a, double b) {
     const double suptype = kit::value_of(tags::MarkerSuperList) - 1;
     const auto base = deformation_baseline(s, suptype);
-    if (!base) return;
+    if (!base || !kit::reference_angle_fits(kit::deformation_turns_by_angle_box(suptype))) return;
     const auto scale = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
     if (!scale) return;
     const double exageration = *scale;

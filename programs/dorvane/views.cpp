@@ -40,7 +40,7 @@ void draw_sample(const State& s, const rt::Matrix& x, bool turn_default) {
 // The sample registered on the baseline of the boxes: BC, then SBR when
 // `sbr`.
 void show_on_baseline(const State& s, bool sbr) {
-    if (!analysis_done(s)) return;
+    if (!analysis_done(s) || !view_angle_fits(s, false)) return;
     const auto b = read_baseline(s);
     // A specimen whose baseline landmarks are not apart has no registration
     // on them: named before the picture is cleared.
@@ -53,7 +53,7 @@ void show_on_baseline(const State& s, bool sbr) {
 }  // namespace
 
 void ShowProcrustes(State& s, const rt::Value&) {
-    if (!analysis_done(s)) return;
+    if (!analysis_done(s) || !view_angle_fits(s, true)) return;
     rt::cla();
     draw_sample(s, s.DATA, true);
 }
@@ -63,7 +63,7 @@ void ShowBC(State& s, const rt::Value&) { show_on_baseline(s, false); }
 void ShowSBR(State& s, const rt::Value&) { show_on_baseline(s, true); }
 
 void ShowMeans(State& s, const rt::Value& fpass) {
-    if (!analysis_done(s)) return;
+    if (!analysis_done(s) || !view_angle_fits(s, false)) return;
     const double kind = fpass.is_numeric() && fpass.matrix().size() == 1 ? fpass.scalar() : 0;
     // The boxes are read in every frame, but only BC and SBR need them.
     std::optional<kit::Baseline> b;

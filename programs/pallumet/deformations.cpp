@@ -53,7 +53,7 @@ void show_deformation(State& s, bool from_group_2) {
     if (!exageration) return;
     const double gridtrim = kit::value_of(tags::GridTrimButton);
     const auto b = kit::deformation_baseline(suptype, (std::min(s.DATA1.cols(), s.DATA2.cols()) - 1) / 2);
-    if (!b) return;
+    if (!b || !kit::reference_angle_fits(kit::deformation_turns_by_angle_box(suptype))) return;
 
     const rt::Matrix x1ref = stats::getconsensuspca(s.DATA1).y;
     const rt::Matrix x2ref = stats::getconsensuspca(s.DATA2).y;

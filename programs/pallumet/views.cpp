@@ -3,6 +3,7 @@
 // first, then replaces the picture.
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/guards.hpp"
 #include "graphics/graphics.hpp"
@@ -21,7 +22,7 @@ void fit_view() {
 // fitted again onto it; the Procrustes views turn everything by the
 // reference angle.
 void procrustes_view(const State& s, bool specimens) {
-    if (!pair_comparable(s)) return;
+    if (!pair_comparable(s) || !kit::reference_angle_fits()) return;
     const stats::ConsensusPca g1 = stats::getconsensuspca(s.DATA1);
     const stats::ConsensusPca g2 = stats::getconsensuspca(s.DATA2);
     const rt::Matrix x2ref = core::getpsup(g2.y, g1.y);

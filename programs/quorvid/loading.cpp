@@ -23,6 +23,7 @@
 #include "programs/quorvid/tags.hpp"
 #include "programs/quorvid/window_state.hpp"
 #include "runtime/error.hpp"
+#include "runtime/frontend.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "stats/consensus.hpp"
@@ -138,6 +139,9 @@ void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
     switch_views_and_saves(false);
     kit::set_enable(tags::RescaleButton, true);
     kit::tell_numbers_left_out(in.name, in.left_out);
+    // Nothing is drawn until the ruler gives the size: the status line says
+    // what comes next.
+    rt::frontend().status(messages::ruler_waiting);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ inline constexpr const char* without_ruler_refused = "Without its ruler landmark
 // With the number of specimens.
 inline constexpr const char* mean_count =
     "Please enter in the box beside Smallest and Largest a whole number of specimens from 1 to %d";
+// The status line after a load with a ruler.
+inline constexpr const char* ruler_waiting =
+    "Please type the real length of the ruler in the Length box and press Rescale to scale and show the specimens";
 inline constexpr const char* no_ruler_file = "Please load a TPS or Raw X1Y1 file with a ruler before rescaling";
 inline constexpr const char* not_rescaled =
     "The file with a ruler has not been rescaled at this point.  Please enter the ruler's length and press Rescale "

@@ -124,7 +124,9 @@ void SaveBCLabelled(State& s, const rt::Value&) {
     if (kit::write_and_close(*f, write, save_options)) s.data = rows;
 }
 
-void SaveImage(State&, const rt::Value&) {
+void SaveImage(State& s, const rt::Value&) {
+    // Before a sample is drawn there is no picture to save.
+    if (!sample_ready(s)) return;
     const std::optional<std::filesystem::path> path = ask_save_path(messages::save_image);
     if (!path) return;
     rt::print_figure(rt::gcf(),

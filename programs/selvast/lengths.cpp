@@ -13,6 +13,7 @@
 #include "programs/selvast/messages.hpp"
 #include "programs/selvast/tags.hpp"
 #include "graphics/graphics.hpp"
+#include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 
 namespace selvast::actions {
@@ -21,8 +22,11 @@ namespace {
 
 double landmark_count(const rt::Matrix& data) { return static_cast<double>((data.cols() - 1) / 2); }
 
-// The protocol names two landmarks of the data in columns 2 and 3 of every
-// row; otherwise a message names the first row that does not.
+// "1 length", "5 lengths".
+std::string count(rt::Index n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
+// The protocol names two different landmarks of the data in columns 2 and 3
+// of every row; otherwise a message names the first row that does not.
 bool protocol_fits(const rt::Matrix& protocol, const rt::Matrix& data) {
     if (protocol.cols() < 3) {
         kit::message(messages::protocol_columns);
@@ -32,6 +36,10 @@ bool protocol_fits(const rt::Matrix& protocol, const rt::Matrix& data) {
     for (rt::Index i = 0; i < protocol.rows(); ++i) {
         if (!kit::whole_in_range(protocol(i, 1), 1, k) || !kit::whole_in_range(protocol(i, 2), 1, k)) {
             kit::message(rt::format(messages::protocol_row, static_cast<double>(i + 1), k));
+            return false;
+        }
+        if (protocol(i, 1) == protocol(i, 2)) {
+            kit::message(rt::format(messages::protocol_self, static_cast<double>(i + 1), protocol(i, 1)));
             return false;
         }
     }
@@ -109,6 +117,8 @@ void CalcLengths(State& s, const rt::Value&) {
     s.traddata = std::move(lengths);
     enable(Controls::Calc, false);
     enable(Controls::Save, true);
+    rt::frontend().status(rt::format(messages::lengths_calculated, count(s.traddata.cols() - 1, "length"),
+                                     count(s.traddata.rows(), "specimen")));
 }
 
 }  // namespace selvast::actions

@@ -23,6 +23,22 @@ inline constexpr const char* protocol_row =
     "Row %i of the length protocol does not name two landmarks from 1 to %i in its columns 2 and 3, Please load "
     "another length protocol";
 
+// With the row and its landmark: a length from a landmark to itself is 0 in
+// every specimen, and its log is not a number.
+inline constexpr const char* protocol_self =
+    "Row %i of the length protocol measures from landmark %i to itself, Please load another length protocol";
+// With the two landmarks and the specimen; before the dialog of the save.
+inline constexpr const char* log_of_zero =
+    "The length between landmarks %i and %i of specimen %i is 0, which has no logarithm, so the log lengths were "
+    "not saved";
+// With the specimen.
+inline constexpr const char* all_lengths_zero =
+    "The lengths of specimen %i are all 0, so they cannot be constrained to a unit sum of squares and were not "
+    "saved";
+// The status line after the lengths are calculated, with "5 lengths" and
+// "30 specimens".
+inline constexpr const char* lengths_calculated = "Lengths calculated: %s of %s";
+
 inline const std::string no_protocol =
     "No length protocol has been loaded at this point.  Please load a length protocol before proceeding";
 inline const std::string not_calculated =

@@ -30,7 +30,7 @@
 namespace teskin::actions {
 
 void LoadReference(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA)) return;
+    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits()) return;
     // A form without size, with values that are not numbers or with two
     // landmarks at one point has no standard form or no spline to take.
     const auto chosen = kit::put_reference_in_force(s);
@@ -99,7 +99,7 @@ void commit(State& s, Analysis&& a) {
 }  // namespace
 
 void LoadGroupList(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA) || !memory_suffices(s)) return;
+    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
     const rt::Matrix glist = group_list_column(f->y);
@@ -140,7 +140,7 @@ void LoadGroupList(State& s, const rt::Value&) {
 
 void CheckSig(State& s, const rt::Value&) {
     if (!s.vstats) {
-        kit::message(messages::not_calculated);
+        kit::message(kit::missing_result_text(s.DATA, messages::not_calculated));
         return;
     }
     show_results(cva_results_text(s.d, s.p, *s.vstats));
@@ -148,7 +148,7 @@ void CheckSig(State& s, const rt::Value&) {
 
 void WriteSig(State& s, const rt::Value&) {
     if (!s.vstats) {
-        kit::message(messages::not_calculated);
+        kit::message(kit::missing_result_text(s.DATA, messages::not_calculated));
         return;
     }
     append_to_chosen_file("File Name for Tests of Significance (Append)",

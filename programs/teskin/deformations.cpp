@@ -28,7 +28,7 @@ void show_deformation(State& s, const rt::Matrix& v, double exageration, double 
                       void (*before_drawing)() = nullptr) {
     rt::echo_value([&] { return static_cast<double>(kit::find(tags::BaseBox2)); });
     const auto b = kit::deformation_baseline(suptype, (s.reference.cols() - 1) / 2);
-    if (!b) return;
+    if (!b || !kit::reference_angle_fits(kit::deformation_turns_by_angle_box(suptype))) return;
     const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
     if (!rangeexpansion) return;
     rt::Matrix pwscore(1, v.size() + 1);

@@ -1,6 +1,7 @@
 #include "programs/teskin/guards.hpp"
 
 #include "programs/common/guards.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/tags.hpp"
@@ -10,7 +11,7 @@ namespace teskin {
 
 bool analysis_done(const State& s) {
     if (s.vstats && kit::has_value(s.CVAScores)) return true;
-    kit::message(messages::not_calculated);
+    kit::message(kit::missing_result_text(s.DATA, messages::not_calculated));
     return false;
 }
 

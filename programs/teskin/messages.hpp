@@ -26,6 +26,9 @@ inline const std::string unknowns_not_scored =
     "No unknown specimens have been scored at this point.  Please load the unknown specimens and their group "
     "list before proceeding";
 inline const std::string results_window_closed = "The results window is not open: there is no text to save";
+inline const std::string results_window_empty =
+    "The results window shows no results at this point.  Please load the landmark data and a group list before "
+    "proceeding";
 inline const std::string unknown_dimensions =
     "The file loaded does not have the correct dimensions to be a file of unknown specimens (the number of "
     "columns of the sample, or an odd number of columns and at least 3 landmarks before a sample is loaded), "

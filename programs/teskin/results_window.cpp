@@ -64,6 +64,12 @@ void AuxBoxsw() {
     }
     std::string text;
     for (const std::string& row : text_rows(rt::get(h, "String"))) text += row + " \n";
+    // The window is empty until an analysis shows its tests, and again after
+    // a new sample or Clear.
+    if (text.find_first_not_of(" \r\n") == std::string::npos) {
+        kit::message(messages::results_window_empty);
+        return;
+    }
     append_to_chosen_file("File Name for Partial Warp Scores", text);
 }
 

@@ -24,7 +24,8 @@ void clear_results();
 void close_results_window();
 
 // Appends the results window's text to a file the user names: every line of
-// it, then a blank and a line end.
+// it, then a blank and a line end. An empty window (no analysis shown) is
+// refused in a message box before the dialog.
 void AuxBoxsw();
 
 }  // namespace teskin

@@ -2,6 +2,7 @@
 // scores and the reference form, each into a number text file the user names.
 #include "runtime/echo.hpp"
 #include "programs/common/result_files.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/messages.hpp"
 
@@ -11,29 +12,34 @@ namespace {
 
 constexpr const char* row_end = kit::row_end_blank_line_blank;
 
-void save_rows(const rt::Matrix& x, const char* title) {
-    kit::save(x, messages::not_calculated, title, [&](rt::File& f) { kit::write_rows(f, x, row_end); });
+// With no sample loaded, a missing result says that the sample comes first.
+const std::string& not_calculated(const State& s) { return kit::missing_result_text(s.DATA, messages::not_calculated); }
+
+void save_rows(const State& s, const rt::Matrix& x, const char* title) {
+    kit::save(x, not_calculated(s), title, [&](rt::File& f) { kit::write_rows(f, x, row_end); });
 }
 
 }  // namespace
 
-void SavePCA(State& s, const rt::Value&) { save_rows(s.CVAScores, "File Name for Partial Warp Scores"); }
+void SavePCA(State& s, const rt::Value&) { save_rows(s, s.CVAScores, "File Name for Partial Warp Scores"); }
 
-void SaveCVAAxes(State& s, const rt::Value&) { save_rows(s.Vmatrix, "File Name for Canonical Variate Axes loadings"); }
+void SaveCVAAxes(State& s, const rt::Value&) {
+    save_rows(s, s.Vmatrix, "File Name for Canonical Variate Axes loadings");
+}
 
-void SaveEigen(State& s, const rt::Value&) { save_rows(s.Dmatrix, "File Name for Eigenvalue list"); }
+void SaveEigen(State& s, const rt::Value&) { save_rows(s, s.Dmatrix, "File Name for Eigenvalue list"); }
 
 // The header says the columns run from the smallest eigenvalue to the
 // largest, so they are written in that order.
 void SavePCMatrix(State& s, const rt::Value&) {
-    kit::save(s.Vmatrix, messages::not_calculated, "File Name for Principal Component Matrix", [&](rt::File& f) {
+    kit::save(s.Vmatrix, not_calculated(s), "File Name for Principal Component Matrix", [&](rt::File& f) {
         f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
         kit::write_rows(f, s.Vmatrix.rowwise().reverse(), row_end);
     });
 }
 
 void SaveWarp(State& s, const rt::Value&) {
-    kit::save(s.pwscores, messages::not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
+    kit::save(s.pwscores, not_calculated(s), "File Name for Partial Warp Scores", [&](rt::File& f) {
         rt::echo_value([&] { return static_cast<double>(s.pwscores.rows()); });
         rt::echo_value([&] { return static_cast<double>(s.pwscores.cols()); });
         kit::write_rows(f, s.pwscores, row_end);
@@ -41,8 +47,8 @@ void SaveWarp(State& s, const rt::Value&) {
 }
 
 void SaveRef(State& s, const rt::Value&) {
-    kit::save(s.reference, messages::reference_not_calculated, "File Name for Reference",
-              [&](rt::File& f) { kit::write_row(f, s.reference, row_end); });
+    kit::save(s.reference, kit::missing_result_text(s.DATA, messages::reference_not_calculated),
+              "File Name for Reference", [&](rt::File& f) { kit::write_row(f, s.reference, row_end); });
 }
 
 }  // namespace teskin::actions

@@ -75,7 +75,9 @@ void LoadUData(State& s, const rt::Value&) {
 }
 
 void LoadUGroup(State& s, const rt::Value&) {
-    if (!kit::calculated(s.UDATA, messages::no_unknown_data) || !analysis_done(s)) return;
+    if (!kit::sample_loaded(s.DATA) || !kit::calculated(s.UDATA, messages::no_unknown_data) || !analysis_done(s) ||
+        !kit::reference_angle_fits())
+        return;
     if (s.UDATA.cols() != s.DATA.cols()) {
         kit::message(messages::unknown_dimensions);
         return;

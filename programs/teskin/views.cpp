@@ -50,7 +50,7 @@ void draw_sample(const State& s, const Registration& register_rows, bool turn) {
 }  // namespace
 
 void ShowProcrustes(State& s, const rt::Value&) {
-    if (!analysis_done(s)) return;
+    if (!analysis_done(s) || !kit::reference_angle_fits()) return;
     draw_sample(
         s, [](const rt::Matrix& x) { return x; }, true);
 }

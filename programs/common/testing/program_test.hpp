@@ -18,6 +18,7 @@
 #include <map>
 #include <ostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +193,28 @@ public:
     void act_with_file(const std::string& action, const std::string& file) {
         fe().queue_file(file);
         act(action);
+    }
+
+    // Every action of `actions` (the program's action table) but those named
+    // in `need_nothing`, called as a control calls it with no answer queued,
+    // shows one message box, `expected` (the first step the user can take),
+    // and no dialog before it. `when` names the state in a failure.
+    template <class Actions>
+    void expect_every_action_says(const Actions& actions, const std::set<std::string>& need_nothing,
+                                  const std::string& expected, const std::string& when) {
+        std::size_t exempt = 0;
+        for (const auto& a : actions) {
+            if (need_nothing.count(a.name)) {
+                ++exempt;
+                continue;
+            }
+            fe().clear_shown();
+            EXPECT_NO_THROW(act(a.name)) << when << ": " << a.name;
+            ASSERT_EQ(dialogs(), 1u) << when << ": " << a.name;
+            EXPECT_EQ(last_dialog().kind, "msgbox") << when << ": " << a.name;
+            EXPECT_EQ(last_dialog().text, expected) << when << ": " << a.name;
+        }
+        EXPECT_EQ(exempt, need_nothing.size()) << "an action named in need_nothing is not in the table";
     }
 
     std::unique_ptr<P> program_;

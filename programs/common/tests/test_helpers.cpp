@@ -326,13 +326,20 @@ TEST(LoadRules, GroupCodeTablesNameTheValueOutOfRange) {
         {1, 1, 1.5, "row 2 has green 1.5, where colours run from 0 to 1"},
         {0, 3, 14, "row 1 has marker number 14, where markers run from 1 to 13"},
         {0, 3, 2.5, "row 1 has marker number 2.5, where markers run from 1 to 13"},
-        {1, 4, 0, "row 2 has marker size 0, where sizes are above 0"},
-        {1, 5, std::nan(""), "row 2 has fill flag NaN, which is not a number"},
+        {1, 4, 0, "row 2 has marker size 0, where sizes run above 0 to 100"},
+        {1, 4, 1e308, "row 2 has marker size 1e+308, where sizes run above 0 to 100"},
+        {1, 4, 100.5, "row 2 has marker size 100.5, where sizes run above 0 to 100"},
+        {1, 4, std::nan(""), "row 2 has marker size NaN, where sizes run above 0 to 100"},
+        {1, 4, 100, nullptr},
+        {1, 4, 0.25, nullptr},
+        {1, 5, std::nan(""), "row 2 has fill flag NaN, where the flag is 0 (open) or 1 (filled)"},
+        {0, 5, 0.5, "row 1 has fill flag 0.5, where the flag is 0 (open) or 1 (filled)"},
+        {0, 5, 2, "row 1 has fill flag 2, where the flag is 0 (open) or 1 (filled)"},
     };
     for (const Case& c : cases) {
         rt::Matrix t = good;
         t(c.row, c.col) = c.value;
-        EXPECT_EQ(kit::group_code_fault(t).value_or("(accepted)"), c.fault);
+        EXPECT_EQ(kit::group_code_fault(t).value_or("(accepted)"), c.fault ? c.fault : "(accepted)") << c.value;
     }
 }
 

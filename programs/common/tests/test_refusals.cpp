@@ -140,6 +140,38 @@ TEST_F(Refusals, RangeFactorsAndDeformationValuesMustStayDrawable) {
     EXPECT_EQ(fe().shown()[0].text, "The scale 1e+101 is too large for the deformation to be computed");
 }
 
+// The Angle box: one number of degrees from -360 to 360. Beyond, up to the
+// largest number where the turn's radians overflow, nothing is turned that
+// a turn within a whole one does not turn.
+TEST_F(Refusals, AnglesRunFromMinusToPlusAWholeTurn) {
+    start();
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", nullptr},        {"-360", nullptr},   {"360", nullptr},    {"12.5", nullptr}, {"360.5", "360.5"},
+        {"-1e308", "-1e+308"}, {"1e308", "1e+308"}, {"1e300", "1e+300"}, {"Inf", "Inf"},    {"NaN", "NaN"},
+        {"auto", "\"auto\""},  {"1 2", "\"1 2\""},  {"", "\"\""},
+    };
+    for (const auto& [typed, shown] : cases) {
+        fe().clear_shown();
+        kit::set_text(tags::RefAngleBox, typed);
+        const auto angle = kit::reference_angle_in();
+        EXPECT_EQ(angle.has_value(), shown == nullptr) << typed;
+        EXPECT_EQ(kit::reference_angle_fits(), shown == nullptr) << typed;
+        EXPECT_TRUE(kit::reference_angle_fits(false)) << typed;  // not read: not checked
+        if (shown) {
+            ASSERT_EQ(fe().shown().size(), 2u) << typed;
+            EXPECT_EQ(fe().shown()[0].text, rt::format(kit::angle_value_text, shown));
+        } else {
+            EXPECT_EQ(*angle, std::stod(typed));
+            EXPECT_TRUE(fe().shown().empty()) << typed;
+        }
+    }
+    // The displays that register on the baseline do not turn by the box.
+    EXPECT_FALSE(kit::deformation_turns_by_angle_box(0));
+    EXPECT_FALSE(kit::deformation_turns_by_angle_box(1));
+    EXPECT_TRUE(kit::deformation_turns_by_angle_box(2));
+    EXPECT_TRUE(kit::deformation_turns_by_angle_box(3));
+}
+
 // Specimens whose two baseline landmarks are not apart cannot be registered
 // on them: the first is named with its sample and its landmarks.
 TEST_F(Refusals, SpecimensWithoutABaselineAreNamed) {

@@ -356,6 +356,60 @@ TEST_F(DorvaneAnalysis, DeformationScalesMustGiveFiniteScores) {
     }
 }
 
+// The Angle box takes one number of degrees from -360 to 360 wherever the
+// forms are turned by it: the deformations in the Procrustes frame (the
+// interactive rotation off), the Procrustes view, the analysis and the
+// reference drawn. Near the largest number the turn's radians overflow and
+// every form would be drawn from NaN; a refusal leaves the picture as it was.
+// The displays that do not turn (BC) do not read the box.
+TEST_F(DorvaneAnalysis, TheAngleBoxTakesATurnThatCanBeDrawn) {
+    struct Case {
+        const char* typed;
+        const char* action;
+        const char* shown;  // in the refusal; nullptr: drawn
+    };
+    const Case cases[] = {
+        {"1e308", "ShowPCADeformationPS", "1e+308"},
+        {"-1e308", "ShowPCADeformationPS", "-1e+308"},
+        {"Inf", "ShowPCADeformationPS", "Inf"},
+        {"NaN", "ShowPCADeformationPS", "NaN"},
+        {"ninety", "ShowPCADeformationPS", "\"ninety\""},
+        {"1e300", "ShowPCADeformationPS", "1e+300"},  // finite radians, but no turn anyone means
+        {"-361", "ShowMarker2PCA", "-361"},
+        {"1e308", "ShowProcrustes", "1e+308"},
+        {"1e308", "NoGroupList", "1e+308"},
+        {"1e308", "LoadReference", "1e+308"},
+        {"-360", "ShowPCADeformationPS", nullptr},
+        {"359.5", "ShowMarker2PCA", nullptr},
+        {"1e308", "ShowPCADeformationBC", nullptr},
+        {"1e308", "ShowBC", nullptr},
+    };
+    analyse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.typed);
+        type(tags::RefAngleBox, "0");
+        act("ShowPCADeformationPS");
+        const auto before = drawn_data();
+        const rt::Matrix scores = state().PCAScores;
+        tick(tags::MarkerSuperList, 3);  // Procrustes
+        type(tags::RefAngleBox, c.typed);
+        fe().clear_shown();
+        act(c.action);
+        if (c.shown) {
+            ASSERT_EQ(dialogs(), 1u);
+            EXPECT_EQ(last_dialog().text, rt::format(kit::angle_value_text, c.shown));
+            EXPECT_EQ(drawn_data(), before);
+            EXPECT_EQ(state().PCAScores, scores);
+            continue;
+        }
+        EXPECT_EQ(dialogs(), 0u);
+        const auto drawn = drawn_data();
+        EXPECT_FALSE(drawn.empty());
+        for (const std::vector<double>& line : drawn)
+            for (const double v : line) ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
 // Samples that load but give no components say why, and keep what was there.
 TEST_F(DorvaneAnalysis, SamplesWithoutComponentsSayWhy) {
     struct Case {

@@ -1,5 +1,6 @@
 // Loading a sample, a group list and a reference form; clearing the state.
 #include <algorithm>
+#include <set>
 #include "dorvane_fixture.hpp"
 
 #include "programs/common/sample_checks.hpp"
@@ -137,6 +138,24 @@ TEST_F(DorvaneLoad, AnalysisWithoutASampleSaysSo) {
     }
 }
 
+// With no sample, the group list buttons are off: every action that needs a
+// sample or a result names loading the landmark data as the step to take,
+// at start and after Clear, before any dialog (the reference's file and the
+// markers' picks included).
+TEST_F(DorvaneLoad, EveryActionWithoutASampleSaysToLoadOne) {
+    const std::set<std::string> need_nothing = {
+        "LoadData",   "ClearData",    "CodeLoad",     "SetBWCode",      "ShowSymbolCodes",   "SetPlotDensity",
+        "ArrowHeads", "NoArrowHeads", "SetLineWidth", "SetLineFormat1", "SetReferenceSymbol"};
+    const auto& actions = dorvane::definition().switchyard.actions;
+    expect_every_action_says(actions, need_nothing, dorvane::messages::no_data, "at start");
+    analyse();
+    fe().queue_pick(0.1, 0.2);
+    act("PlaceM1");
+    act("ClearData");
+    expect_every_action_says(actions, need_nothing, dorvane::messages::no_data, "after Clear");
+    EXPECT_EQ(axes_children(), 0u);  // the markers of the sample cleared are not drawn again
+}
+
 TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     act_with_file("LoadData", "sample.txt");
     act_with_file("LoadReference", "ref.txt");
@@ -196,7 +215,7 @@ TEST_F(DorvaneLoad, ClearDataForgetsTheSampleAndTheSymbolTable) {
     EXPECT_EQ(state().altcode(0), 0);
     EXPECT_EQ(axes_children(), 0u);
     act("SavePCA");
-    EXPECT_EQ(last_dialog().text, dorvane::messages::scores_not_calculated);
+    EXPECT_EQ(last_dialog().text, dorvane::messages::no_data);
 }
 
 // The group list buttons, off until a sample is loaded, are off again after

@@ -1,9 +1,11 @@
 // What Pallumet refuses to compute or draw, and how it says so: every hostile
 // input gets a message that names what is wrong and where, and leaves the
 // groups, the result box, the picture and the display turn as they were.
+#include <set>
 #include <utility>
 #include <vector>
 #include "pallumet_fixture.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "runtime/text.hpp"
 
@@ -90,6 +92,18 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
          {{tags::RangeBox, "Inf"}},
          "Show12",
          "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not Inf"},
+        // Angles whose turn cannot be drawn, in the views and displays that
+        // turn by them (Procrustes, resistant fit).
+        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "1e308"}}, "Show12", rt::format(kit::angle_value_text, "1e+308")},
+        {"g1.txt",
+         "g2.txt",
+         {{tags::RefAngleBox, "-1e308"}, {tags::SuperBox, "4"}},
+         "Show21",
+         rt::format(kit::angle_value_text, "-1e+308")},
+        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "Inf"}}, "Show12", rt::format(kit::angle_value_text, "Inf")},
+        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "NaN"}}, "ShowProcrustes", rt::format(kit::angle_value_text, "NaN")},
+        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "1e300"}}, "ShowMeanP", rt::format(kit::angle_value_text, "1e+300")},
+        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "right"}}, "Show12", rt::format(kit::angle_value_text, "\"right\"")},
         // Group 1's consensus form has landmarks 1 and 2 at one point.
         {"twins.txt", "g1.txt", {}, "Show12", rt::format(pallumet::messages::consensus_twins, 1.0, 2.0, 1.0)},
         // ... and cannot be registered on them as the target of BC.
@@ -107,6 +121,7 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
         type(tags::BaseBox2, "2");
         type(tags::ExagerationBox, "1");
         type(tags::RangeBox, "1");
+        type(tags::RefAngleBox, "0");
         tick(tags::SuperBox, 3);  // Procrustes
         for (const auto& [tag, typed] : c.boxes) {
             if (tag == tags::SuperBox)
@@ -125,16 +140,35 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
     }
 }
 
-// Every action that needs groups says so when called by name first.
-TEST_F(PallumetRefusals, ActionsBeforeAnyGroupIsLoadedSaySo) {
-    for (const char* action : {"SaveDummyCode", "ShowProcrustes", "ShowBC", "ShowSBR", "ShowMeanP", "ShowMeanSBR",
-                               "ShowMeanBC", "HotT2", "GoodallF", "GoodallFSBR", "GoodallFP", "DistanceDist",
-                               "DistanceFour", "FullDistanceDist", "SBRDistanceDist", "Show12", "Show21"}) {
+// The displays that turn nothing (BC, SBR) do not read the Angle box; an
+// angle of a whole turn either way is drawn.
+TEST_F(PallumetRefusals, AnglesAreReadOnlyWhereTheyTurnTheForms) {
+    load_pair();
+    const std::pair<const char*, double> cases[] = {{"1e308", 1}, {"NaN", 2}, {"-360", 3}, {"360", 4}};
+    for (const auto& [typed, superimposition] : cases) {
+        type(tags::RefAngleBox, typed);
+        tick(tags::SuperBox, superimposition);
         fe().clear_shown();
-        EXPECT_NO_THROW(act(action)) << action;
-        ASSERT_EQ(dialogs(), 1u) << action;
-        EXPECT_EQ(last_dialog().text, pallumet::messages::pair_missing) << action;
+        act("Show12");
+        EXPECT_EQ(dialogs(), 0u) << typed;
+        EXPECT_GT(axes_children(), 0u) << typed;
     }
+    type(tags::RefAngleBox, "1e308");
+    act("ShowBC");
+    EXPECT_EQ(dialogs(), 0u);
+}
+
+// Every action that needs groups says so, naming the loads, at start and
+// after Clear.
+TEST_F(PallumetRefusals, ActionsBeforeAnyGroupIsLoadedSaySo) {
+    const std::set<std::string> need_nothing = {"LoadData1",    "LoadData2",      "LoadData3",         "LoadData4",
+                                                "ClearData",    "SetPlotDensity", "ArrowHeads",        "NoArrowHeads",
+                                                "SetLineWidth", "SetLineFormat1", "SetReferenceSymbol"};
+    const auto& actions = pallumet::definition().switchyard.actions;
+    expect_every_action_says(actions, need_nothing, pallumet::messages::pair_missing, "at start");
+    load_pair();
+    act("ClearData");
+    expect_every_action_says(actions, need_nothing, pallumet::messages::pair_missing, "after Clear");
 }
 
 // Hotelling's T^2 needs 2k - 2 specimens in all for k landmarks: at exactly

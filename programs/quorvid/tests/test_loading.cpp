@@ -2,9 +2,11 @@
 #include "quorvid_fixture.hpp"
 
 #include <cmath>
+#include <utility>
 #include "core/baseline.hpp"
 #include "core/geometry.hpp"
 #include "core/tests/test_support.hpp"
+#include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
 #include "stats/consensus.hpp"
@@ -160,6 +162,22 @@ TEST_F(Loading, RulerFileWaitsForRescale) {
     type(tags::RulerBox, "20");
     act("Rescale");
     EXPECT_TRUE(near(state().data.col(8), 2 * core::centsize(scaled), 1e-12));
+}
+
+// A file with a ruler shows nothing and greys every view until Rescale: the
+// status line says what to do, with no message box to close.
+TEST_F(Loading, ARulerLoadSaysInTheStatusLineWhatComesNext) {
+    for (const auto& [action, file] : {std::pair{"LoadTPSRuler", "ruler.tps"}, {"LoadXYRaw", "raw_ruler.txt"}}) {
+        fe().clear_shown();
+        act_with_file(action, file);
+        ASSERT_FALSE(fe().statuses().empty()) << action;
+        EXPECT_EQ(fe().statuses().back(), quorvid::messages::ruler_waiting) << action;
+        EXPECT_EQ(dialogs(), 1u) << action;  // the file dialog alone
+    }
+    const std::size_t notes = fe().statuses().size();
+    type(tags::RulerBox, "10");
+    act("Rescale");
+    EXPECT_EQ(fe().statuses().size(), notes);
 }
 
 TEST_F(Loading, RawFileWithARuler) {

@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include "core/tests/test_support.hpp"
+#include "programs/common/sample_checks.hpp"
 
 namespace {
 
@@ -170,6 +172,29 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
         expect_unchanged(before);
         EXPECT_EQ(console(), "");
     }
+}
+
+// Before a sample, and after Clear, every view, save and form choice names
+// loading the landmark data, before any dialog; the picture saved as an
+// image included (there is none), and EnableSave switches nothing on.
+TEST_F(Refusals, EveryActionWithoutASampleSaysToLoadOne) {
+    const std::set<std::string> need_nothing =
+        {
+            "LoadTPS",   "LoadTPSScale", "LoadTPSRuler", "LoadXYRaw", "LoadXYNoCS", "LoadBCXY",
+            "LoadBC",    "DisableLoad",  "ClearData",    "AllMean",   "RefSmall",   "RefLarge",
+            "OutTPSSet", "OutX1Y1Set",   "Rescale"};  // Rescale names the loads it needs: a file with a ruler
+    const std::string no_sample = kit::no_sample_text;
+    const auto& actions = quorvid::definition().switchyard.actions;
+    const auto start = enables();
+    expect_every_action_says(actions, need_nothing, no_sample, "at start");
+    EXPECT_EQ(enables(), start);
+    act_with_file("LoadTPS", "plain.tps");
+    act("ClearData");
+    expect_every_action_says(actions, need_nothing, no_sample, "after Clear");
+    EXPECT_EQ(enables(), start);
+    messages();
+    act("Rescale");
+    EXPECT_EQ(messages(), "Please load a TPS or Raw X1Y1 file with a ruler before rescaling");
 }
 
 // Digitised outlines beside the landmarks, numbers after a record's IMAGE=

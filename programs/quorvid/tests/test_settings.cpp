@@ -1,6 +1,7 @@
 // ClearData, EnableSave, the reference-form choice with the user form, and
 // the output format.
 #include <algorithm>
+#include "programs/common/sample_checks.hpp"
 #include "quorvid_fixture.hpp"
 
 #include "core/tests/test_support.hpp"
@@ -143,11 +144,12 @@ TEST_F(Settings, ClearDataForgetsTheSampleAndTheChoice) {
     for (const kit::Tag tag :
          {tags::ShowBC, tags::ShowRF, tags::SaveRF, tags::SaveGLSRef2, tags::ProShow, tags::SaveImage})
         EXPECT_FALSE(enabled(tag)) << tag;
-    // EnableSave right after: every view and save on, nothing sorted.
+    // EnableSave right after switches on nothing that needs a sample.
     act("EnableSave");
+    EXPECT_EQ(last_dialog().text, kit::no_sample_text);
     for (const kit::Tag tag :
          {tags::ShowBC, tags::ShowRF, tags::SaveRF, tags::SaveGLSRef2, tags::ProShow, tags::SaveImage})
-        EXPECT_TRUE(enabled(tag)) << tag;
+        EXPECT_FALSE(enabled(tag)) << tag;
     EXPECT_EQ(state().sdata.size(), 0);
 }
 

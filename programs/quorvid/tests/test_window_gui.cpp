@@ -11,6 +11,7 @@
 #include "core/landmark_files.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
 #include "programs/common/testing/window_checks.hpp"
+#include "programs/quorvid/messages.hpp"
 #include "tps/tps_reader.hpp"
 
 // The checks every window passes (window_checks.hpp), with a first session
@@ -78,8 +79,11 @@ TEST_F(QuorvidWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_EQ(text(tags::RulerStop), "14");
     EXPECT_FALSE(enabled(tags::ShowBC));
     EXPECT_EQ(drawn(), 0u);
+    EXPECT_EQ(status().toStdString(), quorvid::messages::ruler_waiting);
+    shot("03_ruler_waits");
     type_in(tags::RulerBox, "10");
     press(tags::RescaleButton);
+    EXPECT_EQ(status(), "");
     ASSERT_EQ(state().data.cols(), 25);
     EXPECT_TRUE(enabled(tags::ShowBC));
     for (rt::Index i = 0; i < 24; ++i) EXPECT_NEAR(sizes()(i) / millimetres(i), 1, 0.05) << i;

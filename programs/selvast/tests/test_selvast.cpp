@@ -2,6 +2,9 @@
 // controls are enabled.
 #include <algorithm>
 #include <fstream>
+#include <set>
+#include <utility>
+#include "programs/common/sample_checks.hpp"
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "runtime/calls.hpp"
@@ -75,7 +78,8 @@ TEST_F(SelvastProgram, ItsConsensusKeepsThePlainMean) {
 }
 
 TEST_F(SelvastProgram, SavesWriteEveryRowWithTwoBlanksBeforeTheLineEnd) {
-    state().traddata = rt::Matrix{{3, 4, 10}, {0, 0, 7}};
+    measure();
+    state().traddata = rt::Matrix{{3, 4, 10}, {1, 2, 7}};
     struct Case {
         const char* action;
         const char* title;
@@ -84,9 +88,10 @@ TEST_F(SelvastProgram, SavesWriteEveryRowWithTwoBlanksBeforeTheLineEnd) {
     };
     const Case cases[] = {
         {"SaveLogLengths", "File Name for Log Transformed Traditional Dataset",
-         "1.09861 1.38629 10  \r\n-Inf -Inf 7  \r\n", true},
-        {"SaveConstrained", "File Name for Constrained Traditional Dataset", "0.6 0.8 10  \r\nNaN NaN 7  \r\n", false},
-        {"SaveLengths", "File Name for Traditional Dataset", "3 4 10  \r\n0 0 7  \r\n", false},
+         "1.09861 1.38629 10  \r\n0 0.693147 7  \r\n", true},
+        {"SaveConstrained", "File Name for Constrained Traditional Dataset",
+         "0.6 0.8 10  \r\n0.447214 0.894427 7  \r\n", false},
+        {"SaveLengths", "File Name for Traditional Dataset", "3 4 10  \r\n1 2 7  \r\n", false},
     };
     rt::cd(SHAPES_TEST_DATA);
     for (const Case& c : cases) {
@@ -130,16 +135,89 @@ TEST_F(SelvastProgram, ANewSampleMakesTheLastLengthsStale) {
     EXPECT_EQ(state().traddata.rows(), 3);
 }
 
+// Lengths that have no logarithm, or a specimen whose lengths have no sum of
+// squares to divide by, are named before the save's dialog: no file is
+// written with -Inf or NaN in it. Raw lengths of 0 are saved as they are.
+TEST_F(SelvastProgram, SavesOfLengthsWithoutALogarithmOrSizeAreRefused) {
+    measure();
+    struct Case {
+        rt::Matrix lengths;  // of the first two lengths of protocol.txt: landmarks 1 to 2, 1 to 3
+        const char* action;
+        std::string message;  // empty: saved
+    };
+    const Case cases[] = {
+        {rt::Matrix{{3, 4, 10}, {0, 2, 7}}, "SaveLogLengths",
+         rt::format(selvast::messages::log_of_zero, 1.0, 2.0, 2.0)},
+        {rt::Matrix{{3, 4, 10}, {2, 0, 7}}, "SaveLogLengths",
+         rt::format(selvast::messages::log_of_zero, 1.0, 3.0, 2.0)},
+        {rt::Matrix{{0, 0, 10}, {1, 2, 7}}, "SaveConstrained", rt::format(selvast::messages::all_lengths_zero, 1.0)},
+        {rt::Matrix{{3, 0, 10}, {1, 2, 7}}, "SaveConstrained", ""},
+        {rt::Matrix{{0, 0, 10}, {1, 2, 7}}, "SaveLengths", ""},
+    };
+    const auto path = work_ / "lengths.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        state().traddata = c.lengths;
+        std::filesystem::remove(path);
+        fe().clear_shown();
+        if (c.message.empty()) {
+            act_with_file(c.action, path.string());
+            EXPECT_EQ(last_dialog().kind, "uiputfile");
+            EXPECT_TRUE(std::filesystem::exists(path));
+            continue;
+        }
+        act(c.action);  // with no file queued: a dialog would end it with an error
+        ASSERT_EQ(dialogs(), 1u);
+        EXPECT_EQ(last_dialog().text, c.message);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+// The status line says what Calculate did, which otherwise shows only in
+// the buttons it switches.
+TEST_F(SelvastProgram, CalculatingTheLengthsSaysHowManyInTheStatusLine) {
+    measure();
+    ASSERT_FALSE(fe().statuses().empty());
+    EXPECT_EQ(fe().statuses().back(), "Lengths calculated: 3 lengths of 3 specimens");
+    EXPECT_EQ(dialogs(), 2u);  // the two loads' file dialogs, no message box
+}
+
 TEST_F(SelvastProgram, ARefusedProtocolChangesNothing) {
     measure();
     const rt::Matrix before = state().tlengths;
     const std::size_t children = axes_children();
-    act_with_file("GetLengths", "protocol_beyond.txt");
-    EXPECT_EQ(last_dialog().text, rt::format(selvast::messages::protocol_row, 2.0, 3.0));
-    EXPECT_EQ(state().tlengths, before);
-    EXPECT_EQ(axes_children(), children);
-    EXPECT_EQ(text(tags::LengthBox), "protocol.txt\n  3 Lengths requested");
-    EXPECT_FALSE(enabled(tags::Calc));
+    const std::pair<const char*, std::string> cases[] = {
+        {"protocol_beyond.txt", rt::format(selvast::messages::protocol_row, 2.0, 3.0)},
+        // A length from landmark 1 to itself: 0 in every specimen.
+        {"protocol_zero.txt", rt::format(selvast::messages::protocol_self, 1.0, 1.0)},
+    };
+    for (const auto& [file, message] : cases) {
+        act_with_file("GetLengths", file);
+        EXPECT_EQ(last_dialog().text, message) << file;
+        EXPECT_EQ(state().tlengths, before) << file;
+        EXPECT_EQ(axes_children(), children) << file;
+        EXPECT_EQ(text(tags::LengthBox), "protocol.txt\n  3 Lengths requested") << file;
+        EXPECT_FALSE(enabled(tags::Calc)) << file;
+    }
+}
+
+// Before a sample, and after Clear (which keeps the protocol and the last
+// lengths), every action that measures, draws or saves names loading the
+// landmark data, the step the enabled buttons offer, before any dialog.
+TEST_F(SelvastProgram, EveryActionWithoutASampleSaysToLoadOne) {
+    const std::set<std::string> need_nothing = {"GetData", "GetTPSData", "GetTPSScale", "Exit", "Clear"};
+    const auto& actions = selvast::definition().switchyard.actions;
+    expect_every_action_says(actions, need_nothing, kit::no_sample_text, "at start");
+    measure();
+    act("Clear");
+    expect_every_action_says(actions, need_nothing, kit::no_sample_text, "after Clear");
+    // With a sample and no protocol, the protocol comes next.
+    act_with_file("GetData", "sample.txt");
+    state().tlengths.resize(0, 0);
+    for (const char* action : {"SaveLengths", "CalcLengths", "PlotProtocol"}) {
+        act(action);
+        EXPECT_EQ(last_dialog().text, selvast::messages::no_protocol) << action;
+    }
 }
 
 // A file the TPS reader cannot read at all (here a folder) is refused like

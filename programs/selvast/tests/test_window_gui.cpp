@@ -62,6 +62,8 @@ TEST_F(SelvastWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_EQ(state().traddata.rows(), 83);
     EXPECT_FALSE(on(tags::Calc));
     EXPECT_TRUE(on(tags::Save));
+    EXPECT_EQ(status(), "Lengths calculated: 7 lengths of 83 specimens");
+    shot("03_calculated");
     choose(in_work("raw.txt"));
     press(tags::Save);
     const std::optional<rt::Matrix> raw = core::read_number_file(work_ / "raw.txt");

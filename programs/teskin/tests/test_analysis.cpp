@@ -1,6 +1,7 @@
 // The analysis and the unknown specimens: what a load commits, what a refusal
 // or a Cancel leaves alone, and the frame the unknowns are scored in.
 #include <algorithm>
+#include "programs/common/sample_checks.hpp"
 #include "runtime/tests/test_support.hpp"
 #include "programs/common/result_files.hpp"
 #include "runtime/text.hpp"
@@ -155,16 +156,24 @@ TEST_F(TeskinAnalysis, ALoadedReferenceIsDrawnAsLoadedAndUsedCentredAtUnitSize) 
     EXPECT_GT((state().reference - standard).cwiseAbs().maxCoeff(), 1e-3);
 }
 
-TEST_F(TeskinAnalysis, ANewSampleForgetsTheResultsOfTheLastButClearDataKeepsTheTests) {
+// ClearData forgets the tests with the other results, from the program and
+// from the results window: they are not shown or saved again without their
+// sample.
+TEST_F(TeskinAnalysis, ANewSampleOrClearDataForgetsTheResultsOfTheLast) {
     analyse();
-    const std::string tests = text(tags::AuxResults);
+    ASSERT_NE(text(tags::AuxResults), "");
     act("ClearData");
     EXPECT_EQ(state().CVAScores.size(), 0);
     EXPECT_EQ(state().DATA.size(), 0);
+    EXPECT_FALSE(state().vstats);
     EXPECT_EQ(text(tags::FileBox), "No File Loaded");
-    rt::set(kit::find(tags::AuxResults), "String", rt::Value(""));
-    act("CheckSig");
-    EXPECT_EQ(text(tags::AuxResults), tests);
+    EXPECT_EQ(text(tags::AuxResults), "");
+    for (const char* action : {"CheckSig", "WriteSig"}) {
+        act(action);
+        EXPECT_EQ(last_dialog().text, kit::no_sample_text) << action;
+    }
+    EXPECT_EQ(text(tags::AuxResults), "");
+    analyse();
     // A new sample: nothing of the last analysis is left to show or save.
     act_with_file("LoadData", "sample.txt");
     EXPECT_EQ(text(tags::AuxResults), "");

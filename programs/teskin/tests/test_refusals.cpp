@@ -1,11 +1,17 @@
 // What Teskin refuses to draw or compute, and how it says so: every hostile
 // input gets a message that names what is wrong and where, and leaves the
 // analysis, the picture and the results window as they were.
+#include <fstream>
+#include <set>
 #include <utility>
 #include <vector>
+#include "programs/common/group_symbols.hpp"
 #include "programs/common/guards.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/common/reference_choice.hpp"
 #include "programs/teskin/messages.hpp"
+#include "programs/teskin/program.hpp"
+#include "runtime/calls.hpp"
 #include "runtime/text.hpp"
 #include "teskin_fixture.hpp"
 
@@ -83,10 +89,20 @@ TEST_F(TeskinRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
         {nullptr, {{tags::RangeBox, "NaN"}}, "ShowPCADeformation", 2, range_refusal + "NaN"},
         // Axis numbers beyond the axes.
         {nullptr, {{tags::XBox, "9"}}, "ShowMarker1PCA", 0, "Please enter a canonical axis number from 1 to 4"},
+        // Angles whose turn cannot be drawn, where the forms turn by them.
+        {nullptr, {{tags::RefAngleBox, "1e308"}}, "ShowPCADeformation", 2, rt::format(kit::angle_value_text, "1e+308")},
+        {nullptr, {{tags::RefAngleBox, "-1e308"}}, "ShowProcrustes", 0, rt::format(kit::angle_value_text, "-1e+308")},
+        {nullptr, {{tags::RefAngleBox, "NaN"}}, "ShowPCADeformation", 3, rt::format(kit::angle_value_text, "NaN")},
+        {nullptr,
+         {{tags::RefAngleBox, "361"}, {tags::MarkerSuperList, "3"}},
+         "ShowMarker2PCA",
+         0,
+         rt::format(kit::angle_value_text, "361")},
+        {"unknowns.txt", {{tags::RefAngleBox, "Inf"}}, "ShowProcrustes", 0, rt::format(kit::angle_value_text, "Inf")},
     };
     std::vector<std::pair<kit::Tag, std::string>> typed_at_start;
-    for (const kit::Tag tag :
-         {tags::BaseBox1, tags::BaseBox2, tags::ExagerationBox, tags::MarkerScaleBox, tags::RangeBox, tags::XBox})
+    for (const kit::Tag tag : {tags::BaseBox1, tags::BaseBox2, tags::ExagerationBox, tags::MarkerScaleBox,
+                               tags::RangeBox, tags::XBox, tags::RefAngleBox})
         typed_at_start.emplace_back(tag, text(tag));
     for (const Case& c : cases) {
         for (const auto& [tag, typed] : typed_at_start) type(tag, typed);
@@ -147,23 +163,63 @@ TEST_F(TeskinRefusals, AnalysesTooBigForTheMachineAreRefusedUpFront) {
     EXPECT_EQ(state().CVAScores, scores);
 }
 
-// Every action that needs a sample or an analysis says so when it is called
-// by name first; none ends with a runtime error or draws.
-TEST_F(TeskinRefusals, ActionsBeforeAnythingIsLoadedSaySo) {
-    // clang-format off
-    for (const char* action :
-         {"LoadUGroup", "LoadReference", "LoadGroupList", "ShowGrouping", "SaveGroupListCVA", "SaveGroupListUNCVA",
-          "RunAssignmentTest", "WriteGrouping", "ShowProcrustes", "ShowBC", "ShowSBR", "ShowPCAAxis",
-          "ShowPCADeformation", "ShowMarker1PCA", "ShowMarker2PCA", "ShowMarkerDif", "UpXAxis", "DownYAxis",
-          "UpDisplay", "SavePCA", "SaveCVAAxes", "SaveEigen", "SavePCMatrix", "ScreePlot", "ScreePercentages",
-          "CheckSig", "WriteSig", "SaveWarp", "SaveRef"}) {
-        // clang-format on
+// With no sample the group list buttons are off: every action that needs a
+// sample or an analysis names loading the landmark data as the step to take,
+// at start and after Clear (which forgets the tests shown too), before any
+// dialog; none draws. The results window's Append, with nothing in it, says
+// what puts something there.
+TEST_F(TeskinRefusals, EveryActionWithoutASampleSaysToLoadOne) {
+    const std::set<std::string> need_nothing = {
+        "LoadData",       "LoadUData",  "ClearData",    "CodeLoad",     "SetBWCode",      "ShowSymbolCodes",
+        "SetPlotDensity", "ArrowHeads", "NoArrowHeads", "SetLineWidth", "SetLineFormat1", "SetReferenceSymbol"};
+    const auto& actions = teskin::definition().switchyard.actions;
+    auto expect_every_refusal = [&](const char* when) {
+        expect_every_action_says(actions, need_nothing, kit::no_sample_text, when);
+        EXPECT_EQ(axes_children(), 0u) << when;
         fe().clear_shown();
-        EXPECT_NO_THROW(act(action, rt::Value(2.0))) << action;
-        ASSERT_EQ(dialogs(), 1u) << action;
-        EXPECT_EQ(last_dialog().kind, "msgbox") << action;
-        EXPECT_EQ(axes_children(), 0u) << action;
+        rt::feval("AuxBoxsw", 0, {});
+        ASSERT_EQ(dialogs(), 1u) << when;
+        EXPECT_EQ(last_dialog().text, teskin::messages::results_window_empty) << when;
+    };
+    expect_every_refusal("at start");
+    analyse();
+    load_unknowns();
+    fe().queue_pick(0.1, 0.2);
+    act("PlaceM1");
+    act("CheckSig");
+    act("ClearData");
+    expect_every_refusal("after Clear");
+}
+
+// A group code table whose rows cannot be drawn is refused at load, naming
+// the row, and the symbols in force stay.
+TEST_F(TeskinRefusals, GroupCodeTablesOutOfTheSymbolsRangeAreRefused) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"0.1 0.2 0.9 6 1e308 0", "row 2 has marker size 1e+308, where sizes run above 0 to 100"},
+        {"0.1 0.2 0.9 6 101 0", "row 2 has marker size 101, where sizes run above 0 to 100"},
+        {"0.1 0.2 0.9 6 -7 0", "row 2 has marker size -7, where sizes run above 0 to 100"},
+        {"0.1 0.2 0.9 6 NaN 0", "row 2 has marker size NaN, where sizes run above 0 to 100"},
+        {"0.1 0.2 0.9 6 7 0.5", "row 2 has fill flag 0.5, where the flag is 0 (open) or 1 (filled)"},
+        {"0.1 0.2 0.9 6 7 -1", "row 2 has fill flag -1, where the flag is 0 (open) or 1 (filled)"},
+        {"0.1 0.2 0.9 6 7 NaN", "row 2 has fill flag NaN, where the flag is 0 (open) or 1 (filled)"},
+        {"0.1 0.2 0.9 6 7 Inf", "row 2 has fill flag Inf, where the flag is 0 (open) or 1 (filled)"},
+    };
+    analyse();
+    act_with_file("CodeLoad", "codes.txt");
+    const rt::Matrix table = state().codearray;
+    ASSERT_EQ(table.rows(), 5);
+    for (const auto& [row, fault] : cases) {
+        std::ofstream(work_ / "codes.txt", std::ios::binary) << "0.9 0.1 0.1 2 7 1\n"
+                                                             << row << "\n0.1 0.6 0.2 9 100 1\n";
+        act_with_file("CodeLoad", (work_ / "codes.txt").string());
+        EXPECT_EQ(last_dialog().text, rt::format(kit::code_values_text, fault)) << row;
+        EXPECT_EQ(state().codearray, table) << row;
+        EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols") << row;
     }
+    // Sizes up to 100 and either flag are taken.
+    std::ofstream(work_ / "codes.txt", std::ios::binary) << "0.9 0.1 0.1 2 0.5 1\n0.1 0.2 0.9 6 100 0\n0 0 0 1 8 1\n";
+    act_with_file("CodeLoad", (work_ / "codes.txt").string());
+    EXPECT_EQ(state().codearray.rows(), 3);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST_F(TeskinWindows, EveryTaggedControlAndMenuItemIsInItsWindow) {
 // "Append to file..." asks for no file until the box is answered.
 TEST_F(TeskinWindows, AMessageBoxHoldsTheResultsWindowToo) {
     show_both();
+    rt::set(kit::find(tags::AuxResults), "String", rt::Value("Results of an analysis"));
     rt::figure(main_window());
     gui::QtFrontEnd qt(*windows_);
     qt.msgbox("Nothing has been calculated.", "");
