@@ -47,14 +47,19 @@ void LoadData(State& s, const rt::Value&) {
 void ClearData(State& s, const rt::Value&) {
     rt::cla();
     s.DATA.resize(0, 0);
-    // The tests of significance go with the rest of the results, from the
-    // program and from the results window.
-    forget_results(s);
-    clear_results();
+    s.CVAScores.resize(0, 0);
+    s.pwscores.resize(0, 0);
     s.UDATA.resize(0, 0);
+    s.UCVASCORES.resize(0, 0);
+    s.UPWSCORES.resize(0, 0);
+    s.UNKNOWNACTIVE = rt::scalar(0);
     s.UGLIST.resize(0, 0);
     s.GLIST.resize(0, 0);
+    s.Vmatrix.resize(0, 0);
+    s.Dmatrix.resize(0, 0);
+    s.NumCVA.resize(0, 0);
     s.reference.resize(0, 0);
+    forget_shown_eigenvalues();
     kit::set_text(tags::FileBox, "No File Loaded");
     kit::set_text(tags::GroupBox, "No File Loaded");
     kit::restore_start_enables();

@@ -156,23 +156,18 @@ TEST_F(TeskinAnalysis, ALoadedReferenceIsDrawnAsLoadedAndUsedCentredAtUnitSize) 
     EXPECT_GT((state().reference - standard).cwiseAbs().maxCoeff(), 1e-3);
 }
 
-// ClearData forgets the tests with the other results, from the program and
-// from the results window: they are not shown or saved again without their
-// sample.
-TEST_F(TeskinAnalysis, ANewSampleOrClearDataForgetsTheResultsOfTheLast) {
+// ClearData forgets the sample and its analysis but keeps the last tests of
+// significance, which CheckSig still shows; a new sample forgets them too.
+TEST_F(TeskinAnalysis, ANewSampleForgetsTheResultsOfTheLastButClearDataKeepsTheTests) {
     analyse();
-    ASSERT_NE(text(tags::AuxResults), "");
+    const std::string tests = text(tags::AuxResults);
     act("ClearData");
     EXPECT_EQ(state().CVAScores.size(), 0);
     EXPECT_EQ(state().DATA.size(), 0);
-    EXPECT_FALSE(state().vstats);
     EXPECT_EQ(text(tags::FileBox), "No File Loaded");
-    EXPECT_EQ(text(tags::AuxResults), "");
-    for (const char* action : {"CheckSig", "WriteSig"}) {
-        act(action);
-        EXPECT_EQ(last_dialog().text, kit::no_sample_text) << action;
-    }
-    EXPECT_EQ(text(tags::AuxResults), "");
+    rt::set(kit::find(tags::AuxResults), "String", rt::Value(""));
+    act("CheckSig");
+    EXPECT_EQ(text(tags::AuxResults), tests);
     analyse();
     // A new sample: nothing of the last analysis is left to show or save.
     act_with_file("LoadData", "sample.txt");

@@ -165,30 +165,34 @@ TEST_F(TeskinRefusals, AnalysesTooBigForTheMachineAreRefusedUpFront) {
 
 // With no sample the group list buttons are off: every action that needs a
 // sample or an analysis names loading the landmark data as the step to take,
-// at start and after Clear (which forgets the tests shown too), before any
-// dialog; none draws. The results window's Append, with nothing in it, says
-// what puts something there.
+// at start and after Clear, before any dialog; none draws. Clear keeps the
+// last tests of significance, which CheckSig and WriteSig still give. The
+// results window's Append, with nothing in it, says what puts something there.
 TEST_F(TeskinRefusals, EveryActionWithoutASampleSaysToLoadOne) {
-    const std::set<std::string> need_nothing = {
-        "LoadData",       "LoadUData",  "ClearData",    "CodeLoad",     "SetBWCode",      "ShowSymbolCodes",
-        "SetPlotDensity", "ArrowHeads", "NoArrowHeads", "SetLineWidth", "SetLineFormat1", "SetReferenceSymbol"};
+    std::set<std::string> need_nothing = {"LoadData",     "LoadUData",       "ClearData",      "CodeLoad",
+                                          "SetBWCode",    "ShowSymbolCodes", "SetPlotDensity", "ArrowHeads",
+                                          "NoArrowHeads", "SetLineWidth",    "SetLineFormat1", "SetReferenceSymbol"};
     const auto& actions = teskin::definition().switchyard.actions;
-    auto expect_every_refusal = [&](const char* when) {
-        expect_every_action_says(actions, need_nothing, kit::no_sample_text, when);
-        EXPECT_EQ(axes_children(), 0u) << when;
-        fe().clear_shown();
-        rt::feval("AuxBoxsw", 0, {});
-        ASSERT_EQ(dialogs(), 1u) << when;
-        EXPECT_EQ(last_dialog().text, teskin::messages::results_window_empty) << when;
-    };
-    expect_every_refusal("at start");
+    expect_every_action_says(actions, need_nothing, kit::no_sample_text, "at start");
+    EXPECT_EQ(axes_children(), 0u);
+    fe().clear_shown();
+    rt::feval("AuxBoxsw", 0, {});
+    ASSERT_EQ(dialogs(), 1u);
+    EXPECT_EQ(last_dialog().text, teskin::messages::results_window_empty);
+
     analyse();
     load_unknowns();
     fe().queue_pick(0.1, 0.2);
     act("PlaceM1");
     act("CheckSig");
+    const std::string tests = text(tags::AuxResults);
     act("ClearData");
-    expect_every_refusal("after Clear");
+    need_nothing.insert({"CheckSig", "WriteSig"});
+    expect_every_action_says(actions, need_nothing, kit::no_sample_text, "after Clear");
+    EXPECT_EQ(axes_children(), 0u);
+    rt::set(kit::find(tags::AuxResults), "String", rt::Value(""));
+    act("CheckSig");
+    EXPECT_EQ(text(tags::AuxResults), tests);
 }
 
 // A group code table whose rows cannot be drawn is refused at load, naming
