@@ -1,9 +1,11 @@
 #pragma once
 // Exports of the current window's picture: the axes laid out to fill the
 // window, rendered off screen without controls, to the clipboard or to an EPS
-// file. The window is never left in the export layout: the axes' units and
-// position are put back on every path, failures included. A file that cannot
-// be written is named in a message box.
+// file. The axes are drawn as the window shows them (equal scaling only where
+// the view has it); the layout holds only while the picture is drawn, and the
+// window is put back exactly (units, positions, limits, aspect) on every
+// path, failures included. A file that cannot be written is named in a
+// message box and keeps its old contents.
 #include "display/figure_tool_policy.hpp"
 #include "graphics/types.hpp"
 
@@ -16,16 +18,22 @@ rt::Rect export_box_characters(double w, double h);
 // Limits [xmin xmax ymin ymax] widened by 3 % of each range on every side.
 rt::Matrix widened_export_limits(const rt::Matrix& limits);
 
-// The picture on the clipboard (PNG and SVG). The character-box layout widens
-// the limits by 3 % and refits the view afterwards; the window-offsets layout
-// places the axes inside the window, wherever it sits, and keeps the fitted
-// view.
+enum class ExportKind { Clipboard, Eps };
+
+// Lays the current window out for an export's picture, as the policy says:
+// the current axes placed in the export box, and for the clipboard copy of
+// the character-box layout the limits the axes show there widened by 3 %.
+// The exports run it while they draw; the window is put back afterwards.
+void lay_out_for_export(ExportKind kind, const FigureToolPolicy& policy);
+
+// The picture on the clipboard (PNG and SVG).
 void CopyBigImage(const FigureToolPolicy& policy = {});
 
 // The picture as colour EPS into a file named in a save dialog (asked for
-// before the layout is applied); a name typed without an extension gets
-// ".eps", as the dialog asks. The folder chosen becomes the current folder.
-// Cancel writes nothing and changes no folder.
+// before anything is laid out); ".eps" is added unless the name typed ends in
+// an EPS extension (.eps, .ps, .epsi, any case), as the dialog asks. The
+// folder chosen becomes the current folder once the file is written. Cancel
+// writes nothing and changes nothing.
 void CopyImageEPS(const FigureToolPolicy& policy = {});
 
 }  // namespace display

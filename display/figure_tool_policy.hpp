@@ -6,15 +6,16 @@
 
 namespace display {
 
-// How the exports lay the axes out in the window before printing.
+// How the exports lay the axes out in the window while they draw. Either
+// way the axes keep the limits and aspect they show, and the window is put
+// back as it was afterwards.
 enum class ExportLayout {
     // The axes box [12 3 W-5 H-4] in characters (W x H the window in
-    // characters), the clipboard copy's limits widened by 3 % on each side,
-    // the view fitted anew afterwards.
+    // characters); the clipboard copy's limits widened by 3 % on each side.
     CharacterBox,
     // The axes inside the window at [10 10 W-120 H-100] for the clipboard and
     // [10 10 W-60 H-50] for EPS (W x H the window's size), wherever the window
-    // sits on the screen; the view fitted before printing.
+    // sits on the screen.
     WindowOffsets,
 };
 

@@ -1,4 +1,5 @@
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -62,15 +63,17 @@ protected:
         rt::set(fig_, "Position", rt::Matrix{{100, 100, 100 * rt::char_width_px, 30 * rt::char_height_px}});
         showshape(rt::Matrix{{0, 0, 10, 2, 5, -2, 1}}, "ro");
         axes_before_ = rt::graphics().axes(ax_).position;
+        view_before_ = picture_checks::window_view(fig_, ax_);
     }
     void TearDown() override {
         rt::cd(previous_folder_);
         std::filesystem::remove_all(folder_);
         DisplayTest::TearDown();
     }
+    // The window shows exactly what it showed before the export.
     void expect_window_restored() {
         EXPECT_EQ(rt::graphics().axes(ax_).position, axes_before_);
-        EXPECT_EQ(rt::get_text(ax_, "Units"), "pixels");
+        EXPECT_EQ(picture_checks::window_view(fig_, ax_), view_before_);
     }
     static rt::Rect in_characters(const rt::Rect& px) {
         return {px.left / rt::char_width_px, px.bottom / rt::char_height_px, px.width / rt::char_width_px,
@@ -79,6 +82,7 @@ protected:
 
     std::filesystem::path folder_, previous_folder_;
     rt::Rect axes_before_;
+    std::vector<std::string> view_before_;
 };
 
 TEST_F(FigureTools, ClipboardCopyFillsTheWindowThenRestoresIt) {
@@ -87,10 +91,8 @@ TEST_F(FigureTools, ClipboardCopyFillsTheWindowThenRestoresIt) {
     ASSERT_GE(log.boxes.size(), 2u);
     EXPECT_EQ(in_characters(log.boxes.front()), (rt::Rect{12, 3, 95, 26}));
     expect_window_restored();
-    EXPECT_EQ(rt::get_text(fig_, "Units"), "pixels");
     EXPECT_EQ(fe().clipboard_png().substr(1, 3), "PNG");
     EXPECT_FALSE(fe().clipboard_svg().empty());
-    EXPECT_EQ(rt::get_text(ax_, "XLimMode"), "auto");  // fitted anew
 }
 
 TEST_F(FigureTools, WindowOffsetsLayoutIsPlacedInTheWindowWhereverItSits) {
@@ -107,30 +109,64 @@ TEST_F(FigureTools, WindowOffsetsLayoutIsPlacedInTheWindowWhereverItSits) {
         ASSERT_GE(log.boxes.size(), 2u);
         EXPECT_EQ(log.boxes.front(), c.box);
         expect_window_restored();
-        EXPECT_EQ(rt::get_text(fig_, "Units"), "pixels");
     }
     EXPECT_EQ(fe().pending(), 0u);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "q.eps"));
 }
 
-// A name typed without an extension gets the ".eps" the dialog asks for.
+// A name typed without an EPS extension gets the ".eps" the dialog asks
+// for; the folder chosen becomes the current one.
 TEST_F(FigureTools, EpsFileNamedAsTypedWithItsExtension) {
-    fe().queue_file((folder_ / "shape").string());
-    CopyImageEPS();
-    const std::string eps = file_bytes(folder_ / "shape.eps");
-    EXPECT_EQ(eps.substr(0, 10), "%!PS-Adobe");
+    const std::pair<const char*, const char*> cases[] = {
+        {"shape", "shape.eps"}, {"shape.EPS", "shape.EPS"}, {"fish.v2", "fish.v2.eps"}};
+    for (const auto& [typed, written] : cases) {
+        SCOPED_TRACE(typed);
+        fe().queue_file((folder_ / typed).string());
+        CopyImageEPS();
+        EXPECT_EQ(file_bytes(folder_ / written).substr(0, 10), "%!PS-Adobe");
+        expect_window_restored();
+    }
     EXPECT_FALSE(std::filesystem::exists(folder_ / "shape"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "fish.v2"));
     EXPECT_EQ(std::filesystem::canonical(rt::pwd()), std::filesystem::canonical(folder_));
-    expect_window_restored();
-    EXPECT_EQ(rt::get_text(fig_, "Units"), "characters");
-    ASSERT_EQ(fe().shown().size(), 1u);
+    ASSERT_EQ(fe().shown().size(), 3u);
     EXPECT_EQ(fe().shown()[0].title, "Enter File Name for EPS file (end with .EPS)");
     EXPECT_EQ(fe().shown()[0].text, "*.*");
+}
 
-    fe().queue_file((folder_ / "shape.EPS").string());
-    CopyImageEPS();
-    EXPECT_TRUE(std::filesystem::exists(folder_ / "shape.EPS"));
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "shape.EPS.eps"));
+// A view that is not at equal scale (values of 0 to 0.002 against 1 to 20,
+// as a scree plot draws them) is exported as shown, in both layouts: the EPS
+// page carries the window's tick labels, the clipboard's the limits widened
+// by 3 % on each side; and the window keeps its view.
+TEST_F(FigureTools, ExportsDrawTheAxesAsTheWindowShowsThem) {
+    rt::cla();
+    rt::axis("normal");
+    rt::plot(rt::Matrix{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+             rt::Matrix{{0.002,  0.0015, 0.001, 0.0007, 0.0005, 0.0004, 0.0003, 0.0002, 0.0001, 0.0001,
+                         0.0001, 5e-5,   5e-5,  4e-5,   3e-5,   2e-5,   1e-5,   1e-5,   1e-5,   0}},
+             "ko");
+    rt::axis("auto");
+    view_before_ = picture_checks::window_view(fig_, ax_);
+    const auto texts_of = [](const std::filesystem::path& eps) { return picture_checks::eps_texts(file_bytes(eps)); };
+    ASSERT_TRUE(rt::print_figure(fig_, "-depsc", (folder_ / "window.eps").string()));
+    const std::vector<std::string> window = texts_of(folder_ / "window.eps");
+    ASSERT_NE(std::find(window.begin(), window.end(), "0.002"), window.end());
+    ASSERT_TRUE(rt::print_figure(fig_, {"-noui", "-depsc", (folder_ / "widened.eps").string()},
+                                 [&] { rt::axis(ax_, widened_export_limits(rt::axis(ax_))); }));
+    const std::vector<std::string> widened = texts_of(folder_ / "widened.eps");
+    for (const ExportLayout layout : {ExportLayout::CharacterBox, ExportLayout::WindowOffsets}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        const FigureToolPolicy policy{.export_layout = layout};
+        fe().queue_file((folder_ / "export.eps").string());
+        CopyImageEPS(policy);
+        EXPECT_EQ(texts_of(folder_ / "export.eps"), window);
+        expect_window_restored();
+        CopyBigImage(policy);
+        expect_window_restored();
+        ASSERT_TRUE(rt::print_figure(fig_, {"-noui", "-depsc", (folder_ / "copy.eps").string()},
+                                     [&] { lay_out_for_export(ExportKind::Clipboard, policy); }));
+        EXPECT_EQ(texts_of(folder_ / "copy.eps"), layout == ExportLayout::CharacterBox ? widened : window);
+    }
 }
 
 // Both layouts of both exports: the picture holds the whole axes (the
@@ -140,7 +176,6 @@ TEST_F(FigureTools, ExportsHoldTheWholeAxesInEveryLayout) {
     for (const ExportLayout layout : {ExportLayout::CharacterBox, ExportLayout::WindowOffsets}) {
         SCOPED_TRACE(static_cast<int>(layout));
         const FigureToolPolicy policy{.export_layout = layout};
-        rt::set(fig_, "Units", "pixels");  // the EPS export of the character box leaves characters
         CopyBigImage(policy);
         picture_checks::expect_whole_with_margin(picture_checks::png_page(fe().clipboard_png()),
                                                  int(rt::kExportMargin));
@@ -154,22 +189,26 @@ TEST_F(FigureTools, ExportsHoldTheWholeAxesInEveryLayout) {
     }
 }
 
-TEST_F(FigureTools, EpsCancelOrUnwritableChangesNoFolder) {
+TEST_F(FigureTools, EpsCancelOrUnwritableChangesNothing) {
     const std::filesystem::path start = rt::pwd();
-    fe().queue_cancel();
-    CopyImageEPS();
-    EXPECT_EQ(rt::pwd(), start);
-    expect_window_restored();
-    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+    for (const ExportLayout layout : {ExportLayout::CharacterBox, ExportLayout::WindowOffsets}) {
+        const FigureToolPolicy policy{.export_layout = layout};
+        fe().queue_cancel();
+        CopyImageEPS(policy);
+        EXPECT_EQ(rt::pwd(), start);
+        expect_window_restored();
+        EXPECT_TRUE(std::filesystem::is_empty(folder_));
 
-    const std::filesystem::path bad = folder_ / "no such folder" / "shape.eps";
-    fe().queue_file(bad.string());
-    CopyImageEPS();
-    EXPECT_EQ(rt::pwd(), start);
-    EXPECT_FALSE(std::filesystem::exists(bad));
-    expect_window_restored();
-    ASSERT_EQ(message_boxes(), 1u);
-    EXPECT_NE(fe().shown().back().text.find("shape.eps"), std::string::npos);
+        fe().clear_shown();
+        const std::filesystem::path bad = folder_ / "no such folder" / "shape.eps";
+        fe().queue_file(bad.string());
+        CopyImageEPS(policy);
+        EXPECT_EQ(rt::pwd(), start);
+        EXPECT_FALSE(std::filesystem::exists(bad));
+        expect_window_restored();
+        ASSERT_EQ(message_boxes(), 1u);
+        EXPECT_EQ(fe().shown().back().text, "Could not write the file " + bad.string());
+    }
 }
 
 TEST_F(FigureTools, PointerShapes) {

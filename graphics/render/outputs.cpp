@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kPointsPerPixel = 1.0 / kPixelsPerPoint;
 
-[[noreturn]] void cannot_write(const std::string& path) { throw rt::Error("Could not write the file " + path); }
+[[noreturn]] void cannot_write(const std::string& path) { throw rt::Error(cannot_write_text(path)); }
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -74,9 +74,18 @@ SurfacePtr raster(const Scene& scene) {
     return s;
 }
 
-// Through the runtime's files: a temporary file replaces the target only
-// when every byte is written, so a failed export never costs the old image.
-void write_file(const std::string& path, const std::string& bytes) {
+// The picture made first, then written through the runtime's files: a
+// temporary file replaces the target only when every byte is written, so a
+// failed export never costs the old image. A picture that cannot be made
+// (the PostScript surface's own temporary file cut short) fails the same way.
+template <class Make>
+void write_file(const std::string& path, Make make) {
+    std::string bytes;
+    try {
+        bytes = make();
+    } catch (const rt::Error&) {
+        cannot_write(path);
+    }
     if (!rt::write_whole(path, "w", bytes)) cannot_write(path);
 }
 
@@ -160,11 +169,19 @@ std::string png_bytes(const Scene& scene) {
 
 std::string svg_text(const Scene& scene) { return vector_bytes(scene, false); }
 
-void write_png(const Scene& scene, const std::string& path) { write_file(path, png_bytes(scene)); }
+std::string cannot_write_text(const std::string& path) { return "Could not write the file " + path; }
 
-void write_svg(const Scene& scene, const std::string& path) { write_file(path, svg_text(scene)); }
+void write_png(const Scene& scene, const std::string& path) {
+    write_file(path, [&] { return png_bytes(scene); });
+}
 
-void write_eps(const Scene& scene, const std::string& path) { write_file(path, vector_bytes(scene, true)); }
+void write_svg(const Scene& scene, const std::string& path) {
+    write_file(path, [&] { return svg_text(scene); });
+}
+
+void write_eps(const Scene& scene, const std::string& path) {
+    write_file(path, [&] { return vector_bytes(scene, true); });
+}
 
 std::string tiff_bytes(const Scene& scene) {
     const Image img = render_image(scene);
@@ -203,6 +220,8 @@ std::string tiff_bytes(const Scene& scene) {
     return std::move(buffer.bytes);
 }
 
-void write_tiff(const Scene& scene, const std::string& path) { write_file(path, tiff_bytes(scene)); }
+void write_tiff(const Scene& scene, const std::string& path) {
+    write_file(path, [&] { return tiff_bytes(scene); });
+}
 
 }  // namespace rt::render

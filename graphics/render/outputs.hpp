@@ -1,7 +1,8 @@
 #pragma once
 // A scene as a screen image, a PNG, EPS, SVG or TIFF. Writers throw rt::Error
-// naming the file when it cannot be written; the file is replaced only once
-// the whole image is written, so a failure leaves the old one as it was.
+// naming the file (cannot_write_text) when the picture cannot be made or
+// written; the file is replaced only once the whole image is written, so a
+// failure leaves the old one as it was.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ void render_into(const Scene& scene, unsigned char* data, int width, int height,
 std::string png_bytes(const Scene& scene);
 std::string svg_text(const Scene& scene);
 std::string tiff_bytes(const Scene& scene);
+
+// "Could not write the file PATH".
+std::string cannot_write_text(const std::string& path);
 
 void write_png(const Scene& scene, const std::string& path);
 void write_svg(const Scene& scene, const std::string& path);

@@ -1,15 +1,26 @@
 #include "graphics/render/print.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <span>
 
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
 #include "graphics/render/figure_scene.hpp"
+#include "graphics/render/kept_view.hpp"
 #include "graphics/render/outputs.hpp"
 
 namespace rt {
 
 namespace {
+
+// Equal but for the letter case of ASCII letters.
+bool same_letters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 enum class Device { None, Eps, Tiff, Png, Svg, Clipboard };
 
@@ -22,9 +33,44 @@ Device device_of(std::string_view opt) {
     throw rt::Error("print: unknown option " + std::string(opt));
 }
 
+void write_device(Device device, const render::Scene& scene, const std::string& path) {
+    switch (device) {
+        case Device::Eps:
+            render::write_eps(scene, path);
+            break;
+        case Device::Tiff:
+            render::write_tiff(scene, path);
+            break;
+        case Device::Png:
+            render::write_png(scene, path);
+            break;
+        default:
+            render::write_svg(scene, path);
+            break;
+    }
+}
+
+bool ends_in(std::string_view name, std::string_view extension) {
+    return name.size() >= extension.size() && same_letters(name.substr(name.size() - extension.size()), extension);
+}
+
+// Whether the file name ends in an extension of the format that `extension`
+// names: any of a format's usual extensions counts.
+bool ends_in_format(std::string_view name, std::string_view extension) {
+    static constexpr std::string_view eps[] = {".eps", ".ps", ".epsi"};
+    static constexpr std::string_view tiff[] = {".tif", ".tiff"};
+    for (const std::span<const std::string_view> family :
+         {std::span<const std::string_view>(eps), std::span<const std::string_view>(tiff)}) {
+        if (std::none_of(family.begin(), family.end(), [&](std::string_view e) { return same_letters(e, extension); }))
+            continue;
+        return std::any_of(family.begin(), family.end(), [&](std::string_view e) { return ends_in(name, e); });
+    }
+    return ends_in(name, extension);
+}
+
 }  // namespace
 
-bool print_figure(Handle figure, const std::vector<std::string>& options) {
+bool print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange) {
     Device device = Device::None;
     std::string path;
     bool have_path = false;
@@ -42,35 +88,34 @@ bool print_figure(Handle figure, const std::vector<std::string>& options) {
     if (device == Device::None) throw rt::Error("print: no output device given");
     if (device != Device::Clipboard && (!have_path || path.empty())) throw rt::Error("print: no file name given");
 
-    render::SceneOptions so;
-    so.white_background = true;
-    so.children_on_demand = true;
-    render::Scene scene = render::figure_scene(figure, so);
-    render::fit_to_drawing(scene, kExportMargin);
-    if (device == Device::Clipboard) {
-        frontend().set_clipboard(render::png_bytes(scene), render::svg_text(scene));
-        return true;
-    }
-    try {
-        switch (device) {
-            case Device::Eps:
-                render::write_eps(scene, path);
-                break;
-            case Device::Tiff:
-                render::write_tiff(scene, path);
-                break;
-            case Device::Png:
-                render::write_png(scene, path);
-                break;
-            default:
-                render::write_svg(scene, path);
-                break;
+    std::string png, svg;
+    bool written = true;
+    {
+        const render::KeptView kept(figure);
+        if (arrange) arrange();
+        render::SceneOptions so;
+        so.white_background = true;
+        so.children_on_demand = true;
+        if (device == Device::Clipboard) {
+            render::Scene scene = render::figure_scene(figure, so);
+            render::fit_to_drawing(scene, kExportMargin);
+            png = render::png_bytes(scene);
+            svg = render::svg_text(scene);
+        } else {
+            try {
+                render::Scene scene = render::figure_scene(figure, so);
+                render::fit_to_drawing(scene, kExportMargin);
+                write_device(device, scene, path);
+            } catch (const rt::Error&) {
+                // Drawing or writing failed (a full disk, a file-size limit):
+                // the writers never replace the old file with a part.
+                written = false;
+            }
         }
-    } catch (const rt::Error& e) {
-        frontend().msgbox(e.what(), "Export failed");
-        return false;
     }
-    return true;
+    if (device == Device::Clipboard) frontend().set_clipboard(png, svg);
+    if (!written) frontend().msgbox(render::cannot_write_text(path), "Export failed");
+    return written;
 }
 
 bool print_figure(Handle figure, std::string_view device, const std::string& path) {
@@ -81,8 +126,8 @@ bool print_figure(Handle figure, std::string_view device, const std::string& pat
 
 std::string with_default_extension(const std::string& path, std::string_view extension) {
     const std::filesystem::path p(path);
-    if (p.has_filename() && !p.filename().has_extension()) return path + std::string(extension);
-    return path;
+    if (!p.has_filename() || ends_in_format(p.filename().string(), extension)) return path;
+    return path + std::string(extension);
 }
 
 void render_png(Handle figure, const std::string& path, int width, int height) {

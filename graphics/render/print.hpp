@@ -3,6 +3,7 @@
 // axes on a white page that holds the whole drawing (frames, tick labels,
 // labels, markers and texts, also where they reach past the window's edge)
 // with a small margin and nothing more; controls are never drawn.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +20,29 @@ namespace rt {
 //   "-dmeta"                       the clipboard, as PNG and SVG (no file)
 //   "-noui"                        controls left out (always the case here)
 // and one file name, used exactly as given (no extension is added).
-// Returns true when written. A file that cannot be written shows a message
-// box naming it and returns false, so the caller can put its window back.
-// An unknown option, a missing device or file name throws rt::Error.
-bool print_figure(Handle figure, const std::vector<std::string>& options);
+//
+// `arrange`, when given, lays the window out for the picture (the axes
+// enlarged, their limits widened); it holds only while the picture is drawn.
+// Whatever it changes of the window's view (the figure's units and position,
+// the axes' units, positions, limits and aspect) is put back before print
+// returns or throws, and before any message box, so the window shows exactly
+// what it showed before.
+//
+// Returns true when written. A picture that cannot be drawn or written to its
+// file shows a message box naming the file, leaves the old file as it was and
+// returns false. An unknown option, a missing device or file name throws
+// rt::Error.
+using ExportArrangement = std::function<void()>;
+bool print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange = {});
 bool print_figure(Handle figure, std::string_view device, const std::string& path = {});
 
 // The white margin around an exported drawing, pixels.
 inline constexpr double kExportMargin = 10;
 
-// The path with `extension` (".eps") added when its file name has none, as
-// the save dialogs of the exports ask for.
+// The path with `extension` (".eps", ".tif") added unless its file name
+// already ends in an extension of that format, in any letter case: ".eps",
+// ".ps" or ".epsi" for EPS, ".tif" or ".tiff" for TIFF. Any other ending
+// ("fish.v2") is part of the name.
 std::string with_default_extension(const std::string& path, std::string_view extension);
 
 // The figure as a PNG of width x height pixels (0: the figure's own size),

@@ -1,8 +1,9 @@
 #pragma once
 // Checks of exported pictures as a viewer sees them: where the ink (every
-// pixel that is not white) lies on the page of a PNG or TIFF, and the
-// bounding box an EPS file declares. Header only, for the tests of every
-// library and program that exports.
+// pixel that is not white) lies on the page of a PNG or TIFF, the bounding
+// box an EPS file declares and the texts its page shows; and what the window
+// shows of itself, to compare before and after an export. Header only, for
+// the tests of every library and program that exports.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "graphics/graphics.hpp"
 
 namespace picture_checks {
 
@@ -103,6 +106,63 @@ inline std::array<int, 4> eps_bounding_box(const std::string& eps) {
     std::istringstream in(eps.substr(at + 14, 80));
     in >> b[0] >> b[1] >> b[2] >> b[3];
     return b;
+}
+
+// The texts an EPS page shows (tick labels, titles, texts in the axes), in
+// the order they are painted: the PostScript string literals of the page.
+// Our renderer writes texts of plain ASCII as literal strings, one per text;
+// texts on a line may share one TJ array but keep a string each.
+inline std::vector<std::string> eps_texts(const std::string& eps) {
+    std::vector<std::string> texts;
+    std::size_t i = eps.find("%%Page:");
+    if (i == std::string::npos) return texts;
+    while ((i = eps.find('(', i)) != std::string::npos) {
+        std::string t;
+        int depth = 1;
+        for (++i; i < eps.size() && depth > 0; ++i) {
+            char c = eps[i];
+            if (c == '\\' && i + 1 < eps.size()) {
+                const char e = eps[++i];
+                if (e >= '0' && e <= '7') {
+                    int v = 0;
+                    for (int k = 0; k < 3 && i < eps.size() && eps[i] >= '0' && eps[i] <= '7'; ++k, ++i)
+                        v = 8 * v + (eps[i] - '0');
+                    --i;
+                    c = static_cast<char>(v);
+                } else if (e == '\n' || e == '\r') {
+                    continue;  // a line continued
+                } else {
+                    c = e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+                }
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')' && --depth == 0) {
+                break;
+            }
+            t += c;
+        }
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+// What a window shows of itself and its axes, property by property, exactly
+// (numbers at full precision): its units and position, the axes' units,
+// position, limits, limit modes and aspect.
+inline std::vector<std::string> window_view(rt::Handle figure, rt::Handle axes) {
+    const auto shown = [](const rt::Value& v) {
+        if (v.is_text()) return v.text();
+        std::ostringstream out;
+        out.precision(17);
+        out << v.matrix();
+        return out.str();
+    };
+    std::vector<std::string> view;
+    for (const char* p : {"Units", "Position"})
+        view.push_back(std::string("figure ") + p + ": " + shown(rt::get(figure, p)));
+    for (const char* p : {"Units", "Position", "XLim", "YLim", "XLimMode", "YLimMode", "DataAspectRatioMode"})
+        view.push_back(std::string("axes ") + p + ": " + shown(rt::get(axes, p)));
+    return view;
 }
 
 // The ink lies inside the page with a white margin of about `margin` pixels

@@ -1,10 +1,13 @@
 // print and render_png on figures: the devices, the page that holds the whole
-// drawing, the extension the export dialogs ask for, and a failed export that
+// drawing, the arrangement an export draws in and the window put back after
+// it, the extension the export dialogs ask for, and a failed export that
 // names the file in a message box.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "runtime/error.hpp"
 #include "graphics/graphics.hpp"
@@ -93,13 +96,83 @@ TEST_F(RenderPrint, ClipboardGetsPngAndSvg) {
     EXPECT_NE(rt::scripted_frontend().clipboard_svg().find("<svg"), std::string::npos);
 }
 
-TEST_F(RenderPrint, AFailedExportShowsAMessageNamingTheFileAndReportsFailure) {
-    const std::string path = (dir / "missing_folder" / "shape.eps").string();
-    EXPECT_FALSE(rt::print_figure(fig, "-depsc", path));
-    const auto& shown = rt::scripted_frontend().shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, "msgbox");
-    EXPECT_NE(shown[0].text.find(path), std::string::npos);
+// A failed export (no folder, a disk that fills while the picture is drawn:
+// the PostScript surface keeps its page in a temporary file) names the file, keeps the old one byte for byte, and shows
+// its message over the window as it was, not in the export's layout.
+TEST_F(RenderPrint, AFailedExportShowsAMessageNamingTheFileOverTheWindowAsItWas) {
+    // Enough markers that the PostScript page overflows the surface's buffer.
+    const rt::Matrix x = rt::Matrix(Eigen::RowVectorXd::LinSpaced(3000, 0, 1));
+    rt::plot(x, rt::Matrix(x.array().sin()), "ko");
+    rt::set(ax, "Units", "normalized");
+    const std::vector<std::string> before = picture_checks::window_view(fig, ax);
+    std::vector<std::string> at_message;
+    rt::scripted_frontend().on_message(
+        [&](const rt::ShownDialog&) { at_message = picture_checks::window_view(fig, ax); });
+    const auto arrange = [&] {
+        rt::set(fig, "Units", "characters");
+        rt::set(ax, "Units", "characters");
+        rt::set(ax, "Position", rt::Matrix{{12, 3, 60, 20}});
+        rt::axis(ax, rt::Matrix{{-5, 5, -5, 5}});
+        rt::axis(ax, "equal");
+    };
+    const fs::path old = dir / "old.eps";
+    std::ofstream(old, std::ios::binary) << "old picture";
+    struct Case {
+        const char* why;
+        fs::path path;
+        rlim_t limit;
+    };
+    const Case cases[] = {{"no such folder", dir / "missing_folder" / "shape.eps", RLIM_INFINITY},
+                          {"the drawing cut short", old, 16 * 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        rt::scripted_frontend().clear_shown();
+        at_message.clear();
+        {
+            const rt_test::FileSizeLimit full(c.limit);
+            EXPECT_FALSE(rt::print_figure(fig, {"-noui", "-depsc", c.path.string()}, arrange));
+        }
+        const auto& shown = rt::scripted_frontend().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, "msgbox");
+        EXPECT_EQ(shown[0].title, "Export failed");
+        EXPECT_EQ(shown[0].text, "Could not write the file " + c.path.string());
+        EXPECT_EQ(at_message, before);
+        EXPECT_EQ(picture_checks::window_view(fig, ax), before);
+    }
+    EXPECT_EQ(read_file(old), "old picture");
+    EXPECT_TRUE(rt_test::other_files(dir, {"old.eps"}).empty());
+}
+
+// The arrangement holds while the picture is drawn, and only then: the page
+// shows the limits it set, and the window gets back everything it changed
+// (units, positions, limits and their modes, aspect), also when it fails.
+TEST_F(RenderPrint, AnExportArrangementHoldsOnlyWhileThePictureIsDrawn) {
+    rt::set(ax, "XLim", rt::Matrix{{0.25, 0.75}});  // manual x, automatic y
+    rt::axis(ax, "equal");
+    rt::set(ax, "Units", "normalized");
+    const std::vector<std::string> before = picture_checks::window_view(fig, ax);
+    const fs::path p = dir / "arranged.eps";
+    ASSERT_TRUE(rt::print_figure(fig, {"-noui", "-depsc", p.string()}, [&] {
+        rt::set(fig, "Units", "characters");
+        rt::set(ax, "Units", "characters");
+        rt::set(ax, "Position", rt::Matrix{{12, 3, 60, 20}});
+        rt::axis(ax, rt::Matrix{{0, 40, -3, 3}});
+        rt::axis(ax, "normal");
+    }));
+    const std::vector<std::string> texts = picture_checks::eps_texts(read_file(p));
+    for (const char* label : {"0", "10", "20", "30", "40", "-3", "3"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    EXPECT_EQ(picture_checks::window_view(fig, ax), before);
+
+    EXPECT_THROW(rt::print_figure(fig, {"-noui", "-dmeta"},
+                                  [&] {
+                                      rt::axis(ax, "auto");
+                                      rt::set(ax, "Position", rt::Matrix{{0, 0, 0.5, 0.5}});
+                                      throw rt::Error("arrangement failed");
+                                  }),
+                 rt::Error);
+    EXPECT_EQ(picture_checks::window_view(fig, ax), before);
 }
 
 TEST_F(RenderPrint, BadOptionsAreRuntimeErrors) {
@@ -158,13 +231,31 @@ TEST_F(RenderPrint, EveryExportHoldsTheWholeDrawingWithAMargin) {
     }
 }
 
-TEST_F(RenderPrint, ANameWithoutExtensionGetsTheOneAsked) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"/tmp/shape", "/tmp/shape.eps"},
-        {"/tmp/shape.EPS", "/tmp/shape.EPS"},
-        {"/tmp/shape.ps", "/tmp/shape.ps"},
-        {"/tmp/a.folder/shape", "/tmp/a.folder/shape.eps"},
-        {"shape", "shape.eps"},
+// A name gets the format's extension unless it already ends in one of that
+// format, in any letter case; any other ending is part of the name.
+TEST_F(RenderPrint, ANameWithoutAnExtensionOfTheFormatGetsTheOneAsked) {
+    struct Case {
+        const char* typed;
+        const char* extension;
+        const char* used;
     };
-    for (const auto& [typed, used] : cases) EXPECT_EQ(rt::with_default_extension(typed, ".eps"), used) << typed;
+    const Case cases[] = {
+        {"/tmp/shape", ".eps", "/tmp/shape.eps"},
+        {"shape", ".eps", "shape.eps"},
+        {"/tmp/shape.EPS", ".eps", "/tmp/shape.EPS"},
+        {"/tmp/shape.ps", ".eps", "/tmp/shape.ps"},
+        {"/tmp/shape.Epsi", ".eps", "/tmp/shape.Epsi"},
+        {"/tmp/fish.v2", ".eps", "/tmp/fish.v2.eps"},
+        {"/tmp/shape.tif", ".eps", "/tmp/shape.tif.eps"},
+        {"/tmp/shape.", ".eps", "/tmp/shape..eps"},
+        {"/tmp/a.folder/shape", ".eps", "/tmp/a.folder/shape.eps"},
+        {"/tmp/a.eps/shape", ".eps", "/tmp/a.eps/shape.eps"},
+        {"/tmp/folder/", ".eps", "/tmp/folder/"},
+        {"/tmp/image", ".tif", "/tmp/image.tif"},
+        {"/tmp/image.tif", ".tif", "/tmp/image.tif"},
+        {"/tmp/image.TIFF", ".tif", "/tmp/image.TIFF"},
+        {"/tmp/fish.v2", ".tif", "/tmp/fish.v2.tif"},
+        {"/tmp/image.eps", ".tif", "/tmp/image.eps.tif"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rt::with_default_extension(c.typed, c.extension), c.used) << c.typed;
 }

@@ -1,0 +1,37 @@
+#pragma once
+// What a window shows, kept while an export lays it out for its picture and
+// put back, exactly, when the export ends: the figure's units and position,
+// and every axes' units, position, limits (values and modes) and aspect.
+#include <vector>
+
+#include "graphics/objects.hpp"
+
+namespace rt::render {
+
+class KeptView {
+public:
+    explicit KeptView(Handle figure);
+    // Puts back whatever differs and tells the listeners, so a screen repaints
+    // the window as it was. Objects closed meanwhile are passed over.
+    ~KeptView();
+    KeptView(const KeptView&) = delete;
+    KeptView& operator=(const KeptView&) = delete;
+
+private:
+    struct AxesView {
+        Handle axes = 0;
+        Rect position;  // pixels, as the store keeps it: no conversion on the way back
+        Units units = Units::Pixels;
+        LimitMode xlim_mode = LimitMode::Auto, ylim_mode = LimitMode::Auto;
+        double xlim[2] = {0, 1}, ylim[2] = {0, 1};
+        bool equal = false;
+    };
+    void restore() const;
+
+    Handle figure_;
+    Rect figure_position_;
+    Units figure_units_ = Units::Pixels;
+    std::vector<AxesView> axes_;
+};
+
+}  // namespace rt::render
