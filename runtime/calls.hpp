@@ -79,8 +79,6 @@ void libmmfileInitialize();
 void libmmfileTerminate();
 void libmwsglmInitialize();
 void libmwsglmTerminate();
-// True between the runtime libraries' initialise and terminate calls.
-bool runtime_libraries_ready();
 
 // The two runtime-library module entries, in their order.
 std::vector<ModuleEntry> runtime_library_modules();
@@ -136,9 +134,6 @@ const FunctionEntry* find_function(const std::string& name);
 // Calls a function by name (find_function); an unknown name throws the
 // runtime's error.
 List feval(const std::string& name, int nargout, const List& args);
-
-// The local table in force (the one of the running module, or none).
-const LocalTable* current_locals();
 
 // Makes a local table current for the lifetime of the guard.
 class LocalScope {

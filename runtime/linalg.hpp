@@ -35,9 +35,6 @@ EigSym eig_cov(const Eigen::Ref<const Matrix>& x);
 // entries and never throws. A non-square matrix throws the runtime's error.
 Matrix inv(const Matrix& a);
 
-// Moore-Penrose generalised inverse (SVD, the runtime's default tolerance).
-Matrix pinv(const Matrix& a);
-
 // Matrix product with the runtime's inner-size check.
 Matrix mtimes(const Matrix& a, const Matrix& b);
 
