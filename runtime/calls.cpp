@@ -247,15 +247,6 @@ double whole_number(const Value& v) {
     return d;
 }
 
-bool truth(const Value& v) {
-    if (v.is_text()) return !v.text().empty();
-    const Matrix& m = v.matrix();
-    if (m.size() == 0) return false;
-    for (Index i = 0; i < m.size(); ++i)
-        if (m.data()[i] == 0) return false;
-    return true;
-}
-
 }  // namespace detail
 
 }  // namespace rt

@@ -197,7 +197,6 @@ struct is_tuple<std::tuple<T...>> : std::true_type {};
 // One input converted to the parameter's type; an absent input is an error
 // unless the parameter is a std::optional.
 double whole_number(const Value& v);
-bool truth(const Value& v);
 
 template <class T>
 T from_value(const Value& v, const std::string& param) {
@@ -213,7 +212,7 @@ T from_value(const Value& v, const std::string& param) {
         } else if constexpr (std::is_same_v<T, double>) {
             return v.scalar();
         } else if constexpr (std::is_same_v<T, bool>) {
-            return truth(v);
+            return is_true(v);
         } else if constexpr (std::is_integral_v<T>) {
             const double d = whole_number(v);
             const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
