@@ -191,7 +191,7 @@ Eigen::VectorXd iterate_consensus(rt::Matrix& t, const ConsensusPolicy& policy) 
         for_blocks(t, [&](const Block& b) { turn_onto(b, xref.data(), k); });
         xrefold = xref;
         // Each column summed in specimen order; one specimen is its own mean.
-        detail::column_means(t, xref.data());
+        column_means(t, xref.data());
         if (policy.rescale) {
             double ss = 0;
             for (rt::Index j = 0; j < m - 1; ++j) ss = ss + xref(j) * xref(j);
@@ -227,8 +227,6 @@ rt::Matrix prepared_copy(const rt::Matrix& x) {
 
 }  // namespace
 
-namespace detail {
-
 // Each column's values summed in row order and divided by the row count,
 // into out; one row is its own mean. Eight columns are summed side by side,
 // so that their additions do not wait on one another (a column on its own
@@ -256,6 +254,8 @@ void column_means(const rt::Matrix& x, double* out) {
                          for (rt::Index g = begin; g < end; ++g) sum_group(g);
                      });
 }
+
+namespace detail {
 
 bool angles_pay(rt::Index n, int sweeps, double before, double now, double threshold) {
     // Past this many specimens the products of every pair cost more memory
@@ -336,14 +336,14 @@ void finish_by_angles(rt::Matrix& t, double* xref, double threshold, const Conse
     }
 }
 
-void prepare_rows(rt::Matrix& x) {
+}  // namespace detail
+
+void centre_and_scale_rows(rt::Matrix& x) {
     const rt::Index m = x.cols();
     check_width(m);
     const rt::Index k = (m - 1) / 2;
     for_blocks(x, [&](const Block& b) { prepare(b, k); });
 }
-
-}  // namespace detail
 
 rt::Matrix getpsup(const rt::Matrix& x, const rt::Matrix& xref) {
     check_reference(x, xref);

@@ -45,22 +45,23 @@ Consensus getconsensus(const rt::Matrix& x, const ConsensusPolicy& policy = cons
 // The consensus form alone (the first output of getconsensus), for callers
 // that do not keep the superimposed sample.
 rt::Matrix consensus_form(const rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
-// The same of a sample whose rows detail::prepare_rows has prepared (a
+// The same of a sample whose rows centre_and_scale_rows has prepared (a
 // bootstrap prepares its sample once for all its resamples), computed in x,
 // which is left turned.
 rt::Matrix consensus_form_of_prepared(rt::Matrix& x, const ConsensusPolicy& policy = consensus_standard);
 
-namespace detail {
 // The steps of the superimpositions on every row of a sample x of odd width
-// 2k + 1, rows taken a block at a time on the cores for a large sample. A
-// row's arithmetic and its order are those of a pass over that row alone, so
-// its result depends on no other row.
-// Centred on its centroid and scaled to unit centroid size (cs left alone).
-void prepare_rows(rt::Matrix& x);
+// 2k + 1 (an even width throws the runtime's size error), rows taken a block
+// at a time on the cores for a large sample. A row's arithmetic and its order
+// are those of a pass over that row alone, so its result depends on no other
+// row: each row centred on its centroid and scaled to unit centroid size (cs
+// left alone).
+void centre_and_scale_rows(rt::Matrix& x);
 // out[j] = the values of column j summed in row order, divided by the row
 // count (one row is its own mean).
 void column_means(const rt::Matrix& x, double* out);
 
+namespace detail {
 // Specimens with no shape in common (clouds of random points) hold each
 // other so loosely that the iteration shrinks its change by a fraction of a
 // percent a sweep and takes thousands of sweeps, each as long as the sample

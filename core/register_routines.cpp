@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 #include "core/baseline.hpp"
-#include "core/eigen_test.hpp"
+#include "core/distinct_eigenvalue_statistic.hpp"
 #include "core/geometry.hpp"
 #include "core/landmark_files.hpp"
 #include "core/rftra.hpp"

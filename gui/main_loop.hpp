@@ -8,7 +8,7 @@
 // run does), installs the record, runs the initialise hooks, calls the figure module
 // once without inputs, runs the Qt event loop until the last window closes,
 // runs the terminate hooks and returns the exit status.
-#include "runtime/main_loop.hpp"
+#include "runtime/program_run.hpp"
 
 namespace rt {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The programs playback can run, collected at build time from the programs
 // that joined the build with shapes_program (cmake/shapes.cmake; the CMake
-// property SHAPES_PROGRAMS; rt::ProgramInfo in runtime/main_loop.hpp).
+// property SHAPES_PROGRAMS; rt::ProgramInfo in runtime/program_run.hpp).
 #include <string>
 #include <vector>
-#include "runtime/main_loop.hpp"
+#include "runtime/program_run.hpp"
 
 namespace playback {
 

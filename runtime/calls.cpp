@@ -14,8 +14,6 @@ namespace {
 const LocalTable empty_locals{0, nullptr};
 const LocalTable* current_table = nullptr;
 const RegistrationRecord* record_in_force = nullptr;
-bool libraries_ready = false;
-bool graphics_library_ready = false;
 
 // -(f + 1) -> f
 int fixed_part(int count) { return -(count + 1); }
@@ -24,14 +22,12 @@ int fixed_part(int count) { return -(count + 1); }
 
 const LocalTable* no_locals() { return &empty_locals; }
 
-void libmmfileInitialize() {
-    apply_allocator_settings();
-    libraries_ready = true;
-}
-void libmmfileTerminate() { libraries_ready = false; }
-void libmwsglmInitialize() { graphics_library_ready = true; }
-void libmwsglmTerminate() { graphics_library_ready = false; }
-bool runtime_libraries_ready() { return libraries_ready && graphics_library_ready; }
+// Only the first hook has work to do; the others are there because every
+// record starts with these two modules (check_record knows them by their hooks).
+void libmmfileInitialize() { apply_allocator_settings(); }
+void libmmfileTerminate() {}
+void libmwsglmInitialize() {}
+void libmwsglmTerminate() {}
 
 std::vector<ModuleEntry> runtime_library_modules() {
     return {ModuleEntry{&libmmfileInitialize, &libmmfileTerminate},
@@ -111,8 +107,6 @@ std::string too_many_inputs_text(const std::string& name, int declared) {
     return "Run-time Error: File: " + name + " Line: 1 Column: 1 The function \"" + name +
            "\" was called with more than the declared number of inputs (" + std::to_string(declared) + ").";
 }
-
-const LocalTable* current_locals() { return current_table; }
 
 LocalScope::LocalScope(const LocalTable* table) : saved_(current_table) { current_table = table; }
 LocalScope::~LocalScope() { current_table = saved_; }
@@ -251,15 +245,6 @@ double whole_number(const Value& v) {
     const double d = v.scalar();
     if (d != std::floor(d) || !std::isfinite(d)) errors::wrong_kind("a whole number");
     return d;
-}
-
-bool truth(const Value& v) {
-    if (v.is_text()) return !v.text().empty();
-    const Matrix& m = v.matrix();
-    if (m.size() == 0) return false;
-    for (Index i = 0; i < m.size(); ++i)
-        if (m.data()[i] == 0) return false;
-    return true;
 }
 
 }  // namespace detail

@@ -79,8 +79,6 @@ void libmmfileInitialize();
 void libmmfileTerminate();
 void libmwsglmInitialize();
 void libmwsglmTerminate();
-// True between the runtime libraries' initialise and terminate calls.
-bool runtime_libraries_ready();
 
 // The two runtime-library module entries, in their order.
 std::vector<ModuleEntry> runtime_library_modules();
@@ -136,9 +134,6 @@ const FunctionEntry* find_function(const std::string& name);
 // Calls a function by name (find_function); an unknown name throws the
 // runtime's error.
 List feval(const std::string& name, int nargout, const List& args);
-
-// The local table in force (the one of the running module, or none).
-const LocalTable* current_locals();
 
 // Makes a local table current for the lifetime of the guard.
 class LocalScope {
@@ -202,7 +197,6 @@ struct is_tuple<std::tuple<T...>> : std::true_type {};
 // One input converted to the parameter's type; an absent input is an error
 // unless the parameter is a std::optional.
 double whole_number(const Value& v);
-bool truth(const Value& v);
 
 template <class T>
 T from_value(const Value& v, const std::string& param) {
@@ -218,7 +212,7 @@ T from_value(const Value& v, const std::string& param) {
         } else if constexpr (std::is_same_v<T, double>) {
             return v.scalar();
         } else if constexpr (std::is_same_v<T, bool>) {
-            return truth(v);
+            return is_true(v);
         } else if constexpr (std::is_integral_v<T>) {
             const double d = whole_number(v);
             const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);

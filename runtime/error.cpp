@@ -17,10 +17,6 @@ void unassigned(const std::string& name) {
 
 void unequal_rows() { throw Error("All rows in the bracketed expression must have the same number of columns."); }
 
-void unequal_heights() {
-    throw Error("All matrices on a row in the bracketed expression must have the same number of rows.");
-}
-
 void wrong_kind(const std::string& expected) { throw Error("Expected " + expected + "."); }
 
 void not_scalar() { throw Error("Expected a single number."); }

@@ -26,8 +26,6 @@ namespace errors {
 [[noreturn]] void unassigned(const std::string& name);
 // Rows of unequal width in a matrix built from rows.
 [[noreturn]] void unequal_rows();
-// Pieces of unequal height joined side by side.
-[[noreturn]] void unequal_heights();
 // A value of another kind than the one needed (a text where a number is
 // needed, a list where a text is needed, ...). `expected` names the kind.
 [[noreturn]] void wrong_kind(const std::string& expected);

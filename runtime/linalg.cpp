@@ -452,20 +452,6 @@ Matrix inv(const Matrix& a) {
     return out;
 }
 
-Matrix pinv(const Matrix& a) {
-    if (a.size() == 0) return Matrix(a.cols(), a.rows());
-    Eigen::JacobiSVD<Matrix> svd(a, Eigen::ComputeThinU | Eigen::ComputeThinV);
-    const auto& s = svd.singularValues();
-    const double tol = static_cast<double>(std::max(a.rows(), a.cols())) * (s.size() ? s(0) : 0.0) *
-                       std::numeric_limits<double>::epsilon();
-    Matrix out = Matrix::Zero(a.cols(), a.rows());
-    for (Index k = 0; k < s.size(); ++k) {
-        if (!(s(k) > tol)) continue;
-        out += (svd.matrixV().col(k) / s(k)) * svd.matrixU().col(k).transpose();
-    }
-    return out;
-}
-
 Matrix mtimes(const Matrix& a, const Matrix& b) {
     if (a.size() == 1) return a(0, 0) * b;
     if (b.size() == 1) return a * b(0, 0);

@@ -39,10 +39,6 @@ EigSym eig_cov(const Eigen::Ref<const Matrix>& x);
 // Reference: Golub & Van Loan 1996 (LU with partial pivoting).
 Matrix inv(const Matrix& a);
 
-// Moore-Penrose generalised inverse (SVD, the runtime's default tolerance).
-// Reference: Penrose 1955; the SVD as in Golub & Van Loan 1996.
-Matrix pinv(const Matrix& a);
-
 // Matrix product with the runtime's inner-size check.
 Matrix mtimes(const Matrix& a, const Matrix& b);
 

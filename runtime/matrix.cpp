@@ -298,17 +298,8 @@ Matrix round(const Matrix& x) {
     return out;
 }
 
-Matrix hcat(const Matrix& a, const Matrix& b) {
-    // An empty piece adds nothing, whatever its shape.
-    if (a.size() == 0) return b;
-    if (b.size() == 0) return a;
-    if (a.rows() != b.rows()) errors::unequal_heights();
-    Matrix out(a.rows(), a.cols() + b.cols());
-    out << a, b;
-    return out;
-}
-
 Matrix vcat(const Matrix& a, const Matrix& b) {
+    // An empty piece adds nothing, whatever its shape.
     if (a.size() == 0) return b;
     if (b.size() == 0) return a;
     if (a.cols() != b.cols()) errors::unequal_rows();

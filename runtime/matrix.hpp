@@ -68,8 +68,7 @@ Extremum min(const Matrix& x);
 Matrix round(const Matrix& x);
 double round(double v);
 
-// Horizontal and vertical concatenation with the runtime's size check.
-Matrix hcat(const Matrix& a, const Matrix& b);
+// Vertical concatenation with the runtime's size check.
 Matrix vcat(const Matrix& a, const Matrix& b);
 
 }  // namespace rt

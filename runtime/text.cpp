@@ -470,8 +470,6 @@ ScannedNumber scan_number_or_infinity(std::string_view text) {
     return n;
 }
 
-double decimal_to_double(std::string_view token) { return scan_number(token).value; }
-
 std::string quoted_excerpt(std::string_view text, std::size_t max_chars) {
     static const char* const hex = "0123456789ABCDEF";
     std::string out = "\"";

@@ -55,10 +55,6 @@ ScannedNumber scan_number(std::string_view text);
 // Inf: the spelling a reading of numbers one at a time from a file takes.
 ScannedNumber scan_number_or_infinity(std::string_view text);
 
-// The value of a number token already checked to be decimal ([sign] digits
-// [. digits] [e [sign] digits]).
-double decimal_to_double(std::string_view token);
-
 // A piece of outside text for a message: in double quotes, at most max_chars
 // characters, each byte outside printable ASCII shown as \xHH, and "..."
 // after the closing quote when the text was cut.

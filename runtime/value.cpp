@@ -77,6 +77,15 @@ bool Value::operator==(const Value& o) const {
     return v_ == o.v_;
 }
 
+bool is_true(const Value& v) {
+    if (v.is_text()) return !v.text().empty();
+    const Matrix& m = v.matrix();
+    if (m.size() == 0) return false;
+    for (Index i = 0; i < m.size(); ++i)
+        if (m.data()[i] == 0) return false;
+    return true;
+}
+
 void PrintTo(const Value& v, std::ostream* os) {
     if (v.is_none()) {
         *os << "(no value)";

@@ -62,6 +62,11 @@ private:
     std::variant<NoValue, Matrix, std::string, List, Record> v_;
 };
 
+// A value taken as a condition: a text is true when it is not empty, a
+// numeric value when it is not empty and none of its elements is 0 (NaN is
+// not 0); another kind, or no value, throws the runtime's error.
+bool is_true(const Value& v);
+
 // Shows a value in test failure messages (GoogleTest finds it by name).
 void PrintTo(const Value& v, std::ostream* os);
 

@@ -51,7 +51,7 @@ using Distance = rt::Matrix (*)(const rt::Matrix&, const rt::Matrix&);
 rt::Matrix consensus_of_prepared(rt::Matrix& boot) { return core::consensus_form_of_prepared(boot); }
 rt::Matrix column_mean(rt::Matrix& boot) { return detail::column_mean(boot); }
 
-constexpr MeanShape consensus_mean{&core::detail::prepare_rows, &consensus_of_prepared};
+constexpr MeanShape consensus_mean{&core::centre_and_scale_rows, &consensus_of_prepared};
 constexpr MeanShape full_consensus_mean{&detail::normalise_rows, &detail::consensus_pcafull_form_of_normalised};
 constexpr MeanShape plain_mean{nullptr, &column_mean};
 

@@ -43,7 +43,7 @@ rt::Matrix consensus_of_rows(rt::Matrix& t, Fit fit, bool as_given) {
         while (xd > threshold) {
             for (rt::Index i = 0; i < n; ++i) detail::full_fit_row_onto(t, i, xref, k);
             xrefold = xref;
-            core::detail::column_means(t, xref.data());
+            core::column_means(t, xref.data());
             const double scale = core::centsize(xref)(0, 0);
             for (rt::Index j = 0; j < m; ++j) xref(0, j) /= scale;
             double change = 0;

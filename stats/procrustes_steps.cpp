@@ -56,7 +56,7 @@ void normalise_rows(rt::Matrix& x) {
     std::vector<rt::Index> coinciding;
     for (rt::Index i = 0; i < x.rows(); ++i)
         if (landmarks_coincide(&x(i, 0), k, x.rows())) coinciding.push_back(i);
-    core::detail::prepare_rows(x);
+    core::centre_and_scale_rows(x);
     for (const rt::Index i : coinciding)
         for (rt::Index j = 0; j < 2 * k; ++j) x(i, j) = std::numeric_limits<double>::quiet_NaN();
 }

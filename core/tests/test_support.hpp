@@ -66,7 +66,7 @@ private:
 // (or its root) against the threshold.
 inline core::Consensus swept_consensus(const rt::Matrix& x, double threshold, bool root_change, bool rescale) {
     rt::Matrix t = x;
-    core::detail::prepare_rows(t);
+    core::centre_and_scale_rows(t);
     const rt::Index n = t.rows(), m = t.cols(), k = (m - 1) / 2;
     rt::Matrix xref = t.row(0);
     for (double xd = 1; xd > threshold;) {

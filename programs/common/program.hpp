@@ -14,7 +14,7 @@
 #include "programs/common/program_tables.hpp"
 #include "programs/common/switchyard.hpp"
 #include "runtime/calls.hpp"
-#include "runtime/main_loop.hpp"
+#include "runtime/program_run.hpp"
 
 namespace kit {
 

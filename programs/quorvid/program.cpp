@@ -27,7 +27,7 @@ namespace {
 
 // prcbase reads the VertButton when it is given no vertreq.
 rt::Matrix prcbase_by_name(const rt::Matrix& x, double b1, double b2, std::optional<rt::Value> vertreq) {
-    const bool vertical = vertreq ? rt::detail::truth(*vertreq) : vertical_requested();
+    const bool vertical = vertreq ? rt::is_true(*vertreq) : vertical_requested();
     return prcbase(x, b1, b2, vertical);
 }
 

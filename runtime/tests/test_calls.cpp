@@ -31,7 +31,7 @@ protected:
             rt::FunctionEntry{"edit1_Callback",
                               [this](int, const rt::List& args) {
                                   seen_ = args;
-                                  seen_locals_ = rt::current_locals();
+                                  sibling_seen_ = rt::find_function("fails_Callback");
                                   return rt::List{};
                               },
                               -4, -1, nullptr},
@@ -86,7 +86,7 @@ protected:
     std::vector<rt::ModuleEntry> modules_;
     rt::RegistrationRecord record_;
     rt::List seen_;
-    const rt::LocalTable* seen_locals_ = nullptr;
+    const rt::FunctionEntry* sibling_seen_ = nullptr;  // fails_Callback as edit1_Callback finds it
     std::vector<std::string> switch_calls_;
     std::vector<int> init_order_;
 };
@@ -103,10 +103,8 @@ TEST_F(SmallProgram, RecordHasItsFixedWordsAndCounts) {
     EXPECT_EQ(functions_[1].locals->count, 0);
     EXPECT_EQ(functions_[1].locals->entries, nullptr);
     rt::run_initializers(record_);
-    EXPECT_TRUE(rt::runtime_libraries_ready());
     EXPECT_EQ(init_order_, (std::vector<int>{0, 1, 2, 3, 4}));
     rt::run_terminators(record_);
-    EXPECT_FALSE(rt::runtime_libraries_ready());
 
     rt::RegistrationRecord broken = record_;
     broken.module_count = record_.function_count;
@@ -158,8 +156,8 @@ TEST_F(SmallProgram, LocalCallbackThroughTheFigureModuleGetsVarargin) {
     EXPECT_EQ(seen_[2], rt::Value("handles"));
     EXPECT_EQ(seen_[3], rt::Value(rt::List{4, "five"}));
     // The callback ran with its module's local table current; it is restored after.
-    EXPECT_EQ(seen_locals_, &module_locals_);
-    EXPECT_EQ(rt::current_locals(), nullptr);
+    EXPECT_EQ(sibling_seen_, &locals_[1]);
+    EXPECT_EQ(rt::find_function("fails_Callback"), nullptr);
     // Three inputs: an empty list; fewer: no list.
     rt::feval("Figmod", 0, {"edit1_Callback", 1, 2, 3});
     EXPECT_EQ(seen_.back(), rt::Value(rt::List{}));
@@ -167,7 +165,7 @@ TEST_F(SmallProgram, LocalCallbackThroughTheFigureModuleGetsVarargin) {
     EXPECT_EQ(seen_.size(), 1u);
     // Restored also when an error passes; local names are not reachable from outside.
     EXPECT_EQ(error_text([] { rt::feval("Figmod", 0, {"fails_Callback", 1, 2, 3}); }), "inner failure");
-    EXPECT_EQ(rt::current_locals(), nullptr);
+    EXPECT_EQ(rt::find_function("fails_Callback"), nullptr);
     EXPECT_EQ(error_text([] {
                   rt::feval("edit1_Callback", 0, {1, 2, 3});
               }),

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/console.hpp"
@@ -34,8 +36,8 @@ TEST(Console, EchoFollowsTheEnvironmentOnlyForOne) {
 #else
     const char* saved = std::getenv("SHAPES_ECHO");
     const std::string saved_text = saved != nullptr ? saved : "";
-    const std::vector<std::pair<const char*, bool> > cases = {{"1", true}, {"0", false},  {"true", false},
-                                                              {"", false}, {" 1", false}, {nullptr, false}};
+    const std::vector<std::pair<const char*, bool>> cases = {{"1", true}, {"0", false},  {"true", false},
+                                                             {"", false}, {" 1", false}, {nullptr, false}};
     for (const auto& [value, on] : cases) {
         if (value != nullptr)
             setenv("SHAPES_ECHO", value, 1);
@@ -79,6 +81,23 @@ TEST(Values, KindsAndAccessors) {
     EXPECT_NE(rt::Value(rt::Matrix{{1, 2}}), rt::Value(rt::Matrix{{1}, {2}}));
     EXPECT_EQ(rt::Value(rt::Matrix{{1, 2}}), rt::Value(rt::Matrix{{1, 2}}));
     EXPECT_NE(rt::Value(1), rt::Value("1"));
+}
+
+TEST(Values, AsAConditionTrueWhenNotEmptyAndNoElementIsZero) {
+    const double nan = std::nan("");
+    const std::vector<std::pair<rt::Value, bool>> cases = {
+        {rt::Value("a"), true},
+        {rt::Value(""), false},
+        {rt::Value(" "), true},
+        {rt::Value(rt::Matrix{{1, -2}, {0.5, nan}}), true},
+        {rt::Value(rt::Matrix{{1, 0}}), false},
+        {rt::Value(rt::Matrix(0, 0)), false},
+        {rt::Value(rt::Matrix(0, 3)), false},
+        {rt::Value(-0.0), false},
+    };
+    for (const auto& [v, want] : cases) EXPECT_EQ(rt::is_true(v), want) << ::testing::PrintToString(v);
+    EXPECT_THROW(rt::is_true(rt::Value(rt::List{1})), rt::Error);
+    EXPECT_THROW(rt::is_true(rt::Value()), rt::Error);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "runtime/calls.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
-#include "runtime/main_loop.hpp"
+#include "runtime/program_run.hpp"
 #include "runtime/tests/test_support.hpp"
 
 namespace fs = std::filesystem;

@@ -230,9 +230,6 @@ TEST(Inverse, RegularSingularAndNonSquare) {
     const rt::Matrix s = rt::inv(rt::Matrix{{1, 2}, {2, 4}});
     EXPECT_FALSE(s.allFinite());
     EXPECT_THROW(rt::inv(rt::Matrix(2, 3)), rt::Error);
-    // pinv of a singular matrix is its generalised inverse.
-    const rt::Matrix p = rt::pinv(rt::Matrix{{1, 2}, {2, 4}});
-    EXPECT_LT(max_abs(p - rt::Matrix{{0.04, 0.08}, {0.08, 0.16}}), 1e-15);
 }
 
 // A large inverse is solved by blocks of columns on every core: the same

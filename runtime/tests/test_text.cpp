@@ -280,7 +280,6 @@ TEST(NumberText, DecimalPointIsAlwaysAPoint) {
     EXPECT_EQ(rt::sprintf("%.2f %g %e", {1.5, 0.25, 2.5}), "1.50 0.25 2.500000e+00");
     EXPECT_EQ(rt::num2str(0.123456), "0.12346");
     EXPECT_EQ(rt::str2num("1.5 -2.25e1"), row({1.5, -22.5}));
-    EXPECT_EQ(rt::decimal_to_double("3.75"), 3.75);
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

@@ -1,4 +1,4 @@
-#include "core/eigen_test.hpp"
+#include "core/distinct_eigenvalue_statistic.hpp"
 
 #include <cmath>
 #include <limits>

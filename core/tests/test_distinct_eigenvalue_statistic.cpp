@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "core/eigen_test.hpp"
+#include "core/distinct_eigenvalue_statistic.hpp"
 
 namespace {
 

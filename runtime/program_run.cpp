@@ -1,8 +1,9 @@
+#include "runtime/program_run.hpp"
+
 #include <exception>
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
-#include "runtime/main_loop.hpp"
 
 namespace rt {
 

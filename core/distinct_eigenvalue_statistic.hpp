@@ -1,5 +1,6 @@
 #pragma once
-// Likelihood-ratio statistic for the equality of two eigenvalues.
+// The distinct-eigenvalue statistic: the likelihood-ratio statistic for the
+// equality of two eigenvalues.
 
 namespace core {
 
