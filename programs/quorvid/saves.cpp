@@ -42,8 +42,13 @@ bool save_in_format(const State& s, const char* title, const std::function<void(
     }
     const std::optional<std::filesystem::path> path = ask_save_path(title);
     if (!path) return false;
-    if (write_tps(*path)) return true;
-    kit::message(rt::format(save_options.cannot_write, path->string()));
+    try {
+        if (write_tps(*path)) return true;
+        kit::message(rt::format(save_options.cannot_write, path->string()));
+    } catch (const rt::WriteError& e) {
+        // Opened but not written whole: the old file stays, as for the other formats.
+        kit::message(rt::format(save_options.cannot_finish, path->string(), e.reason()));
+    }
     return false;
 }
 

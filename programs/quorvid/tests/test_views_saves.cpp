@@ -191,14 +191,17 @@ TEST_F(ViewsAndSaves, ASaveThatCannotBeCompletedKeepsTheOldFileAndTheSample) {
     const rt::Matrix raw = rt::Matrix::Constant(300, 21, 1.0) + rt::Matrix::Random(300, 21);
     sample(raw, std::vector<std::string>(300, " a specimen\n"));
     const auto path = work_ / "bc.txt";
-    for (const char* save : {"SaveBC", "SaveBCLabelled", "SaveGLSRef"}) {
-        SCOPED_TRACE(save);
-        std::ofstream(path) << "the old file\n";
-        expect_full_disk_keeps(path, 64,
-                               rt::format(quorvid::save_options.cannot_finish, path.string(),
-                                          "the file is larger than this system allows"),
-                               [&] { act(save); });
-        EXPECT_TRUE(near(state().data, raw, 0));
+    for (const char* format : {"OutX1Y1Set", "OutTPSSet"}) {
+        act(format);
+        for (const char* save : {"SaveBC", "SaveBCLabelled", "SaveGLSRef"}) {
+            SCOPED_TRACE(std::string(format) + " " + save);
+            std::ofstream(path) << "the old file\n";
+            expect_full_disk_keeps(path, 64,
+                                   rt::format(quorvid::save_options.cannot_finish, path.string(),
+                                              "the file is larger than this system allows"),
+                                   [&] { act(save); });
+            EXPECT_TRUE(near(state().data, raw, 0));
+        }
     }
 }
 
