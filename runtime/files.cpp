@@ -489,20 +489,6 @@ std::optional<double> File::read_number() {
     return n.value;
 }
 
-std::optional<std::string> File::read_rest_of_line() {
-    check_reading();
-    std::optional<std::string> line = gets();
-    if (!line) return std::nullopt;
-    while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
-    return line;
-}
-
-std::optional<char> File::read_char() {
-    check_reading();
-    if (pos_ == end_ && !fill(1)) return std::nullopt;
-    return buf_[pos_++];
-}
-
 bool File::at_end() {
     check_open();
     return !reading_ || (pos_ == end_ && !fill(1));

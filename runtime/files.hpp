@@ -95,10 +95,6 @@ public:
     // fscanf-style reads: skip white space, read one number ("%f"); nullopt
     // when no number follows (nothing is consumed but white space).
     std::optional<double> read_number();
-    // The rest of the current line without its line end, consuming the end.
-    std::optional<std::string> read_rest_of_line();
-    // One character ("%c"), white space included.
-    std::optional<char> read_char();
     bool at_end();
 
     // For readers that scan the bytes themselves: the bytes read ahead and

@@ -41,10 +41,6 @@ AxesTransform::AxesTransform(const Box& box, const Limits& limits) : box_(box), 
     sy_ = h / (y1 - y0);
 }
 
-bool AxesTransform::contains_pixel(double px, double py) const {
-    return px >= box_.left && px <= box_.left + box_.width && py >= box_.top && py <= box_.top + box_.height;
-}
-
 AxesTransform headless_transform(const Limits& limits, int width, int height) {
     return AxesTransform(Box{0, 0, double(width), double(height)}, limits);
 }

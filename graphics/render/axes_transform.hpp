@@ -21,7 +21,6 @@ public:
 
     Point to_pixel(double x, double y) const { return {left_ + (x - xmin_) * sx_, bottom_ - (y - ymin_) * sy_}; }
     Point to_data(double px, double py) const { return {xmin_ + (px - left_) / sx_, ymin_ + (bottom_ - py) / sy_}; }
-    bool contains_pixel(double px, double py) const;
 
     const Box& box() const { return box_; }
     const Limits& limits() const { return limits_; }

@@ -359,8 +359,6 @@ TEST(RenderAxesTransform, MapsLimitsToBoxCornersAndBack) {
     const rr::Point d = t.to_data(t.to_pixel(0.25, 4.5).x, t.to_pixel(0.25, 4.5).y);
     EXPECT_NEAR(d.x, 0.25, 1e-12);
     EXPECT_NEAR(d.y, 4.5, 1e-12);
-    EXPECT_TRUE(t.contains_pixel(200, 200));
-    EXPECT_FALSE(t.contains_pixel(5, 200));
 }
 
 TEST(RenderAxesTransform, HeadlessBoxIs560By420) {

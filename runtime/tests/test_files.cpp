@@ -83,24 +83,19 @@ TEST_F(Files, GetsKeepsEveryKindOfLineEnd) {
 
 TEST_F(Files, ScanfStyleReads) {
     const fs::path p = dir_ / "tps.txt";
-    put(p, "LM=3\r\n 1.5 -2e1\nIMAGE=wing one.jpg\r\nx -Inf nan");
+    put(p, "LM=3\r\n 1.5 -2e1\nIMAGE=wing one.jpg\r\n -Inf nan");
     auto f = rt::File::open(p, "r");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->read_number(), std::nullopt);  // "LM" is no number; nothing consumed
-    EXPECT_EQ(f->read_char(), 'L');
-    EXPECT_EQ(f->read_char(), 'M');
-    EXPECT_EQ(f->read_char(), '=');
-    EXPECT_EQ(f->read_number(), 3.0);
+    EXPECT_EQ(f->gets(), "LM=3\r\n");
     EXPECT_EQ(f->read_number(), 1.5);
     EXPECT_EQ(f->read_number(), -20.0);
-    EXPECT_EQ(f->read_rest_of_line(), "");  // the end of the number line
-    EXPECT_EQ(f->read_rest_of_line(), "IMAGE=wing one.jpg");
-    EXPECT_EQ(f->read_number(), std::nullopt);
-    EXPECT_EQ(f->read_char(), 'x');
+    EXPECT_EQ(f->gets(), "\n");  // the end of the number line
+    EXPECT_EQ(f->gets(), "IMAGE=wing one.jpg\r\n");
     EXPECT_EQ(f->read_number(), -HUGE_VAL);
     EXPECT_TRUE(std::isnan(*f->read_number()));
     EXPECT_EQ(f->read_number(), std::nullopt);
-    EXPECT_EQ(f->read_char(), std::nullopt);
+    EXPECT_TRUE(f->at_end());
 }
 
 TEST_F(Files, FailuresAreReportedNotHidden) {
