@@ -54,6 +54,10 @@ protected:
     std::unique_ptr<rt::FrontEnd> previous_;
 };
 
+// A loop of `n` blocks for each thread, so that with bodies that sleep each
+// thread runs as long on any number of threads (reports come every 100 ms).
+rt::Index blocks_for_each_thread(int n) { return n * static_cast<rt::Index>(rt::worker_count()); }
+
 TEST(ProgressText, CountsWithThousandsSeparators) {
     EXPECT_EQ(rt::progress_text("Bootstrap F", 1200, 2500), "Bootstrap F: 1,200 of 2,500");
     EXPECT_EQ(rt::progress_text("Test", 0, 999), "Test: 0 of 999");
@@ -62,28 +66,30 @@ TEST(ProgressText, CountsWithThousandsSeparators) {
 
 TEST_F(LongWork, RunsEveryIndexOnceAndReportsWhileItRuns) {
     install(false);
-    std::vector<std::atomic<int>> seen(256);
-    rt::parallel_for_reporting("Loop", 256, 1, [&](rt::Index begin, rt::Index end) {
+    const rt::Index count = blocks_for_each_thread(20);
+    std::vector<std::atomic<int>> seen(static_cast<std::size_t>(count));
+    rt::parallel_for_reporting("Loop", count, 1, [&](rt::Index begin, rt::Index end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (rt::Index i = begin; i < end; ++i) ++seen[static_cast<std::size_t>(i)];
     });
     for (auto& s : seen) EXPECT_EQ(s.load(), 1);
     EXPECT_EQ(fe_->what_, "Loop");
-    EXPECT_EQ(fe_->total_, 256);
+    EXPECT_EQ(fe_->total_, count);
     EXPECT_TRUE(fe_->ended);
-    EXPECT_FALSE(fe_->reports.empty());  // 256 blocks of 10 ms on at most 16 threads take over 100 ms
+    EXPECT_FALSE(fe_->reports.empty());
 }
 
 TEST_F(LongWork, StopsWhenTheFrontEndSaysSoAndThrowsWorkStopped) {
     install(true);
+    const rt::Index many = blocks_for_each_thread(100);  // 500 ms for each thread
     std::atomic<int> blocks{0};
-    EXPECT_THROW(rt::parallel_for_reporting("Loop", 1000, 1,
+    EXPECT_THROW(rt::parallel_for_reporting("Loop", many, 1,
                                             [&](rt::Index, rt::Index) {
                                                 ++blocks;
                                                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                                             }),
                  rt::WorkStopped);
-    EXPECT_LT(blocks.load(), 1000);
+    EXPECT_LT(blocks.load(), many);
     EXPECT_TRUE(fe_->ended);
 }
 
@@ -101,9 +107,10 @@ TEST_F(LongWork, AFailingBodyIsRethrownAndTheReportEnded) {
 // and is what comes out: a failure is not passed off as a stop.
 TEST_F(LongWork, AnErrorOfTheReportStopsTheLoopAndComesOut) {
     install(false, true);
+    const rt::Index many = blocks_for_each_thread(100);  // 500 ms for each thread
     std::atomic<int> blocks{0};
     try {
-        rt::parallel_for_reporting("Loop", 1000, 1, [&](rt::Index, rt::Index) {
+        rt::parallel_for_reporting("Loop", many, 1, [&](rt::Index, rt::Index) {
             ++blocks;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
@@ -111,7 +118,7 @@ TEST_F(LongWork, AnErrorOfTheReportStopsTheLoopAndComesOut) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "front end failed");
     }
-    EXPECT_LT(blocks.load(), 1000);
+    EXPECT_LT(blocks.load(), many);
     EXPECT_TRUE(fe_->ended);
 }
 
@@ -124,30 +131,32 @@ TEST_F(LongWork, ALoopWhoseThreadCannotStartRunsFromTheCaller) {
     for (const rt::ThreadStart* start : {&refused, &throwing}) {
         SCOPED_TRACE(start == &refused ? "refused" : "throwing");
         install(false);
-        std::vector<std::atomic<int>> seen(256);
+        const rt::Index count = blocks_for_each_thread(20);
+        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(count));
         rt::detail::parallel_for_reporting(
-            "Loop", 256, 1,
+            "Loop", count, 1,
             [&](rt::Index begin, rt::Index end) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 for (rt::Index i = begin; i < end; ++i) ++seen[static_cast<std::size_t>(i)];
             },
             *start);
         for (auto& s : seen) EXPECT_EQ(s.load(), 1);
-        EXPECT_EQ(fe_->total_, 256);
-        EXPECT_FALSE(fe_->reports.empty());  // the caller runs several blocks of 10 ms
+        EXPECT_EQ(fe_->total_, count);
+        EXPECT_FALSE(fe_->reports.empty());
         EXPECT_TRUE(fe_->ended);
 
         install(true);
+        const rt::Index many = blocks_for_each_thread(100);  // 500 ms for each thread
         std::atomic<int> blocks{0};
         EXPECT_THROW(rt::detail::parallel_for_reporting(
-                         "Loop", 1000, 1,
+                         "Loop", many, 1,
                          [&](rt::Index, rt::Index) {
                              ++blocks;
                              std::this_thread::sleep_for(std::chrono::milliseconds(5));
                          },
                          *start),
                      rt::WorkStopped);
-        EXPECT_LT(blocks.load(), 1000);
+        EXPECT_LT(blocks.load(), many);
         EXPECT_TRUE(fe_->ended);
 
         install(false);

@@ -289,10 +289,12 @@ TEST_F(ReplicateLoops, ALoopThatRunsOutOfMemoryOnAWorkerEndsCleanly) {
     struct Injected : std::bad_alloc {
         const char* what() const noexcept override { return "injected"; }
     };
-    constexpr rt::Index count = 2000;
+    // 50 blocks of 5 replicates for each thread: stopped, the loop starts
+    // far fewer than half of them.
+    const rt::Index count = 250 * static_cast<rt::Index>(rt::worker_count());
     const auto loop = [&](const stats::ReplicateBlock& body) { stats::run_replicates("Test", count, 4, 5, body); };
     rt::random_stream().seed(43);
-    std::vector<double> expected(count);
+    std::vector<double> expected(static_cast<std::size_t>(count));
     loop([&](rt::Index begin, rt::Index end, rt::RandomStream& draws) {
         replicate_values(expected, begin, end, draws);
     });
@@ -303,7 +305,7 @@ TEST_F(ReplicateLoops, ALoopThatRunsOutOfMemoryOnAWorkerEndsCleanly) {
     const bool alone = rt::worker_count() == 1;
     std::atomic<int> started{0}, running{0};
     std::atomic<bool> thrown{false}, others_ran_meanwhile{alone};
-    std::vector<double> got(count);
+    std::vector<double> got(static_cast<std::size_t>(count));
     try {
         loop([&](rt::Index begin, rt::Index end, rt::RandomStream& draws) {
             ++started;
@@ -330,7 +332,7 @@ TEST_F(ReplicateLoops, ALoopThatRunsOutOfMemoryOnAWorkerEndsCleanly) {
     EXPECT_TRUE(others_ran_meanwhile);
     EXPECT_EQ(running.load(), 0);
     const int blocks = started.load();
-    EXPECT_LT(blocks, count / 5);
+    EXPECT_LT(blocks, count / 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(started.load(), blocks);
     EXPECT_EQ(next_draw(), next_draw_after_seed(43));
