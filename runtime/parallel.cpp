@@ -111,16 +111,38 @@ bool start_loop_thread(pthread_t& thread, void* (*entry)(void*), void* arg) {
 }
 
 WorkerPool::WorkerPool(int helpers, const ThreadStart& start) {
+    bool refused = false;
     try {
         threads_.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
-        for (int t = 0; t < helpers; ++t) {
+        retired_.reserve(threads_.capacity());
+        for (int t = 0; t < helpers && !refused; ++t) {
             pthread_t thread;
-            if (!start(thread, &WorkerPool::serve_thread, this)) break;
-            threads_.push_back(thread);  // reserved: cannot throw
+            refused = !start(thread, &WorkerPool::serve_thread, this);
+            if (!refused) threads_.push_back(thread);  // reserved: cannot throw
         }
     } catch (...) {
-        // A start that threw is one that failed.
+        refused = true;  // a start that threw is one that failed
     }
+    // The system had no room for another thread, which most often means that
+    // memory ran out on the stacks: half of the threads are stopped again,
+    // so that the loops have memory to work in.
+    if (refused) retire(threads_.size() / 2);
+}
+
+void WorkerPool::retire(std::size_t leaving) noexcept {
+    if (leaving == 0) return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        retiring_ = leaving;
+        wake_.notify_all();
+        done_.wait(lock, [&] { return retired_.size() == leaving; });
+    }
+    for (const pthread_t gone : retired_) {
+        ::pthread_join(gone, nullptr);
+        threads_.erase(
+            std::find_if(threads_.begin(), threads_.end(), [&](pthread_t t) { return ::pthread_equal(t, gone) != 0; }));
+    }
+    retired_.clear();
 }
 
 WorkerPool::~WorkerPool() {
@@ -175,8 +197,14 @@ void WorkerPool::serve() noexcept {
         const std::function<void()>* job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            wake_.wait(lock, [&] { return stopping_ || retiring_ > 0 || generation_ != seen; });
             if (stopping_) return;
+            if (retiring_ > 0) {
+                --retiring_;
+                retired_.push_back(::pthread_self());  // reserved: cannot throw
+                done_.notify_all();
+                return;
+            }
             seen = generation_;
             job = job_;
         }

@@ -69,8 +69,10 @@ bool start_loop_thread(pthread_t& thread, void* (*entry)(void*), void* arg);
 class WorkerPool {
 public:
     // Starts `helpers` threads through `start`. A thread that cannot be
-    // started (start returns false or throws) ends the starting: the loops run
-    // on the threads there are, the caller's at least.
+    // started (start returns false or throws) ends the starting, and half of
+    // the threads started (rounded down) are stopped again to leave memory
+    // for the work: the loops run on the threads there are, the caller's at
+    // least.
     explicit WorkerPool(int helpers, const ThreadStart& start = start_loop_thread);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -84,6 +86,8 @@ public:
 
 private:
     bool run(const std::function<void()>& job) noexcept;
+    // Stops `leaving` of the helpers (any of them) and joins them.
+    void retire(std::size_t leaving) noexcept;
     static void* serve_thread(void* pool) noexcept;
     void serve() noexcept;
 
@@ -94,7 +98,9 @@ private:
     std::uint64_t generation_ = 0;
     int pending_ = 0;
     bool stopping_ = false;
+    std::size_t retiring_ = 0;  // helpers yet to stop for retire()
     std::vector<pthread_t> threads_;
+    std::vector<pthread_t> retired_;  // the helpers retire() stopped, to join
 };
 
 }  // namespace rt

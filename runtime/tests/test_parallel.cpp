@@ -96,8 +96,9 @@ void expect_loops_work(rt::WorkerPool& pool) {
 }
 
 // Threads that cannot be started (no memory for their stacks, too many
-// threads) mean fewer threads, never an error: the loops run on those there
-// are, the caller's at least.
+// threads) mean fewer threads, never an error: half of those started are
+// stopped again to leave memory for the work, and the loops run on those
+// there are, the caller's at least.
 TEST(WorkerPool, ThreadsThatCannotStartMeanFewerThreads) {
     struct Case {
         const char* name;
@@ -107,7 +108,8 @@ TEST(WorkerPool, ThreadsThatCannotStartMeanFewerThreads) {
     };
     const Case cases[] = {
         {"every start works", 5, 5, false, 6}, {"none starts", 5, 0, false, 1},
-        {"the fourth fails", 5, 3, false, 4},  {"the third throws", 5, 2, true, 3},
+        {"the fifth fails", 5, 4, false, 3},   {"the fourth fails", 5, 3, false, 3},
+        {"the third throws", 5, 2, true, 2},   {"the second fails", 5, 1, false, 2},
         {"the first throws", 5, 0, true, 1},
     };
     for (const Case& c : cases) {
