@@ -23,13 +23,109 @@ std::string with_separators(std::int64_t n) {
     return n < 0 ? "-" + digits : digits;
 }
 
+constexpr std::chrono::milliseconds report_interval{100};
+
 // Tells the front end the work ended on every path out.
 class WorkReport {
 public:
     WorkReport(const std::string& what, std::int64_t total) { frontend().work_started(what, total); }
-    ~WorkReport() { frontend().work_ended(); }
+    ~WorkReport() {
+        try {
+            frontend().work_ended();
+        } catch (...) {
+            // Nothing may leave a destructor, and the work has ended either way.
+        }
+    }
     WorkReport(const WorkReport&) = delete;
     WorkReport& operator=(const WorkReport&) = delete;
+};
+
+// A loop of long work: the blocks (skipped once a stop is asked), how many
+// indices are done, what went wrong, and the reports to the front end.
+class ReportedLoop {
+public:
+    ReportedLoop(Index count, Index grain, const std::function<void(Index, Index)>& body)
+        : body_(body), count_(count), grain_(grain) {}
+
+    // Runs the whole loop; with `reporting`, this thread also reports
+    // between the blocks it runs itself.
+    void run(bool reporting) noexcept {
+        const std::thread::id reporter = std::this_thread::get_id();
+        auto reported = std::chrono::steady_clock::now();
+        try {
+            parallel_for(count_, grain_, [&](Index begin, Index end) {
+                if (stop_.load(std::memory_order_relaxed)) return;
+                body_(begin, end);
+                done_.fetch_add(end - begin, std::memory_order_relaxed);
+                if (reporting && std::this_thread::get_id() == reporter &&
+                    std::chrono::steady_clock::now() - reported >= report_interval) {
+                    report();
+                    reported = std::chrono::steady_clock::now();
+                }
+            });
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    // From the thread that started the loop. An error of the front end stops
+    // the loop and is kept for the end.
+    void report() noexcept {
+        try {
+            if (frontend().work_progress(done_.load(std::memory_order_relaxed))) stop_ = true;
+        } catch (...) {
+            if (!report_failure_) report_failure_ = std::current_exception();
+            stop_ = true;
+        }
+    }
+
+    // Once the loop has run: the body's error, the front end's, or the stop.
+    void finish(const std::string& what) const {
+        if (failure_) std::rethrow_exception(failure_);
+        if (report_failure_) std::rethrow_exception(report_failure_);
+        if (done_.load() < count_) throw WorkStopped(what + " stopped; nothing was changed.");
+    }
+
+private:
+    const std::function<void(Index, Index)>& body_;
+    const Index count_, grain_;
+    std::atomic<bool> stop_{false};
+    std::atomic<Index> done_{0};
+    std::exception_ptr failure_, report_failure_;
+};
+
+// The loop run from a thread of its own, so that the thread that started it
+// (the window's) is free to report and to hear a request to stop.
+struct LoopThread {
+    ReportedLoop& loop;
+    std::mutex mutex{};
+    std::condition_variable finished_cv{};
+    bool finished = false;
+
+    static void* run(void* self) noexcept {
+        auto& t = *static_cast<LoopThread*>(self);
+        t.loop.run(false);
+        {
+            std::lock_guard<std::mutex> lock(t.mutex);
+            t.finished = true;
+        }
+        t.finished_cv.notify_one();
+        return nullptr;
+    }
+
+    // Reports until the loop has ended. Throws nothing: the loop's thread
+    // works on this caller's objects until it is joined.
+    void report_until_finished(pthread_t thread) noexcept {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (!finished_cv.wait_for(lock, report_interval, [&] { return finished; })) {
+                lock.unlock();
+                loop.report();
+                lock.lock();
+            }
+        }
+        ::pthread_join(thread, nullptr);
+    }
 };
 
 }  // namespace
@@ -40,51 +136,33 @@ std::string progress_text(const std::string& what, std::int64_t done, std::int64
 
 void parallel_for_reporting(const std::string& what, Index count, Index grain,
                             const std::function<void(Index, Index)>& body) {
+    detail::parallel_for_reporting(what, count, grain, body, start_loop_thread);
+}
+
+namespace detail {
+
+void parallel_for_reporting(const std::string& what, Index count, Index grain,
+                            const std::function<void(Index, Index)>& body, const ThreadStart& start) {
     if (count <= 0) return;
     WorkReport report(what, count);
-    std::atomic<bool> stop{false};
-    std::atomic<Index> done{0};
-    std::exception_ptr failure;
-    std::mutex mutex;
-    std::condition_variable finished_cv;
-    bool finished = false;
-
-    // The loop runs from a thread of its own, so that this thread (the
-    // window's) is free to report and to hear a request to stop.
-    std::thread runner([&] {
-        try {
-            parallel_for(count, grain, [&](Index begin, Index end) {
-                if (stop.load(std::memory_order_relaxed)) return;
-                body(begin, end);
-                done.fetch_add(end - begin, std::memory_order_relaxed);
-            });
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            finished = true;
-        }
-        finished_cv.notify_one();
-    });
-
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!finished) {
-        if (finished_cv.wait_for(lock, std::chrono::milliseconds(100), [&] { return finished; })) break;
-        lock.unlock();
-        bool asked_to_stop = false;
-        try {
-            asked_to_stop = frontend().work_progress(done.load(std::memory_order_relaxed));
-        } catch (...) {
-            asked_to_stop = true;
-        }
-        if (asked_to_stop) stop = true;
-        lock.lock();
+    ReportedLoop loop(count, grain, body);
+    LoopThread loop_thread{loop};
+    pthread_t thread;
+    bool started = false;
+    try {
+        started = start(thread, &LoopThread::run, &loop_thread);
+    } catch (...) {
+        // A start that threw is one that failed.
     }
-    lock.unlock();
-    runner.join();
-    if (failure) std::rethrow_exception(failure);
-    if (done.load() < count) throw WorkStopped(what + " stopped; nothing was changed.");
+    // No thread for the loop (no memory for one): this thread runs it and
+    // reports as far as it can, between its own blocks.
+    if (started)
+        loop_thread.report_until_finished(thread);
+    else
+        loop.run(true);
+    loop.finish(what);
 }
+
+}  // namespace detail
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include "runtime/matrix.hpp"
+#include "runtime/parallel.hpp"
 
 namespace rt {
 
@@ -29,8 +30,17 @@ std::string progress_text(const std::string& what, std::int64_t done, std::int64
 // (FrontEnd::work_progress). When the front end answers that the user asked
 // to stop, the blocks not yet started are skipped and WorkStopped is thrown
 // once the running ones end. A body must not touch graphics objects or the
-// console; an exception of a body is rethrown as parallel_for does.
+// console; an exception of a body is rethrown as parallel_for does. An error
+// of the front end's report stops the loop the same way and is rethrown in
+// place of WorkStopped. When no thread can be started for the loop, it runs
+// from the calling thread, which reports between the blocks it runs itself.
 void parallel_for_reporting(const std::string& what, Index count, Index grain,
                             const std::function<void(Index, Index)>& body);
+
+namespace detail {
+// parallel_for_reporting with the loop's own thread started by `start`.
+void parallel_for_reporting(const std::string& what, Index count, Index grain,
+                            const std::function<void(Index, Index)>& body, const ThreadStart& start);
+}  // namespace detail
 
 }  // namespace rt

@@ -97,6 +97,10 @@ public:
     rt::Matrix mean(std::size_t g, const MeanShape& mean_shape) {
         const rt::Matrix& x = *data_[g];
         const std::vector<rt::Index>& rows = rows_[g];
+        // Eigen frees a matrix's values before it allocates the new size and
+        // keeps the freed pointer when that allocation fails, to be freed
+        // again; emptied first, the room is left empty instead.
+        if (boot_.size() != x.size()) boot_.resize(0, 0);
         boot_.resize(x.rows(), x.cols());
         for (rt::Index j = 0; j < x.cols(); ++j) {
             const double* from = x.col(j).data();

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "runtime/error.hpp"
 #include "runtime/long_work.hpp"
@@ -50,21 +52,46 @@ public:
     BlockStreams(rt::RandomStream& stream, rt::Index count, rt::Index draws, rt::Index grain)
         : stream_(stream), count_(count), draws_(draws), grain_(grain) {}
 
+    // The stream at the first draw of the block that starts at replicate
+    // `begin`, asked once for each block. When it throws (no memory for a
+    // copy), nothing has changed.
     rt::RandomStream at(rt::Index begin) {
         std::lock_guard<std::mutex> lock(mutex_);
-        while (next_ <= begin) {
-            waiting_.emplace(next_, stream_);
-            const rt::Index end = std::min(count_, next_ + grain_);
-            for (rt::Index d = (end - next_) * draws_; d > 0; --d) stream_.rand();
-            next_ = end;
+        if (begin < next_) {
+            const auto it = waiting_.find(begin);
+            // Not a block's start, or asked for twice.
+            if (it == waiting_.end()) rt::errors::index_out_of_range();
+            rt::RandomStream s = std::move(it->second);
+            waiting_.erase(it);
+            return s;
         }
-        const auto it = waiting_.find(begin);
-        rt::RandomStream s = std::move(it->second);
-        waiting_.erase(it);
-        return s;
+        const rt::Index first_kept = next_;
+        try {
+            for (; next_ < begin; pass_block()) waiting_.emplace(next_, stream_);
+            rt::RandomStream s = stream_;
+            pass_block();
+            return s;
+        } catch (...) {
+            // Back to where the call found it: the copies kept by this call
+            // are the last ones, the first of them at the stream's old place.
+            if (next_ != first_kept) {
+                const auto first = waiting_.find(first_kept);
+                stream_ = std::move(first->second);
+                waiting_.erase(first, waiting_.end());
+                next_ = first_kept;
+            }
+            throw;
+        }
     }
 
 private:
+    // Moves the program's stream past the block starting at next_.
+    void pass_block() {
+        const rt::Index end = std::min(count_, next_ + grain_);
+        for (rt::Index d = (end - next_) * draws_; d > 0; --d) stream_.rand();
+        next_ = end;
+    }
+
     std::mutex mutex_;
     rt::RandomStream& stream_;
     const rt::Index count_, draws_, grain_;
@@ -72,12 +99,15 @@ private:
     std::map<rt::Index, rt::RandomStream> waiting_;
 };
 
+// Putting a stream back must not fail while an error passes.
+static_assert(std::is_nothrow_move_assignable_v<rt::RandomStream>);
+
 }  // namespace
 
 void run_replicates(const std::string& what, rt::Index count, rt::Index draws_per_replicate, rt::Index grain,
                     const ReplicateBlock& body) {
     rt::RandomStream& stream = rt::random_stream();
-    const rt::RandomStream before = stream;
+    rt::RandomStream before = stream;
     const rt::Index block = std::max<rt::Index>(grain, 1);
     BlockStreams streams(stream, count, draws_per_replicate, block);
     try {
@@ -89,7 +119,7 @@ void run_replicates(const std::string& what, rt::Index count, rt::Index draws_pe
             }
         });
     } catch (...) {
-        stream = before;
+        stream = std::move(before);
         throw;
     }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -17,13 +18,14 @@ namespace {
 // when told to.
 class ReportingFrontEnd : public rt::ScriptedFrontEnd {
 public:
-    explicit ReportingFrontEnd(bool stop_at_once) : stop_at_once_(stop_at_once) {}
+    explicit ReportingFrontEnd(bool stop_at_once, bool fail = false) : stop_at_once_(stop_at_once), fail_(fail) {}
     void work_started(const std::string& what, std::int64_t total) override {
         what_ = what;
         total_ = total;
     }
     bool work_progress(std::int64_t done) override {
         reports.push_back(done);
+        if (fail_) throw std::runtime_error("front end failed");
         return stop_at_once_;
     }
     void work_ended() override { ended = true; }
@@ -34,15 +36,16 @@ public:
     std::int64_t total_ = 0;
 
 private:
-    bool stop_at_once_;
+    bool stop_at_once_, fail_;
 };
 
 class LongWork : public ::testing::Test {
 protected:
-    void install(bool stop_at_once) {
-        auto fe = std::make_unique<ReportingFrontEnd>(stop_at_once);
+    void install(bool stop_at_once, bool fail = false) {
+        auto fe = std::make_unique<ReportingFrontEnd>(stop_at_once, fail);
         fe_ = fe.get();
-        previous_ = rt::set_frontend(std::move(fe));
+        std::unique_ptr<rt::FrontEnd> replaced = rt::set_frontend(std::move(fe));
+        if (!previous_) previous_ = std::move(replaced);
     }
     void TearDown() override {
         if (previous_) rt::set_frontend(std::move(previous_));
@@ -50,6 +53,10 @@ protected:
     ReportingFrontEnd* fe_ = nullptr;
     std::unique_ptr<rt::FrontEnd> previous_;
 };
+
+// A loop of `n` blocks for each thread, so that with bodies that sleep each
+// thread runs as long on any number of threads (reports come every 100 ms).
+rt::Index blocks_for_each_thread(int n) { return n * static_cast<rt::Index>(rt::worker_count()); }
 
 TEST(ProgressText, CountsWithThousandsSeparators) {
     EXPECT_EQ(rt::progress_text("Bootstrap F", 1200, 2500), "Bootstrap F: 1,200 of 2,500");
@@ -59,28 +66,30 @@ TEST(ProgressText, CountsWithThousandsSeparators) {
 
 TEST_F(LongWork, RunsEveryIndexOnceAndReportsWhileItRuns) {
     install(false);
-    std::vector<std::atomic<int>> seen(256);
-    rt::parallel_for_reporting("Loop", 256, 1, [&](rt::Index begin, rt::Index end) {
+    const rt::Index count = blocks_for_each_thread(20);
+    std::vector<std::atomic<int>> seen(static_cast<std::size_t>(count));
+    rt::parallel_for_reporting("Loop", count, 1, [&](rt::Index begin, rt::Index end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (rt::Index i = begin; i < end; ++i) ++seen[static_cast<std::size_t>(i)];
     });
     for (auto& s : seen) EXPECT_EQ(s.load(), 1);
     EXPECT_EQ(fe_->what_, "Loop");
-    EXPECT_EQ(fe_->total_, 256);
+    EXPECT_EQ(fe_->total_, count);
     EXPECT_TRUE(fe_->ended);
-    EXPECT_FALSE(fe_->reports.empty());  // 256 blocks of 10 ms on at most 16 threads take over 100 ms
+    EXPECT_FALSE(fe_->reports.empty());
 }
 
 TEST_F(LongWork, StopsWhenTheFrontEndSaysSoAndThrowsWorkStopped) {
     install(true);
+    const rt::Index many = blocks_for_each_thread(100);  // 500 ms for each thread
     std::atomic<int> blocks{0};
-    EXPECT_THROW(rt::parallel_for_reporting("Loop", 1000, 1,
+    EXPECT_THROW(rt::parallel_for_reporting("Loop", many, 1,
                                             [&](rt::Index, rt::Index) {
                                                 ++blocks;
                                                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                                             }),
                  rt::WorkStopped);
-    EXPECT_LT(blocks.load(), 1000);
+    EXPECT_LT(blocks.load(), many);
     EXPECT_TRUE(fe_->ended);
 }
 
@@ -92,6 +101,74 @@ TEST_F(LongWork, AFailingBodyIsRethrownAndTheReportEnded) {
                                             }),
                  std::runtime_error);
     EXPECT_TRUE(fe_->ended);
+}
+
+// An error of the front end's report stops the loop like the user's stop,
+// and is what comes out: a failure is not passed off as a stop.
+TEST_F(LongWork, AnErrorOfTheReportStopsTheLoopAndComesOut) {
+    install(false, true);
+    const rt::Index many = blocks_for_each_thread(100);  // 500 ms for each thread
+    std::atomic<int> blocks{0};
+    try {
+        rt::parallel_for_reporting("Loop", many, 1, [&](rt::Index, rt::Index) {
+            ++blocks;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "front end failed");
+    }
+    EXPECT_LT(blocks.load(), many);
+    EXPECT_TRUE(fe_->ended);
+}
+
+// With no thread for the loop (its start fails or throws), the calling
+// thread runs it: every index once, reported between the blocks the caller
+// runs, still stopped by the front end, a body's error still passed on.
+TEST_F(LongWork, ALoopWhoseThreadCannotStartRunsFromTheCaller) {
+    const rt::ThreadStart refused = [](pthread_t&, void* (*)(void*), void*) { return false; };
+    const rt::ThreadStart throwing = [](pthread_t&, void* (*)(void*), void*) -> bool { throw std::bad_alloc(); };
+    for (const rt::ThreadStart* start : {&refused, &throwing}) {
+        SCOPED_TRACE(start == &refused ? "refused" : "throwing");
+        install(false);
+        const rt::Index count = blocks_for_each_thread(20);
+        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(count));
+        rt::detail::parallel_for_reporting(
+            "Loop", count, 1,
+            [&](rt::Index begin, rt::Index end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                for (rt::Index i = begin; i < end; ++i) ++seen[static_cast<std::size_t>(i)];
+            },
+            *start);
+        for (auto& s : seen) EXPECT_EQ(s.load(), 1);
+        EXPECT_EQ(fe_->total_, count);
+        EXPECT_FALSE(fe_->reports.empty());
+        EXPECT_TRUE(fe_->ended);
+
+        install(true);
+        const rt::Index many = blocks_for_each_thread(100);  // 500 ms for each thread
+        std::atomic<int> blocks{0};
+        EXPECT_THROW(rt::detail::parallel_for_reporting(
+                         "Loop", many, 1,
+                         [&](rt::Index, rt::Index) {
+                             ++blocks;
+                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                         },
+                         *start),
+                     rt::WorkStopped);
+        EXPECT_LT(blocks.load(), many);
+        EXPECT_TRUE(fe_->ended);
+
+        install(false);
+        EXPECT_THROW(rt::detail::parallel_for_reporting(
+                         "Loop", 10, 1,
+                         [](rt::Index begin, rt::Index) {
+                             if (begin == 3) throw std::runtime_error("bad block");
+                         },
+                         *start),
+                     std::runtime_error);
+        EXPECT_TRUE(fe_->ended);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -61,6 +66,115 @@ TEST(ParallelFor, LoopsInsideLoopsAndSideBySideRunEveryIndexOnce) {
     for (auto& s : seen) ASSERT_EQ(s.load(), 2);
 }
 
+// Waits until `done` says so, for at most ten seconds (a machine under load
+// may leave a thread unscheduled for a while); true when it did.
+template <class Done>
+bool wait_until(Done done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// Every index of a loop once, and the first failure by block order passed on.
+void expect_loops_work(rt::WorkerPool& pool) {
+    std::vector<std::atomic<int>> seen(300);
+    pool.parallel_for(300, 7, [&](rt::Index begin, rt::Index end) {
+        for (rt::Index i = begin; i < end; ++i) ++seen[static_cast<std::size_t>(i)];
+    });
+    for (auto& s : seen) ASSERT_EQ(s.load(), 1);
+    try {
+        pool.parallel_for(40, 1, [](rt::Index begin, rt::Index) {
+            if (begin == 6 || begin == 30) throw std::runtime_error("block " + std::to_string(begin));
+        });
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "block 6");
+    }
+}
+
+// Threads that cannot be started (no memory for their stacks, too many
+// threads) mean fewer threads, never an error: half of those started are
+// stopped again to leave memory for the work, and the loops run on those
+// there are, the caller's at least.
+TEST(WorkerPool, ThreadsThatCannotStartMeanFewerThreads) {
+    struct Case {
+        const char* name;
+        int helpers, starts;  // the starts that succeed, then one fails
+        bool throws;          // the failing start throws instead of answering false
+        int threads;
+    };
+    const Case cases[] = {
+        {"every start works", 5, 5, false, 6}, {"none starts", 5, 0, false, 1},
+        {"the fifth fails", 5, 4, false, 3},   {"the fourth fails", 5, 3, false, 3},
+        {"the third throws", 5, 2, true, 2},   {"the second fails", 5, 1, false, 2},
+        {"the first throws", 5, 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        const rt::ThreadStart start = [&](pthread_t& thread, void* (*entry)(void*), void* arg) {
+            ++asked;
+            if (asked > c.starts) {
+                if (c.throws) throw std::bad_alloc();
+                return false;
+            }
+            return rt::start_loop_thread(thread, entry, arg);
+        };
+        rt::WorkerPool pool(c.helpers, start);
+        EXPECT_EQ(pool.threads(), c.threads);
+        EXPECT_EQ(asked, std::min(c.starts + 1, c.helpers));  // no start after a failed one
+        expect_loops_work(pool);
+    }
+}
+
+// An error in one block on a helper while others run: no block starts after
+// it, every thread has ended its block when it leaves, it is the one error
+// that leaves, and the pool's next loop works.
+TEST(WorkerPool, AFailureOnAHelperStopsTheLoopAndLeavesAfterEveryThread) {
+    struct Injected : std::bad_alloc {
+        const char* what() const noexcept override { return "injected"; }
+    };
+    rt::WorkerPool pool(3);
+    ASSERT_EQ(pool.threads(), 4);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> started{0}, running{0};
+    std::atomic<bool> helper_ran{false}, thrown{false}, others_ran_meanwhile{false};
+    try {
+        pool.parallel_for(400, 1, [&](rt::Index, rt::Index) {
+            ++started;
+            ++running;
+            struct Leave {
+                std::atomic<int>& running;
+                ~Leave() { --running; }
+            } leave{running};
+            if (std::this_thread::get_id() == caller) {
+                // The caller leaves blocks to the helpers too.
+                wait_until([&] { return helper_ran.load(); });
+            } else {
+                helper_ran = true;
+                if (!thrown.exchange(true)) {
+                    others_ran_meanwhile = wait_until([&] { return running.load() >= 2; });
+                    throw Injected();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        FAIL() << "no exception";
+    } catch (const std::bad_alloc& e) {
+        EXPECT_STREQ(e.what(), "injected");
+    }
+    EXPECT_TRUE(others_ran_meanwhile);
+    EXPECT_EQ(running.load(), 0);
+    const int after = started.load();
+    EXPECT_LT(after, 400);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(started.load(), after);  // no block started after the call returned
+    expect_loops_work(pool);
+}
+
 // The calling thread (and what it starts) may run on its first processor only.
 void pin_to_one_processor() {
     cpu_set_t mask;
@@ -87,6 +201,20 @@ TEST(ThreadCount, FollowsTheUsableProcessorsUnlessTheSettingChoosesIt) {
     for (const Case& c : cases)
         EXPECT_EQ(rt::thread_count(c.processors, c.setting), c.threads)
             << c.processors << " processors, setting " << (c.setting ? c.setting : "unset");
+
+    // What is said of a setting that is ignored: the setting, what it takes
+    // and the count used instead; nothing of one that is taken.
+    EXPECT_EQ(rt::ignored_setting_text(nullptr, 8), "");
+    EXPECT_EQ(rt::ignored_setting_text("1024", 1024), "");
+    EXPECT_EQ(
+        rt::ignored_setting_text("0", 8),
+        "SHAPES_THREADS=\"0\" is ignored: it takes a whole number from 1 to 1024. The analyses run on 8 threads.\n");
+    EXPECT_EQ(
+        rt::ignored_setting_text("", 1),
+        "SHAPES_THREADS=\"\" is ignored: it takes a whole number from 1 to 1024. The analyses run on 1 thread.\n");
+    EXPECT_EQ(rt::ignored_setting_text("4\tx\xff 12345678901234567890123456789012345678901234567890", 16),
+              "SHAPES_THREADS=\"4\\x09x\\xFF 12345678901234567890123456789012345\"... is ignored: it takes a whole "
+              "number from 1 to 1024. The analyses run on 16 threads.\n");
 
     int pinned = 0;
     std::thread t([&] {
@@ -118,6 +246,23 @@ TEST(ThreadCountDeathTest, AProcessOnOneProcessorStartsOneThread) {
             std::exit(rt::worker_count());
         },
         ::testing::ExitedWithCode(3), "");
+}
+
+// A setting that is ignored is named once, on stderr, however often the
+// count is asked for and from whichever thread.
+TEST(ThreadCountDeathTest, AnIgnoredSettingIsNamedOnceOnStderr) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("SHAPES_THREADS", "many", 1);
+            std::thread first([] { rt::worker_count(); });
+            first.join();
+            rt::parallel_for(100, 1, [](rt::Index, rt::Index) {});
+            std::exit(rt::worker_count() == rt::thread_count(rt::usable_processors(), nullptr) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "^SHAPES_THREADS=\"many\" is ignored: it takes a whole number from 1 to 1024\\. The analyses run on [0-9]+ "
+        "threads?\\.\n$");
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/baseline.hpp"
@@ -18,6 +22,7 @@
 #include "runtime/linalg.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/long_work.hpp"
+#include "runtime/parallel.hpp"
 #include "runtime/random.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "stats/assignment.hpp"
@@ -63,6 +68,13 @@ bool same_bits(const Matrix& a, const Matrix& b) {
 double next_draw() {
     rt::RandomStream copy = rt::random_stream();
     return copy.rand();
+}
+
+// The first draw of the stream seeded with `seed`, the stream left as it was.
+double next_draw_after_seed(std::uint64_t seed) {
+    rt::RandomStream s;
+    s.seed(seed);
+    return s.rand();
 }
 
 // One resample of x, row ceil(m u) for each of its m draws.
@@ -257,6 +269,77 @@ TEST_F(ReplicateLoops, AFailedLoopLeavesTheStreamWhereItWas) {
                                        }),
                  std::runtime_error);
     EXPECT_EQ(next_draw(), before);
+}
+
+// Replicate i's value made of its draws, so that any replicate given the
+// wrong draws shows.
+void replicate_values(std::vector<double>& values, rt::Index begin, rt::Index end, rt::RandomStream& draws) {
+    for (rt::Index i = begin; i < end; ++i) {
+        double v = 0;
+        for (int d = 0; d < 4; ++d) v = 2 * v + draws.rand();
+        values[static_cast<std::size_t>(i)] = v;
+    }
+}
+
+// No memory in one replicate on a worker while others run: that error, and
+// no other, comes out once every worker has ended its block (no replicate
+// runs after), the stream is back where it was, and the next loop gives what
+// a loop before the failure gave.
+TEST_F(ReplicateLoops, ALoopThatRunsOutOfMemoryOnAWorkerEndsCleanly) {
+    struct Injected : std::bad_alloc {
+        const char* what() const noexcept override { return "injected"; }
+    };
+    // 50 blocks of 5 replicates for each thread: stopped, the loop starts
+    // far fewer than half of them.
+    const rt::Index count = 250 * static_cast<rt::Index>(rt::worker_count());
+    const auto loop = [&](const stats::ReplicateBlock& body) { stats::run_replicates("Test", count, 4, 5, body); };
+    rt::random_stream().seed(43);
+    std::vector<double> expected(static_cast<std::size_t>(count));
+    loop([&](rt::Index begin, rt::Index end, rt::RandomStream& draws) {
+        replicate_values(expected, begin, end, draws);
+    });
+    const double after = next_draw();
+
+    rt::random_stream().seed(43);
+    const std::thread::id action = std::this_thread::get_id();
+    const bool alone = rt::worker_count() == 1;
+    std::atomic<int> started{0}, running{0};
+    std::atomic<bool> thrown{false}, others_ran_meanwhile{alone};
+    std::vector<double> got(static_cast<std::size_t>(count));
+    try {
+        loop([&](rt::Index begin, rt::Index end, rt::RandomStream& draws) {
+            ++started;
+            ++running;
+            struct Leave {
+                std::atomic<int>& running;
+                ~Leave() { --running; }
+            } leave{running};
+            EXPECT_NE(std::this_thread::get_id(), action);  // the action's thread only reports
+            if (begin >= 100 && !thrown.exchange(true)) {
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!alone && running.load() < 2 && std::chrono::steady_clock::now() < limit)
+                    std::this_thread::yield();
+                others_ran_meanwhile = others_ran_meanwhile || running.load() >= 2;
+                throw Injected();
+            }
+            replicate_values(got, begin, end, draws);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        });
+        FAIL() << "no exception";
+    } catch (const std::bad_alloc& e) {
+        EXPECT_STREQ(e.what(), "injected");
+    }
+    EXPECT_TRUE(others_ran_meanwhile);
+    EXPECT_EQ(running.load(), 0);
+    const int blocks = started.load();
+    EXPECT_LT(blocks, count / 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(started.load(), blocks);
+    EXPECT_EQ(next_draw(), next_draw_after_seed(43));
+
+    loop([&](rt::Index begin, rt::Index end, rt::RandomStream& draws) { replicate_values(got, begin, end, draws); });
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(next_draw(), after);
 }
 
 // A bootstrap far too long to finish, stopped at the first report: it
