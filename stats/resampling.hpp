@@ -12,6 +12,7 @@ namespace stats {
 // number of elements of a vector; the longer side of a matrix, whose elements
 // are then numbered in column order): element i is x(ceil(l u_i)) for the
 // i-th uniform draw u_i of the program's random stream. Consumes l draws.
+// Reference: Efron & Tibshirani 1993 (resampling with replacement).
 rt::Matrix getboot(const rt::Matrix& x);
 
 namespace detail {
