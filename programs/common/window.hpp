@@ -37,6 +37,8 @@ void set_enable(Tag tag, bool on);
 void set_checked(Tag tag, bool on);
 // "Label" of a menu item.
 void set_label(Tag tag, const std::string& label);
+// "Value" of a control (check box state, radio button, popup item).
+void set_value(Tag tag, double value);
 
 // Every control and menu item of the program's windows back to the Enable
 // it had at start (its layout file's): what Clear leaves, since whatever

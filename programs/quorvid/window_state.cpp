@@ -23,20 +23,16 @@ constexpr kit::Tag kViewsAndSaves[] = {tags::ShowBC,      tags::ShowSBR,        
 
 }  // namespace
 
-void set_value(kit::Tag tag, double v) {
-    if (const rt::Handle h = kit::find(tag)) rt::set(h, "Value", rt::Value(v));
-}
-
 void show_meantype(double meantype) {
-    set_value(tags::RefMean, meantype == mean_all ? 1 : 0);
-    set_value(tags::RefSmall, meantype == mean_smallest ? 1 : 0);
-    set_value(tags::RefLarge, meantype == mean_largest ? 1 : 0);
-    set_value(tags::RefUser, meantype == mean_user ? 1 : 0);
+    kit::set_value(tags::RefMean, meantype == mean_all ? 1 : 0);
+    kit::set_value(tags::RefSmall, meantype == mean_smallest ? 1 : 0);
+    kit::set_value(tags::RefLarge, meantype == mean_largest ? 1 : 0);
+    kit::set_value(tags::RefUser, meantype == mean_user ? 1 : 0);
 }
 
 void show_outformat(double outformat) {
-    set_value(tags::OutX1Y1, outformat != 0 ? 1 : 0);
-    set_value(tags::OutTPS, outformat != 0 ? 0 : 1);
+    kit::set_value(tags::OutX1Y1, outformat != 0 ? 1 : 0);
+    kit::set_value(tags::OutTPS, outformat != 0 ? 0 : 1);
 }
 
 void switch_views_and_saves(bool on) {

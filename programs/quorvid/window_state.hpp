@@ -10,8 +10,6 @@
 
 namespace quorvid {
 
-// "Value" of a control.
-void set_value(kit::Tag tag, double v);
 // The reference radio buttons show the mean type in force.
 void show_meantype(double meantype);
 // The output-format radio buttons show the format in force.

@@ -34,6 +34,8 @@ TEST_F(WindowHelpers, ReadAndSetControlsByTag) {
     EXPECT_EQ(rt::get_text(kit::find(tags::Dense), "Checked"), "on");
     kit::set_enable(tags::LoadButton, false);
     EXPECT_EQ(rt::get_text(kit::find(tags::LoadButton), "Enable"), "off");
+    kit::set_value(tags::TickBox, 1);
+    EXPECT_EQ(kit::value_of(tags::TickBox), 1);
 
     // A tag no window holds (its window closed) reads as nothing and takes
     // no change.
@@ -41,6 +43,7 @@ TEST_F(WindowHelpers, ReadAndSetControlsByTag) {
     EXPECT_EQ(kit::text_of(nowhere), "");
     EXPECT_EQ(kit::value_of(nowhere), 0);
     EXPECT_NO_THROW(kit::set_text(nowhere, "x"));
+    EXPECT_NO_THROW(kit::set_value(nowhere, 1));
 }
 
 TEST_F(WindowHelpers, BusyPointerComesBackOnEveryPath) {
