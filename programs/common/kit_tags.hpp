@@ -51,6 +51,6 @@ inline constexpr Tag display_settings_tags[] = {
 };
 inline constexpr Tag group_symbol_tags[] = {tags::BWButton};
 inline constexpr Tag baseline_tags[] = {tags::BaseBox1, tags::BaseBox2};
-inline constexpr Tag sample_load_tags[] = {tags::LoadGroup, tags::NoLoadGroup, tags::LoadReference};
+inline constexpr ControlGroup sample_load_controls{tags::LoadGroup, tags::NoLoadGroup, tags::LoadReference};
 
 }  // namespace kit
