@@ -1,9 +1,5 @@
 // The score plot, the two markers picked on it, the deformations they stand
 // for, and the stepping of the component numbers.
-#include <algorithm>
-#include <cmath>
-#include "display/styling_tools.hpp"
-#include "programs/common/group_symbols.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
@@ -73,46 +69,12 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     if (xpcan == 0) return;
     const int ypcan = component_in_box(s, tags::YBox);
     if (ypcan == 0) return;
-    const bool activelabel = kit::value_of(tags::PCALabel) != 0;
-    const bool activecentroid = kit::value_of(tags::CentroidButton) != 0;
-
-    const double ngroups_value = kit::scalar_value(rt::max(s.GLIST).values);
-    const rt::Index ngroups = static_cast<rt::Index>(std::max(ngroups_value, 0.0));
-    std::vector<double> xcsum(static_cast<std::size_t>(ngroups), 0.0), ycsum(xcsum), cgcount(xcsum);
-    const rt::Index m = s.PCAScores.rows();
-    const double axisonesign = axis_sign(tags::AxisOnePos);
-    const double axistwosign = axis_sign(tags::AxisTwoPos);
-    s.plotsign1 = axisonesign;
-    s.plotsign2 = axistwosign;
+    s.plotsign1 = axis_sign(tags::AxisOnePos);
+    s.plotsign2 = axis_sign(tags::AxisTwoPos);
+    // Component p is column NumPCA - p of the scores.
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
-
-    rt::cla();
-    std::vector<double> px(static_cast<std::size_t>(m)), py(px);
-    for (rt::Index i = 1; i <= m; ++i) {
-        const double xs = rt::at(s.PCAScores, i, n - xpcan);
-        const double ys = rt::at(s.PCAScores, i, n - ypcan);
-        const double g = rt::at(s.GLIST, i);
-        px[static_cast<std::size_t>(i - 1)] = axisonesign * xs;
-        py[static_cast<std::size_t>(i - 1)] = axistwosign * ys;
-        kit::plot_group_point(axisonesign * xs, axistwosign * ys, g, false, s.altcode, s.codearray, s.ColorList);
-        const std::size_t k = static_cast<std::size_t>(rt::checked_index(g, ngroups) - 1);
-        xcsum[k] += xs;
-        ycsum[k] += ys;
-        cgcount[k] += 1;
-        if (i == 1) rt::hold(true);
-    }
-    if (activelabel)
-        for (rt::Index i = 1; i <= m; ++i)
-            rt::text(px[static_cast<std::size_t>(i - 1)], py[static_cast<std::size_t>(i - 1)],
-                     rt::format("%3.0i", static_cast<double>(i)));
-    if (activecentroid)
-        for (rt::Index g = 1; g <= ngroups; ++g) {
-            const std::size_t k = static_cast<std::size_t>(g - 1);
-            if (cgcount[k] == 0) continue;
-            kit::plot_group_point(axisonesign * (xcsum[k] / cgcount[k]), axistwosign * (ycsum[k] / cgcount[k]),
-                                  static_cast<double>(g), true, s.altcode, s.codearray, s.ColorList);
-        }
-    if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+    kit::score_plot({s.PCAScores, n - xpcan, n - ypcan, s.GLIST}, {s.altcode, s.codearray, s.ColorList},
+                    {.x_sign = s.plotsign1, .y_sign = s.plotsign2});
 }
 
 // The markers were picked on the plot as drawn: its axis signs turn them back
