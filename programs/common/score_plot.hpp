@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "display/figure_tool_policy.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/switchyard.hpp"
@@ -14,6 +15,24 @@
 #include "runtime/value.hpp"
 
 namespace kit {
+
+// The axes a score plot shows, by their numbers.
+struct PlotAxes {
+    int x;
+    int y;
+};
+
+// The axis numbers in XBox and then YBox, each read by the program's
+// `axis_in_box` (0 after a message naming the numbers allowed); nullopt when
+// one is refused.
+template <class State>
+std::optional<PlotAxes> plotted_axes(const State& s, int (*axis_in_box)(const State&, Tag)) {
+    const int x = axis_in_box(s, tags::XBox);
+    if (x == 0) return std::nullopt;
+    const int y = axis_in_box(s, tags::YBox);
+    if (y == 0) return std::nullopt;
+    return PlotAxes{x, y};
+}
 
 // The points of a score plot: row i of `scores` at its columns x_column and
 // y_column (counted from 1), in group groups(i).

@@ -30,10 +30,8 @@ void marker_deformation(State& s, double a, double b) {
     const auto scale = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
     if (!scale) return;
     const double exageration = *scale;
-    const int p1 = component_in_box(s, tags::XBox);
-    if (p1 == 0) return;
-    const int p2 = component_in_box(s, tags::YBox);
-    if (p2 == 0) return;
+    const auto axes = kit::plotted_axes(s, component_in_box);
+    if (!axes) return;
     const double deftype = kit::value_of(tags::DeFormat);
     const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
     if (!rangeexpansion) return;
@@ -43,7 +41,7 @@ void marker_deformation(State& s, double a, double b) {
     const rt::Index nvar = s.Vmatrix.rows();
     rt::Matrix row(1, nvar + 1);
     for (rt::Index r = 0; r < nvar; ++r) {
-        const double showvec = rt::at(s.Vmatrix, r + 1, n - p1) * a + rt::at(s.Vmatrix, r + 1, n - p2) * b;
+        const double showvec = rt::at(s.Vmatrix, r + 1, n - axes->x) * a + rt::at(s.Vmatrix, r + 1, n - axes->y) * b;
         row(0, r) = exageration * showvec;
     }
     row(0, nvar) = exageration * 1;
@@ -65,15 +63,13 @@ void step_component(const State& s, kit::Tag box, kit::Tag share, int step) {
 
 void ShowPCAAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const int xpcan = component_in_box(s, tags::XBox);
-    if (xpcan == 0) return;
-    const int ypcan = component_in_box(s, tags::YBox);
-    if (ypcan == 0) return;
+    const auto axes = kit::plotted_axes(s, component_in_box);
+    if (!axes) return;
     s.plotsign1 = axis_sign(tags::AxisOnePos);
     s.plotsign2 = axis_sign(tags::AxisTwoPos);
     // Component p is column NumPCA - p of the scores.
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
-    kit::score_plot({s.PCAScores, n - xpcan, n - ypcan, s.GLIST}, {s.altcode, s.codearray, s.ColorList},
+    kit::score_plot({s.PCAScores, n - axes->x, n - axes->y, s.GLIST}, {s.altcode, s.codearray, s.ColorList},
                     {.x_sign = s.plotsign1, .y_sign = s.plotsign2});
 }
 

@@ -40,12 +40,10 @@ std::optional<rt::Matrix> significant_eigenvalues(const State& s) {
 
 void ShowPCAAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const int xpcan = axis_in_box(s, tags::XBox);
-    if (xpcan == 0) return;
-    const int ypcan = axis_in_box(s, tags::YBox);
-    if (ypcan == 0) return;
-    const kit::ScorePoints unknowns{s.UCVASCORES, xpcan, ypcan, s.UGLIST};
-    kit::score_plot({s.CVAScores, xpcan, ypcan, s.GLIST}, {s.altcode, s.codearray, symbols_in_use(s)},
+    const auto axes = kit::plotted_axes(s, axis_in_box);
+    if (!axes) return;
+    const kit::ScorePoints unknowns{s.UCVASCORES, axes->x, axes->y, s.UGLIST};
+    kit::score_plot({s.CVAScores, axes->x, axes->y, s.GLIST}, {s.altcode, s.codearray, symbols_in_use(s)},
                     {.unknowns = kit::is_true(s.UNKNOWNACTIVE) ? &unknowns : nullptr, .figure_tools = figure_tools()});
 }
 
