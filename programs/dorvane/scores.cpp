@@ -24,30 +24,23 @@ double axis_sign(kit::Tag tag) {
 // The deformation at the point (a, b) of the score plot, a and b in the
 // units of the components plotted (signs of the plot already taken off).
 void marker_deformation(State& s, double a, double b) {
-    const double suptype = kit::value_of(tags::MarkerSuperList) - 1;
-    const auto base = deformation_baseline(s, suptype);
-    if (!base || !kit::reference_angle_fits(kit::deformation_turns_by_angle_box(suptype))) return;
-    const auto scale = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
-    if (!scale) return;
-    const double exageration = *scale;
-    const auto axes = kit::plotted_axes(s, component_in_box);
-    if (!axes) return;
-    const double deftype = kit::value_of(tags::DeFormat);
-    const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
-    if (!rangeexpansion) return;
-    const double gridtrim = kit::value_of(tags::GridTrimButton);
+    deform_from_boxes(s, kit::value_of(tags::MarkerSuperList) - 1, [&]() -> std::optional<ScaledRow> {
+        const auto exageration = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
+        if (!exageration) return std::nullopt;
+        const auto axes = kit::plotted_axes(s, component_in_box);
+        if (!axes) return std::nullopt;
 
-    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
-    const rt::Index nvar = s.Vmatrix.rows();
-    rt::Matrix row(1, nvar + 1);
-    for (rt::Index r = 0; r < nvar; ++r) {
-        const double showvec = rt::at(s.Vmatrix, r + 1, n - axes->x) * a + rt::at(s.Vmatrix, r + 1, n - axes->y) * b;
-        row(0, r) = exageration * showvec;
-    }
-    row(0, nvar) = exageration * 1;
-    if (!kit::deformation_values_fit(row, exageration)) return;
-
-    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, base->b1, base->b2, *rangeexpansion, gridtrim));
+        const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
+        const rt::Index nvar = s.Vmatrix.rows();
+        rt::Matrix row(1, nvar + 1);
+        for (rt::Index r = 0; r < nvar; ++r) {
+            const double showvec =
+                rt::at(s.Vmatrix, r + 1, n - axes->x) * a + rt::at(s.Vmatrix, r + 1, n - axes->y) * b;
+            row(0, r) = *exageration * showvec;
+        }
+        row(0, nvar) = *exageration * 1;
+        return ScaledRow{row, *exageration};
+    });
 }
 
 // Steps the component number in `box` by `step`, kept within 1 to NumPCA - 1,
