@@ -74,8 +74,6 @@ rt::Matrix choose_line_width(const rt::Value& fpass) {
     return width;
 }
 
-void enable(Tag tag) { set_enable(tag, true); }
-
 void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
           const std::string& lineformat, const rt::Matrix& linewidth) {
     check_number(density_items, density);

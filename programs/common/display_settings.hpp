@@ -11,6 +11,7 @@
 #include "programs/common/guards.hpp"
 #include "programs/common/kit_tags.hpp"
 #include "programs/common/switchyard.hpp"
+#include "programs/common/window.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
 
@@ -38,9 +39,6 @@ std::string choose_line_format(const rt::Value& fpass);
 // fpass in tenths; returns the width, which every line of the current axes
 // takes at once.
 rt::Matrix choose_line_width(const rt::Value& fpass);
-
-// Switches a control on.
-void enable(Tag tag);
 
 // The check marks of every settings menu for these values.
 void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string& refsymbol,
@@ -124,7 +122,7 @@ void reset_for_new_sample(State& s, const std::vector<std::string>& symbols) {
     s.defangle = rt::scalar(10);
     s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
     s.referencetype = rt::scalar(0);
-    for (const Tag tag : sample_load_tags) settings::enable(tag);
+    set_enable(sample_load_controls, true);
 }
 
 }  // namespace kit

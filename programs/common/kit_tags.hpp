@@ -37,6 +37,13 @@ inline constexpr Tag BWButton{"BWButton"};
 inline constexpr Tag BaseBox1{"BaseBox1"};
 inline constexpr Tag BaseBox2{"BaseBox2"};
 
+// The score plot's axis boxes and check boxes: numbers and centroids
+// (score_plot.hpp).
+inline constexpr Tag XBox{"XBox"};
+inline constexpr Tag YBox{"YBox"};
+inline constexpr Tag PCALabel{"PCALabel"};
+inline constexpr Tag CentroidButton{"CentroidButton"};
+
 // The controls a sample load switches on (reset_for_new_sample).
 inline constexpr Tag LoadGroup{"LoadGroup"};
 inline constexpr Tag NoLoadGroup{"NoLoadGroup"};
@@ -51,6 +58,7 @@ inline constexpr Tag display_settings_tags[] = {
 };
 inline constexpr Tag group_symbol_tags[] = {tags::BWButton};
 inline constexpr Tag baseline_tags[] = {tags::BaseBox1, tags::BaseBox2};
-inline constexpr Tag sample_load_tags[] = {tags::LoadGroup, tags::NoLoadGroup, tags::LoadReference};
+inline constexpr Tag score_plot_tags[] = {tags::XBox, tags::YBox, tags::PCALabel, tags::CentroidButton};
+inline constexpr ControlGroup sample_load_controls{tags::LoadGroup, tags::NoLoadGroup, tags::LoadReference};
 
 }  // namespace kit

@@ -2,12 +2,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include "display/styling_tools.hpp"
+#include "programs/common/group_symbols.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/frontend.hpp"
 #include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {
+
+namespace {
+
+double x_of(const ScorePoints& p, rt::Index i) { return rt::at(p.scores, i, p.x_column); }
+double y_of(const ScorePoints& p, rt::Index i) { return rt::at(p.scores, i, p.y_column); }
+
+void draw_points(const ScorePoints& p, const PlotSymbols& symbols, const ScorePlotOptions& options) {
+    for (rt::Index i = 1; i <= p.scores.rows(); ++i)
+        plot_group_point(options.x_sign * x_of(p, i), options.y_sign * y_of(p, i), rt::at(p.groups, i), false,
+                         symbols.altcode, symbols.codearray, symbols.symbols);
+}
+
+void number_points(const ScorePoints& p, const ScorePlotOptions& options, const rt::PropertyList& look) {
+    for (rt::Index i = 1; i <= p.scores.rows(); ++i)
+        rt::text(options.x_sign * x_of(p, i), options.y_sign * y_of(p, i), rt::format("%3.0i", static_cast<double>(i)),
+                 look);
+}
+
+}  // namespace
+
+void score_plot(const ScorePoints& sample, const PlotSymbols& symbols, const ScorePlotOptions& options) {
+    const bool numbers = value_of(tags::PCALabel) != 0;
+    const bool centroids = value_of(tags::CentroidButton) != 0;
+    const rt::Index ngroups = static_cast<rt::Index>(std::max(scalar_value(rt::max(sample.groups).values), 0.0));
+    std::vector<double> xsum(static_cast<std::size_t>(ngroups), 0.0), ysum(xsum), count(xsum);
+
+    rt::cla();
+    for (rt::Index i = 1; i <= sample.scores.rows(); ++i) {
+        const double x = x_of(sample, i), y = y_of(sample, i);
+        const double g = rt::at(sample.groups, i);
+        plot_group_point(options.x_sign * x, options.y_sign * y, g, false, symbols.altcode, symbols.codearray,
+                         symbols.symbols);
+        const std::size_t k = static_cast<std::size_t>(rt::checked_index(g, ngroups) - 1);
+        xsum[k] += x;
+        ysum[k] += y;
+        count[k] += 1;
+        if (i == 1) rt::hold(true);
+    }
+    if (options.unknowns) draw_points(*options.unknowns, symbols, options);
+    if (numbers) {
+        number_points(sample, options, {});
+        if (options.unknowns) number_points(*options.unknowns, options, {{"Color", rt::Value("r")}});
+    }
+    if (centroids)
+        for (std::size_t k = 0; k < xsum.size(); ++k) {
+            if (count[k] == 0) continue;
+            plot_group_point(options.x_sign * (xsum[k] / count[k]), options.y_sign * (ysum[k] / count[k]),
+                             static_cast<double>(k + 1), true, symbols.altcode, symbols.codearray, symbols.symbols);
+        }
+    if (!is_true(symbols.altcode)) display::setsymbolfill(rt::gca(), 1, options.figure_tools);
+}
 
 void draw_marker(double x, double y, const char* circle, const char* face) {
     rt::plot(x, y, circle, {{"MarkerFaceColor", rt::Value(face)}, {"MarkerSize", rt::Value(6.0)}});

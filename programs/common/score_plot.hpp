@@ -1,9 +1,13 @@
 #pragma once
-// What the programs that plot scores share: the two markers a user picks on
-// the score plot, kept in a state's globals marker1x, marker1y, marker2x and
-// marker2y, the stepping of an axis number in its box, and the scree plot.
+// What the programs that plot scores share: the score plot of a sample by
+// group, the two markers a user picks on it, kept in a state's globals
+// marker1x, marker1y, marker2x and marker2y, the stepping of an axis number
+// in its box, and the scree plot.
 #include <optional>
+#include <string>
 #include <vector>
+#include "display/figure_tool_policy.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/switchyard.hpp"
@@ -11,6 +15,61 @@
 #include "runtime/value.hpp"
 
 namespace kit {
+
+// The axes a score plot shows, by their numbers.
+struct PlotAxes {
+    int x;
+    int y;
+};
+
+// The axis numbers in XBox and then YBox, each read by the program's
+// `axis_in_box` (0 after a message naming the numbers allowed); nullopt when
+// one is refused.
+template <class State>
+std::optional<PlotAxes> plotted_axes(const State& s, int (*axis_in_box)(const State&, Tag)) {
+    const int x = axis_in_box(s, tags::XBox);
+    if (x == 0) return std::nullopt;
+    const int y = axis_in_box(s, tags::YBox);
+    if (y == 0) return std::nullopt;
+    return PlotAxes{x, y};
+}
+
+// The points of a score plot: row i of `scores` at its columns x_column and
+// y_column (counted from 1), in group groups(i).
+struct ScorePoints {
+    const rt::Matrix& scores;
+    rt::Index x_column;
+    rt::Index y_column;
+    const rt::Matrix& groups;
+};
+
+// The group symbols a score plot draws with (plot_group_point): the rows of
+// codearray while altcode is nonzero, else `symbols`.
+struct PlotSymbols {
+    const rt::Matrix& altcode;
+    const rt::Matrix& codearray;
+    const std::vector<std::string>& symbols;
+};
+
+// What a program's score plot adds to the common one.
+struct ScorePlotOptions {
+    // The signs of the plot's axes: every point is drawn at its scores times
+    // these.
+    double x_sign = 1;
+    double y_sign = 1;
+    // Points drawn after the sample's with their own groups, numbered in red
+    // and counted in no centroid (Teskin's unknown specimens); none when null.
+    const ScorePoints* unknowns = nullptr;
+    // The program's setsymbolfill, which fills the default symbols.
+    display::FigureToolPolicy figure_tools{};
+};
+
+// The score plot in place of what the axes showed: every specimen of
+// `sample` with the symbol of its group, then the unknowns; their numbers
+// ("%3.0i") while PCALabel is ticked; the centroid of each group of the
+// sample, drawn larger, while CentroidButton is ticked; the default symbols
+// filled. The program's layout holds score_plot_tags.
+void score_plot(const ScorePoints& sample, const PlotSymbols& symbols, const ScorePlotOptions& options = {});
 
 // A marker: a circle of the plot specification `circle` filled with `face`,
 // and a black cross over it.

@@ -47,6 +47,10 @@ void set_label(Tag tag, const std::string& label) {
     if (const rt::Handle h = find(tag)) rt::set(h, "Label", rt::Value(label));
 }
 
+void set_value(Tag tag, double value) {
+    if (const rt::Handle h = find(tag)) rt::set(h, "Value", rt::Value(value));
+}
+
 void restore_start_enables() {
     for (const rt::Handle f : rt::graphics().figures()) rt::layout::restore_start_enables(f);
 }

@@ -5,6 +5,7 @@
 // as findobj's empty result does. A tag is a constant generated from the
 // program's layout files (tag.hpp), so that happens only when a window has
 // been closed.
+#include <cstddef>
 #include <string>
 #include "graphics/types.hpp"
 #include "programs/common/tag.hpp"
@@ -33,10 +34,17 @@ double value_of(Tag tag);
 void set_text(Tag tag, const std::string& text);
 // "Enable" "on" or "off".
 void set_enable(Tag tag, bool on);
+// "Enable" of every control of the group.
+template <std::size_t N>
+void set_enable(const ControlGroup<N>& group, bool on) {
+    for (const Tag tag : group.tags) set_enable(tag, on);
+}
 // "Checked" of a menu item.
 void set_checked(Tag tag, bool on);
 // "Label" of a menu item.
 void set_label(Tag tag, const std::string& label);
+// "Value" of a control (check box state, radio button, popup item).
+void set_value(Tag tag, double value);
 
 // Every control and menu item of the program's windows back to the Enable
 // it had at start (its layout file's): what Clear leaves, since whatever

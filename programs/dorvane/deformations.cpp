@@ -17,28 +17,22 @@ namespace {
 
 void component_deformation(State& s, double suptype) {
     if (!analysis_done(s)) return;
-    const auto b = deformation_baseline(s, suptype);
-    if (!b || !kit::reference_angle_fits(kit::deformation_turns_by_angle_box(suptype))) return;
-    const auto exageration = kit::finite_number_in(tags::ExagerationBox, kit::scale_value_text);
-    if (!exageration) return;
-    const int pcatarget = component_in_box(s, tags::ShowBox);
-    if (pcatarget == 0) return;
-    const double deftype = kit::value_of(tags::DeFormat);
-    const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
-    if (!rangeexpansion) return;
-    const double gridtrim = kit::value_of(tags::GridTrimButton);
+    deform_from_boxes(s, suptype, [&]() -> std::optional<ScaledRow> {
+        const auto exageration = kit::finite_number_in(tags::ExagerationBox, kit::scale_value_text);
+        if (!exageration) return std::nullopt;
+        const int pcatarget = component_in_box(s, tags::ShowBox);
+        if (pcatarget == 0) return std::nullopt;
 
-    // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
-    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
-    const rt::Index nvar = s.Vmatrix.rows();
-    const double factor = 100000 * *exageration;
-    rt::Matrix row(1, nvar + 1);
-    for (rt::Index r = 0; r < nvar; ++r)
-        row(0, r) = rt::round(factor * rt::at(s.Vmatrix, r + 1, n - pcatarget)) / 100000;
-    row(0, nvar) = rt::round(factor * 1) / 100000;
-    if (!kit::deformation_values_fit(row, *exageration)) return;
-
-    s.defangle = rt::scalar(show_deformation(s, row, deftype, suptype, b->b1, b->b2, *rangeexpansion, gridtrim));
+        // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
+        const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
+        const rt::Index nvar = s.Vmatrix.rows();
+        const double factor = 100000 * *exageration;
+        rt::Matrix row(1, nvar + 1);
+        for (rt::Index r = 0; r < nvar; ++r)
+            row(0, r) = rt::round(factor * rt::at(s.Vmatrix, r + 1, n - pcatarget)) / 100000;
+        row(0, nvar) = rt::round(factor * 1) / 100000;
+        return ScaledRow{row, *exageration};
+    });
 }
 
 }  // namespace

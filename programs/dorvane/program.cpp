@@ -17,7 +17,8 @@ namespace dorvane {
 static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
 static_assert(kit::holds_tags(tags::layout_tags, kit::group_symbol_tags));
 static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
-static_assert(kit::holds_tags(tags::layout_tags, kit::sample_load_tags));
+static_assert(kit::holds_tags(tags::layout_tags, kit::sample_load_controls));
+static_assert(kit::holds_tags(tags::layout_tags, kit::score_plot_tags));
 static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
 
 namespace {

@@ -136,7 +136,7 @@ void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
     kit::set_text(tags::RulerStop, rt::format("%d", landmarks + 2));
     s.userformactive = rt::scalar(0);
     rt::cla();
-    switch_views_and_saves(false);
+    kit::set_enable(views_and_saves, false);
     kit::set_enable(tags::RescaleButton, true);
     kit::tell_numbers_left_out(in.name, in.left_out);
     // Nothing is drawn until the ruler gives the size: the status line says

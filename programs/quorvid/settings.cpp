@@ -53,7 +53,7 @@ void ClearData(State& s, const rt::Value&) {
 void EnableSave(State& s, const rt::Value&) {
     // The views and saves work on a sample: none is called up without one.
     if (!sample_ready(s)) return;
-    switch_views_and_saves(true);
+    kit::set_enable(views_and_saves, true);
     echo_handles(tags::ShowRF);
     echo_handles(tags::SaveRF);
     s.sdata = sortsize(s.data);

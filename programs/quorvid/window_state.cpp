@@ -13,34 +13,16 @@
 
 namespace quorvid {
 
-namespace {
-
-constexpr kit::Tag kViewsAndSaves[] = {tags::ShowBC,      tags::ShowSBR,        tags::ShowBCCS,    tags::ShowProcrustes,
-                                       tags::ProShow,     tags::ShowRF,         tags::SaveBC,      tags::SaveSBR,
-                                       tags::SaveBCCS,    tags::SaveProcrustes, tags::SavePro2,    tags::SaveRF,
-                                       tags::SaveBCRef,   tags::SaveSBRRef,     tags::SaveBCCSRef, tags::SaveGLSRef,
-                                       tags::SaveGLSRef2, tags::SaveBCLabelled, tags::SaveImage};
-
-}  // namespace
-
-void set_value(kit::Tag tag, double v) {
-    if (const rt::Handle h = kit::find(tag)) rt::set(h, "Value", rt::Value(v));
-}
-
 void show_meantype(double meantype) {
-    set_value(tags::RefMean, meantype == mean_all ? 1 : 0);
-    set_value(tags::RefSmall, meantype == mean_smallest ? 1 : 0);
-    set_value(tags::RefLarge, meantype == mean_largest ? 1 : 0);
-    set_value(tags::RefUser, meantype == mean_user ? 1 : 0);
+    kit::set_value(tags::RefMean, meantype == mean_all ? 1 : 0);
+    kit::set_value(tags::RefSmall, meantype == mean_smallest ? 1 : 0);
+    kit::set_value(tags::RefLarge, meantype == mean_largest ? 1 : 0);
+    kit::set_value(tags::RefUser, meantype == mean_user ? 1 : 0);
 }
 
 void show_outformat(double outformat) {
-    set_value(tags::OutX1Y1, outformat != 0 ? 1 : 0);
-    set_value(tags::OutTPS, outformat != 0 ? 0 : 1);
-}
-
-void switch_views_and_saves(bool on) {
-    for (const kit::Tag tag : kViewsAndSaves) kit::set_enable(tag, on);
+    kit::set_value(tags::OutX1Y1, outformat != 0 ? 1 : 0);
+    kit::set_value(tags::OutTPS, outformat != 0 ? 0 : 1);
 }
 
 void echo_handles(kit::Tag tag) {

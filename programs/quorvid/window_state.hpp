@@ -4,20 +4,26 @@
 // baseline boxes, and the drawing of a sample with one form over it.
 #include <string>
 #include "programs/common/baseline_boxes.hpp"
+#include "programs/common/tag.hpp"
 #include "programs/quorvid/sample_forms.hpp"
 #include "programs/quorvid/state.hpp"
+#include "programs/quorvid/tags.hpp"
 #include "runtime/matrix.hpp"
 
 namespace quorvid {
 
-// "Value" of a control.
-void set_value(kit::Tag tag, double v);
+// The view and save controls, ShowRF and SaveRF among them: on once a sample
+// is ready to show (EnableSave), off while a ruler file waits for its size.
+inline constexpr kit::ControlGroup views_and_saves{
+    tags::ShowBC,     tags::ShowSBR,     tags::ShowBCCS,       tags::ShowProcrustes, tags::ProShow,
+    tags::ShowRF,     tags::SaveBC,      tags::SaveSBR,        tags::SaveBCCS,       tags::SaveProcrustes,
+    tags::SavePro2,   tags::SaveRF,      tags::SaveBCRef,      tags::SaveSBRRef,     tags::SaveBCCSRef,
+    tags::SaveGLSRef, tags::SaveGLSRef2, tags::SaveBCLabelled, tags::SaveImage};
+
 // The reference radio buttons show the mean type in force.
 void show_meantype(double meantype);
 // The output-format radio buttons show the format in force.
 void show_outformat(double outformat);
-// The view and save controls on or off, ShowRF and SaveRF among them.
-void switch_views_and_saves(bool on);
 // The handles of the objects tagged `tag` on the console's debug channel.
 void echo_handles(kit::Tag tag);
 // FileBox after a load: the title line, the file name and the two counts.

@@ -81,10 +81,10 @@ void GetLengths(State& s, const rt::Value&) {
     rt::echo_named("h", [&] { return rt::scalar(kit::find(tags::LengthBox)); });
     kit::set_text(tags::LengthBox,
                   f->fn + "\n" + rt::format("%3.0f Lengths requested", static_cast<double>(s.tlengths.rows())));
-    enable(Controls::Calc, true);
+    kit::set_enable(controls::calc, true);
     if (replacing) {
         s.traddata.resize(0, 0);
-        enable(Controls::Save, false);
+        kit::set_enable(controls::save, false);
         kit::clear_picture();
         display::showshape(s.data, "ko");
     }
@@ -115,8 +115,8 @@ void CalcLengths(State& s, const rt::Value&) {
                     return;
                 }
     s.traddata = std::move(lengths);
-    enable(Controls::Calc, false);
-    enable(Controls::Save, true);
+    kit::set_enable(controls::calc, false);
+    kit::set_enable(controls::save, true);
     rt::frontend().status(rt::format(messages::lengths_calculated, count(s.traddata.cols() - 1, "length"),
                                      count(s.traddata.rows(), "specimen")));
 }

@@ -35,10 +35,10 @@ void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, 
                                      rt::format("%3.0f Samples", m));
     kit::clear_picture();
     display::showshape(s.data, "ko");
-    enable(Controls::GetPairs, true);
-    enable(Controls::Load, false);
+    kit::set_enable(controls::get_pairs, true);
+    kit::set_enable(controls::load, false);
     // A protocol kept through Clear measures the new sample.
-    if (has_value(s.tlengths)) enable(Controls::Calc, true);
+    if (has_value(s.tlengths)) kit::set_enable(controls::calc, true);
 }
 
 // True when a check found nothing; otherwise a message box shows `format`

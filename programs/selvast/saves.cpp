@@ -80,7 +80,7 @@ void save(State& s, const char* title, Transform transform, bool switch_off) {
             written = true;
         },
         kit::SaveOptions{.change_folder = false});
-    if (written && switch_off) enable(Controls::Save, false);
+    if (written && switch_off) kit::set_enable(controls::save, false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "programs/common/display_settings.hpp"
 #include "runtime/echo.hpp"
 #include "programs/common/guards.hpp"
+#include "programs/common/score_plot.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/canonical_variates.hpp"
@@ -77,11 +78,9 @@ void marker_deformation(State& s, MarkerStep step) {
     }
     const auto exageration = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
     if (!exageration) return;
-    const int ax = axis_in_box(s, tags::XBox);
-    if (ax == 0) return;
-    const int ay = axis_in_box(s, tags::YBox);
-    if (ay == 0) return;
-    const rt::Matrix v = s.Vmatrix.col(ax - 1) * dx + s.Vmatrix.col(ay - 1) * dy;
+    const auto axes = kit::plotted_axes(s, axis_in_box);
+    if (!axes) return;
+    const rt::Matrix v = s.Vmatrix.col(axes->x - 1) * dx + s.Vmatrix.col(axes->y - 1) * dy;
     // The results window closes for the picture, only once it is drawn: a
     // refusal keeps the table shown in it.
     show_deformation(s, v, *exageration, kit::value_of(tags::MarkerSuperList) - 1, close_results_window);

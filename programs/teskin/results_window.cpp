@@ -28,9 +28,7 @@ void show_results(const std::string& text) {
     if (const rt::Handle h = results_control()) rt::set(h, "String", rt::Value(text));
 }
 
-void clear_results() {
-    if (const rt::Handle h = kit::find(tags::AuxResults)) rt::set(h, "String", rt::Value(""));
-}
+void clear_results() { kit::set_text(tags::AuxResults, ""); }
 
 void close_results_window() {
     if (const rt::Handle window = kit::find(tags::AuxBox)) rt::close(window);

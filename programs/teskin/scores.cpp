@@ -1,10 +1,6 @@
 // The score plot of the canonical variates, the two markers picked on it, the
 // stepping of the axis numbers and the scree plots.
-#include <algorithm>
-#include <cmath>
 #include <optional>
-#include <vector>
-#include "display/styling_tools.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/score_plot.hpp"
 #include "programs/common/window.hpp"
@@ -44,48 +40,11 @@ std::optional<rt::Matrix> significant_eigenvalues(const State& s) {
 
 void ShowPCAAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const int xpcan = axis_in_box(s, tags::XBox);
-    if (xpcan == 0) return;
-    const int ypcan = axis_in_box(s, tags::YBox);
-    if (ypcan == 0) return;
-    const bool activelabel = kit::value_of(tags::PCALabel) != 0;
-    const bool activecentroid = kit::value_of(tags::CentroidButton) != 0;
-    const rt::Index ngroups = static_cast<rt::Index>(s.GLIST.maxCoeff());
-    std::vector<double> xcsum(static_cast<std::size_t>(ngroups), 0.0), ycsum(xcsum), cgcount(xcsum);
-    const rt::Index m = s.CVAScores.rows();
-
-    rt::cla();
-    for (rt::Index i = 1; i <= m; ++i) {
-        const double x = rt::at(s.CVAScores, i, xpcan), y = rt::at(s.CVAScores, i, ypcan);
-        const double g = rt::at(s.GLIST, i);
-        plot_group_point(s, x, y, g, false);
-        const std::size_t k = static_cast<std::size_t>(rt::checked_index(g, ngroups) - 1);
-        xcsum[k] += x;
-        ycsum[k] += y;
-        cgcount[k] += 1;
-        if (i == 1) rt::hold(true);
-    }
-    const bool unknowns = kit::is_true(s.UNKNOWNACTIVE);
-    if (unknowns)
-        for (rt::Index i = 1; i <= s.UDATA.rows(); ++i)
-            plot_group_point(s, rt::at(s.UCVASCORES, i, xpcan), rt::at(s.UCVASCORES, i, ypcan), rt::at(s.UGLIST, i),
-                             false);
-    if (activelabel) {
-        for (rt::Index i = 1; i <= m; ++i)
-            rt::text(rt::at(s.CVAScores, i, xpcan), rt::at(s.CVAScores, i, ypcan),
-                     rt::format("%3.0i", static_cast<double>(i)));
-        if (unknowns)
-            for (rt::Index i = 1; i <= s.UDATA.rows(); ++i)
-                rt::text(rt::at(s.UCVASCORES, i, xpcan), rt::at(s.UCVASCORES, i, ypcan),
-                         rt::format("%3.0i", static_cast<double>(i)), {{"Color", rt::Value("r")}});
-    }
-    if (activecentroid)
-        for (rt::Index g = 1; g <= ngroups; ++g) {
-            const std::size_t k = static_cast<std::size_t>(g - 1);
-            if (cgcount[k] == 0) continue;
-            plot_group_point(s, xcsum[k] / cgcount[k], ycsum[k] / cgcount[k], static_cast<double>(g), true);
-        }
-    if (!kit::is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1, figure_tools());
+    const auto axes = kit::plotted_axes(s, axis_in_box);
+    if (!axes) return;
+    const kit::ScorePoints unknowns{s.UCVASCORES, axes->x, axes->y, s.UGLIST};
+    kit::score_plot({s.CVAScores, axes->x, axes->y, s.GLIST}, {s.altcode, s.codearray, symbols_in_use(s)},
+                    {.unknowns = kit::is_true(s.UNKNOWNACTIVE) ? &unknowns : nullptr, .figure_tools = figure_tools()});
 }
 
 void UpXAxis(State& s, const rt::Value&) { step_axis(s, tags::XBox, tags::XBoxExp, 1); }

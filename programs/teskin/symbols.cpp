@@ -18,6 +18,10 @@ const std::vector<std::string>& default_symbols() {
     return list;
 }
 
+const std::vector<std::string>& symbols_in_use(const State& s) {
+    return s.ColorList.empty() ? default_symbols() : s.ColorList;
+}
+
 kit::SymbolsInForce symbols_in_force(const State& s) {
     return kit::symbols_in_force(s.altcode, s.codearray, static_cast<rt::Index>(default_symbols().size()));
 }
@@ -27,7 +31,7 @@ rt::Matrix group_list_column(const rt::Matrix& y) { return y.rows() == 1 ? rt::M
 namespace {
 
 const std::string& default_symbol(const State& s, double g) {
-    const std::vector<std::string>& list = s.ColorList.empty() ? default_symbols() : s.ColorList;
+    const std::vector<std::string>& list = symbols_in_use(s);
     return list[static_cast<std::size_t>(rt::checked_index(g, static_cast<rt::Index>(list.size())) - 1)];
 }
 
@@ -46,11 +50,6 @@ void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn)
         display::showshape_rot(row, default_symbol(s, g));
     else
         display::showshape(row, default_symbol(s, g));
-}
-
-void plot_group_point(const State& s, double x, double y, double g, bool centroid) {
-    kit::plot_group_point(x, y, g, centroid, s.altcode, s.codearray,
-                          s.ColorList.empty() ? default_symbols() : s.ColorList);
 }
 
 namespace {

@@ -11,6 +11,10 @@ namespace teskin {
 // The 13 default group symbols.
 const std::vector<std::string>& default_symbols();
 
+// The default symbols in use: ColorList, which a sample load sets, or the 13
+// defaults before it.
+const std::vector<std::string>& symbols_in_use(const State& s);
+
 // The symbols in force: how many groups they tell apart, and their name in a
 // refusal.
 kit::SymbolsInForce symbols_in_force(const State& s);
@@ -23,9 +27,5 @@ rt::Matrix group_list_column(const rt::Matrix& y);
 // table (turned by the reference angle, or not at all when `turn` is false)
 // when altcode is nonzero, else entry g of ColorList, turned or not.
 void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn);
-
-// One point of the score plot with the symbol of group g; a centroid is
-// drawn larger.
-void plot_group_point(const State& s, double x, double y, double g, bool centroid);
 
 }  // namespace teskin

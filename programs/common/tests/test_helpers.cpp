@@ -34,6 +34,17 @@ TEST_F(WindowHelpers, ReadAndSetControlsByTag) {
     EXPECT_EQ(rt::get_text(kit::find(tags::Dense), "Checked"), "on");
     kit::set_enable(tags::LoadButton, false);
     EXPECT_EQ(rt::get_text(kit::find(tags::LoadButton), "Enable"), "off");
+    kit::set_value(tags::TickBox, 1);
+    EXPECT_EQ(kit::value_of(tags::TickBox), 1);
+    // A group switches every control it names, and only those.
+    constexpr kit::ControlGroup boxes{tags::NumberBox, tags::RefAngleBox};
+    kit::set_enable(boxes, false);
+    EXPECT_EQ(rt::get_text(kit::find(tags::NumberBox), "Enable"), "off");
+    EXPECT_EQ(rt::get_text(kit::find(tags::RefAngleBox), "Enable"), "off");
+    EXPECT_EQ(rt::get_text(kit::find(tags::FileBox), "Enable"), "on");
+    kit::set_enable(boxes, true);
+    EXPECT_EQ(rt::get_text(kit::find(tags::NumberBox), "Enable"), "on");
+    EXPECT_EQ(rt::get_text(kit::find(tags::RefAngleBox), "Enable"), "on");
 
     // A tag no window holds (its window closed) reads as nothing and takes
     // no change.
@@ -41,6 +52,7 @@ TEST_F(WindowHelpers, ReadAndSetControlsByTag) {
     EXPECT_EQ(kit::text_of(nowhere), "");
     EXPECT_EQ(kit::value_of(nowhere), 0);
     EXPECT_NO_THROW(kit::set_text(nowhere, "x"));
+    EXPECT_NO_THROW(kit::set_value(nowhere, 1));
 }
 
 TEST_F(WindowHelpers, BusyPointerComesBackOnEveryPath) {

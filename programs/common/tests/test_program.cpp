@@ -130,6 +130,8 @@ TEST(LayoutTags, TheGeneratedTagsAreTheLayoutsAndTheAssertsFindWhatIsMissing) {
     static_assert(!kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
     static_assert(!kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
     static_assert(!kit::holds_tags(tags::layout_tags, {kit::Tag{"ExagerationBox"}}));
+    static_assert(kit::holds_tags(tags::layout_tags, kit::ControlGroup{tags::FileBox, tags::NumberBox}));
+    static_assert(!kit::holds_tags(tags::layout_tags, kit::sample_load_controls));
 
     // Both windows' tags, in the order of their files.
     std::vector<std::string> read;
