@@ -38,6 +38,9 @@ decltype(auto) doing(const std::string& what, Work&& work, double bytes = 0) {
     }
 }
 
+// The words of a load once its file is known: "load n50k.txt".
+inline std::string load_words(const std::string& fname) { return "load " + fname; }
+
 // A duration as a user reads it: "40 seconds", "3 minutes", "2.5 hours".
 std::string duration_text(double seconds);
 

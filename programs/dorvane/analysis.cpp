@@ -84,16 +84,17 @@ void compute_components(State& s) {
 }  // namespace
 
 void forget_components(State& s) {
+    // The shares shown belong to those results. Shown first: emptying the
+    // results cannot fail.
+    kit::set_text(tags::XBoxExp, "");
+    kit::set_text(tags::YBoxExp, "");
+    kit::set_text(tags::VarianceBox, "");
     s.pwscores.resize(0, 0);
     s.Vmatrix.resize(0, 0);
     s.Dmatrix.resize(0, 0);
     s.PCAScores.resize(0, 0);
     s.percentexp.resize(0, 0);
     s.NumPCA.resize(0, 0);
-    // The shares shown belong to those results.
-    kit::set_text(tags::XBoxExp, "");
-    kit::set_text(tags::YBoxExp, "");
-    kit::set_text(tags::VarianceBox, "");
 }
 
 void LoadGroupList(State& s, const rt::Value&) {

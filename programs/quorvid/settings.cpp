@@ -36,28 +36,35 @@ void show_user_form(State& s) {
 }  // namespace
 
 void ClearData(State& s, const rt::Value&) {
-    s.data = s.rdata = s.sdata = rt::Matrix();
+    rt::cla();
+    rt::Matrix inactive = rt::scalar(0), nmean = rt::scalar(0);
+    echo_handles(tags::RefSmall);
+    echo_handles(tags::RefLarge);
+    show_meantype(mean_all);
+    kit::set_text(tags::FileBox, std::string(messages::no_data) + "\n \n ");
+    kit::restore_start_enables();
+    // The state last: nothing here can fail.
+    s.data = rt::Matrix();
+    s.rdata = rt::Matrix();
+    s.sdata = rt::Matrix();
     s.dlabels.clear();
     s.landmark = s.nspecimen = 0;
     s.ruler_labels.clear();
     s.ruler_pending = false;
-    rt::cla();
-    s.userformactive = rt::scalar(0);
-    echo_handles(tags::RefSmall);
-    echo_handles(tags::RefLarge);
-    choose_mean(s, mean_all, rt::scalar(0));
-    kit::set_text(tags::FileBox, std::string(messages::no_data) + "\n \n ");
-    kit::restore_start_enables();
+    s.userformactive = std::move(inactive);
+    s.meantype = mean_all;
+    s.nmean = std::move(nmean);
 }
 
 void EnableSave(State& s, const rt::Value&) {
-    switch_views_and_saves(true);
-    echo_handles(tags::ShowRF);
-    echo_handles(tags::SaveRF);
-    s.sdata = sortsize(s.data);
-    choose_mean(s, mean_all, rt::scalar(0));
+    rt::Matrix sdata = sortsize(s.data);
+    rt::Matrix nmean = rt::scalar(0);
+    show_saves_enabled();
+    // Stored last, by moves that cannot fail.
+    s.sdata = std::move(sdata);
+    s.meantype = mean_all;
+    s.nmean = std::move(nmean);
     s.outformat = 1;
-    show_outformat(1);
 }
 
 void AllMean(State& s, const rt::Value&) {
