@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <system_error>
 
 #include "runtime/error.hpp"
@@ -63,9 +65,15 @@ int open_without_waiting(const std::filesystem::path& path, int flags) {
 }
 
 // A stream over a descriptor; the descriptor is closed when that fails.
+// No memory for the stream is running out of memory, not a file that
+// cannot be opened.
 std::FILE* stream_of(int fd, const char* mode) {
     std::FILE* f = ::fdopen(fd, mode);
-    if (f == nullptr) ::close(fd);
+    if (f == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        if (error == ENOMEM) throw std::bad_alloc();
+    }
     return f;
 }
 
@@ -216,7 +224,13 @@ std::optional<File> File::open_replacement(const std::filesystem::path& path, co
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     give_permissions(fd, target, exists);
-    std::FILE* f = stream_of(fd, "wb");
+    std::FILE* f = nullptr;
+    try {
+        f = stream_of(fd, "wb");
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
     if (f == nullptr) {
         ::unlink(temp.c_str());
         return std::nullopt;

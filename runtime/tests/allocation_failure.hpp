@@ -10,6 +10,8 @@
 // functions for the whole binary (and calls the C library's own). It cannot
 // sit beside a sanitizer's allocator: there allocation_failures_work() is
 // false and such tests skip.
+#include <gtest/gtest.h>
+
 #include <cstddef>
 
 namespace rt_test {
@@ -29,8 +31,8 @@ public:
 
 // For n = 1, 2, ...: before() (not armed), then action() with the n-th
 // allocation failing; after(n) when it did fail. Ends at the first run
-// that did not come to its n-th allocation, and gives the number of runs
-// that failed.
+// that did not come to its n-th allocation (or at a test failure), and gives
+// the number of runs that failed.
 template <class Before, class Action, class After>
 std::size_t fail_each_allocation(Before&& before, Action&& action, After&& after) {
     for (std::size_t n = 1;; ++n) {
@@ -43,6 +45,7 @@ std::size_t fail_each_allocation(Before&& before, Action&& action, After&& after
         }
         if (!failed) return n - 1;
         after(n);
+        if (::testing::Test::HasFailure()) return n;
     }
 }
 
