@@ -37,7 +37,7 @@ std::string not_enough_memory(const std::string& doing, double bytes) {
 
 std::string not_enough_memory(const std::exception& caught, const std::string& doing) {
     if (const auto* named = dynamic_cast<const OutOfMemory*>(&caught))
-        return not_enough_memory(named->doing(), named->bytes());
+        return not_enough_memory(named->doing().empty() ? doing : named->doing(), named->bytes());
     return not_enough_memory(doing);
 }
 

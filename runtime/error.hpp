@@ -16,8 +16,8 @@ public:
 };
 
 // Memory ran out in work that can be said in words: what it was doing
-// ("load n50k.txt", "compute Goodall's F") and, where known, how much memory
-// it needs. A std::bad_alloc, so that every trap of running out of memory
+// ("load n50k.txt", "compute Goodall's F"; empty: the action's own words)
+// and, where known, how much memory it needs. A std::bad_alloc, so that every trap of running out of memory
 // takes it; the innermost words win (whoever names the work lets an
 // OutOfMemory from below pass).
 class OutOfMemory : public std::bad_alloc {
@@ -59,8 +59,9 @@ namespace errors {
 // load n50k.txt." and, with the memory it needs known, " It needs about
 // 1.2 GB.".
 std::string not_enough_memory(const std::string& doing, double bytes = 0);
-// The same for what a trap caught: the words of an OutOfMemory, else
-// `doing` (the trap's own words for the work it ran).
+// The same for what a trap caught: the words and the need of an
+// OutOfMemory, with `doing` (the trap's own words for the work it ran)
+// where it has no words.
 std::string not_enough_memory(const std::exception& caught, const std::string& doing);
 // The words of work that did not name itself.
 inline const char* const unnamed_work = "finish this action";

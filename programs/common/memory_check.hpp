@@ -8,6 +8,7 @@
 // action's table or of `doing` below.
 #include <new>
 #include <string>
+#include <utility>
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
 
@@ -36,6 +37,13 @@ decltype(auto) doing(const std::string& what, Work&& work, double bytes = 0) {
     } catch (const std::bad_alloc&) {
         throw rt::OutOfMemory(what, bytes);
     }
+}
+
+// Runs `work`, whose running out of memory is reported in the action's own
+// words with the memory it needs (`bytes`, as memory_allows was asked).
+template <class Work>
+decltype(auto) needing(double bytes, Work&& work) {
+    return doing(std::string(), std::forward<Work>(work), bytes);
 }
 
 // The words of a load once its file is known: "load n50k.txt".

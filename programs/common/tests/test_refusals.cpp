@@ -47,10 +47,17 @@ void NamedHog(ProbeState&, const rt::Value&) {
         "load big.txt", [] { throw std::bad_alloc(); }, 1.2e9);
 }
 
+// One that says only how much memory it needs.
+void NeedyHog(ProbeState&, const rt::Value&) {
+    kit::set_text(tags::FileBox, "big.txt");
+    kit::needing(2.5e9, [] { throw std::bad_alloc(); });
+}
+
 TEST_F(Refusals, AnActionThatRunsOutOfMemoryLeavesTheWindowAndSaysWhatItCouldNotDo) {
     kit::ProgramDefinition<ProbeState> definition = probe_definition();
     definition.switchyard.actions.push_back({"Hog", Hog, "feed the hog"});
     definition.switchyard.actions.push_back({"NamedHog", NamedHog, "load a file"});
+    definition.switchyard.actions.push_back({"NeedyHog", NeedyHog, "analyse the sample"});
     definition.functions.push_back(rt::make_entry("hog", 0, 0, [] {
         kit::set_text(tags::FileBox, "big.txt");
         throw std::bad_alloc();
@@ -68,6 +75,7 @@ TEST_F(Refusals, AnActionThatRunsOutOfMemoryLeavesTheWindowAndSaysWhatItCouldNot
     const std::pair<const char*, const char*> actions[] = {
         {"Hog", "There is not enough memory to feed the hog."},
         {"NamedHog", "There is not enough memory to load big.txt. It needs about 1.2 GB."},
+        {"NeedyHog", "There is not enough memory to analyse the sample. It needs about 2.5 GB."},
     };
     for (const auto& [action, said] : actions) {
         fe().clear_shown();
