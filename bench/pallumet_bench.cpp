@@ -36,7 +36,8 @@ std::unique_ptr<pallumet::Program> started(int n, int k, double boot_item) {
 }
 
 void setup_runtime() {
-    rt::set_figures_folder(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures");
+    rt::set_figures_folder(
+        std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures"));
     rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
     rt::console().start_capture();
 }

@@ -54,7 +54,8 @@ inline std::filesystem::path round_sample_file(const std::string& name, int m, i
 class HeadlessRuns {
 public:
     HeadlessRuns() {
-        rt::set_figures_folder(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures");
+        rt::set_figures_folder(
+            std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures"));
         rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
         rt::console().start_capture();
     }

@@ -109,7 +109,8 @@ BENCHMARK(BM_ReadTpsAndProcrustesView)->Unit(benchmark::kMillisecond)->Iteration
 // the registered sample) and ShowProcrustes.
 void BM_QuorvidLoadAndShowProcrustes(benchmark::State& st) {
     const auto& file = tps_file();
-    rt::set_figures_folder(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures");
+    rt::set_figures_folder(
+        std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path() / "figures"));
     rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
     rt::console().start_capture();
     for (auto _ : st) {
