@@ -82,8 +82,6 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     const rt::Index m = s.PCAScores.rows();
     const double axisonesign = axis_sign(tags::AxisOnePos);
     const double axistwosign = axis_sign(tags::AxisTwoPos);
-    s.plotsign1 = axisonesign;
-    s.plotsign2 = axistwosign;
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
 
     rt::cla();
@@ -113,6 +111,9 @@ void ShowPCAAxis(State& s, const rt::Value&) {
                                   static_cast<double>(g), true, s.altcode, s.codearray, s.ColorList);
         }
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+    // The signs the markers are picked under, kept once the plot is drawn.
+    s.plotsign1 = axisonesign;
+    s.plotsign2 = axistwosign;
 }
 
 // The markers were picked on the plot as drawn: its axis signs turn them back

@@ -16,21 +16,24 @@ namespace quorvid::actions {
 
 namespace {
 
+// Each shows its choice first and stores it last, by moves that cannot fail.
 void choose_mean(State& s, double meantype, const rt::Matrix& nmean) {
-    s.meantype = meantype;
-    s.nmean = nmean;
+    rt::Matrix n = nmean;
     show_meantype(meantype);
+    s.meantype = meantype;
+    s.nmean = std::move(n);
 }
 
-// The stored user form, aligned again and drawn alone.
-void show_user_form(State& s) {
-    s.meantype = mean_user;
+// The user form, aligned again and drawn alone, then stored.
+void show_user_form(State& s, const rt::Matrix& form) {
     show_meantype(mean_user);
     rt::cla();
     const rt::Handle axes = rt::gca();  // made here whether or not it is echoed
     rt::echo_value([&] { return rt::scalar(axes); });
-    s.USERFORM = pcaalign(s.USERFORM);
-    display::showshape(s.USERFORM, "ko");
+    rt::Matrix aligned = pcaalign(form);
+    display::showshape(aligned, "ko");
+    s.meantype = mean_user;
+    s.USERFORM = std::move(aligned);
 }
 
 }  // namespace
@@ -83,7 +86,7 @@ void RefLarge(State& s, const rt::Value&) { choose_mean(s, mean_largest, kit::nu
 
 void UserMean(State& s, const rt::Value&) {
     if (s.userformactive.size() == 1 && s.userformactive(0) == 1) {
-        show_user_form(s);
+        show_user_form(s, s.USERFORM);
         return;
     }
     // A form that is refused, like a cancelled dialog, leaves the choice in
@@ -103,19 +106,19 @@ void UserMean(State& s, const rt::Value&) {
     if (!passes(kit::unmeasurable_row(f->y, [&](rt::Index) { return "the user form in the file " + f->fn; }),
                 messages::file_refused))
         return show_meantype(s.meantype);
-    s.userformactive = rt::scalar(1);
-    s.USERFORM = f->y;
-    show_user_form(s);
+    rt::Matrix active = rt::scalar(1);
+    show_user_form(s, f->y);
+    s.userformactive = std::move(active);
 }
 
 void OutTPSSet(State& s, const rt::Value&) {
-    s.outformat = 0;
     show_outformat(0);
+    s.outformat = 0;
 }
 
 void OutX1Y1Set(State& s, const rt::Value&) {
-    s.outformat = 1;
     show_outformat(1);
+    s.outformat = 1;
 }
 
 void LoadBC(State&, const rt::Value&) {}
