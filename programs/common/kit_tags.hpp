@@ -37,7 +37,7 @@ inline constexpr Tag BWButton{"BWButton"};
 inline constexpr Tag BaseBox1{"BaseBox1"};
 inline constexpr Tag BaseBox2{"BaseBox2"};
 
-// The controls a sample load switches on (reset_for_new_sample).
+// The controls a sample load switches on (NewSampleSettings).
 inline constexpr Tag LoadGroup{"LoadGroup"};
 inline constexpr Tag NoLoadGroup{"NoLoadGroup"};
 inline constexpr Tag LoadReference{"LoadReference"};

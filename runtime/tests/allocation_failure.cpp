@@ -19,6 +19,11 @@ std::size_t counted = 0;
 std::size_t fail_at = 0;
 bool hit = false;
 
+}  // namespace
+
+#ifndef SHAPES_NO_ALLOCATION_HOOK
+namespace {
+
 bool fail_now() {
     if (!counting || ++counted != fail_at) return false;
     hit = true;
@@ -27,7 +32,6 @@ bool fail_now() {
 
 }  // namespace
 
-#ifndef SHAPES_NO_ALLOCATION_HOOK
 // The C library's own allocation functions, which the ones below call.
 extern "C" {
 void* __libc_malloc(std::size_t size);
