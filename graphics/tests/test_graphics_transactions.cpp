@@ -242,7 +242,9 @@ TEST_F(GraphicsTransactions, EachChangeOfTheStoreIsWholeOrNotMade) {
         {"delete children", [&] { G().destroy_children(p.axes); }},
         {"close", [&] { G().destroy(p.second); }},
     };
-    for (const auto& [name, change] : changes) {
+    for (const auto& entry : changes) {
+        const char* const name = entry.first;
+        const std::function<void()>& change = entry.second;
         std::string before;
         bool ran_out = false;
         rt_test::fail_each_allocation(

@@ -69,9 +69,9 @@ void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean
 // 1 starts a new sample: the second group's button on, the display settings
 // and turn back to their defaults. The window first and the state last, by
 // moves that cannot fail.
-bool load_pair_group(State& s, int group, const char* specimens_look, const char* mean_look, kit::Tag box) {
+void load_pair_group(State& s, int group, const char* specimens_look, const char* mean_look, kit::Tag box) {
     auto f = kit::choose_and_read();
-    if (!f || !kit::acceptable_sample(f->y)) return false;
+    if (!f || !kit::acceptable_sample(f->y)) return;
     kit::doing(kit::load_words(f->fn), [&] {
         std::string spec = specimens_look, mean_spec = mean_look;
         const PairGroup loaded{&f->y, &spec, &mean_spec};
@@ -96,7 +96,6 @@ bool load_pair_group(State& s, int group, const char* specimens_look, const char
             s.defangle = std::move(defangle);
         }
     });
-    return true;
 }
 
 }  // namespace
