@@ -102,8 +102,8 @@ endfunction()
 # - the executable <Name>, whose generated main() hands the program's figure
 #   module and registration record to the main loop (rt::mclMainhg) with the
 #   Qt front end;
-# - the GoogleTest files in tests/ as <name>_tests, on the library and the Qt
-#   front end;
+# - the GoogleTest files in tests/ as <name>_tests, on the library, the Qt
+#   front end and the seam of failing allocations;
 # - every tests/scripts/NAME.txt as the test <name>_playback_NAME, run through
 #   playback from a copy of tests/data and compared with NAME.expected;
 # - the program listed for playback --program <Name> (SHAPES_PROGRAMS).
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${lib} shapes_gui)
 
-  shapes_tests(${lower}_tests DEPS ${lib} shapes_gui Qt6::Test)
+  shapes_tests(${lower}_tests DEPS ${lib} shapes_gui Qt6::Test shapes_allocation_failure)
   if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts)
     shapes_playback_scripts(${lower}_playback PROGRAM ${name}
       SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts DATA ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)

@@ -85,24 +85,34 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
     RunningGuard running;
     frontend().action_started();
     DispatchResult result = DispatchResult::Ran;
-    std::string name;
     std::string stopped;
     try {
-        CallbackCall call = parse_callback(text);
-        name = call.name;
-        CallbackScope scope(object);
-        List args;
-        args.reserve(call.args.size());
-        for (const CallbackArg& a : call.args)
-            args.push_back(a.is_special() ? special_value(a.special, object) : a.value);
-        feval(call.name, 0, args);
+        // Memory running out leaves every window as it was before the action.
+        GraphicsTransaction transaction;
+        try {
+            CallbackCall call = parse_callback(text);
+            CallbackScope scope(object);
+            List args;
+            args.reserve(call.args.size());
+            for (const CallbackArg& a : call.args)
+                args.push_back(a.is_special() ? special_value(a.special, object) : a.value);
+            feval(call.name, 0, args);
+        } catch (const std::bad_alloc&) {
+            transaction.rollback();
+            throw;
+        }
     } catch (const WorkStopped& e) {
         // The user asked for it: nothing on the console, the front end says so.
         stopped = e.what();
         result = DispatchResult::Stopped;
-    } catch (const std::bad_alloc&) {
-        console().error(errors::not_enough_memory(name.empty() ? "this action" : name));
+    } catch (const std::bad_alloc& caught) {
         result = DispatchResult::Failed;
+        try {
+            const std::string said = errors::not_enough_memory(caught, errors::unnamed_work);
+            frontend().msgbox(said, "");
+            console().error(said);
+        } catch (...) {
+        }
     } catch (const std::exception& e) {
         console().error(e.what());
         result = DispatchResult::Failed;

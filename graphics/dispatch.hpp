@@ -5,9 +5,12 @@
 // `name(arg, ...)`, an argument being a quoted text, a number, a matrix of
 // numbers, or one of gca, gcf, gcbo, guidata(gcbo). The name is called by
 // name (rt::feval, no output requested) with gcbo and gcbf naming the object.
-// Errors that escape the call go to the console (rt::console().error; running
-// out of memory as "Not enough memory for NAME."); after
-// every action each figure whose Pointer is "watch" goes back to "arrow".
+// Errors that escape the call go to the console (rt::console().error). The
+// call runs in a transaction of the graphics store: when it runs out of
+// memory every window goes back to how it was before it, and a message box
+// and the console say what could not be done (errors::not_enough_memory).
+// After every action each figure whose Pointer is "watch" goes back to
+// "arrow".
 // Long work the user stopped (rt::WorkStopped) ends the action quietly:
 // nothing on the console, the stop's text to the front end.
 // While an action runs (also while it waits in a dialog or for a mouse pick)

@@ -19,7 +19,12 @@
 namespace rt {
 
 struct GraphicsObject {
+    GraphicsObject() = default;
     virtual ~GraphicsObject() = default;
+    // A copy with extras of its own (the store's transaction journal keeps
+    // such copies of what an action changes).
+    GraphicsObject(const GraphicsObject& o);
+    GraphicsObject& operator=(const GraphicsObject&) = delete;
     Handle handle = 0;
     ObjectType type = ObjectType::Root;
     Handle parent = 0;
@@ -159,7 +164,10 @@ struct MenuObject : GraphicsObject {
 };
 
 // Told about every change of the object store. Calls arrive on the program's
-// thread, synchronously, after the change is done.
+// thread, synchronously, after the change is done. A transaction rolled back
+// is told as changes too: objects it made are deleted, objects it deleted are
+// created again, and every object it changed is reported with the property
+// "" (anything may differ).
 class GraphicsListener {
 public:
     virtual ~GraphicsListener() = default;
@@ -229,7 +237,10 @@ public:
     }
 
     // Mutable access for the graphics layer itself; whoever changes an
-    // object this way calls notify_changed afterwards.
+    // object this way calls notify_changed afterwards. In a transaction the
+    // object is saved first. Its children are changed only through the
+    // store's own functions (create, destroy, ...), which keep them for a
+    // rollback.
     GraphicsObject& mutable_object(Handle h);
     GraphicsObject& mutable_typed(Handle h, ObjectType t);  // throws on another type
     template <class T>
@@ -243,8 +254,9 @@ public:
     Handle figure_of(Handle h) const;
 
     // Creates an object as the last child of parent and tells the listeners.
-    // Figures get the lowest free number.
-    GraphicsObject& create(ObjectType t, Handle parent);
+    // Figures get the lowest free number. With as_child false the object is
+    // not one of parent's children (an axes' title and labels).
+    GraphicsObject& create(ObjectType t, Handle parent, bool as_child = true);
     // A compact line of the one point (x, y) as the last child of the axes,
     // as create(ObjectType::Line, axes) with that data and look would make it.
     Handle create_point(Handle axes, double x, double y, const LineLook& look);
@@ -277,8 +289,27 @@ public:
     void remove_listener(GraphicsListener* l);
     void notify_changed(Handle h, std::string_view property);
 
-    // Closes every figure and starts afresh (tests, a new program run).
+    // Closes every figure and starts afresh (tests, a new program run). An
+    // open transaction is committed first.
     void reset();
+
+    // A transaction: from begin_transaction on, the store keeps the state
+    // before the first change of each object (a copy of a changed object,
+    // a deleted object itself, a note of each object made), so that
+    // rollback_transaction can put everything back as it was when memory ran
+    // out in the middle of an action. Objects made in the transaction are
+    // never copied; a deleted object is kept, not copied; the children of a
+    // parent that only grew are noted by their count. Transactions do not
+    // nest: begin_transaction is refused while one is open.
+    bool transaction_open() const { return journal_ != nullptr; }
+    void begin_transaction();
+    // Keeps every change and ends the transaction (frees what was deleted).
+    void commit_transaction() noexcept;
+    // Every object back as it was at begin_transaction, with the same
+    // handles; the listeners are told. It allocates nothing, so it works
+    // when memory has run out. The transaction stays open from the state
+    // restored.
+    void rollback_transaction() noexcept;
 
     // How many objects the store holds, the root included. A chunk whose
     // objects are all deleted is given back, so a long session that draws and
@@ -294,6 +325,7 @@ public:
 private:
     struct Chunk;
     struct Looks;
+    struct Journal;
     // Where an object lives: its chunk and place, or nothing.
     struct Slot {
         Chunk* chunk = nullptr;
@@ -307,7 +339,26 @@ private:
     Chunk& chunk_for(std::size_t id);    // the chunk of id, made if it is not there yet
     std::size_t new_id();
     void forget(Slot s);  // the object's place is empty again
+    // In a transaction, before the first change of the object at s: a copy
+    // of it is kept (a full object's fields, not its children; a compact
+    // line's look and flags). Nothing for an object made in the transaction.
+    void save(Slot s);
+    // The same for a compact line whose point is about to change.
+    void save_point(Slot s);
+    // Before the children of the object at s change: appended is true when
+    // children are only added at the end.
+    void save_children(Slot s, bool appended);
+    // Before the figure numbers or the tag index change.
+    void save_figure_ids();
+    void save_tags();
+    // Whether a change of the object at s must be saved first: a
+    // transaction is open and the object was there before it began.
+    bool to_save(Slot s) const;
+    // Segments and chunks emptied while a transaction kept their objects.
+    void give_back_empty();
+    void end_transaction() noexcept;
     const GraphicsObject& typed(Handle h, ObjectType t) const;
+    void set_line_data(Handle h, std::vector<double> values, bool y);
     void erase_tree(Handle h);
     // Changes the look of the line at s; false when it is not a line.
     struct LookChanges;
@@ -323,6 +374,23 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> tags_;
     std::vector<GraphicsListener*> listeners_;
     bool fixed_axes_box_ = true;
+    std::unique_ptr<Journal> journal_;  // while a transaction is open
+};
+
+// A transaction on the store for one action: begun by the first of nested
+// scopes (the others join it), committed when that scope ends. rollback()
+// puts the store back as it was when the transaction began, wherever it is
+// called from, and the transaction goes on from there.
+class GraphicsTransaction {
+public:
+    GraphicsTransaction();
+    ~GraphicsTransaction();
+    GraphicsTransaction(const GraphicsTransaction&) = delete;
+    GraphicsTransaction& operator=(const GraphicsTransaction&) = delete;
+    void rollback() noexcept;
+
+private:
+    bool owner_;
 };
 
 // The one store of the process.

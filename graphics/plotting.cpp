@@ -122,8 +122,8 @@ Handles draw_lines(Handle a, const Matrix& x, const Matrix& y, const PlotSpec* s
     return out;
 }
 
-Handle new_text(Handle a, double x, double y, std::string_view s) {
-    auto& t = static_cast<TextObject&>(G().create(ObjectType::Text, a));
+Handle new_text(Handle a, double x, double y, std::string_view s, bool as_child = true) {
+    auto& t = static_cast<TextObject&>(G().create(ObjectType::Text, a, as_child));
     t.x = x;
     t.y = y;
     t.lines = {std::string(s)};
@@ -135,9 +135,7 @@ Handle label(Handle AxesObject::*slot, std::string_view s, HAlign h, VAlign v, d
              const PropertyList& props) {
     Handle a = gca();
     if (G().axes(a).*slot != 0) G().destroy(G().axes(a).*slot);
-    Handle t = new_text(a, 0, 0, s);
-    auto& kids = G().mutable_object(a).children;
-    kids.erase(std::find(kids.begin(), kids.end(), t));
+    Handle t = new_text(a, 0, 0, s, false);
     ax_mut(a).*slot = t;
     auto& txt = G().mutable_as<TextObject>(t);
     txt.halign = h;

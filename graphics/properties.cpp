@@ -807,6 +807,12 @@ bool apply_look_property(LineLook& look, std::string_view property, const Value&
 
 bool has_property(Handle h, std::string_view property) { return lookup(h, property) != nullptr; }
 
+std::vector<std::string> property_names(Handle h) {
+    std::vector<std::string> names;
+    for (const auto& [key, p] : table_for(G().type(h))) names.push_back(p.name);
+    return names;
+}
+
 std::string get_text(Handle h, std::string_view property) {
     Value v = get(h, property);
     if (v.is_text()) return v.text();

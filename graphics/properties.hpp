@@ -5,7 +5,9 @@
 // "on"/"off"; handles as numbers; "Children" as a column, newest first.
 // An unknown property, a value of the wrong kind, or an invalid handle throws
 // rt::Error.
+#include <string>
 #include <string_view>
+#include <vector>
 #include "graphics/types.hpp"
 #include "runtime/value.hpp"
 
@@ -26,6 +28,9 @@ bool apply_look_property(LineLook& look, std::string_view property, const Value&
 
 // True when objects of this type have the property (used by findobj).
 bool has_property(Handle h, std::string_view property);
+// Every property objects of h's type have, by canonical name, in the order
+// of their lower-case names.
+std::vector<std::string> property_names(Handle h);
 
 // Typed helpers for the common cases.
 std::string get_text(Handle h, std::string_view property);  // a text property; lines joined by "\n"

@@ -1,5 +1,7 @@
 #include "runtime/error.hpp"
 
+#include "runtime/text.hpp"
+
 namespace rt::errors {
 
 void index_out_of_range() { throw Error("Index exceeds matrix dimensions."); }
@@ -23,6 +25,16 @@ void not_scalar() { throw Error("Expected a single number."); }
 
 void not_square() { throw Error("Matrix must be square."); }
 
-std::string not_enough_memory(const std::string& name) { return "Not enough memory for " + name + "."; }
+std::string not_enough_memory(const std::string& doing, double bytes) {
+    std::string text = "There is not enough memory to " + doing + ".";
+    if (bytes > 0) text += " It needs about " + bytes_text(bytes) + ".";
+    return text;
+}
+
+std::string not_enough_memory(const std::exception& caught, const std::string& doing) {
+    if (const auto* named = dynamic_cast<const OutOfMemory*>(&caught))
+        return not_enough_memory(named->doing().empty() ? doing : named->doing(), named->bytes());
+    return not_enough_memory(doing);
+}
 
 }  // namespace rt::errors

@@ -1,8 +1,11 @@
 #pragma once
 // Runtime errors: every failure of the array runtime is an exception carrying
 // the runtime's own text, never undefined behaviour.
+#include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace rt {
 
@@ -10,6 +13,23 @@ class Error : public std::runtime_error {
 public:
     explicit Error(const std::string& text) : std::runtime_error(text) {}
     const std::string text() const { return what(); }
+};
+
+// Memory ran out in work that can be said in words: what it was doing
+// ("load n50k.txt", "compute Goodall's F"; empty: the action's own words)
+// and, where known, how much memory it needs. A std::bad_alloc, so that every trap of running out of memory
+// takes it; the innermost words win (whoever names the work lets an
+// OutOfMemory from below pass).
+class OutOfMemory : public std::bad_alloc {
+public:
+    explicit OutOfMemory(std::string doing, double bytes = 0) : doing_(std::move(doing)), bytes_(bytes) {}
+    const char* what() const noexcept override { return "Out of memory."; }
+    const std::string& doing() const { return doing_; }
+    double bytes() const { return bytes_; }  // 0: not known
+
+private:
+    std::string doing_;
+    double bytes_;
 };
 
 // The catalogue of the runtime's texts (defined in error.cpp).
@@ -33,9 +53,16 @@ namespace errors {
 [[noreturn]] void not_scalar();
 // A square matrix is needed.
 [[noreturn]] void not_square();
-// The text of a call that ran out of memory (std::bad_alloc), as the error
-// traps report it: "Not enough memory for NAME."
-std::string not_enough_memory(const std::string& name);
+// What a user reads when memory ran out: "There is not enough memory to
+// load n50k.txt." and, with the memory it needs known, " It needs about
+// 1.2 GB.".
+std::string not_enough_memory(const std::string& doing, double bytes = 0);
+// The same for what a trap caught: the words and the need of an
+// OutOfMemory, with `doing` (the trap's own words for the work it ran)
+// where it has no words.
+std::string not_enough_memory(const std::exception& caught, const std::string& doing);
+// The words of work that did not name itself.
+inline const char* const unnamed_work = "finish this action";
 }  // namespace errors
 
 }  // namespace rt

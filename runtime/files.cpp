@@ -15,6 +15,7 @@
 #include <exception>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -95,9 +96,15 @@ int open_without_waiting(const std::filesystem::path& path, int flags) {
 }
 
 // A stream over a descriptor; the descriptor is closed when that fails.
+// No memory for the stream is running out of memory, not a file that
+// cannot be opened.
 std::FILE* stream_of(int fd, const char* mode) {
     std::FILE* f = ::fdopen(fd, mode);
-    if (f == nullptr) ::close(fd);
+    if (f == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        if (error == ENOMEM) throw std::bad_alloc();
+    }
     return f;
 }
 
@@ -335,7 +342,14 @@ std::optional<File> File::open_replacement(const std::filesystem::path& path, co
     std::string temp =
         ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    std::FILE* f = fd < 0 ? nullptr : stream_of(fd, "wb");
+    std::FILE* f = nullptr;
+    try {
+        if (fd >= 0) f = stream_of(fd, "wb");
+    } catch (...) {
+        ::unlink(temp.c_str());
+        unlock_target(target, lock);
+        throw;
+    }
     if (f == nullptr) {
         if (fd >= 0) ::unlink(temp.c_str());
         unlock_target(target, lock);

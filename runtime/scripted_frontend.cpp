@@ -30,6 +30,13 @@ std::size_t ScriptedFrontEnd::pending() const {
     return files_.size() + answers_.size() + buttons_.size() + picks_.size();
 }
 
+void ScriptedFrontEnd::clear_pending() {
+    files_.clear();
+    answers_.clear();
+    buttons_.clear();
+    picks_.clear();
+}
+
 std::optional<FileChoice> ScriptedFrontEnd::next_file(const std::string& kind, const std::string& filter,
                                                       const std::string& title) {
     shown_.push_back({kind, title, filter});

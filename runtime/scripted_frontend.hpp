@@ -54,6 +54,8 @@ public:
 
     // Answers still queued (a script that queued more than was asked).
     std::size_t pending() const;
+    // Drops them (an action that ended before its dialog).
+    void clear_pending();
 
     // FrontEnd
     std::optional<FileChoice> uigetfile(const std::string& filter, const std::string& title) override;

@@ -579,4 +579,16 @@ std::string disp(const Value& v) {
     return out;
 }
 
+std::string bytes_text(double bytes) {
+    static const char* const units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    if (bytes < 1000) return format("%.0f bytes", bytes);
+    int u = 0;
+    double v = bytes / 1000;
+    while (v >= 999.95 && u < 5) {
+        v /= 1000;
+        ++u;
+    }
+    return format("%.1f ", v) + units[u];
+}
+
 }  // namespace rt

@@ -66,4 +66,8 @@ std::string strcat(const std::vector<std::string>& pieces);
 // The runtime's display of a value ("disp"), as text with a final line end.
 std::string disp(const Value& v);
 
+// A count of bytes as a user reads it: "512 bytes", "3.4 MB", "24.0 TB"
+// (powers of 1000).
+std::string bytes_text(double bytes);
+
 }  // namespace rt

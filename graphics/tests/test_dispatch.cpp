@@ -63,7 +63,14 @@ protected:
                                  throw rt::WorkStopped("Loop stopped; nothing was changed.");
                              },
                              0, 0, rt::no_locals()});
-        functions.push_back({"hog", [](int, const List&) -> List { throw std::bad_alloc(); }, 0, 0, rt::no_locals()});
+        functions.push_back({"hog",
+                             [](int, const List&) -> List {
+                                 rt::set(rt::gcbf(), "Name", Value("Changed"));
+                                 rt::set(rt::gcbf(), "Pointer", Value("watch"));
+                                 rt::plot(1.0, 2.0, "ko");
+                                 throw std::bad_alloc();
+                             },
+                             0, 0, rt::no_locals()});
         functions.push_back({"nested",
                              [this](int, const List&) -> List {
                                  // Another click while this action runs (as during a dialog).
@@ -142,10 +149,23 @@ TEST_F(Dispatch, ErrorsGoToTheConsoleAndBusyPointersAreRestored) {
     EXPECT_EQ(rt::run_callback_text("no_such_function(1)", fig), rt::DispatchResult::Failed);
     EXPECT_NE(rt::console().take_captured(), "");
 
-    // Running out of memory is reported by the name of what was called.
+    // Running out of memory leaves the window as it was, and a message box
+    // and the console say so.
+    const std::string name = rt::get_text(fig, "Name");
+    const std::size_t objects = rt::graphics().size();
+    auto owned = std::make_unique<rt::ScriptedFrontEnd>();
+    rt::ScriptedFrontEnd* fe = owned.get();
+    std::unique_ptr<rt::FrontEnd> previous = rt::set_frontend(std::move(owned));
     EXPECT_EQ(rt::run_callback_text("hog", fig), rt::DispatchResult::Failed);
-    EXPECT_EQ(rt::console().last_error(), "Not enough memory for hog.");
-    EXPECT_EQ(rt::console().take_captured(), "Not enough memory for hog.\n");
+    ASSERT_EQ(fe->shown().size(), 1u);
+    EXPECT_EQ(fe->shown()[0].kind, "msgbox");
+    EXPECT_EQ(fe->shown()[0].text, "There is not enough memory to finish this action.");
+    rt::set_frontend(std::move(previous));
+    EXPECT_EQ(rt::get_text(fig, "Name"), name);
+    EXPECT_EQ(rt::get(fig, "Pointer").text(), "arrow");
+    EXPECT_EQ(rt::graphics().size(), objects);
+    EXPECT_EQ(rt::console().last_error(), "There is not enough memory to finish this action.");
+    EXPECT_EQ(rt::console().take_captured(), "There is not enough memory to finish this action.\n");
 }
 
 // Long work the user stopped ends the action quietly: nothing on the console,

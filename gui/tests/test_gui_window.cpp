@@ -203,6 +203,42 @@ TEST_F(GuiProbe, StatusLineShowsTheLastRefusalOrErrorUntilAnActionSucceeds) {
     rt::console().stop_capture();
 }
 
+// An action that runs out of memory: the store is rolled back, and the
+// window follows it back to what it showed before, widgets and windows alike.
+TEST_F(GuiProbe, AnActionThatRunsOutOfMemoryLeavesTheWindowAsItShowedItBefore) {
+    on_probe = [this](const std::string& what) {
+        if (what != "Run") return;
+        rt::set(fig, "Name", rt::Value("Changed"));
+        rt::set(tag("CountBox"), "String", rt::Value("42"));
+        rt::set(tag("RunButton"), "Enable", rt::Value("off"));
+        rt::delete_object(tag("OffButton"));
+        rt::uicontrol(fig, rt::ControlStyle::PushButton, {{"Tag", rt::Value("LateButton")}});
+        rt::plot(1.0, 2.0, "ko");
+        rt::figure({{"Name", rt::Value("Results")}});
+        throw std::bad_alloc();
+    };
+    rt::console().start_capture();
+    const QString title = window->windowTitle();
+    const QString count = find<QLineEdit>("CountBox")->text();
+    find<QPushButton>("RunButton")->click();
+    std::vector<QString> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+            boxes.push_back(b->text());
+            b->close();
+        }
+    settle();
+    EXPECT_EQ(boxes, std::vector<QString>{"There is not enough memory to finish this action."});
+    rt::console().stop_capture();
+    EXPECT_EQ(windows->window_count(), 1u);
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(find<QLineEdit>("CountBox")->text(), count);
+    EXPECT_TRUE(find<QPushButton>("RunButton")->isEnabled());
+    EXPECT_NE(window->findChild<QWidget*>("OffButton"), nullptr);
+    EXPECT_EQ(window->findChild<QWidget*>("LateButton"), nullptr);
+    EXPECT_EQ(window->status_text(), "There is not enough memory to finish this action.");
+}
+
 TEST_F(GuiProbe, WindowFollowsTheFiguresNamePointerAndVisibility) {
     rt::set(fig, "Name", rt::Value("Renamed"));
     EXPECT_EQ(window->windowTitle(), "Renamed");

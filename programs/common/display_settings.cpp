@@ -85,3 +85,19 @@ void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string
 }
 
 }  // namespace kit::settings
+
+namespace kit {
+
+DisplaySettings show_default_display_settings() {
+    DisplaySettings d{rt::scalar(20), rt::scalar(1.5), "k-", "ko", rt::scalar(1)};
+    settings::show(d.vplotdensity, d.vaheads, d.vrefsymbol, d.vlineformat1, d.vlinewidth);
+    return d;
+}
+
+NewSampleSettings::NewSampleSettings(const std::vector<std::string>& symbols)
+    : symbols_(symbols), display_(show_default_display_settings()), defangle_(rt::scalar(10)) {
+    for (rt::Matrix& z : zeros_) z = rt::scalar(0);
+    set_enable(sample_load_controls, true);
+}
+
+}  // namespace kit

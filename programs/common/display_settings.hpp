@@ -75,26 +75,19 @@ void SetLineWidth(State& s, const rt::Value& fpass) {
 // names the menu items call.
 template <class State>
 std::vector<Action<State>> with_display_settings(std::vector<Action<State>> actions) {
-    actions.insert(actions.end(), {{"SetPlotDensity", SetPlotDensity<State>},
-                                   {"ArrowHeads", ArrowHeads<State>},
-                                   {"NoArrowHeads", NoArrowHeads<State>},
-                                   {"SetReferenceSymbol", SetReferenceSymbol<State>},
-                                   {"SetLineFormat1", SetLineFormat1<State>},
-                                   {"SetLineWidth", SetLineWidth<State>}});
+    actions.insert(actions.end(), {{"SetPlotDensity", SetPlotDensity<State>, "choose the grid density"},
+                                   {"ArrowHeads", ArrowHeads<State>, "show arrow heads"},
+                                   {"NoArrowHeads", NoArrowHeads<State>, "hide arrow heads"},
+                                   {"SetReferenceSymbol", SetReferenceSymbol<State>, "choose the reference symbol"},
+                                   {"SetLineFormat1", SetLineFormat1<State>, "choose the line format"},
+                                   {"SetLineWidth", SetLineWidth<State>, "choose the line width"}});
     return actions;
 }
 
 // The defaults every sample load starts from (density 20, width 1.5, "k-",
-// "ko", arrow heads on), with their check marks.
-template <class State>
-void reset_display_settings(State& s) {
-    s.vplotdensity = rt::scalar(20);
-    s.vlinewidth = rt::scalar(1.5);
-    s.vlineformat1 = "k-";
-    s.vrefsymbol = "ko";
-    s.vaheads = rt::scalar(1);
-    settings::show(s.vplotdensity, s.vaheads, s.vrefsymbol, s.vlineformat1, s.vlinewidth);
-}
+// "ko", arrow heads on), shown in the check marks; the caller stores them
+// last, by a move that cannot fail.
+DisplaySettings show_default_display_settings();
 
 // The settings a deformation display takes from the globals (and defangle,
 // the display turn), with the values the action reads from its controls.
@@ -115,14 +108,29 @@ display::DeformationSettings deformation_settings(const State& s, double rangeex
 // default group symbols, the display settings with their check marks, the
 // display turn (10 degrees), both markers at (0, 0), the reference back to
 // the consensus form, and the controls that work on a sample switched on.
-template <class State>
-void reset_for_new_sample(State& s, const std::vector<std::string>& symbols) {
-    s.ColorList = symbols;
-    reset_display_settings(s);
-    s.defangle = rt::scalar(10);
-    s.marker1x = s.marker2x = s.marker1y = s.marker2y = rt::scalar(0);
-    s.referencetype = rt::scalar(0);
-    set_enable(sample_load_controls, true);
-}
+// Made and shown in the window first; store() then changes the state by
+// moves that cannot fail, so a load can keep it for its last step.
+class NewSampleSettings {
+public:
+    explicit NewSampleSettings(const std::vector<std::string>& symbols);
+
+    template <class State>
+    void store(State& s) noexcept {
+        s.ColorList = std::move(symbols_);
+        static_cast<DisplaySettings&>(s) = std::move(display_);
+        s.defangle = std::move(defangle_);
+        s.marker1x = std::move(zeros_[0]);
+        s.marker2x = std::move(zeros_[1]);
+        s.marker1y = std::move(zeros_[2]);
+        s.marker2y = std::move(zeros_[3]);
+        s.referencetype = std::move(zeros_[4]);
+    }
+
+private:
+    std::vector<std::string> symbols_;
+    DisplaySettings display_;
+    rt::Matrix defangle_;
+    rt::Matrix zeros_[5];
+};
 
 }  // namespace kit

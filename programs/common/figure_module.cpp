@@ -9,6 +9,8 @@
 #include "runtime/long_work.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
+#include "graphics/objects.hpp"
+#include "programs/common/window.hpp"
 
 namespace kit {
 
@@ -55,11 +57,20 @@ rt::List run_figure_module(const std::function<rt::Handle()>& start, int nargout
     const std::string name = varargin.front().text();
     const rt::List rest(varargin.begin() + 1, varargin.end());
     try {
-        return {rt::feval(name, nargout, rest)};
+        // Memory running out leaves the windows as they were.
+        rt::GraphicsTransaction transaction;
+        try {
+            return {rt::feval(name, nargout, rest)};
+        } catch (const std::bad_alloc&) {
+            transaction.rollback();
+            throw;
+        }
     } catch (const rt::WorkStopped&) {
         throw;  // the user's stop, no error: the dispatcher ends the action quietly
-    } catch (const std::bad_alloc&) {
-        rt::console().error(rt::errors::not_enough_memory(name));
+    } catch (const std::bad_alloc& caught) {
+        const std::string text = rt::errors::not_enough_memory(caught, rt::errors::unnamed_work);
+        message(text);
+        rt::console().error(text);
         return {rt::List{}};
     } catch (const std::exception& e) {
         rt::console().error(e.what());

@@ -3,8 +3,9 @@
 // Teskin's results window AuxBox as a second one). Called without inputs it
 // opens the window; called with a text first it calls the function of that
 // name with the other inputs inside an error trap that shows the error text on
-// the console ("Not enough memory for NAME." when the call ran out of
-// memory); called with anything else first it does nothing.
+// the console (and, when the call ran out of memory, puts the windows back as
+// they were and says so in a message box too: kit::run_action); called with
+// anything else first it does nothing.
 #include <functional>
 #include <string>
 #include <vector>

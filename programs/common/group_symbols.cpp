@@ -1,5 +1,7 @@
 #include "programs/common/group_symbols.hpp"
 
+#include <utility>
+
 #include "programs/common/guards.hpp"
 #include "programs/common/kit_tags.hpp"
 #include "programs/common/load_file.hpp"
@@ -54,12 +56,14 @@ void show_symbols_item(bool table_in_force) {
 }
 
 void load_code_table(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group) {
-    const auto table = choose_code_table(largest_group);
+    auto table = choose_code_table(largest_group);
     if (!table) return;
-    // Switched on only once the table has passed.
-    altcode = rt::scalar(1);
-    codearray = *table;
+    // Switched on only once the table has passed, and stored last, by moves
+    // that cannot fail.
+    rt::Matrix on = rt::scalar(1);
     show_symbols_item(true);
+    altcode = std::move(on);
+    codearray = std::move(*table);
 }
 
 bool symbols_cover(double largest_group, rt::Index symbols, const char* text) {
@@ -72,15 +76,17 @@ void switch_bw_symbols(rt::Matrix& altcode, rt::Matrix& codearray, double larges
                        const char* bw_message, const char* default_message) {
     if (altcode.size() == 1 && altcode(0) == 0) {
         if (!symbols_cover(largest_group, bw_code_table().rows(), bw_message)) return;
-        altcode = rt::scalar(1);
-        codearray = bw_code_table();
-        rt::echo_value([&] { return codearray; });
+        rt::Matrix on = rt::scalar(1), table = bw_code_table();
+        rt::echo_value([&] { return table; });
         show_symbols_item(true);
+        altcode = std::move(on);
+        codearray = std::move(table);
     } else {
         // A loaded group code table may have more rows than there are default symbols.
         if (!symbols_cover(largest_group, default_symbols, default_message)) return;
-        altcode = rt::scalar(0);
+        rt::Matrix off = rt::scalar(0);
         show_symbols_item(false);
+        altcode = std::move(off);
     }
 }
 

@@ -44,7 +44,7 @@ inline constexpr Tag YBox{"YBox"};
 inline constexpr Tag PCALabel{"PCALabel"};
 inline constexpr Tag CentroidButton{"CentroidButton"};
 
-// The controls a sample load switches on (reset_for_new_sample).
+// The controls a sample load switches on (NewSampleSettings).
 inline constexpr Tag LoadGroup{"LoadGroup"};
 inline constexpr Tag NoLoadGroup{"NoLoadGroup"};
 inline constexpr Tag LoadReference{"LoadReference"};

@@ -20,6 +20,12 @@ FallThrough fall_through_message(std::string text, std::string title) {
     return [text = std::move(text), title = std::move(title)](const std::string&) { message(text, title); };
 }
 
+void out_of_memory(const std::bad_alloc& caught, const char* doing) {
+    const std::string text = rt::errors::not_enough_memory(caught, doing ? doing : rt::errors::unnamed_work);
+    message(text);
+    throw rt::Error(text);
+}
+
 FallThrough fall_through_call(std::string name, rt::List args) {
     return [name = std::move(name), args = std::move(args)](const std::string&) { rt::feval(name, 0, args); };
 }

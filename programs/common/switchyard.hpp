@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include "graphics/objects.hpp"
 #include "runtime/error.hpp"
 #include "runtime/value.hpp"
 
@@ -19,6 +20,10 @@ template <class State>
 struct Action {
     const char* name;
     void (*run)(State& s, const rt::Value& fpass);
+    // What it does, in words that end "There is not enough memory to ...":
+    // "load a TPS file", "compute Goodall's F". An action may say more as it
+    // goes (kit::doing: "load n50k.txt").
+    const char* doing = nullptr;
 };
 
 // What a switchyard does with an action name that matches no action.
@@ -50,19 +55,40 @@ struct Switchyard {
     std::function<void()> before_action = {};
 };
 
-// One event of the switchyard. An action that runs out of memory ends with
-// the runtime error "Not enough memory for NAME." (what it assigned before
-// stays, as after any error).
+// Memory ran out in an action, whose windows are back as they were: a
+// message box says what could not be done (the words of an rt::OutOfMemory
+// caught, else `doing`), and the action ends with that text as its runtime
+// error.
+[[noreturn]] void out_of_memory(const std::bad_alloc& caught, const char* doing);
+
+// One action in a transaction of the graphics store: when memory runs out
+// in it, every window goes back to how it was before the action (controls,
+// menus, pictures) and out_of_memory reports it. The program's state is the
+// action's to keep: actions assign it last, with moves that cannot fail.
+template <class Run>
+void run_action(const char* doing, Run&& run) {
+    try {
+        rt::GraphicsTransaction transaction;
+        try {
+            run();
+        } catch (const std::bad_alloc&) {
+            transaction.rollback();
+            throw;
+        }
+    } catch (const std::bad_alloc& caught) {
+        out_of_memory(caught, doing);
+    }
+}
+
+// One event of the switchyard, its action run by run_action.
 template <class State>
 void dispatch(const Switchyard<State>& sw, State& state, const std::string& action, const rt::Value& fpass) {
     for (const Action<State>& a : sw.actions) {
         if (action == a.name) {
-            try {
+            run_action(a.doing, [&] {
                 if (sw.before_action) sw.before_action();
                 a.run(state, sw.takes_fpass ? fpass : rt::Value());
-            } catch (const std::bad_alloc&) {
-                throw rt::Error(rt::errors::not_enough_memory(action));
-            }
+            });
             return;
         }
     }

@@ -19,7 +19,8 @@ void LoadGroupList(State& s, const rt::Value& fpass);
 void NoGroupList(State& s, const rt::Value& fpass);
 // Empties the results of the principal-component analysis and the shares of
 // variance shown for them, so that nothing computed for another sample or
-// reference is shown or saved.
+// reference is shown or saved. Only the window's part can fail, and it
+// comes first.
 void forget_components(State& s);
 
 // views.cpp

@@ -26,11 +26,16 @@ namespace dorvane::actions {
 
 namespace {
 
+// The memory the analysis of the sample needs.
+double analysis_need(const State& s) {
+    return analysis_bytes(static_cast<double>(s.DATA.rows()), static_cast<double>((s.DATA.cols() - 1) / 2));
+}
+
 // The analysis fits into what this computer can give; asked before anything
 // changes.
 bool memory_suffices(const State& s) {
     const rt::Index m = s.DATA.rows(), k = (s.DATA.cols() - 1) / 2;
-    return kit::memory_allows(analysis_bytes(static_cast<double>(m), static_cast<double>(k)),
+    return kit::memory_allows(analysis_need(s),
                               rt::format(messages::analysis_size, static_cast<double>(m), static_cast<double>(k)));
 }
 
@@ -84,16 +89,17 @@ void compute_components(State& s) {
 }  // namespace
 
 void forget_components(State& s) {
+    // The shares shown belong to those results. Shown first: emptying the
+    // results cannot fail.
+    kit::set_text(tags::XBoxExp, "");
+    kit::set_text(tags::YBoxExp, "");
+    kit::set_text(tags::VarianceBox, "");
     s.pwscores.resize(0, 0);
     s.Vmatrix.resize(0, 0);
     s.Dmatrix.resize(0, 0);
     s.PCAScores.resize(0, 0);
     s.percentexp.resize(0, 0);
     s.NumPCA.resize(0, 0);
-    // The shares shown belong to those results.
-    kit::set_text(tags::XBoxExp, "");
-    kit::set_text(tags::YBoxExp, "");
-    kit::set_text(tags::VarianceBox, "");
 }
 
 void LoadGroupList(State& s, const rt::Value&) {
@@ -119,7 +125,7 @@ void LoadGroupList(State& s, const rt::Value&) {
     core::getpsup_in_place(s.DATA, s.reference);
     for (rt::Index i = 1; i <= g; ++i) draw_group_form(s, s.DATA.row(i - 1), s.GLIST(i - 1), true);
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
-    compute_components(s);
+    kit::needing(analysis_need(s), [&] { compute_components(s); });
 }
 
 void NoGroupList(State& s, const rt::Value&) {
@@ -144,7 +150,7 @@ void NoGroupList(State& s, const rt::Value&) {
     rt::echo_value([&] { return s.DATA; });
     display::showshape_rot(s.DATA, "ko");
     if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
-    compute_components(s);
+    kit::needing(analysis_need(s), [&] { compute_components(s); });
     rt::echo_value([&] { return s.pwscores; });
     rt::echo_value([&] { return s.NumPCA; });
 }

@@ -58,12 +58,15 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     const auto axes = kit::plotted_axes(s, component_in_box);
     if (!axes) return;
-    s.plotsign1 = axis_sign(tags::AxisOnePos);
-    s.plotsign2 = axis_sign(tags::AxisTwoPos);
+    const double axisonesign = axis_sign(tags::AxisOnePos);
+    const double axistwosign = axis_sign(tags::AxisTwoPos);
     // Component p is column NumPCA - p of the scores.
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
     kit::score_plot({s.PCAScores, n - axes->x, n - axes->y, s.GLIST}, {s.altcode, s.codearray, s.ColorList},
-                    {.x_sign = s.plotsign1, .y_sign = s.plotsign2});
+                    {.x_sign = axisonesign, .y_sign = axistwosign});
+    // The signs the markers are picked under, kept once the plot is drawn.
+    s.plotsign1 = axisonesign;
+    s.plotsign2 = axistwosign;
 }
 
 // The markers were picked on the plot as drawn: its axis signs turn them back

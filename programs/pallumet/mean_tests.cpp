@@ -4,6 +4,7 @@
 // on SBR coordinates or on the Procrustes-aligned specimens.
 #include "runtime/echo.hpp"
 #include "programs/common/window.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/comparisons.hpp"
 #include "programs/pallumet/guards.hpp"
@@ -47,7 +48,9 @@ void HotT2(State& s, const rt::Value&) {
     if (!spread_allows(data1bc, data2bc, data1bc.cols() - 5, messages::hotelling_refused)) return;
     const double distance = distance_between(stats::pdistbc(rt::column_mean(data1bc), rt::column_mean(data2bc)));
     warn_if_far(distance, messages::mean_distance_suspect);
-    const rt::Matrix y = stats::hoT2b(data1bc, data2bc);
+    const rt::Matrix y = kit::needing(
+        stats::hoT2b_bytes(static_cast<double>(data1bc.rows() + data2bc.rows()), static_cast<double>(data1bc.cols())),
+        [&] { return stats::hoT2b(data1bc, data2bc); });
     const double p = f_test_p(y);
     if (!f_value_shown(y(0), p, messages::hotelling_refused)) return;
     echo_result_box();

@@ -13,6 +13,7 @@
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_tps.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
@@ -92,21 +93,35 @@ bool enough_landmarks(rt::Index k, bool ruler) {
     return false;
 }
 
-// The new sample in place, drawn with its mean form, and the views and saves on.
+// The new sample in place, drawn with its mean form, and the views and saves
+// on (as EnableSave leaves them). The window first and the state last, by
+// moves that cannot fail: memory running out on the way leaves both as they
+// were.
 void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const char* file_title,
                  const char* axes_title) {
-    s.rdata = std::move(in.rows);
-    s.dlabels = std::move(in.labels);
-    s.landmark = landmarks;
-    s.nspecimen = static_cast<double>(s.rdata.rows());
-    s.data = std::move(data);
-    s.ruler_labels.clear();
-    s.ruler_pending = false;
-    kit::set_enable(tags::RescaleButton, false);
-    show_file(file_title, in.name, s.nspecimen, landmarks);
-    draw_sample(s.data, axes_title, rt::column_mean(s.data), "rv");
-    s.userformactive = rt::scalar(0);
-    kit::tell_numbers_left_out(in.name, in.left_out);
+    kit::doing(kit::load_words(in.name), [&] {
+        const double specimens = static_cast<double>(in.rows.rows());
+        rt::Matrix sdata = sortsize(data);
+        rt::Matrix nmean = rt::scalar(0), inactive = rt::scalar(0);
+        kit::set_enable(tags::RescaleButton, false);
+        show_file(file_title, in.name, specimens, landmarks);
+        draw_sample(data, axes_title, rt::column_mean(data), "rv");
+        kit::tell_numbers_left_out(in.name, in.left_out);
+        show_saves_enabled();
+
+        s.rdata = std::move(in.rows);
+        s.dlabels = std::move(in.labels);
+        s.landmark = landmarks;
+        s.nspecimen = specimens;
+        s.data = std::move(data);
+        s.ruler_labels.clear();
+        s.ruler_pending = false;
+        s.userformactive = std::move(inactive);
+        s.sdata = std::move(sdata);
+        s.meantype = mean_all;
+        s.nmean = std::move(nmean);
+        s.outformat = 1;
+    });
 }
 
 void load_tps(State& s, bool scaled) {
@@ -117,31 +132,36 @@ void load_tps(State& s, bool scaled) {
     std::optional<rt::Matrix> data = registered_on_load_baseline(*in, k, &baseregcs);
     if (!data) return;
     take_sample(s, std::move(*in), std::move(*data), static_cast<double>(k), messages::tps_loaded, messages::title_bc);
-    EnableSave(s, {});
 }
 
 // A ruler file waits for Rescale: the views and saves are off and the
-// previous sample is gone from the program and the picture.
+// previous sample is gone from the program and the picture. The window
+// first, the state last, as for a sample.
 void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
-    const double landmarks = static_cast<double>(in.rows.cols() / 2 - 2);
-    s.data = s.sdata = rt::Matrix();
-    s.dlabels.clear();
-    s.nspecimen = 0;
-    s.rdata = std::move(in.rows);
-    s.ruler_labels = std::move(in.labels);
-    s.ruler_pending = true;
-    s.landmark = landmarks;
-    show_file(file_title, in.name, static_cast<double>(s.rdata.rows()), landmarks);
-    kit::set_text(tags::RulerStart, rt::format("%d", landmarks + 1));
-    kit::set_text(tags::RulerStop, rt::format("%d", landmarks + 2));
-    s.userformactive = rt::scalar(0);
-    rt::cla();
-    kit::set_enable(views_and_saves, false);
-    kit::set_enable(tags::RescaleButton, true);
-    kit::tell_numbers_left_out(in.name, in.left_out);
-    // Nothing is drawn until the ruler gives the size: the status line says
-    // what comes next.
-    rt::frontend().status(messages::ruler_waiting);
+    kit::doing(kit::load_words(in.name), [&] {
+        const double landmarks = static_cast<double>(in.rows.cols() / 2 - 2);
+        rt::Matrix inactive = rt::scalar(0);
+        show_file(file_title, in.name, static_cast<double>(in.rows.rows()), landmarks);
+        kit::set_text(tags::RulerStart, rt::format("%d", landmarks + 1));
+        kit::set_text(tags::RulerStop, rt::format("%d", landmarks + 2));
+        rt::cla();
+        kit::set_enable(views_and_saves, false);
+        kit::set_enable(tags::RescaleButton, true);
+        kit::tell_numbers_left_out(in.name, in.left_out);
+        // Nothing is drawn until the ruler gives the size: the status line
+        // says what comes next.
+        rt::frontend().status(messages::ruler_waiting);
+
+        s.data = rt::Matrix();
+        s.sdata = rt::Matrix();
+        s.dlabels.clear();
+        s.nspecimen = 0;
+        s.rdata = std::move(in.rows);
+        s.ruler_labels = std::move(in.labels);
+        s.ruler_pending = true;
+        s.landmark = landmarks;
+        s.userformactive = std::move(inactive);
+    });
 }
 
 }  // namespace
@@ -172,7 +192,6 @@ void LoadXYNoCS(State& s, const rt::Value&) {
     if (!data) return;
     take_sample(s, std::move(*in), std::move(*data), static_cast<double>(k), messages::raw_no_cs_loaded,
                 messages::title_no_cs);
-    EnableSave(s, {});
 }
 
 void LoadBCXY(State& s, const rt::Value&) {
@@ -191,7 +210,6 @@ void LoadBCXY(State& s, const rt::Value&) {
         in, k, [](const rt::Matrix& x, double b1, double b2) { return core::basereg(x, b1, b2); });
     if (!data) return;
     take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::bcxy_loaded, messages::title_bc);
-    EnableSave(s, {});
 }
 
 void Rescale(State& s, const rt::Value&) {
@@ -230,11 +248,19 @@ void Rescale(State& s, const rt::Value&) {
     if (!b) return;
     std::optional<rt::Matrix> data = usable(baseregcs(rescaled, b->b1, b->b2));
     if (!data) return;
+    // The window first, the state last, by moves that cannot fail.
+    std::vector<std::string> labels = s.ruler_labels;
+    rt::Matrix sdata = sortsize(*data);
+    rt::Matrix nmean = rt::scalar(0);
+    draw_sample(*data, messages::title_bc, rt::column_mean(*data), "rv");
+    show_saves_enabled();
+    s.nspecimen = static_cast<double>(data->rows());
     s.data = std::move(*data);
-    s.nspecimen = static_cast<double>(s.data.rows());
-    s.dlabels = s.ruler_labels;
-    draw_sample(s.data, messages::title_bc, rt::column_mean(s.data), "rv");
-    EnableSave(s, {});
+    s.dlabels = std::move(labels);
+    s.sdata = std::move(sdata);
+    s.meantype = mean_all;
+    s.nmean = std::move(nmean);
+    s.outformat = 1;
 }
 
 }  // namespace quorvid::actions

@@ -16,50 +16,60 @@ namespace quorvid::actions {
 
 namespace {
 
+// Each shows its choice first and stores it last, by moves that cannot fail.
 void choose_mean(State& s, double meantype, const rt::Matrix& nmean) {
-    s.meantype = meantype;
-    s.nmean = nmean;
+    rt::Matrix n = nmean;
     show_meantype(meantype);
+    s.meantype = meantype;
+    s.nmean = std::move(n);
 }
 
-// The stored user form, aligned again and drawn alone.
-void show_user_form(State& s) {
-    s.meantype = mean_user;
+// The user form, aligned again and drawn alone, then stored.
+void show_user_form(State& s, const rt::Matrix& form) {
     show_meantype(mean_user);
     rt::cla();
     const rt::Handle axes = rt::gca();  // made here whether or not it is echoed
     rt::echo_value([&] { return rt::scalar(axes); });
-    s.USERFORM = pcaalign(s.USERFORM);
-    display::showshape(s.USERFORM, "ko");
+    rt::Matrix aligned = pcaalign(form);
+    display::showshape(aligned, "ko");
+    s.meantype = mean_user;
+    s.USERFORM = std::move(aligned);
 }
 
 }  // namespace
 
 void ClearData(State& s, const rt::Value&) {
-    s.data = s.rdata = s.sdata = rt::Matrix();
+    rt::cla();
+    rt::Matrix inactive = rt::scalar(0), nmean = rt::scalar(0);
+    echo_handles(tags::RefSmall);
+    echo_handles(tags::RefLarge);
+    show_meantype(mean_all);
+    kit::set_text(tags::FileBox, std::string(messages::no_data) + "\n \n ");
+    kit::restore_start_enables();
+    // The state last: nothing here can fail.
+    s.data = rt::Matrix();
+    s.rdata = rt::Matrix();
+    s.sdata = rt::Matrix();
     s.dlabels.clear();
     s.landmark = s.nspecimen = 0;
     s.ruler_labels.clear();
     s.ruler_pending = false;
-    rt::cla();
-    s.userformactive = rt::scalar(0);
-    echo_handles(tags::RefSmall);
-    echo_handles(tags::RefLarge);
-    choose_mean(s, mean_all, rt::scalar(0));
-    kit::set_text(tags::FileBox, std::string(messages::no_data) + "\n \n ");
-    kit::restore_start_enables();
+    s.userformactive = std::move(inactive);
+    s.meantype = mean_all;
+    s.nmean = std::move(nmean);
 }
 
 void EnableSave(State& s, const rt::Value&) {
     // The views and saves work on a sample: none is called up without one.
     if (!sample_ready(s)) return;
-    kit::set_enable(views_and_saves, true);
-    echo_handles(tags::ShowRF);
-    echo_handles(tags::SaveRF);
-    s.sdata = sortsize(s.data);
-    choose_mean(s, mean_all, rt::scalar(0));
+    rt::Matrix sdata = sortsize(s.data);
+    rt::Matrix nmean = rt::scalar(0);
+    show_saves_enabled();
+    // Stored last, by moves that cannot fail.
+    s.sdata = std::move(sdata);
+    s.meantype = mean_all;
+    s.nmean = std::move(nmean);
     s.outformat = 1;
-    show_outformat(1);
 }
 
 void AllMean(State& s, const rt::Value&) {
@@ -78,7 +88,7 @@ void RefLarge(State& s, const rt::Value&) { choose_mean(s, mean_largest, kit::nu
 
 void UserMean(State& s, const rt::Value&) {
     if (s.userformactive.size() == 1 && s.userformactive(0) == 1) {
-        show_user_form(s);
+        show_user_form(s, s.USERFORM);
         return;
     }
     // A form that is refused, like a cancelled dialog, leaves the choice in
@@ -98,19 +108,19 @@ void UserMean(State& s, const rt::Value&) {
     if (!passes(kit::unmeasurable_row(f->y, [&](rt::Index) { return "the user form in the file " + f->fn; }),
                 messages::file_refused))
         return show_meantype(s.meantype);
-    s.userformactive = rt::scalar(1);
-    s.USERFORM = f->y;
-    show_user_form(s);
+    rt::Matrix active = rt::scalar(1);
+    show_user_form(s, f->y);
+    s.userformactive = std::move(active);
 }
 
 void OutTPSSet(State& s, const rt::Value&) {
-    s.outformat = 0;
     show_outformat(0);
+    s.outformat = 0;
 }
 
 void OutX1Y1Set(State& s, const rt::Value&) {
-    s.outformat = 1;
     show_outformat(1);
+    s.outformat = 1;
 }
 
 void LoadBC(State&, const rt::Value&) {}

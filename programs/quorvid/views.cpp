@@ -1,6 +1,7 @@
 // The views: the working sample in one registration or superimposition with
 // the mean or reference form over it. All but the resistant fit keep the
-// registered sample as the working sample, once every check has passed.
+// registered sample as the working sample, once every check has passed and
+// the picture is drawn.
 #include "core/baseline.hpp"
 #include "core/procrustes.hpp"
 #include "core/rftra.hpp"
@@ -77,9 +78,10 @@ void show_registered(State& s, Registration r, const char* title) {
     rt::Matrix sdata = sortsize(*data);
     const std::optional<rt::Matrix> form = mean_form_of(s, *data, sdata);
     if (!form) return;
+    // Drawn first, stored last by moves that cannot fail.
+    draw_sample(*data, title, *form, "rv");
     s.data = std::move(*data);
     s.sdata = std::move(sdata);
-    draw_sample(s.data, title, *form, "rv");
 }
 
 void show_superimposed(State& s, ConsensusKind kind) {
@@ -91,9 +93,9 @@ void show_superimposed(State& s, ConsensusKind kind) {
     if (!dmean) return;
     const std::optional<rt::Matrix> fitted = usable(core::getpsup(*data, *dmean));
     if (!fitted) return;
+    draw_sample(*fitted, messages::title_procrustes, *dmean, "r+");
     s.data = std::move(*data);
     s.sdata = std::move(sdata);
-    draw_sample(*fitted, messages::title_procrustes, *dmean, "r+");
 }
 
 }  // namespace
@@ -115,8 +117,8 @@ void ShowRFTRA(State& s, const rt::Value&) {
     if (!dmean) return;
     const std::optional<rt::Matrix> fitted = usable(resistant_fit(core::getpsup(s.data, *dmean), *dmean));
     if (!fitted) return;
-    s.sdata = std::move(sdata);
     draw_sample(*fitted, messages::title_rftra, *dmean, "r+");
+    s.sdata = std::move(sdata);
 }
 
 }  // namespace actions

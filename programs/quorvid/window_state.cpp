@@ -33,6 +33,14 @@ void echo_handles(kit::Tag tag) {
     rt::echo_value([&] { return h; });
 }
 
+void show_saves_enabled() {
+    kit::set_enable(views_and_saves, true);
+    echo_handles(tags::ShowRF);
+    echo_handles(tags::SaveRF);
+    show_meantype(mean_all);
+    show_outformat(1);
+}
+
 void show_file(const char* title, const std::string& name, double specimens, double landmarks) {
     kit::set_text(tags::FileBox, std::string(title) + "\n" + name + "\n" +
                                      rt::format(messages::specimen_count, specimens) + "\n" +

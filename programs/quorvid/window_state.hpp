@@ -26,6 +26,9 @@ void show_meantype(double meantype);
 void show_outformat(double outformat);
 // The handles of the objects tagged `tag` on the console's debug channel.
 void echo_handles(kit::Tag tag);
+// What EnableSave shows: the views and saves on, the mean of all specimens
+// and the X1Y1 format chosen.
+void show_saves_enabled();
 // FileBox after a load: the title line, the file name and the two counts.
 void show_file(const char* title, const std::string& name, double specimens, double landmarks);
 

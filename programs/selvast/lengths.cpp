@@ -5,6 +5,7 @@
 #include "runtime/echo.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/selvast/actions.hpp"
@@ -72,24 +73,27 @@ void draw_lengths(const rt::Matrix& tlengths, const rt::Matrix& mpt) {
 
 void GetLengths(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.data)) return;
-    const auto f = kit::choose_and_read(messages::file_texts);
+    auto f = kit::choose_and_read(messages::file_texts);
     if (!f || !protocol_fits(f->y, s.data)) return;
-    // A protocol loaded before is replaced: its lengths leave the picture,
-    // and what was measured with it can no longer be saved.
-    const bool replacing = has_value(s.tlengths);
-    s.tlengths = f->y;
-    rt::echo_named("h", [&] { return rt::scalar(kit::find(tags::LengthBox)); });
-    kit::set_text(tags::LengthBox,
-                  f->fn + "\n" + rt::format("%3.0f Lengths requested", static_cast<double>(s.tlengths.rows())));
-    kit::set_enable(controls::calc, true);
-    if (replacing) {
-        s.traddata.resize(0, 0);
-        kit::set_enable(controls::save, false);
-        kit::clear_picture();
-        display::showshape(s.data, "ko");
-    }
-    rt::hold(true);
-    draw_lengths(s.tlengths, rt::column_mean(s.data));
+    kit::doing(kit::load_words(f->fn), [&] {
+        // A protocol loaded before is replaced: its lengths leave the picture,
+        // and what was measured with it can no longer be saved. The window
+        // first, the state last by moves that cannot fail.
+        const bool replacing = has_value(s.tlengths);
+        rt::echo_named("h", [&] { return rt::scalar(kit::find(tags::LengthBox)); });
+        kit::set_text(tags::LengthBox,
+                      f->fn + "\n" + rt::format("%3.0f Lengths requested", static_cast<double>(f->y.rows())));
+        kit::set_enable(controls::calc, true);
+        if (replacing) {
+            kit::set_enable(controls::save, false);
+            kit::clear_picture();
+            display::showshape(s.data, "ko");
+        }
+        rt::hold(true);
+        draw_lengths(f->y, rt::column_mean(s.data));
+        s.tlengths = std::move(f->y);
+        if (replacing) s.traddata.resize(0, 0);
+    });
 }
 
 void PlotProtocol(State& s, const rt::Value&) {
@@ -114,11 +118,11 @@ void CalcLengths(State& s, const rt::Value&) {
                         rt::format(messages::length_overflows, pairs(p, 0), pairs(p, 1), static_cast<double>(i + 1)));
                     return;
                 }
-    s.traddata = std::move(lengths);
     kit::set_enable(controls::calc, false);
     kit::set_enable(controls::save, true);
-    rt::frontend().status(rt::format(messages::lengths_calculated, count(s.traddata.cols() - 1, "length"),
-                                     count(s.traddata.rows(), "specimen")));
+    rt::frontend().status(rt::format(messages::lengths_calculated, count(lengths.cols() - 1, "length"),
+                                     count(lengths.rows(), "specimen")));
+    s.traddata = std::move(lengths);
 }
 
 }  // namespace selvast::actions

@@ -1,11 +1,13 @@
 // The three sample loads, Clear and Exit. A load that is cancelled or refused
 // changes nothing; a new sample replaces the picture and the last dataset.
 #include <cmath>
+#include <cstdint>
 #include "runtime/echo.hpp"
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_tps.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
@@ -26,19 +28,22 @@ void echo_box(kit::Tag tag) {
 }
 
 // The sample in force: its file, its counts and its picture; the protocol
-// comes next.
-void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, double n) {
-    s.data = std::move(data);
-    s.traddata.resize(0, 0);
+// comes next. The window first and the state last, by moves that cannot
+// fail: memory running out on the way leaves both as they were.
+void show_sample(State& s, rt::Matrix data, const std::string& fname, double m, double n,
+                 const tps::NumbersLeftOut& left_out = {}) {
     echo_box(tags::DataBox);
     kit::set_text(tags::DataBox, fname + "\n" + rt::format("%3.0f Landmarks", std::ceil((n - 1) / 2)) + "\n" +
                                      rt::format("%3.0f Samples", m));
     kit::clear_picture();
-    display::showshape(s.data, "ko");
+    display::showshape(data, "ko");
     kit::set_enable(controls::get_pairs, true);
     kit::set_enable(controls::load, false);
     // A protocol kept through Clear measures the new sample.
     if (has_value(s.tlengths)) kit::set_enable(controls::calc, true);
+    kit::tell_numbers_left_out(fname, left_out);
+    s.data = std::move(data);
+    s.traddata = rt::Matrix();
 }
 
 // True when a check found nothing; otherwise a message box shows `format`
@@ -57,8 +62,9 @@ void load_tps(State& s, bool scaled) {
         !kit::acceptable_sample(f->y, 1, messages::tps_data))
         return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
-    show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n);
-    kit::tell_numbers_left_out(f->fname, f->left_out);
+    kit::doing(kit::load_words(f->fname), [&] {
+        show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n, f->left_out);
+    });
 }
 
 // Every specimen of a landmark data file can be measured at the size in its
@@ -81,7 +87,7 @@ void GetData(State& s, const rt::Value&) {
     if (!f || !kit::acceptable_sample(f->y, 1) || !passes(unmeasurable_at_cs(f->y, f->fn), messages::data_unmeasurable))
         return;
     const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
-    show_sample(s, f->y, f->fn, m, n);
+    kit::doing(kit::load_words(f->fn), [&] { show_sample(s, f->y, f->fn, m, n); });
 }
 
 void GetTPSData(State& s, const rt::Value&) { load_tps(s, false); }
@@ -91,11 +97,11 @@ void GetTPSScale(State& s, const rt::Value&) { load_tps(s, true); }
 void Exit(State&, const rt::Value&) { rt::close(rt::gcbf()); }
 
 void Clear(State& s, const rt::Value&) {
-    s.data.resize(0, 0);
     echo_box(tags::DataBox);
     kit::set_text(tags::DataBox, "   ");
     rt::cla();
     kit::restore_start_enables();
+    s.data.resize(0, 0);
 }
 
 }  // namespace selvast::actions

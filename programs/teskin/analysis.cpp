@@ -74,9 +74,12 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
 
 // The analysis of the sample: the memory it needs fits into what this
 // computer can give, and the time it would take is accepted.
+double analysis_need(const State& s) {
+    return analysis_bytes(static_cast<double>(s.DATA.rows()), static_cast<double>(s.DATA.cols() - 1) / 2);
+}
 bool memory_suffices(const State& s) {
     const double n = static_cast<double>(s.DATA.rows()), k = static_cast<double>(s.DATA.cols() - 1) / 2;
-    return kit::memory_allows(analysis_bytes(n, k), rt::format(messages::analysis_size, n, k));
+    return kit::memory_allows(analysis_need(s), rt::format(messages::analysis_size, n, k));
 }
 bool time_accepted(const State& s) {
     const double n = static_cast<double>(s.DATA.rows()), k = static_cast<double>(s.DATA.cols() - 1) / 2;
@@ -109,7 +112,9 @@ void LoadGroupList(State& s, const rt::Value&) {
     const bool loaded_reference = kit::has_value(s.referencetype) && s.referencetype(0) != 0;
     Analysis a;
     try {
-        a = canonical_variates(s.DATA, glist, loaded_reference ? std::optional(s.reference) : std::nullopt);
+        a = kit::needing(analysis_need(s), [&] {
+            return canonical_variates(s.DATA, glist, loaded_reference ? std::optional(s.reference) : std::nullopt);
+        });
     } catch (const rt::Error& e) {
         kit::message(rt::format(messages::analysis_failed, e.text()));
         return;

@@ -40,13 +40,17 @@ void forget_shown_eigenvalues() {
 }
 
 void forget_unknown_scores(State& s) {
+    rt::Matrix inactive = rt::scalar(0);
     s.UPWSCORES.resize(0, 0);
     s.UCVASCORES.resize(0, 0);
     s.NUCVASCORES.resize(0, 0);
-    s.UNKNOWNACTIVE = rt::scalar(0);
+    s.UNKNOWNACTIVE = std::move(inactive);
 }
 
 void forget_results(State& s) {
+    // What can fail first: after it nothing can.
+    forget_shown_eigenvalues();
+    forget_unknown_scores(s);
     s.pwscores.resize(0, 0);
     s.Vmatrix.resize(0, 0);
     s.Dmatrix.resize(0, 0);
@@ -55,8 +59,6 @@ void forget_results(State& s) {
     s.vstats.reset();
     s.d.resize(0, 0);
     s.p.resize(0, 0);
-    forget_unknown_scores(s);
-    forget_shown_eigenvalues();
 }
 
 }  // namespace teskin

@@ -5,6 +5,7 @@
 #include "display/styling_tools.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
@@ -22,11 +23,12 @@ namespace teskin {
 namespace {
 
 void commit(State& s, UnknownScores&& u) {
+    rt::Matrix active = rt::scalar(1);  // the one step that can fail, first
     s.UDATA = std::move(u.UDATA);
     s.UPWSCORES = std::move(u.UPWSCORES);
     s.UCVASCORES = std::move(u.UCVASCORES);
     s.NUCVASCORES = std::move(u.NUCVASCORES);
-    s.UNKNOWNACTIVE = rt::scalar(1);
+    s.UNKNOWNACTIVE = std::move(active);
 }
 
 UnknownScores scores_of(const State& s, const rt::Matrix& udata) {
@@ -61,17 +63,20 @@ bool rescore_unknowns(State& s) {
 namespace actions {
 
 void LoadUData(State& s, const rt::Value&) {
-    const auto f = kit::choose_and_read();
+    auto f = kit::choose_and_read();
     if (!f || !acceptable_unknowns(s, f->y)) return;
-    s.UDATA = f->y;
-    s.FNAME1 = f->fn;
-    // The group list and the scores belonged to the unknowns loaded before.
-    s.UGLIST.resize(0, 0);
-    forget_unknown_scores(s);
-    // The block of the unknowns goes in front of what the box showed, each
-    // line on its own.
-    kit::set_text(tags::FileBox,
-                  kit::sample_text(s.FNAME1, s.UDATA, "Unknown File") + "\n" + kit::text_of(tags::FileBox));
+    kit::doing(kit::load_words(f->fn), [&] {
+        // The block of the unknowns goes in front of what the box showed,
+        // each line on its own. The window first, the state last.
+        kit::set_text(tags::FileBox,
+                      kit::sample_text(f->fn, f->y, "Unknown File") + "\n" + kit::text_of(tags::FileBox));
+        std::string fname = f->fn;
+        // The group list and the scores belonged to the unknowns loaded before.
+        forget_unknown_scores(s);
+        s.UGLIST.resize(0, 0);
+        s.UDATA = std::move(f->y);
+        s.FNAME1 = std::move(fname);
+    });
 }
 
 void LoadUGroup(State& s, const rt::Value&) {
@@ -84,7 +89,7 @@ void LoadUGroup(State& s, const rt::Value&) {
     }
     const auto f = kit::choose_and_read();
     if (!f) return;
-    const rt::Matrix uglist = group_list_column(f->y);
+    rt::Matrix uglist = group_list_column(f->y);
     if (const std::optional<std::string> fault = kit::group_list_fault(uglist, s.UDATA.rows(), symbols_in_force(s))) {
         kit::message(rt::format(messages::unknown_group_list, *fault));
         return;
@@ -92,17 +97,18 @@ void LoadUGroup(State& s, const rt::Value&) {
 
     kit::BusyPointer busy;
     UnknownScores u = scores_of(s, s.UDATA);
-    s.UGLIST = uglist;
-    s.FNAME1 = f->fn;
-    commit(s, std::move(u));
-
+    std::string fname = f->fn;
+    // The window first, the state last, by moves that cannot fail.
     rt::cla();
     kit::set_enable(tags::LoadReference, false);
     kit::set_text(tags::GroupBox,
-                  rt::format("Unknown File: %s \n %3.0f Specimens \n", s.FNAME1, static_cast<double>(s.UDATA.rows())));
-    for (rt::Index i = 1; i <= s.UDATA.rows(); ++i) draw_group_form(s, s.UDATA.row(i - 1), rt::at(s.UGLIST, i), true);
+                  rt::format("Unknown File: %s \n %3.0f Specimens \n", fname, static_cast<double>(u.UDATA.rows())));
+    for (rt::Index i = 1; i <= u.UDATA.rows(); ++i) draw_group_form(s, u.UDATA.row(i - 1), rt::at(uglist, i), true);
     for (rt::Index i = 1; i <= s.DATA.rows(); ++i) draw_group_form(s, s.DATA.row(i - 1), rt::at(s.GLIST, i), true);
     display::setsymbolfill(rt::gca(), 1, figure_tools());
+    s.UGLIST = std::move(uglist);
+    s.FNAME1 = std::move(fname);
+    commit(s, std::move(u));
 }
 
 }  // namespace actions

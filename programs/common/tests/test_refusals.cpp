@@ -32,27 +32,77 @@ TEST_F(Refusals, WorkBeyondTheMachinesMemoryIsRefusedStatingTheNeed) {
     for (const auto& [bytes, text] : sizes) EXPECT_EQ(kit::bytes_text(bytes), text) << bytes;
 }
 
-void Hog(ProbeState&, const rt::Value&) { throw std::bad_alloc(); }
+// An action that changes its window, then runs out of memory.
+void Hog(ProbeState&, const rt::Value&) {
+    kit::set_text(tags::FileBox, "big.txt");
+    kit::set_enable(tags::LoadButton, false);
+    rt::plot(1.0, 2.0, "ko");
+    throw std::bad_alloc();
+}
 
-TEST_F(Refusals, AnActionThatRunsOutOfMemoryIsReportedByItsName) {
+// One that says what it was doing, and how much memory that needs.
+void NamedHog(ProbeState&, const rt::Value&) {
+    kit::set_text(tags::FileBox, "big.txt");
+    kit::doing(
+        "load big.txt", [] { throw std::bad_alloc(); }, 1.2e9);
+}
+
+// One that says only how much memory it needs.
+void NeedyHog(ProbeState&, const rt::Value&) {
+    kit::set_text(tags::FileBox, "big.txt");
+    kit::needing(2.5e9, [] { throw std::bad_alloc(); });
+}
+
+TEST_F(Refusals, AnActionThatRunsOutOfMemoryLeavesTheWindowAndSaysWhatItCouldNotDo) {
     kit::ProgramDefinition<ProbeState> definition = probe_definition();
-    definition.switchyard.actions.push_back({"Hog", Hog});
-    definition.functions.push_back(rt::make_entry("hog", 0, 0, [] { throw std::bad_alloc(); }));
+    definition.switchyard.actions.push_back({"Hog", Hog, "feed the hog"});
+    definition.switchyard.actions.push_back({"NamedHog", NamedHog, "load a file"});
+    definition.switchyard.actions.push_back({"NeedyHog", NeedyHog, "analyse the sample"});
+    definition.functions.push_back(rt::make_entry("hog", 0, 0, [] {
+        kit::set_text(tags::FileBox, "big.txt");
+        throw std::bad_alloc();
+    }));
     kit::Program<ProbeState>& p = start(definition);
     console();
+    const std::string box = text(tags::FileBox);
+    const std::size_t objects = rt::graphics().size();
+    auto unchanged = [&](const std::string& what) {
+        EXPECT_EQ(text(tags::FileBox), box) << what;
+        EXPECT_TRUE(enabled(tags::LoadButton)) << what;
+        EXPECT_EQ(rt::graphics().size(), objects) << what;
+    };
 
-    try {
-        p.act("Hog");
-        ADD_FAILURE() << "no error";
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.text(), "Not enough memory for Hog.");
+    const std::pair<const char*, const char*> actions[] = {
+        {"Hog", "There is not enough memory to feed the hog."},
+        {"NamedHog", "There is not enough memory to load big.txt. It needs about 1.2 GB."},
+        {"NeedyHog", "There is not enough memory to analyse the sample. It needs about 2.5 GB."},
+    };
+    for (const auto& [action, said] : actions) {
+        fe().clear_shown();
+        try {
+            p.act(action);
+            ADD_FAILURE() << "no error";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.text(), said);
+        }
+        ASSERT_EQ(dialogs(), 1u) << action;
+        EXPECT_EQ(last_dialog().kind, "msgbox");
+        EXPECT_EQ(last_dialog().text, said);
+        EXPECT_EQ(last_dialog().title, "");
+        unchanged(action);
     }
-    // Through the figure module's trap, an action and another function.
+    // Through the figure module's trap: the console says it once, as does a
+    // message box; a function outside the action table has no words of its own.
+    fe().clear_shown();
     rt::feval("KitProbe", 0, {rt::Value("probesw"), rt::Value("Hog")});
-    EXPECT_EQ(console(), "Not enough memory for Hog.\n");
+    EXPECT_EQ(console(), "There is not enough memory to feed the hog.\n");
+    EXPECT_EQ(dialogs(), 1u);
+    unchanged("probesw");
     rt::feval("KitProbe", 0, {rt::Value("hog")});
-    EXPECT_EQ(console(), "Not enough memory for hog.\n");
-    EXPECT_EQ(rt::console().last_error(), "Not enough memory for hog.");
+    EXPECT_EQ(console(), "There is not enough memory to finish this action.\n");
+    EXPECT_EQ(rt::console().last_error(), "There is not enough memory to finish this action.");
+    EXPECT_EQ(last_dialog().text, "There is not enough memory to finish this action.");
+    unchanged("hog");
 }
 
 TEST_F(Refusals, BaselinesMustBeTwoDifferentLandmarksOfTheForm) {

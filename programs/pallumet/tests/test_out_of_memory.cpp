@@ -1,0 +1,46 @@
+// Memory running out in a load or a view, at each allocation in turn: the
+// window and the state stay as they were, a message box says so, and the
+// next load works.
+#include "pallumet_fixture.hpp"
+#include "programs/common/testing/out_of_memory.hpp"
+
+namespace {
+
+using kit::testing::exact;
+using OutOfMemory = PallumetTest;
+
+std::string state_text(const pallumet::State& s) {
+    return exact(s.DATA1) + exact(s.DATA2) + exact(s.DATA3) + exact(s.DATA4) +
+           exact(std::vector<std::string>{s.group1spec, s.mean1spec, s.group2spec, s.mean2spec, s.vlineformat1,
+                                          s.vrefsymbol}) +
+           exact(s.vplotdensity) + exact(s.vlinewidth) + exact(s.vaheads) + exact(s.defangle);
+}
+
+TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    auto program_state = [&] { return state_text(state()); };
+    auto pair = [&] {
+        act_with_file("LoadData1", "g1.txt");
+        act_with_file("LoadData2", "g2.txt");
+    };
+
+    // A new group 1: drawn with group 2, the settings back to their defaults.
+    const std::set<std::string> load_said =
+        kit::testing::expect_running_out_of_memory_changes_nothing({[&] {
+                                                                        pair();
+                                                                        act("SetPlotDensity", rt::Value(50.0));
+                                                                        fe().queue_file("far.txt");
+                                                                    },
+                                                                    [&] { act("LoadData1"); }, program_state});
+    EXPECT_TRUE(load_said.count("There is not enough memory to load far.txt."));
+    EXPECT_TRUE(load_said.count("There is not enough memory to load group 1."));
+    EXPECT_NE(text(tags::FileBox1).find("far.txt"), std::string::npos);
+
+    const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
+        {pair, [&] { act("ShowProcrustes"); }, program_state});
+    EXPECT_EQ(
+        view_said,
+        (std::set<std::string>{"There is not enough memory to show the groups in the Procrustes superimposition."}));
+}
+
+}  // namespace

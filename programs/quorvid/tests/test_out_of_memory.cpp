@@ -1,0 +1,41 @@
+// Memory running out in a load or a view, at each allocation in turn: the
+// window and the state stay as they were, a message box says so, and the
+// next load works.
+#include <fstream>
+#include "programs/common/testing/out_of_memory.hpp"
+#include "quorvid_fixture.hpp"
+
+namespace {
+
+using kit::testing::exact;
+using OutOfMemory = QuorvidTest;
+
+std::string state_text(const quorvid::State& s) {
+    return exact(s.data) + exact(s.rdata) + exact(s.dlabels) + exact(s.landmark) + exact(s.nspecimen) + exact(s.sdata) +
+           exact(s.meantype) + exact(s.nmean) + exact(s.outformat) + exact(s.USERFORM) + exact(s.userformactive) +
+           exact(s.ruler_labels) + exact(s.ruler_pending);
+}
+
+TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    // Another landmark data file of 3 landmarks and a size.
+    std::ofstream(work_ / "other.txt") << "0 0 3 0 1 2 3.1\n0 0 2 0 1 1 2.2\n1 1 4 1 2 3 3.3\n";
+    auto load_first = [&] { act_with_file("LoadBCXY", "bcxy.txt"); };
+    auto program_state = [&] { return state_text(state()); };
+
+    const std::set<std::string> load_said =
+        kit::testing::expect_running_out_of_memory_changes_nothing({[&] {
+                                                                        load_first();
+                                                                        fe().queue_file((work_ / "other.txt").string());
+                                                                    },
+                                                                    [&] { act("LoadBCXY"); }, program_state});
+    EXPECT_TRUE(load_said.count("There is not enough memory to load other.txt."));
+    EXPECT_TRUE(load_said.count("There is not enough memory to load a landmark data file."));
+    EXPECT_NE(text(tags::FileBox).find("other.txt"), std::string::npos);
+
+    const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
+        {load_first, [&] { act("ShowProcrustes"); }, program_state});
+    EXPECT_EQ(view_said, (std::set<std::string>{"There is not enough memory to show the Procrustes superimposition."}));
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Memory running out in a load or a view, at each allocation in turn: the
+// window and the state stay as they were, a message box says so, and the
+// next load works.
+#include "programs/common/testing/out_of_memory.hpp"
+#include "selvast_fixture.hpp"
+
+namespace {
+
+using kit::testing::exact;
+using OutOfMemory = SelvastTest;
+
+TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    auto program_state = [&] { return exact(state().data) + exact(state().tlengths) + exact(state().traddata); };
+    // A sample with its protocol and lengths measured.
+    auto measured = [&] {
+        act_with_file("GetData", "sample.txt");
+        act_with_file("GetLengths", "protocol.txt");
+        act("CalcLengths");
+    };
+
+    const std::set<std::string> load_said =
+        kit::testing::expect_running_out_of_memory_changes_nothing({[&] {
+                                                                        measured();
+                                                                        fe().queue_file("sample.tps");
+                                                                    },
+                                                                    [&] { act("GetTPSData"); }, program_state});
+    EXPECT_TRUE(load_said.count("There is not enough memory to load sample.tps."));
+    EXPECT_TRUE(load_said.count("There is not enough memory to load a TPS file."));
+    EXPECT_NE(text(tags::DataBox).find("sample.tps"), std::string::npos);
+
+    const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
+        {measured, [&] { act("PlotProtocol"); }, program_state});
+    EXPECT_EQ(view_said, (std::set<std::string>{"There is not enough memory to draw the length protocol."}));
+}
+
+}  // namespace
