@@ -1,6 +1,9 @@
 #include "runtime/tests/allocation_failure.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define SHAPES_NO_ALLOCATION_HOOK 1
@@ -30,6 +33,37 @@ bool fail_now() {
     return true;
 }
 
+// The last blocks the armed thread freed. A container that frees its block
+// before it allocates the new one (Eigen's resize does) and keeps the freed
+// pointer when that allocation fails frees it again as it unwinds: the
+// hook stops the test there rather than let the C library's heap be
+// corrupted out of sight.
+constexpr std::size_t kept_frees = 32;
+void* recent_frees[kept_frees] = {};
+std::size_t next_free = 0;
+
+void forget_freed(void* p) {
+    if (!counting || p == nullptr) return;
+    for (void*& f : recent_frees)
+        if (f == p) f = nullptr;
+}
+
+void note_freed(void* p) {
+    if (!counting || p == nullptr) return;
+    for (void* f : recent_frees)
+        if (f == p) {
+            static const char text[] = "allocation_failure: a block was freed twice after an allocation failed\n";
+            [[maybe_unused]] const auto written = ::write(2, text, sizeof text - 1);
+            std::abort();
+        }
+    recent_frees[next_free++ % kept_frees] = p;
+}
+
+void* allocated(void* p) {
+    forget_freed(p);
+    return p;
+}
+
 }  // namespace
 
 // The C library's own allocation functions, which the ones below call.
@@ -38,13 +72,14 @@ void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
 
 void* malloc(std::size_t size) noexcept {
     if (fail_now()) {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_malloc(size);
+    return allocated(__libc_malloc(size));
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
@@ -52,7 +87,7 @@ void* calloc(std::size_t count, std::size_t size) noexcept {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_calloc(count, size);
+    return allocated(__libc_calloc(count, size));
 }
 
 void* realloc(void* p, std::size_t size) noexcept {
@@ -60,7 +95,7 @@ void* realloc(void* p, std::size_t size) noexcept {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_realloc(p, size);
+    return allocated(__libc_realloc(p, size));
 }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
@@ -68,17 +103,22 @@ void* memalign(std::size_t alignment, std::size_t size) noexcept {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_memalign(alignment, size);
+    return allocated(__libc_memalign(alignment, size));
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept { return memalign(alignment, size); }
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
     if (fail_now()) return ENOMEM;
-    void* p = __libc_memalign(alignment, size);
+    void* p = allocated(__libc_memalign(alignment, size));
     if (p == nullptr) return ENOMEM;
     *out = p;
     return 0;
+}
+
+void free(void* p) noexcept {
+    note_freed(p);
+    __libc_free(p);
 }
 }
 #endif
@@ -95,6 +135,9 @@ bool allocation_failures_work() {
 
 FailingAllocation::FailingAllocation(std::size_t n) {
     counted = 0;
+#ifndef SHAPES_NO_ALLOCATION_HOOK
+    for (void*& f : recent_frees) f = nullptr;
+#endif
     fail_at = n;
     hit = false;
     counting = true;
