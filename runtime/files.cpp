@@ -146,11 +146,11 @@ void give_permissions(int fd, const struct stat* old) {
 // of what failed (the old file could not be read whole, or the copy could not
 // be written).
 int copy_into(const std::filesystem::path& from, std::FILE* to) {
+    std::vector<char> chunk(kChunk);  // before the open: nothing to close if it fails
     struct stat info {};
     errno = 0;
     std::FILE* in = open_regular(from, info);
     if (in == nullptr) return info.st_mode == 0 ? last_failure() : EIO;  // no longer a regular file
-    std::vector<char> chunk(kChunk);
     int failure = 0;
     for (;;) {
         errno = 0;
@@ -189,10 +189,9 @@ constexpr std::chrono::milliseconds kLockPause{10};
 // on without one, as it would without this lock at all.
 constexpr int kNoLock = -2;
 
-// The descriptor of the locked lock file of `target`; -1 when it cannot be
+// The descriptor of the lock file `path` (lock_path of the target), locked; -1 when it cannot be
 // made (as the temporary file could not be either) or stays held by another.
-int lock_target(const std::filesystem::path& target) {
-    const std::filesystem::path path = lock_path(target);
+int lock_target(const std::filesystem::path& path) {
     for (;;) {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         // Another user's lock file may be read-only to us; such a descriptor locks as well.
@@ -226,9 +225,10 @@ int lock_target(const std::filesystem::path& target) {
     }
 }
 
-void unlock_target(const std::filesystem::path& target, int fd) {
+// Allocates nothing: a File lets its lock go while memory may have run out.
+void unlock_target(const std::filesystem::path& lock_file, int fd) noexcept {
     if (fd < 0) return;
-    ::unlink(lock_path(target).c_str());  // while still held: see lock_path
+    ::unlink(lock_file.c_str());  // while still held: see lock_path
     ::close(fd);
 }
 
@@ -332,38 +332,55 @@ std::optional<File> File::open_in_place(const std::filesystem::path& path, const
 std::optional<File> File::open_replacement(const std::filesystem::path& path, const std::filesystem::path& target,
                                            bool append, bool text) {
     namespace fs = std::filesystem;
-    const int lock = lock_target(target);
+    // Paths the File keeps are made before anything is held: making a path
+    // allocates, and letting go of what is held must not.
+    fs::path lock_file = lock_path(target), folder = target.parent_path();
+    const int lock = lock_target(lock_file);
     if (lock == -1) return std::nullopt;
     // The target as the lock found it: another program may have made or
     // replaced it meanwhile.
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    const fs::path folder = target.parent_path();
-    std::string temp =
-        ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // Until the File made below owns them, the lock, the temporary file and
+    // its stream are let go here when memory runs out on the way, so that no
+    // lock file is left to hold off later writes.
+    std::string temp;
+    bool made_temp = false, locked_here = true;
     std::FILE* f = nullptr;
     try {
+        temp = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
+        fs::path named = path, replaced = target;
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        fs::path temp_path;  // made before the File takes it: a path from a text allocates
+        made_temp = fd >= 0;
         if (fd >= 0) f = stream_of(fd, "wb");
+        if (f == nullptr) {
+            if (made_temp) ::unlink(temp.c_str());
+            unlock_target(lock_file, lock);
+            return std::nullopt;
+        }
+        temp_path = temp;
+        give_permissions(fd, exists ? &old : nullptr);
+        // Moves from here: the File takes the stream, the temporary file and
+        // the lock, and its release lets them go on every path.
+        File file(f, std::move(named), text);
+        f = nullptr;
+        file.target_ = std::move(replaced);
+        file.temp_ = std::move(temp_path);
+        file.lock_ = lock;
+        file.lock_file_ = std::move(lock_file);
+        file.folder_ = std::move(folder);
+        made_temp = locked_here = false;
+        // A copy that fails is reported by the first write or the close, as
+        // the write that could not be completed.
+        if (append && exists) file.error_ = copy_into(target, file.f_);
+        return file;
     } catch (...) {
-        ::unlink(temp.c_str());
-        unlock_target(target, lock);
+        if (f != nullptr) std::fclose(f);
+        if (made_temp) ::unlink(temp.c_str());
+        if (locked_here) unlock_target(lock_file, lock);
         throw;
     }
-    if (f == nullptr) {
-        if (fd >= 0) ::unlink(temp.c_str());
-        unlock_target(target, lock);
-        return std::nullopt;
-    }
-    give_permissions(fd, exists ? &old : nullptr);
-    File file(f, path, text);
-    file.target_ = target;
-    file.temp_ = temp;
-    file.lock_ = lock;
-    // A copy that fails is reported by the first write or the close, as the
-    // write that could not be completed.
-    if (append && exists) file.error_ = copy_into(target, f);
-    return file;
 }
 
 void File::swap(File& o) noexcept {
@@ -371,6 +388,8 @@ void File::swap(File& o) noexcept {
     path_.swap(o.path_);
     target_.swap(o.target_);
     temp_.swap(o.temp_);
+    lock_file_.swap(o.lock_file_);
+    folder_.swap(o.folder_);
     std::swap(lock_, o.lock_);
     std::swap(error_, o.error_);
     std::swap(text_mode_, o.text_mode_);
@@ -551,7 +570,7 @@ bool File::release(bool commit) noexcept {
         if (!temp_.empty()) {
             errno = 0;
             if (commit && written && ::rename(temp_.c_str(), target_.c_str()) == 0) {
-                sync_folder(target_.parent_path());
+                sync_folder(folder_);
             } else {
                 if (commit && written) failed();  // the rename
                 ::unlink(temp_.c_str());
@@ -562,7 +581,7 @@ bool File::release(bool commit) noexcept {
     } else if (f_ != nullptr) {
         std::fclose(f_);
     }
-    unlock_target(target_, lock_);
+    unlock_target(lock_file_, lock_);
     lock_ = -1;
     f_ = nullptr;
     open_ = false;

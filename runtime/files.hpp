@@ -139,11 +139,12 @@ private:
     bool release(bool commit) noexcept;
 
     std::FILE* f_ = nullptr;
-    std::filesystem::path path_;    // as the caller named it
-    std::filesystem::path target_;  // what a commit replaces (links followed)
-    std::filesystem::path temp_;    // empty: written directly, or reading
-    int lock_ = -1;                 // the lock on target_ held until the rename
-    int error_ = 0;                 // errno of the first failure of a write
+    std::filesystem::path path_;                // as the caller named it
+    std::filesystem::path target_;              // what a commit replaces (links followed)
+    std::filesystem::path temp_;                // empty: written directly, or reading
+    std::filesystem::path lock_file_, folder_;  // of a replacement: its lock, and the folder synced after the rename
+    int lock_ = -1;                             // the lock on target_ held until the rename
+    int error_ = 0;                             // errno of the first failure of a write
     bool text_mode_ = false;
     bool open_ = false;
     bool reading_ = false;

@@ -21,6 +21,7 @@
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/program_run.hpp"
+#include "runtime/tests/allocation_failure.hpp"
 #include "runtime/tests/test_support.hpp"
 
 namespace fs = std::filesystem;
@@ -418,6 +419,35 @@ TEST_F(Files, AWriteWaitsForAnotherWriteOfTheFileOnlySoLong) {
     rt::write_lock_patience() = patience;
     EXPECT_EQ(bytes(p), "first\r\n");
     EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
+}
+
+// Memory running out at any allocation of an append (open, copy, write,
+// close) leaves the old file whole, or the append complete where the C
+// library got round the failure, and no temporary or lock file beside it, so
+// the next append is neither refused nor kept waiting.
+TEST_F(Files, AnAppendThatRunsOutOfMemoryLeavesTheFileAndNoLock) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    const fs::path p = dir_ / "results.txt";
+    const auto patience = rt::write_lock_patience();
+    rt::write_lock_patience() = std::chrono::milliseconds{0};
+    const std::size_t failures = rt_test::fail_each_allocation(
+        [&] { put(p, "old\n"); },
+        [&] {
+            try {
+                rt::write_whole(p, "at", "new\n");
+            } catch (const std::bad_alloc&) {
+            }
+        },
+        [&](std::size_t n) {
+            const std::string now = bytes(p);
+            EXPECT_TRUE(now == "old\n" || now == "old\nnew\r\n") << "allocation " << n << ": " << now;
+            EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{}) << "allocation " << n;
+        });
+    rt::write_lock_patience() = patience;
+    EXPECT_GT(failures, 0u);
+    put(p, "old\n");
+    EXPECT_TRUE(rt::write_whole(p, "at", "new\n"));
+    EXPECT_EQ(bytes(p), "old\nnew\r\n");
 }
 
 // Every program starts through a main loop that makes a write past the file
