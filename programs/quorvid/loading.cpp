@@ -12,7 +12,6 @@
 #include "runtime/echo.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/common/load_tps.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
 #include "programs/common/window.hpp"

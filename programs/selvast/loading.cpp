@@ -6,7 +6,6 @@
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/common/load_tps.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
 #include "programs/common/sample_checks.hpp"
