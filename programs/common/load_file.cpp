@@ -17,10 +17,10 @@ std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts) {
     return read_or_refuse<core::LoadedFile>([] { return core::mfload(); }, &core::LoadedFile::fn, texts);
 }
 
-std::optional<tps::TpsLoad> choose_and_read_tps(bool scaled, bool append_cs, const LoadTexts& texts) {
+std::optional<tps::TpsLoad> choose_and_read_tps(const TpsReading& reading, const LoadTexts& texts) {
     return read_or_refuse<tps::TpsLoad>(
-        [&] { return scaled ? tps::gettpsfilescale(append_cs) : tps::gettpsfile2(append_cs); }, &tps::TpsLoad::fname,
-        texts);
+        [&] { return reading.scaled ? tps::gettpsfilescale(reading.append_cs) : tps::gettpsfile2(reading.append_cs); },
+        &tps::TpsLoad::fname, texts);
 }
 
 namespace {

@@ -59,12 +59,21 @@ std::optional<Load> read_or_refuse(const Read& read, std::string Load::*name, co
 // says so); the caller then changes nothing.
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts = {});
 
-// The TPS file the user chooses, read plain or (scaled) with the SCALE= factor
-// of every record; with append_cs every row gets its centroid size last.
-// nullopt after Cancel (nothing said) or a refusal: texts.cannot_open with
-// the file name, texts.cannot_read with the reader's complaint, which names
-// the file and the record.
-std::optional<tps::TpsLoad> choose_and_read_tps(bool scaled, bool append_cs, const LoadTexts& texts = {});
+// How a TPS file is read; a caller names what it asks for
+// ({.scaled = true, .append_cs = true}).
+struct TpsReading {
+    // Every record's rows multiplied by its SCALE= factor (gettpsfilescale);
+    // otherwise read plain (gettpsfile2).
+    bool scaled = false;
+    // Every row gets its centroid size as its last column.
+    bool append_cs = false;
+};
+
+// The TPS file the user chooses, read as `reading` says. nullopt after Cancel
+// (nothing said) or a refusal: texts.cannot_open with the file name,
+// texts.cannot_read with the reader's complaint, which names the file and the
+// record.
+std::optional<tps::TpsLoad> choose_and_read_tps(const TpsReading& reading, const LoadTexts& texts = {});
 
 // Once a program has taken the landmarks of a TPS file that also holds
 // numbers outside them (curve points and other numbers, which no program

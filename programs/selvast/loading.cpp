@@ -54,7 +54,8 @@ bool passes(const std::optional<std::string>& fault, const char* format) {
 
 // A TPS file, plain or with its scale factors, then superimposed.
 void load_tps(State& s, bool scaled) {
-    const std::optional<tps::TpsLoad> f = kit::choose_and_read_tps(scaled, true, messages::file_texts);
+    const std::optional<tps::TpsLoad> f =
+        kit::choose_and_read_tps({.scaled = scaled, .append_cs = true}, messages::file_texts);
     if (!f ||
         !passes(kit::unmeasurable_row(f->y, kit::numbered("record", "of the TPS file " + f->fname)),
                 messages::tps_data) ||
