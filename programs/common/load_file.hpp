@@ -1,12 +1,13 @@
 #pragma once
-// Every load of a number text file asks for its file the same way: the file
-// dialog of mfload, the number text read, and a refusal in a message box when
-// the file cannot be opened or read, before the action changes anything.
+// Every load asks for its file the same way: the file dialog of mfload (or of
+// a TPS reader), the file read, and a refusal in a message box when the file
+// cannot be opened or read, before the action changes anything.
 #include <optional>
 #include <string>
 #include "core/landmark_files.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
+#include "tps/tps_dialogs.hpp"
 
 namespace kit {
 
@@ -57,5 +58,28 @@ std::optional<Load> read_or_refuse(const Read& read, std::string Load::*name, co
 // (nothing said) or when the file cannot be opened or read (a message box
 // says so); the caller then changes nothing.
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts = {});
+
+// How a TPS file is read; a caller names what it asks for
+// ({.scaled = true, .append_cs = true}).
+struct TpsReading {
+    // Every record's rows multiplied by its SCALE= factor (gettpsfilescale);
+    // otherwise read plain (gettpsfile2).
+    bool scaled = false;
+    // Every row gets its centroid size as its last column.
+    bool append_cs = false;
+};
+
+// The TPS file the user chooses, read as `reading` says. nullopt after Cancel
+// (nothing said) or a refusal: texts.cannot_open with the file name,
+// texts.cannot_read with the reader's complaint, which names the file and the
+// record.
+std::optional<tps::TpsLoad> choose_and_read_tps(const TpsReading& reading, const LoadTexts& texts = {});
+
+// Once a program has taken the landmarks of a TPS file that also holds
+// numbers outside them (curve points and other numbers, which no program
+// reads): a message box says how many of each were left out ("its 1 curve
+// point ... was left out", "2 numbers outside the landmarks were left out").
+// Nothing is said for a file without any.
+void tell_numbers_left_out(const std::string& fname, const tps::NumbersLeftOut& left_out);
 
 }  // namespace kit

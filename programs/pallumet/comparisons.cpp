@@ -2,11 +2,18 @@
 
 #include <cmath>
 #include "display/showshape.hpp"
+#include "programs/common/window.hpp"
+#include "programs/pallumet/tags.hpp"
 #include "runtime/distributions.hpp"
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
 
 namespace pallumet {
+
+double bootstrap_count() {
+    const double v = kit::value_of(tags::BootBox);
+    return 100 * v * v;
+}
 
 double f_test_p(const rt::Matrix& frow) {
     if (frow.size() < 3) rt::errors::index_out_of_range();

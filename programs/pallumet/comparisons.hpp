@@ -1,12 +1,15 @@
 #pragma once
 // What Pallumet's comparisons of the two groups (the mean tests and the
-// distance ranges) share: the significance read off an F value, the warning
-// of an implausibly large distance and the drawing of the bootstrap
-// replicates' mean forms.
+// distance ranges) share: the number of bootstrap replicates, the
+// significance read off an F value, the warning of an implausibly large
+// distance and the drawing of the bootstrap replicates' mean forms.
 #include <string>
 #include "runtime/matrix.hpp"
 
 namespace pallumet {
+
+// The bootstrap count: 100 v^2 for the item v chosen in BootBox.
+double bootstrap_count();
 
 // p = 1 - fcdf(F, df1, df2) of an F row [F, df1, df2]; NaN for an F that is
 // not a number, which the actions refuse to show (f_value_shown).

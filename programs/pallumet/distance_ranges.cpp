@@ -11,6 +11,7 @@
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/comparisons.hpp"
 #include "programs/pallumet/guards.hpp"
+#include "programs/pallumet/registration.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "programs/pallumet/tags.hpp"
 #include "graphics/graphics.hpp"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "core/baseline.hpp"
 #include "core/form_checks.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/window.hpp"
@@ -68,16 +67,6 @@ bool f_value_shown(double F, double p, const char* refused) {
     if (std::isfinite(F) && !std::isnan(p)) return true;
     kit::message(rt::format(refused, rt::format(messages::not_finite, rt::num2str(F))));
     return false;
-}
-
-rt::Matrix registered(const rt::Matrix& x, const kit::Baseline& b, bool sbr) {
-    const rt::Matrix bc = core::basereg(x, b.b1, b.b2);
-    return sbr ? core::meth3sup(bc) : bc;
-}
-
-double bootstrap_count() {
-    const double v = kit::value_of(tags::BootBox);
-    return 100 * v * v;
 }
 
 }  // namespace pallumet

@@ -39,10 +39,4 @@ std::optional<std::string> spread_fault(const rt::Matrix& x1, const rt::Matrix& 
 // significant".
 bool f_value_shown(double F, double p, const char* refused);
 
-// The rows registered on the baseline: BC, then SBR when `sbr`.
-rt::Matrix registered(const rt::Matrix& x, const kit::Baseline& b, bool sbr);
-
-// The bootstrap count: 100 v^2 for the item v chosen in BootBox.
-double bootstrap_count();
-
 }  // namespace pallumet

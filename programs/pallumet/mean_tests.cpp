@@ -8,6 +8,7 @@
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/comparisons.hpp"
 #include "programs/pallumet/guards.hpp"
+#include "programs/pallumet/registration.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "programs/pallumet/tags.hpp"
 #include "runtime/text.hpp"

@@ -6,6 +6,7 @@
 #include "programs/common/guards.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/guards.hpp"
+#include "programs/pallumet/registration.hpp"
 #include "graphics/graphics.hpp"
 #include "stats/consensus.hpp"
 

@@ -12,7 +12,6 @@
 #include "runtime/echo.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/common/load_tps.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
 #include "programs/common/window.hpp"
@@ -50,7 +49,8 @@ std::vector<std::string> labels_na(rt::Index n) {
 // A TPS file through its reader; nullopt after Cancel or a refusal (said in a
 // message box).
 std::optional<Loaded> read_tps(bool scaled) {
-    std::optional<tps::TpsLoad> load = kit::choose_and_read_tps(scaled, false, {.cannot_read = messages::file_refused});
+    std::optional<tps::TpsLoad> load =
+        kit::choose_and_read_tps({.scaled = scaled}, {.cannot_read = messages::file_refused});
     if (!load) return std::nullopt;
     return Loaded{std::move(load->y), std::move(load->namelist), load->fname,
                   kit::numbered("record", "of the TPS file " + load->fname), load->left_out};

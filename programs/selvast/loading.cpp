@@ -6,7 +6,6 @@
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/common/load_tps.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
 #include "programs/common/sample_checks.hpp"
@@ -55,7 +54,8 @@ bool passes(const std::optional<std::string>& fault, const char* format) {
 
 // A TPS file, plain or with its scale factors, then superimposed.
 void load_tps(State& s, bool scaled) {
-    const std::optional<tps::TpsLoad> f = kit::choose_and_read_tps(scaled, true, messages::file_texts);
+    const std::optional<tps::TpsLoad> f =
+        kit::choose_and_read_tps({.scaled = scaled, .append_cs = true}, messages::file_texts);
     if (!f ||
         !passes(kit::unmeasurable_row(f->y, kit::numbered("record", "of the TPS file " + f->fname)),
                 messages::tps_data) ||

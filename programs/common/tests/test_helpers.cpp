@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include "kit_fixture.hpp"
 #include "runtime/tests/test_support.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/common/load_tps.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
@@ -124,6 +124,35 @@ TEST_F(Loads, RefusalsSayWhatFailedAndCancelSaysNothing) {
     EXPECT_EQ(f->fn, "numbers.txt");
 }
 
+// Each way of reading a TPS file takes its own reader and column: a swapped or
+// dropped option shows as the wrong dialog, unscaled rows or a missing size.
+TEST_F(Loads, TpsReadingNamesTheReaderAndTheSizeColumn) {
+    start();
+    std::ofstream(work_ / "scaled.tps") << "LM=3 a\n0 0\n3 0\n0 4\nSCALE=2\n";
+    const double s = std::sqrt(50.0 / 3.0);
+    const char* const plain = "Specify TPS file to load";
+    const char* const with_scale = "Specify TPS (with scale factor) file to load";
+    struct Case {
+        kit::TpsReading reading;
+        const char* dialog;
+        rt::Matrix y;
+    };
+    const Case cases[] = {
+        {{}, plain, rt::Matrix{{0, 0, 3, 0, 0, 4}}},
+        {{.append_cs = true}, plain, rt::Matrix{{0, 0, 3, 0, 0, 4, s}}},
+        {{.scaled = true}, with_scale, rt::Matrix{{0, 0, 6, 0, 0, 8}}},
+        {{.scaled = true, .append_cs = true}, with_scale, rt::Matrix{{0, 0, 6, 0, 0, 8, 2 * s}}},
+    };
+    for (const Case& c : cases) {
+        fe().queue_file((work_ / "scaled.tps").string());
+        const auto load = kit::choose_and_read_tps(c.reading);
+        ASSERT_TRUE(load) << c.dialog;
+        EXPECT_EQ(fe().shown().back().title, c.dialog);
+        EXPECT_TRUE(rt_test::near(load->y, c.y)) << c.dialog;
+        EXPECT_EQ(load->fname, "scaled.tps");
+    }
+}
+
 // What a chosen path names when it is no regular file: every load names the
 // file as the dialog did and says what it is in its message box, without
 // waiting on it, and changes nothing (not even the current folder), whatever
@@ -150,7 +179,7 @@ TEST_F(Loads, APipeADeviceOrAFolderIsRefusedForWhatItIs) {
         EXPECT_FALSE(kit::choose_and_read());
         EXPECT_EQ(last_dialog().text, c.said);
         fe().queue_file(c.path.string());
-        EXPECT_FALSE(kit::choose_and_read_tps(false, false, {.cannot_read = "%s, Please try another file"}));
+        EXPECT_FALSE(kit::choose_and_read_tps({}, {.cannot_read = "%s, Please try another file"}));
         EXPECT_EQ(last_dialog().text, c.said);
         EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_ / "sub"));
     }
