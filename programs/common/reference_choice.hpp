@@ -41,8 +41,11 @@ ReferenceChoice choose_reference(rt::Index width, bool echo_form = false);
 template <class State>
 std::optional<ChosenReference> put_reference_in_force(State& s, bool echo_form = false) {
     ReferenceChoice choice = choose_reference(s.sample.DATA.cols(), echo_form);
-    if (choice.chosen) s.settings.referencetype = rt::scalar(choice.reference ? 1 : 0);
-    if (choice.reference) s.sample.reference = choice.reference->standard;
+    rt::Matrix referencetype = rt::scalar(choice.reference ? 1 : 0);
+    rt::Matrix reference = choice.reference ? choice.reference->standard : rt::Matrix();
+    // Stored last, by moves that cannot fail.
+    if (choice.chosen) s.settings.referencetype = std::move(referencetype);
+    if (choice.reference) s.sample.reference = std::move(reference);
     return std::move(choice.reference);
 }
 

@@ -101,10 +101,10 @@ void LoadGroupList(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read();
     if (!f) return;
     // A list written on one line is the same list, kept as a column.
-    const rt::Matrix glist = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
+    rt::Matrix glist = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
     if (!acceptable_group_list(s, glist)) return;
 
-    s.sample.GLIST = glist;
+    s.sample.GLIST = std::move(glist);
     const rt::Index g = s.sample.GLIST.rows();
     rt::cla();
     kit::set_enable(tags::LoadReference, false);
@@ -125,7 +125,7 @@ void LoadGroupList(State& s, const rt::Value&) {
 
 void NoGroupList(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
-    s.sample.GLIST = rt::Matrix::Ones(s.sample.DATA.rows(), 1);
+    s.sample.GLIST = rt::Matrix(rt::Matrix::Ones(s.sample.DATA.rows(), 1));
     kit::BusyPointer busy;
     kit::set_text(tags::GroupBox, "No Group List Used");
     forget_shown_shares();
