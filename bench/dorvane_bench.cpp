@@ -34,8 +34,8 @@ void BM_LoadDataAndNoGroupList(benchmark::State& st) {
 
         program->act("LoadData");
         program->act("NoGroupList");
-        benchmark::DoNotOptimize(program->state.PCAScores.data());
-        const bool analysed = program->state.PCAScores.size() != 0;
+        benchmark::DoNotOptimize(program->state.analysis.PCAScores.data());
+        const bool analysed = program->state.analysis.PCAScores.size() != 0;
 
         st.PauseTiming();
         runs.finish();

@@ -36,7 +36,7 @@ void BM_TeskinLoadGroupList(benchmark::State& st) {
         st.ResumeTiming();
 
         program->act("LoadGroupList");
-        benchmark::DoNotOptimize(program->state.CVAScores.data());
+        benchmark::DoNotOptimize(program->state.analysis.CVAScores.data());
 
         st.PauseTiming();
         runs.finish();

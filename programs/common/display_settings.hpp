@@ -3,9 +3,11 @@
 // density, arrow heads, reference symbol, line format and line width), with
 // check marks that always show the values in force. The actions are templates
 // over a program's state, which holds the settings as the globals of
-// DisplaySettings. The menu items are the kit's tags (kit_tags.hpp); a program
-// with these menus asserts that its layout holds display_settings_tags.
+// DisplaySettings: as its own, or in its part `settings`. The menu items are
+// the kit's tags (kit_tags.hpp); a program with these menus asserts that its
+// layout holds display_settings_tags.
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "display/deformation_display.hpp"
 #include "programs/common/guards.hpp"
@@ -26,6 +28,25 @@ struct DisplaySettings {
     std::string vrefsymbol;
     rt::Matrix vaheads;
 };
+
+// What a sample load resets to its defaults (NewSampleSettings) in a program
+// that also plots scores: the display settings, the default group symbols,
+// the display turn and the choice of reference form.
+struct SampleSettings : DisplaySettings {
+    std::vector<std::string> ColorList;  // the default group symbols
+    rt::Matrix defangle;                 // display turn in degrees, passed from display to display
+    rt::Matrix referencetype;            // 0: the consensus of the sample; 1: a loaded reference
+};
+
+// The display settings a program's state holds: the state itself where it
+// derives from DisplaySettings, else its part `settings`.
+template <class State>
+DisplaySettings& display_settings_of(State& s) {
+    if constexpr (std::is_base_of_v<DisplaySettings, State>)
+        return s;
+    else
+        return s.settings;
+}
 
 namespace settings {
 
@@ -48,27 +69,27 @@ void show(const rt::Matrix& density, const rt::Matrix& aheads, const std::string
 
 template <class State>
 void SetPlotDensity(State& s, const rt::Value& fpass) {
-    s.vplotdensity = settings::choose_density(fpass);
+    display_settings_of(s).vplotdensity = settings::choose_density(fpass);
 }
 template <class State>
 void ArrowHeads(State& s, const rt::Value&) {
-    s.vaheads = settings::choose_arrow_heads(true);
+    display_settings_of(s).vaheads = settings::choose_arrow_heads(true);
 }
 template <class State>
 void NoArrowHeads(State& s, const rt::Value&) {
-    s.vaheads = settings::choose_arrow_heads(false);
+    display_settings_of(s).vaheads = settings::choose_arrow_heads(false);
 }
 template <class State>
 void SetReferenceSymbol(State& s, const rt::Value& fpass) {
-    s.vrefsymbol = settings::choose_reference_symbol(fpass);
+    display_settings_of(s).vrefsymbol = settings::choose_reference_symbol(fpass);
 }
 template <class State>
 void SetLineFormat1(State& s, const rt::Value& fpass) {
-    s.vlineformat1 = settings::choose_line_format(fpass);
+    display_settings_of(s).vlineformat1 = settings::choose_line_format(fpass);
 }
 template <class State>
 void SetLineWidth(State& s, const rt::Value& fpass) {
-    s.vlinewidth = settings::choose_line_width(fpass);
+    display_settings_of(s).vlinewidth = settings::choose_line_width(fpass);
 }
 
 // A switchyard's actions followed by those of the settings menus, under the
@@ -90,9 +111,10 @@ std::vector<Action<State>> with_display_settings(std::vector<Action<State>> acti
 DisplaySettings show_default_display_settings();
 
 // The settings a deformation display takes from the globals (and defangle,
-// the display turn), with the values the action reads from its controls.
-template <class State>
-display::DeformationSettings deformation_settings(const State& s, double rangeexpansion, double gridtrim) {
+// the display turn) of `s`, a program's state or its part that holds them,
+// with the values the action reads from its controls.
+template <class Globals>
+display::DeformationSettings deformation_settings(const Globals& s, double rangeexpansion, double gridtrim) {
     display::DeformationSettings settings;
     settings.lineweight = scalar_value(s.vlinewidth);
     settings.linespec = s.vlineformat1;
@@ -114,16 +136,18 @@ class NewSampleSettings {
 public:
     explicit NewSampleSettings(const std::vector<std::string>& symbols);
 
-    template <class State>
-    void store(State& s) noexcept {
-        s.ColorList = std::move(symbols_);
-        static_cast<DisplaySettings&>(s) = std::move(display_);
-        s.defangle = std::move(defangle_);
-        s.marker1x = std::move(zeros_[0]);
-        s.marker2x = std::move(zeros_[1]);
-        s.marker1y = std::move(zeros_[2]);
-        s.marker2y = std::move(zeros_[3]);
-        s.referencetype = std::move(zeros_[4]);
+    // Into a program's settings and its markers (marker1x, marker1y,
+    // marker2x and marker2y).
+    template <class Markers>
+    void store(SampleSettings& settings, Markers& markers) noexcept {
+        settings.ColorList = std::move(symbols_);
+        static_cast<DisplaySettings&>(settings) = std::move(display_);
+        settings.defangle = std::move(defangle_);
+        markers.marker1x = std::move(zeros_[0]);
+        markers.marker2x = std::move(zeros_[1]);
+        markers.marker1y = std::move(zeros_[2]);
+        markers.marker2y = std::move(zeros_[3]);
+        settings.referencetype = std::move(zeros_[4]);
     }
 
 private:

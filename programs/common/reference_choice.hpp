@@ -33,15 +33,19 @@ struct ReferenceChoice {
 ReferenceChoice choose_reference(rt::Index width, bool echo_form = false);
 
 // LoadReference's common part for a program whose state holds the sample
-// DATA, the reference in force and its referencetype (1: a chosen form, 0:
-// the consensus): the chosen form put in force, or after a refusal the
+// DATA and the reference in force in its part `sample`, and the
+// referencetype (1: a chosen form, 0: the consensus) in its part `settings`:
+// the chosen form put in force, or after a refusal the
 // consensus again. Returns the form put in force; nothing after Cancel (then
 // nothing changes) or a refusal.
 template <class State>
 std::optional<ChosenReference> put_reference_in_force(State& s, bool echo_form = false) {
-    ReferenceChoice choice = choose_reference(s.DATA.cols(), echo_form);
-    if (choice.chosen) s.referencetype = rt::scalar(choice.reference ? 1 : 0);
-    if (choice.reference) s.reference = choice.reference->standard;
+    ReferenceChoice choice = choose_reference(s.sample.DATA.cols(), echo_form);
+    rt::Matrix referencetype = rt::scalar(choice.reference ? 1 : 0);
+    rt::Matrix reference = choice.reference ? choice.reference->standard : rt::Matrix();
+    // Stored last, by moves that cannot fail.
+    if (choice.chosen) s.settings.referencetype = std::move(referencetype);
+    if (choice.reference) s.sample.reference = std::move(reference);
     return std::move(choice.reference);
 }
 

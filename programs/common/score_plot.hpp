@@ -1,7 +1,7 @@
 #pragma once
 // What the programs that plot scores share: the score plot of a sample by
-// group, the two markers a user picks on it, kept in a state's globals
-// marker1x, marker1y, marker2x and marker2y, the stepping of an axis number
+// group, the two markers a user picks on it, kept in the globals marker1x,
+// marker1y, marker2x and marker2y of a state's part `markers`, the stepping of an axis number
 // in its box, and the scree plot.
 #include <optional>
 #include <string>
@@ -93,28 +93,29 @@ std::optional<double> step_box_number(Tag tag, int step, double high, const char
 void scree_plot(const rt::Matrix& escore, const char* title);
 
 // Marker 1 is red, marker 2 green. The markers stand for points of a
-// sample's scores: with no sample (the state's DATA) loaded, the actions say
+// sample's scores: with no sample (DATA of the state's part `sample`) loaded, the actions say
 // so instead of waiting for a pick on an empty picture or drawing the
 // markers of a sample cleared since.
 template <class State>
 void PlaceM1(State& s, const rt::Value&) {
-    if (!sample_loaded(s.DATA)) return;
-    place_marker(s.marker1x, s.marker1y, "ro", "r", marker1_prompt);
+    if (!sample_loaded(s.sample.DATA)) return;
+    place_marker(s.markers.marker1x, s.markers.marker1y, "ro", "r", marker1_prompt);
 }
 template <class State>
 void PlaceM2(State& s, const rt::Value&) {
-    if (!sample_loaded(s.DATA)) return;
-    place_marker(s.marker2x, s.marker2y, "go", "g", marker2_prompt);
+    if (!sample_loaded(s.sample.DATA)) return;
+    place_marker(s.markers.marker2x, s.markers.marker2y, "go", "g", marker2_prompt);
 }
 
 // Both markers drawn again.
 template <class State>
 void RestoreMarkers(State& s, const rt::Value&) {
-    if (!sample_loaded(s.DATA)) return;
-    if (has_value(s.marker1x) && has_value(s.marker1y))
-        draw_marker(scalar_value(s.marker1x), scalar_value(s.marker1y), "ro", "r");
-    if (has_value(s.marker2x) && has_value(s.marker2y))
-        draw_marker(scalar_value(s.marker2x), scalar_value(s.marker2y), "go", "g");
+    if (!sample_loaded(s.sample.DATA)) return;
+    const auto& m = s.markers;
+    if (has_value(m.marker1x) && has_value(m.marker1y))
+        draw_marker(scalar_value(m.marker1x), scalar_value(m.marker1y), "ro", "r");
+    if (has_value(m.marker2x) && has_value(m.marker2y))
+        draw_marker(scalar_value(m.marker2x), scalar_value(m.marker2y), "go", "g");
 }
 
 // A switchyard's actions followed by the markers' actions, under the names

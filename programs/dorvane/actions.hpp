@@ -17,11 +17,11 @@ void LoadReference(State& s, const rt::Value& fpass);
 // analysis.cpp
 void LoadGroupList(State& s, const rt::Value& fpass);
 void NoGroupList(State& s, const rt::Value& fpass);
-// Empties the results of the principal-component analysis and the shares of
-// variance shown for them, so that nothing computed for another sample or
-// reference is shown or saved. Only the window's part can fail, and it
-// comes first.
-void forget_components(State& s);
+// Empties the boxes that show the shares of variance of the components: they
+// go with the components (State::Analysis) whenever these are forgotten, so
+// that nothing computed for another sample or reference is shown. It can
+// fail, so it comes before the state changes.
+void forget_shown_shares();
 
 // views.cpp
 void ShowMeans(State& s, const rt::Value& fpass);

@@ -28,25 +28,29 @@ namespace {
 
 // The memory the analysis of the sample needs.
 double analysis_need(const State& s) {
-    return analysis_bytes(static_cast<double>(s.DATA.rows()), static_cast<double>((s.DATA.cols() - 1) / 2));
+    return analysis_bytes(static_cast<double>(s.sample.DATA.rows()),
+                          static_cast<double>((s.sample.DATA.cols() - 1) / 2));
 }
 
 // The analysis fits into what this computer can give; asked before anything
 // changes.
 bool memory_suffices(const State& s) {
-    const rt::Index m = s.DATA.rows(), k = (s.DATA.cols() - 1) / 2;
+    const rt::Index m = s.sample.DATA.rows(), k = (s.sample.DATA.cols() - 1) / 2;
     return kit::memory_allows(analysis_need(s),
                               rt::format(messages::analysis_size, static_cast<double>(m), static_cast<double>(k)));
 }
 
 // referencetype 0 (or not set yet): the consensus form of the sample.
-bool uses_loaded_reference(const State& s) { return has_value(s.referencetype) && s.referencetype(0) != 0; }
+bool uses_loaded_reference(const State& s) {
+    return has_value(s.settings.referencetype) && s.settings.referencetype(0) != 0;
+}
 
 // One whole group number from 1 to the number of symbols for each specimen.
 bool acceptable_group_list(const State& s, const rt::Matrix& g) {
-    const std::optional<std::string> fault = kit::group_list_fault(
-        g, s.DATA.rows(),
-        kit::symbols_in_force(s.altcode, s.codearray, static_cast<rt::Index>(default_symbols().size())));
+    const std::optional<std::string> fault =
+        kit::group_list_fault(g, s.sample.DATA.rows(),
+                              kit::symbols_in_force(s.symbols.altcode, s.symbols.codearray,
+                                                    static_cast<rt::Index>(default_symbols().size())));
     if (fault) kit::message(rt::format(messages::group_list, *fault));
     return !fault;
 }
@@ -55,104 +59,96 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
 // shares of components 1 and 2 in the window.
 void compute_components(State& s) {
     // Rounding the consensus form can bring two landmarks onto one point.
-    if (const auto twins = core::coincident_landmarks(s.reference)) {
+    if (const auto twins = core::coincident_landmarks(s.sample.reference)) {
         kit::message(rt::format(messages::reference_twins, static_cast<double>(twins->first),
                                 static_cast<double>(twins->second)));
         return;
     }
     // Identical specimens: every eigenvalue 0 but for rounding, and each share
     // 0 / 0 or noise.
-    if (core::one_shape(s.DATA)) {
+    if (core::one_shape(s.sample.DATA)) {
         kit::message(messages::no_variation);
         return;
     }
-    s.pwscores = core::getpw_arbit(s.reference, s.DATA);
-    if (!kit::all_finite(s.pwscores)) {
-        s.pwscores.resize(0, 0);
+    s.analysis.pwscores = core::getpw_arbit(s.sample.reference, s.sample.DATA);
+    if (!kit::all_finite(s.analysis.pwscores)) {
+        s.analysis.pwscores.resize(0, 0);
         kit::message(messages::not_finite);
         return;
     }
-    Components c = principal_components(s.pwscores);
-    s.Vmatrix = std::move(c.Vmatrix);
-    s.Dmatrix = std::move(c.Dmatrix);
-    s.PCAScores = std::move(c.PCAScores);
-    s.percentexp = std::move(c.percentexp);
-    s.NumPCA = rt::scalar(c.NumPCA);
+    Components c = principal_components(s.analysis.pwscores);
+    s.analysis.Vmatrix = std::move(c.Vmatrix);
+    s.analysis.Dmatrix = std::move(c.Dmatrix);
+    s.analysis.PCAScores = std::move(c.PCAScores);
+    s.analysis.percentexp = std::move(c.percentexp);
+    s.analysis.NumPCA = rt::scalar(c.NumPCA);
 
     const rt::Index n = static_cast<rt::Index>(c.NumPCA);
     kit::set_text(tags::XBox, "1");
     kit::set_text(tags::YBox, "2");
-    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(s.percentexp, n - 1)));
-    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(s.percentexp, n - 2)));
+    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(s.analysis.percentexp, n - 1)));
+    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(s.analysis.percentexp, n - 2)));
 }
 
 }  // namespace
 
-void forget_components(State& s) {
-    // The shares shown belong to those results. Shown first: emptying the
-    // results cannot fail.
-    kit::set_text(tags::XBoxExp, "");
-    kit::set_text(tags::YBoxExp, "");
-    kit::set_text(tags::VarianceBox, "");
-    s.pwscores.resize(0, 0);
-    s.Vmatrix.resize(0, 0);
-    s.Dmatrix.resize(0, 0);
-    s.PCAScores.resize(0, 0);
-    s.percentexp.resize(0, 0);
-    s.NumPCA.resize(0, 0);
+void forget_shown_shares() {
+    for (const kit::Tag tag : {tags::XBoxExp, tags::YBoxExp, tags::VarianceBox}) kit::set_text(tag, "");
 }
 
 void LoadGroupList(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
+    if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
     // A list written on one line is the same list, kept as a column.
-    const rt::Matrix glist = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
+    rt::Matrix glist = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
     if (!acceptable_group_list(s, glist)) return;
 
-    s.GLIST = glist;
-    const rt::Index g = s.GLIST.rows();
+    s.sample.GLIST = std::move(glist);
+    const rt::Index g = s.sample.GLIST.rows();
     rt::cla();
     kit::set_enable(tags::LoadReference, false);
     kit::BusyPointer busy;
     kit::set_text(tags::GroupBox,
-                  rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.DATA.rows())));
-    forget_components(s);
+                  rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.sample.DATA.rows())));
+    forget_shown_shares();
+    s.analysis = State::Analysis{};
 
-    const rt::Matrix reference = uses_loaded_reference(s) ? s.reference : core::consensus_form(s.DATA);
+    const rt::Matrix reference = uses_loaded_reference(s) ? s.sample.reference : core::consensus_form(s.sample.DATA);
     display::showshape_rot(reference, "b*");
-    s.reference = round_to(reference, 10000);
-    core::getpsup_in_place(s.DATA, s.reference);
-    for (rt::Index i = 1; i <= g; ++i) draw_group_form(s, s.DATA.row(i - 1), s.GLIST(i - 1), true);
-    if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+    s.sample.reference = round_to(reference, 10000);
+    core::getpsup_in_place(s.sample.DATA, s.sample.reference);
+    for (rt::Index i = 1; i <= g; ++i) draw_group_form(s, s.sample.DATA.row(i - 1), s.sample.GLIST(i - 1), true);
+    if (!is_true(s.symbols.altcode)) display::setsymbolfill(rt::gca(), 1);
     kit::needing(analysis_need(s), [&] { compute_components(s); });
 }
 
 void NoGroupList(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
-    s.GLIST = rt::Matrix::Ones(s.DATA.rows(), 1);
+    if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
+    s.sample.GLIST = rt::Matrix(rt::Matrix::Ones(s.sample.DATA.rows(), 1));
     kit::BusyPointer busy;
     kit::set_text(tags::GroupBox, "No Group List Used");
-    forget_components(s);
+    forget_shown_shares();
+    s.analysis = State::Analysis{};
 
     rt::Matrix reference;
     if (uses_loaded_reference(s)) {
-        reference = core::centerref(s.reference);
+        reference = core::centerref(s.sample.reference);
         reference /= rt::Value(core::centsize(reference)).scalar();
     } else {
-        reference = core::consensus_form(s.DATA);
+        reference = core::consensus_form(s.sample.DATA);
     }
-    s.reference = round_to(reference, 10000);
-    rt::echo_value([&] { return s.reference; });
+    s.sample.reference = round_to(reference, 10000);
+    rt::echo_value([&] { return s.sample.reference; });
     rt::cla();
-    display::showshape_rot(s.reference, "b*");
-    core::getpsup_in_place(s.DATA, s.reference);
-    rt::echo_value([&] { return s.DATA; });
-    display::showshape_rot(s.DATA, "ko");
-    if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+    display::showshape_rot(s.sample.reference, "b*");
+    core::getpsup_in_place(s.sample.DATA, s.sample.reference);
+    rt::echo_value([&] { return s.sample.DATA; });
+    display::showshape_rot(s.sample.DATA, "ko");
+    if (!is_true(s.symbols.altcode)) display::setsymbolfill(rt::gca(), 1);
     kit::needing(analysis_need(s), [&] { compute_components(s); });
-    rt::echo_value([&] { return s.pwscores; });
-    rt::echo_value([&] { return s.NumPCA; });
+    rt::echo_value([&] { return s.analysis.pwscores; });
+    rt::echo_value([&] { return s.analysis.NumPCA; });
 }
 
 }  // namespace dorvane::actions

@@ -11,9 +11,9 @@ namespace dorvane {
 
 double show_deformation(const State& s, const rt::Matrix& pwscore, double deftype, double suptype, double b1, double b2,
                         double rangeexpansion, double gridtrim) {
-    const double npts = kit::scalar_value(s.vplotdensity);
-    return display::showpw5(s.reference, pwscore, npts, deftype, suptype, b1, b2,
-                            kit::deformation_settings(s, rangeexpansion, gridtrim))
+    const double npts = kit::scalar_value(s.settings.vplotdensity);
+    return display::showpw5(s.sample.reference, pwscore, npts, deftype, suptype, b1, b2,
+                            kit::deformation_settings(s.settings, rangeexpansion, gridtrim))
         .theta;
 }
 
@@ -28,7 +28,7 @@ void deform_from_boxes(State& s, double suptype, const std::function<std::option
     const double gridtrim = kit::value_of(tags::GridTrimButton);
     if (!kit::deformation_values_fit(scaled->row, scaled->scale)) return;
 
-    s.defangle =
+    s.settings.defangle =
         rt::scalar(show_deformation(s, scaled->row, deftype, suptype, base->b1, base->b2, *rangeexpansion, gridtrim));
 }
 

@@ -24,12 +24,12 @@ void component_deformation(State& s, double suptype) {
         if (pcatarget == 0) return std::nullopt;
 
         // round((100000 * EXAGERATION) * [eigenvector', 1]) / 100000
-        const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
-        const rt::Index nvar = s.Vmatrix.rows();
+        const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumPCA));
+        const rt::Index nvar = s.analysis.Vmatrix.rows();
         const double factor = 100000 * *exageration;
         rt::Matrix row(1, nvar + 1);
         for (rt::Index r = 0; r < nvar; ++r)
-            row(0, r) = rt::round(factor * rt::at(s.Vmatrix, r + 1, n - pcatarget)) / 100000;
+            row(0, r) = rt::round(factor * rt::at(s.analysis.Vmatrix, r + 1, n - pcatarget)) / 100000;
         row(0, nvar) = rt::round(factor * 1) / 100000;
         return ScaledRow{row, *exageration};
     });

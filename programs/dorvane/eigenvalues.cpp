@@ -13,9 +13,9 @@ namespace {
 
 // The eigenvalues largest first.
 rt::Matrix eigenvalues_largest_first(const State& s) {
-    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumPCA));
     rt::Matrix escore(1, n - 1);
-    for (rt::Index i = 1; i <= n - 1; ++i) escore(0, i - 1) = rt::at(s.Dmatrix, n - i, n - i);
+    for (rt::Index i = 1; i <= n - 1; ++i) escore(0, i - 1) = rt::at(s.analysis.Dmatrix, n - i, n - i);
     return escore;
 }
 
@@ -36,8 +36,8 @@ void ScreePercentages(State& s, const rt::Value&) {
 
 void CheckSig(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    const double m = static_cast<double>(s.DATA.rows());
-    const int count = distinct_eigenvalues(s.Dmatrix, kit::scalar_value(s.NumPCA), m);
+    const double m = static_cast<double>(s.sample.DATA.rows());
+    const int count = distinct_eigenvalues(s.analysis.Dmatrix, kit::scalar_value(s.analysis.NumPCA), m);
     kit::message(rt::format("The number of distinct eigenvalues is %i ", static_cast<double>(count)),
                  "Test for significantly different PCAs");
 }

@@ -14,20 +14,6 @@
 
 namespace dorvane::actions {
 
-namespace {
-
-// A new sample makes every earlier result stale. What it shows goes first:
-// after that nothing can fail.
-void forget_results(State& s) {
-    forget_components(s);
-    s.GLIST.resize(0, 0);
-    s.reference.resize(0, 0);
-    s.plotsign1 = 1;
-    s.plotsign2 = 1;
-}
-
-}  // namespace
-
 void LoadData(State& s, const rt::Value&) {
     auto f = kit::choose_and_read();
     if (!f || !kit::acceptable_sample(f->y)) return;
@@ -36,17 +22,23 @@ void LoadData(State& s, const rt::Value&) {
         // memory running out on the way leaves both as they were.
         kit::clear_picture();
         kit::set_text(tags::FileBox, kit::sample_text(f->fn, f->y));
-        kit::NewSampleSettings settings(default_symbols());
+        kit::NewSampleSettings fresh(default_symbols());
         // A group code table chosen before the load stays in force.
-        const bool table_in_force = s.altcode.size() == 1 && s.altcode(0) == 1;
+        const bool table_in_force = s.symbols.altcode.size() == 1 && s.symbols.altcode(0) == 1;
         rt::Matrix altcode = rt::scalar(table_in_force ? 1 : 0);
         kit::show_symbols_item(table_in_force);
         kit::set_text(tags::GroupBox, "No File Loaded");
+        // Every earlier result is stale for a new sample.
+        forget_shown_shares();
 
-        forget_results(s);
-        s.DATA = std::move(f->y);
-        settings.store(s);
-        s.altcode = std::move(altcode);
+        State::Settings settings;
+        State::Markers markers;
+        fresh.store(settings, markers);
+        s.sample = State::Sample{.DATA = std::move(f->y), .GLIST = {}, .reference = {}};
+        s.analysis = State::Analysis{};
+        s.markers = std::move(markers);
+        s.settings = std::move(settings);
+        s.symbols.altcode = std::move(altcode);
     });
 }
 
@@ -58,11 +50,12 @@ void ClearData(State& s, const rt::Value&) {
     kit::set_text(tags::FileBox, rt::format("No File Loaded"));
     kit::set_text(tags::GroupBox, rt::format("No File Loaded"));
     kit::restore_start_enables();
-    forget_components(s);
-    s.DATA.resize(0, 0);
-    s.GLIST.resize(0, 0);
-    s.reference.resize(0, 0);
-    s.altcode = std::move(altcode);
+    forget_shown_shares();
+    // The state last, by moves that cannot fail. The markers, the settings
+    // and the group code table stay.
+    s.sample = State::Sample{};
+    s.analysis = State::Analysis{};
+    s.symbols.altcode = std::move(altcode);
 }
 
 }  // namespace dorvane::actions

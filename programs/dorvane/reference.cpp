@@ -14,16 +14,17 @@ namespace dorvane::actions {
 void LoadReference(State& s, const rt::Value&) {
     // The reference form is checked against the sample's landmarks, and drawn
     // turned by the Angle box.
-    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits()) return;
+    if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits()) return;
     const auto chosen = kit::put_reference_in_force(s, true);
     if (!chosen) return;
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
-    forget_components(s);
-    display::showshape_rot(s.reference, "ro");
+    forget_shown_shares();
+    s.analysis = State::Analysis{};
+    display::showshape_rot(s.sample.reference, "ro");
     kit::message(chosen->loaded_text, "Reference Loaded");
-    display::showshape(s.reference, "ro");
-    rt::echo_value([&] { return s.reference; });
+    display::showshape(s.sample.reference, "ro");
+    rt::echo_value([&] { return s.sample.reference; });
 }
 
 }  // namespace dorvane::actions

@@ -25,36 +25,37 @@ using kit::ask_and_open;
 // With no sample loaded, a missing result says that the sample comes first.
 void save(const State& s, const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
           const std::function<void(rt::File&)>& write) {
-    kit::save(result, kit::missing_result_text(s.DATA, not_calculated), title, write);
+    kit::save(result, kit::missing_result_text(s.sample.DATA, not_calculated), title, write);
 }
 
 }  // namespace
 
 void SavePCA(State& s, const rt::Value&) {
-    save(s, s.PCAScores, messages::scores_not_calculated, "File Name for Partial Warp Scores",
-         [&](rt::File& f) { write_rows(f, s.PCAScores); });
+    save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Partial Warp Scores",
+         [&](rt::File& f) { write_rows(f, s.analysis.PCAScores); });
 }
 
 void SaveEigen(State& s, const rt::Value&) {
-    save(s, s.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list", [&](rt::File& f) {
-        for (rt::Index i = 0; i < s.Dmatrix.rows(); ++i) write_row(f, rt::scalar(s.Dmatrix(i, i)));
+    save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list", [&](rt::File& f) {
+        for (rt::Index i = 0; i < s.analysis.Dmatrix.rows(); ++i) write_row(f, rt::scalar(s.analysis.Dmatrix(i, i)));
     });
 }
 
 void SavePCMatrix(State& s, const rt::Value&) {
-    save(s, s.PCAScores, messages::scores_not_calculated, "File Name for Principal Component Matrix", [&](rt::File& f) {
-        f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
-        write_rows(f, s.Vmatrix);
-    });
+    save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Principal Component Matrix",
+         [&](rt::File& f) {
+             f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
+             write_rows(f, s.analysis.Vmatrix);
+         });
 }
 
 void SaveOneAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     const int p = component_in_box(s, tags::ShowBox);
     if (p == 0) return;
-    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
-    rt::Matrix axis(1, s.Vmatrix.rows());
-    for (rt::Index r = 1; r <= s.Vmatrix.rows(); ++r) axis(0, r - 1) = rt::at(s.Vmatrix, r, n - p);
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumPCA));
+    rt::Matrix axis(1, s.analysis.Vmatrix.rows());
+    for (rt::Index r = 1; r <= s.analysis.Vmatrix.rows(); ++r) axis(0, r - 1) = rt::at(s.analysis.Vmatrix, r, n - p);
 
     if (auto f = ask_and_open(rt::format("File Name for PC Axis %i", static_cast<double>(p)))) {
         kit::write_and_close(*f, [&](rt::File& out) {
@@ -67,16 +68,16 @@ void SaveOneAxis(State& s, const rt::Value&) {
 }
 
 void SaveWarp(State& s, const rt::Value&) {
-    save(s, s.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
-        rt::echo_value([&] { return static_cast<double>(s.pwscores.rows()); });
-        rt::echo_value([&] { return static_cast<double>(s.pwscores.cols()); });
-        write_rows(f, s.pwscores);
+    save(s, s.analysis.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
+        rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.rows()); });
+        rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.cols()); });
+        write_rows(f, s.analysis.pwscores);
     });
 }
 
 void SaveRef(State& s, const rt::Value&) {
-    save(s, s.reference, messages::reference_not_calculated, "File Name for Reference",
-         [&](rt::File& f) { write_row(f, s.reference); });
+    save(s, s.sample.reference, messages::reference_not_calculated, "File Name for Reference",
+         [&](rt::File& f) { write_row(f, s.sample.reference); });
 }
 
 }  // namespace dorvane::actions

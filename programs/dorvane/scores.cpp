@@ -30,12 +30,12 @@ void marker_deformation(State& s, double a, double b) {
         const auto axes = kit::plotted_axes(s, component_in_box);
         if (!axes) return std::nullopt;
 
-        const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
-        const rt::Index nvar = s.Vmatrix.rows();
+        const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumPCA));
+        const rt::Index nvar = s.analysis.Vmatrix.rows();
         rt::Matrix row(1, nvar + 1);
         for (rt::Index r = 0; r < nvar; ++r) {
             const double showvec =
-                rt::at(s.Vmatrix, r + 1, n - axes->x) * a + rt::at(s.Vmatrix, r + 1, n - axes->y) * b;
+                rt::at(s.analysis.Vmatrix, r + 1, n - axes->x) * a + rt::at(s.analysis.Vmatrix, r + 1, n - axes->y) * b;
             row(0, r) = *exageration * showvec;
         }
         row(0, nvar) = *exageration * 1;
@@ -47,9 +47,9 @@ void marker_deformation(State& s, double a, double b) {
 // and shows its share of the variance in `share`.
 void step_component(const State& s, kit::Tag box, kit::Tag share, int step) {
     if (!analysis_done(s)) return;
-    const double numpca = kit::scalar_value(s.NumPCA);
+    const double numpca = kit::scalar_value(s.analysis.NumPCA);
     if (const auto t = kit::step_box_number(box, step, numpca - 1, messages::component_range))
-        kit::set_text(share, rt::num2str(rt::at(s.percentexp, static_cast<rt::Index>(numpca - *t))));
+        kit::set_text(share, rt::num2str(rt::at(s.analysis.percentexp, static_cast<rt::Index>(numpca - *t))));
 }
 
 }  // namespace
@@ -61,30 +61,34 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     const double axisonesign = axis_sign(tags::AxisOnePos);
     const double axistwosign = axis_sign(tags::AxisTwoPos);
     // Component p is column NumPCA - p of the scores.
-    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumPCA));
-    kit::score_plot({s.PCAScores, n - axes->x, n - axes->y, s.GLIST}, {s.altcode, s.codearray, s.ColorList},
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumPCA));
+    kit::score_plot({s.analysis.PCAScores, n - axes->x, n - axes->y, s.sample.GLIST},
+                    {s.symbols.altcode, s.symbols.codearray, s.settings.ColorList},
                     {.x_sign = axisonesign, .y_sign = axistwosign});
     // The signs the markers are picked under, kept once the plot is drawn.
-    s.plotsign1 = axisonesign;
-    s.plotsign2 = axistwosign;
+    s.markers.plotsign1 = axisonesign;
+    s.markers.plotsign2 = axistwosign;
 }
 
 // The markers were picked on the plot as drawn: its axis signs turn them back
 // into component scores.
 void ShowMarker1PCA(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    marker_deformation(s, s.plotsign1 * kit::scalar_value(s.marker1x), s.plotsign2 * kit::scalar_value(s.marker1y));
+    marker_deformation(s, s.markers.plotsign1 * kit::scalar_value(s.markers.marker1x),
+                       s.markers.plotsign2 * kit::scalar_value(s.markers.marker1y));
 }
 
 void ShowMarker2PCA(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    marker_deformation(s, s.plotsign1 * kit::scalar_value(s.marker2x), s.plotsign2 * kit::scalar_value(s.marker2y));
+    marker_deformation(s, s.markers.plotsign1 * kit::scalar_value(s.markers.marker2x),
+                       s.markers.plotsign2 * kit::scalar_value(s.markers.marker2y));
 }
 
 void ShowMarkerDif(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
-    marker_deformation(s, s.plotsign1 * (kit::scalar_value(s.marker2x) - kit::scalar_value(s.marker1x)),
-                       s.plotsign2 * (kit::scalar_value(s.marker2y) - kit::scalar_value(s.marker1y)));
+    marker_deformation(
+        s, s.markers.plotsign1 * (kit::scalar_value(s.markers.marker2x) - kit::scalar_value(s.markers.marker1x)),
+        s.markers.plotsign2 * (kit::scalar_value(s.markers.marker2y) - kit::scalar_value(s.markers.marker1y)));
 }
 
 void UpXAxis(State& s, const rt::Value&) { step_component(s, tags::XBox, tags::XBoxExp, 1); }

@@ -15,13 +15,13 @@ const std::vector<std::string>& default_symbols() {
 }
 
 void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn) {
-    if (is_true(s.altcode)) {
-        const rt::Index r = rt::checked_index(g, s.codearray.rows());
-        display::showshapec(row, s.codearray.row(r - 1));
+    if (is_true(s.symbols.altcode)) {
+        const rt::Index r = rt::checked_index(g, s.symbols.codearray.rows());
+        display::showshapec(row, s.symbols.codearray.row(r - 1));
         return;
     }
-    const rt::Index e = rt::checked_index(g, static_cast<rt::Index>(s.ColorList.size()));
-    const std::string& spec = s.ColorList[static_cast<std::size_t>(e - 1)];
+    const rt::Index e = rt::checked_index(g, static_cast<rt::Index>(s.settings.ColorList.size()));
+    const std::string& spec = s.settings.ColorList[static_cast<std::size_t>(e - 1)];
     if (turn)
         display::showshape_rot(row, spec);
     else
@@ -31,22 +31,23 @@ void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn)
 namespace {
 
 // The largest group number of the group list in force.
-double largest_group(const State& s) { return has_value(s.GLIST) ? s.GLIST.maxCoeff() : 0; }
+double largest_group(const State& s) { return has_value(s.sample.GLIST) ? s.sample.GLIST.maxCoeff() : 0; }
 
 }  // namespace
 
 void CodeLoad(State& s, const rt::Value&) {
     // Every group of the group list in force needs its row.
-    kit::load_code_table(s.altcode, s.codearray, largest_group(s));
+    kit::load_code_table(s.symbols.altcode, s.symbols.codearray, largest_group(s));
 }
 
 void SetBWCode(State& s, const rt::Value&) {
-    kit::switch_bw_symbols(s.altcode, s.codearray, largest_group(s), static_cast<rt::Index>(default_symbols().size()),
-                           messages::bw_groups, messages::default_groups);
+    kit::switch_bw_symbols(s.symbols.altcode, s.symbols.codearray, largest_group(s),
+                           static_cast<rt::Index>(default_symbols().size()), messages::bw_groups,
+                           messages::default_groups);
 }
 
 void ShowSymbolCodes(State& s, const rt::Value&) {
-    kit::show_symbol_key(s.altcode, s.codearray, s.ColorList, default_symbols());
+    kit::show_symbol_key(s.symbols.altcode, s.symbols.codearray, s.settings.ColorList, default_symbols());
 }
 
 }  // namespace dorvane::actions

@@ -27,14 +27,14 @@ void echo_baseline_boxes() {
 // The baseline of the sample's landmarks, asked before the picture is cleared.
 std::optional<kit::Baseline> read_baseline(const State& s) {
     echo_baseline_boxes();
-    return kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (s.DATA.cols() - 1) / 2);
+    return kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (s.sample.DATA.cols() - 1) / 2);
 }
 
 // Every row in row order with its group's symbols; the default symbols are
 // turned by the reference angle only when `turn_default` says so.
 void draw_sample(const State& s, const rt::Matrix& x, bool turn_default) {
-    for (rt::Index i = 1; i <= x.rows(); ++i) draw_group_form(s, x.row(i - 1), rt::at(s.GLIST, i), turn_default);
-    if (!is_true(s.altcode)) display::setsymbolfill(rt::gca(), 1);
+    for (rt::Index i = 1; i <= x.rows(); ++i) draw_group_form(s, x.row(i - 1), rt::at(s.sample.GLIST, i), turn_default);
+    if (!is_true(s.symbols.altcode)) display::setsymbolfill(rt::gca(), 1);
 }
 
 // The sample registered on the baseline of the boxes: BC, then SBR when
@@ -44,9 +44,9 @@ void show_on_baseline(const State& s, bool sbr) {
     const auto b = read_baseline(s);
     // A specimen whose baseline landmarks are not apart has no registration
     // on them: named before the picture is cleared.
-    if (!b || !kit::registrable_on(s.DATA, *b, "the sample")) return;
+    if (!b || !kit::registrable_on(s.sample.DATA, *b, "the sample")) return;
     rt::cla();
-    const rt::Matrix bc = core::basereg(s.DATA, b->b1, b->b2);
+    const rt::Matrix bc = core::basereg(s.sample.DATA, b->b1, b->b2);
     draw_sample(s, sbr ? core::meth3sup(bc) : bc, false);
 }
 
@@ -55,7 +55,7 @@ void show_on_baseline(const State& s, bool sbr) {
 void ShowProcrustes(State& s, const rt::Value&) {
     if (!analysis_done(s) || !view_angle_fits(s, true)) return;
     rt::cla();
-    draw_sample(s, s.DATA, true);
+    draw_sample(s, s.sample.DATA, true);
 }
 
 void ShowBC(State& s, const rt::Value&) { show_on_baseline(s, false); }
@@ -74,19 +74,19 @@ void ShowMeans(State& s, const rt::Value& fpass) {
         echo_baseline_boxes();
     }
     rt::cla();
-    const rt::Index m = s.DATA.rows();
-    const double G = kit::scalar_value(rt::max(s.GLIST).values);
+    const rt::Index m = s.sample.DATA.rows();
+    const double G = kit::scalar_value(rt::max(s.sample.GLIST).values);
 
     // Checking pass: a specimen whose group number names no group is reported.
     rt::Matrix ngmember = rt::Matrix::Zero(1, static_cast<rt::Index>(std::max(G, 0.0)));
     for (rt::Index i = 1; i <= m; ++i) {
         try {
-            rt::at(ngmember, rt::checked_index(rt::at(s.GLIST, i), ngmember.size())) += 1;
+            rt::at(ngmember, rt::checked_index(rt::at(s.sample.GLIST, i), ngmember.size())) += 1;
         } catch (const rt::Error&) {
             rt::console().write("Error caught in GLIST loop\n");
             rt::echo_value([&] { return static_cast<double>(i); });
             rt::echo_value([&] { return static_cast<double>(m); });
-            rt::echo_value([&] { return rt::at(s.GLIST, i); });
+            rt::echo_value([&] { return rt::at(s.sample.GLIST, i); });
             rt::echo_value([&] { return rt::Matrix{{1.0, static_cast<double>(ngmember.size())}}; });
         }
     }
@@ -94,17 +94,17 @@ void ShowMeans(State& s, const rt::Value& fpass) {
     for (rt::Index g = 1; static_cast<double>(g) <= G; ++g) {
         std::vector<rt::Index> members;
         for (rt::Index i = 1; i <= m; ++i)
-            if (rt::at(s.GLIST, i) == static_cast<double>(g)) members.push_back(i);
+            if (rt::at(s.sample.GLIST, i) == static_cast<double>(g)) members.push_back(i);
         if (members.empty()) continue;
 
         rt::Matrix dmean;
         if (members.size() == 1) {
-            dmean = s.DATA.row(members[0] - 1);
+            dmean = s.sample.DATA.row(members[0] - 1);
         } else {
-            rt::Matrix rows(static_cast<rt::Index>(members.size()), s.DATA.cols());
+            rt::Matrix rows(static_cast<rt::Index>(members.size()), s.sample.DATA.cols());
             for (std::size_t j = 0; j < members.size(); ++j)
-                rows.row(static_cast<rt::Index>(j)) = s.DATA.row(members[j] - 1);
-            dmean = core::getpsup(core::getconsensus(rows).y, s.reference);
+                rows.row(static_cast<rt::Index>(j)) = s.sample.DATA.row(members[j] - 1);
+            dmean = core::getpsup(core::getconsensus(rows).y, s.sample.reference);
         }
         if (kind == 1)
             dmean = core::basereg(dmean, b->b1, b->b2);

@@ -44,6 +44,10 @@ void UpDisplay(State& s, const rt::Value& fpass);
 void DownDisplay(State& s, const rt::Value& fpass);
 void ScreePlot(State& s, const rt::Value& fpass);
 void ScreePercentages(State& s, const rt::Value& fpass);
+// Empties the boxes that show the eigenvalues of the axes: they go with the
+// analysis (State::Analysis) whenever it is forgotten. It can fail, so it
+// comes before the state changes.
+void forget_shown_eigenvalues();
 
 // deformations.cpp
 void ShowPCADeformation(State& s, const rt::Value& fpass);

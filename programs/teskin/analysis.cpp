@@ -30,14 +30,18 @@
 namespace teskin::actions {
 
 void LoadReference(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits()) return;
+    if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits()) return;
     // A form without size, with values that are not numbers or with two
     // landmarks at one point has no standard form or no spline to take.
     const auto chosen = kit::put_reference_in_force(s);
     if (!chosen) return;
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
-    forget_results(s);
+    State::Unknowns::Scores unscored = State::Unknowns::Scores::none();
+    forget_shown_eigenvalues();
+    s.analysis = State::Analysis{};
+    s.tests = State::Tests{};
+    s.unknowns.scores = std::move(unscored);
     display::showshape_rot(chosen->form, "ro");
     kit::message(chosen->loaded_text, "Reference Loaded");
 }
@@ -48,7 +52,7 @@ namespace {
 // within the symbols in force, at least two groups, and enough specimens for
 // the within-group scatter of the warp scores to have full rank.
 bool acceptable_group_list(const State& s, const rt::Matrix& g) {
-    const rt::Index n = s.DATA.rows();
+    const rt::Index n = s.sample.DATA.rows();
     if (g.rows() != n || g.cols() != 1) {
         kit::message(rt::format(messages::list_length, static_cast<double>(n), static_cast<double>(g.size())));
         return false;
@@ -63,7 +67,7 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
         kit::message(messages::one_group);
         return false;
     }
-    const double variables = static_cast<double>(s.DATA.cols() - 5);  // 2k - 4
+    const double variables = static_cast<double>(s.sample.DATA.cols() - 5);  // 2k - 4
     if (static_cast<double>(n) - count < variables) {
         kit::message(
             rt::format(messages::too_few_specimens, count, variables, count + variables, static_cast<double>(n)));
@@ -75,89 +79,92 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
 // The analysis of the sample: the memory it needs fits into what this
 // computer can give, and the time it would take is accepted.
 double analysis_need(const State& s) {
-    return analysis_bytes(static_cast<double>(s.DATA.rows()), static_cast<double>(s.DATA.cols() - 1) / 2);
+    return analysis_bytes(static_cast<double>(s.sample.DATA.rows()), static_cast<double>(s.sample.DATA.cols() - 1) / 2);
 }
 bool memory_suffices(const State& s) {
-    const double n = static_cast<double>(s.DATA.rows()), k = static_cast<double>(s.DATA.cols() - 1) / 2;
+    const double n = static_cast<double>(s.sample.DATA.rows()), k = static_cast<double>(s.sample.DATA.cols() - 1) / 2;
     return kit::memory_allows(analysis_need(s), rt::format(messages::analysis_size, n, k));
 }
 bool time_accepted(const State& s) {
-    const double n = static_cast<double>(s.DATA.rows()), k = static_cast<double>(s.DATA.cols() - 1) / 2;
+    const double n = static_cast<double>(s.sample.DATA.rows()), k = static_cast<double>(s.sample.DATA.cols() - 1) / 2;
     return kit::time_allows(analysis_operations(n, k), rt::format(messages::analysis_size, n, k));
 }
 
-void commit(State& s, Analysis&& a) {
-    s.reference = std::move(a.reference);
-    s.DATA = std::move(a.DATA);
-    s.pwscores = std::move(a.pwscores);
-    s.d = std::move(a.d);
-    s.p = std::move(a.p);
-    s.vstats = std::move(a.vstats);
-    s.Vmatrix = std::move(a.Vmatrix);
-    s.CVAScores = std::move(a.CVAScores);
-    s.Dmatrix = std::move(a.Dmatrix);
-    s.NumCVA = s.d;
+// The analysis and its group list and file name in force, by moves that
+// cannot fail.
+void commit(State& s, Analysis&& a, rt::Matrix&& glist, std::string&& fname) {
+    rt::Matrix numcva = a.d;  // the one copy, first
+    s.sample = State::Sample{.DATA = std::move(a.DATA),
+                             .GLIST = std::move(glist),
+                             .reference = std::move(a.reference),
+                             .FNAME1 = std::move(fname)};
+    s.analysis = State::Analysis{.pwscores = std::move(a.pwscores),
+                                 .Vmatrix = std::move(a.Vmatrix),
+                                 .Dmatrix = std::move(a.Dmatrix),
+                                 .CVAScores = std::move(a.CVAScores),
+                                 .NumCVA = std::move(numcva)};
+    s.tests = State::Tests{.vstats = std::move(a.vstats), .d = std::move(a.d), .p = std::move(a.p)};
 }
 
 }  // namespace
 
 void LoadGroupList(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
+    if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
-    const rt::Matrix glist = group_list_column(f->y);
+    rt::Matrix glist = group_list_column(f->y);
     if (!acceptable_group_list(s, glist) || !time_accepted(s)) return;
 
     kit::BusyPointer busy;
-    const bool loaded_reference = kit::has_value(s.referencetype) && s.referencetype(0) != 0;
+    const bool loaded_reference = kit::has_value(s.settings.referencetype) && s.settings.referencetype(0) != 0;
     Analysis a;
     try {
         a = kit::needing(analysis_need(s), [&] {
-            return canonical_variates(s.DATA, glist, loaded_reference ? std::optional(s.reference) : std::nullopt);
+            return canonical_variates(s.sample.DATA, glist,
+                                      loaded_reference ? std::optional(s.sample.reference) : std::nullopt);
         });
     } catch (const rt::Error& e) {
         kit::message(rt::format(messages::analysis_failed, e.text()));
         return;
     }
-    s.GLIST = glist;
-    s.FNAME1 = f->fn;
-    commit(s, std::move(a));
+    commit(s, std::move(a), std::move(glist), std::string(f->fn));
 
     rt::cla();
     kit::set_enable(tags::LoadReference, false);
-    kit::set_text(tags::GroupBox,
-                  rt::format("File: %s \n %3.0f Specimens \n", s.FNAME1, static_cast<double>(s.DATA.rows())));
-    for (rt::Index i = 1; i <= s.DATA.rows(); ++i) draw_group_form(s, s.DATA.row(i - 1), rt::at(s.GLIST, i), true);
+    kit::set_text(tags::GroupBox, rt::format("File: %s \n %3.0f Specimens \n", s.sample.FNAME1,
+                                             static_cast<double>(s.sample.DATA.rows())));
+    for (rt::Index i = 1; i <= s.sample.DATA.rows(); ++i)
+        draw_group_form(s, s.sample.DATA.row(i - 1), rt::at(s.sample.GLIST, i), true);
     const bool unknowns_dropped = !rescore_unknowns(s);
-    if (kit::is_true(s.UNKNOWNACTIVE))
-        for (rt::Index i = 1; i <= s.UDATA.rows(); ++i)
-            draw_group_form(s, s.UDATA.row(i - 1), rt::at(s.UGLIST, i), true);
+    if (kit::is_true(s.unknowns.scores.UNKNOWNACTIVE))
+        for (rt::Index i = 1; i <= s.unknowns.UDATA.rows(); ++i)
+            draw_group_form(s, s.unknowns.UDATA.row(i - 1), rt::at(s.unknowns.UGLIST, i), true);
     display::setsymbolfill(rt::gca(), 1, figure_tools());
 
-    show_results(cva_results_text(s.d, s.p, *s.vstats));
-    kit::message(cva_summary(s.d, s.p), "CVA Complete");
+    show_results(cva_results_text(s.tests.d, s.tests.p, *s.tests.vstats));
+    kit::message(cva_summary(s.tests.d, s.tests.p), "CVA Complete");
     if (unknowns_dropped) kit::message(messages::unknowns_dropped);
     kit::set_text(tags::XBox, "1");
     kit::set_text(tags::YBox, "2");
-    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(s.Dmatrix, 1)));
-    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(s.Dmatrix, 2)));
+    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(s.analysis.Dmatrix, 1)));
+    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(s.analysis.Dmatrix, 2)));
 }
 
 void CheckSig(State& s, const rt::Value&) {
-    if (!s.vstats) {
-        kit::message(kit::missing_result_text(s.DATA, messages::not_calculated));
+    if (!s.tests.vstats) {
+        kit::message(kit::missing_result_text(s.sample.DATA, messages::not_calculated));
         return;
     }
-    show_results(cva_results_text(s.d, s.p, *s.vstats));
+    show_results(cva_results_text(s.tests.d, s.tests.p, *s.tests.vstats));
 }
 
 void WriteSig(State& s, const rt::Value&) {
-    if (!s.vstats) {
-        kit::message(kit::missing_result_text(s.DATA, messages::not_calculated));
+    if (!s.tests.vstats) {
+        kit::message(kit::missing_result_text(s.sample.DATA, messages::not_calculated));
         return;
     }
     append_to_chosen_file("File Name for Tests of Significance (Append)",
-                          rt::format("\n%s \n\n", cva_results_text(s.d, s.p, *s.vstats)));
+                          rt::format("\n%s \n\n", cva_results_text(s.tests.d, s.tests.p, *s.tests.vstats)));
 }
 
 }  // namespace teskin::actions

@@ -16,16 +16,16 @@ namespace teskin::actions {
 
 namespace {
 
-rt::Index significant_axes(const State& s) { return static_cast<rt::Index>(rt::at(s.NumCVA, 1)); }
+rt::Index significant_axes(const State& s) { return static_cast<rt::Index>(rt::at(s.analysis.NumCVA, 1)); }
 
 // The known specimens on the significant axes, in the frame of the analysis.
-rt::Matrix known_scores(const State& s) { return s.vstats->canon.leftCols(significant_axes(s)); }
+rt::Matrix known_scores(const State& s) { return s.tests.vstats->canon.leftCols(significant_axes(s)); }
 // The unknown specimens in the same frame.
-rt::Matrix unknown_scores(const State& s) { return s.NUCVASCORES.leftCols(significant_axes(s)); }
+rt::Matrix unknown_scores(const State& s) { return s.unknowns.scores.NUCVASCORES.leftCols(significant_axes(s)); }
 
 stats::NearestMeans assign(const State& s, bool with_unknowns) {
-    if (with_unknowns) return stats::grpmean1(known_scores(s), s.GLIST, unknown_scores(s), s.UGLIST);
-    return stats::grpmean1(known_scores(s), s.GLIST);
+    if (with_unknowns) return stats::grpmean1(known_scores(s), s.sample.GLIST, unknown_scores(s), s.unknowns.UGLIST);
+    return stats::grpmean1(known_scores(s), s.sample.GLIST);
 }
 
 }  // namespace
@@ -33,19 +33,19 @@ stats::NearestMeans assign(const State& s, bool with_unknowns) {
 void RunAssignmentTest(State& s, const rt::Value&) {
     if (!has_significant_axis(s, messages::no_significant_axis)) return;
     const rt::Matrix known = known_scores(s);
-    const rt::Matrix drange = stats::rangeCVADist(known, s.GLIST);
+    const rt::Matrix drange = stats::rangeCVADist(known, s.sample.GLIST);
     rt::echo_value([&] { return drange; });
-    const bool unknowns = kit::is_true(s.UNKNOWNACTIVE);
-    const stats::NearestMeans r =
-        unknowns ? stats::grpmean1(known, s.GLIST, unknown_scores(s), s.UGLIST, true, drange.col(3), drange.col(4))
-                 : stats::grpmean1(known, s.GLIST);
+    const bool unknowns = kit::is_true(s.unknowns.scores.UNKNOWNACTIVE);
+    const stats::NearestMeans r = unknowns ? stats::grpmean1(known, s.sample.GLIST, unknown_scores(s),
+                                                             s.unknowns.UGLIST, true, drange.col(3), drange.col(4))
+                                           : stats::grpmean1(known, s.sample.GLIST);
     append_to_chosen_file("File Name for Assignments Test File",
                           assignment_test_text(r.y, unknowns ? &r.yunknown : nullptr, drange));
 }
 
 void ShowGrouping(State& s, const rt::Value&) {
     if (!has_significant_axis(s, messages::no_significant_axis)) return;
-    const bool unknowns = kit::is_true(s.UNKNOWNACTIVE);
+    const bool unknowns = kit::is_true(s.unknowns.scores.UNKNOWNACTIVE);
     const stats::NearestMeans r = assign(s, unknowns);
     show_results(grouping_table(r.symgroup, r.zmatrix, unknowns ? &r.zmunknown : nullptr));
 }

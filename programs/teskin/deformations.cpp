@@ -28,7 +28,7 @@ namespace {
 void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype,
                       void (*before_drawing)() = nullptr) {
     rt::echo_value([&] { return static_cast<double>(kit::find(tags::BaseBox2)); });
-    const auto b = kit::deformation_baseline(suptype, (s.reference.cols() - 1) / 2);
+    const auto b = kit::deformation_baseline(suptype, (s.sample.reference.cols() - 1) / 2);
     if (!b || !kit::reference_angle_fits(kit::deformation_turns_by_angle_box(suptype))) return;
     const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
     if (!rangeexpansion) return;
@@ -39,11 +39,11 @@ void show_deformation(State& s, const rt::Matrix& v, double exageration, double 
     if (before_drawing) before_drawing();
 
     const display::DeformationSettings settings =
-        kit::deformation_settings(s, *rangeexpansion, kit::value_of(tags::GridTrimButton));
+        kit::deformation_settings(s.settings, *rangeexpansion, kit::value_of(tags::GridTrimButton));
     const double plottype = kit::value_of(tags::DeFormat);
-    const double npts = kit::scalar_value(s.vplotdensity);
-    s.defangle =
-        rt::scalar(display::showpw5(s.reference, pwscore, npts, plottype, suptype, b->b1, b->b2, settings).theta);
+    const double npts = kit::scalar_value(s.settings.vplotdensity);
+    s.settings.defangle = rt::scalar(
+        display::showpw5(s.sample.reference, pwscore, npts, plottype, suptype, b->b1, b->b2, settings).theta);
 }
 
 // Slopes of the warp scores on the canonical scores of one axis, scaled to
@@ -51,7 +51,8 @@ void show_deformation(State& s, const rt::Matrix& v, double exageration, double 
 // Regressed on the score itself: through exp and back, scores beyond about
 // 709 would overflow.
 rt::Matrix regression_direction(const State& s, int axis) {
-    const rt::Matrix g = stats::regress_on_score(score_columns(s.pwscores), s.CVAScores.col(axis - 1));
+    const rt::Matrix g =
+        stats::regress_on_score(score_columns(s.analysis.pwscores), s.analysis.CVAScores.col(axis - 1));
     double length = 0;
     for (rt::Index j = 0; j < g.rows(); ++j) length += g(j, 0) * g(j, 0);
     return g.col(0) / std::sqrt(length);
@@ -66,21 +67,21 @@ void marker_deformation(State& s, MarkerStep step) {
     double dx = 0, dy = 0;
     switch (step) {
         case MarkerStep::AtMarker1:
-            dx = kit::scalar_value(s.marker1x), dy = kit::scalar_value(s.marker1y);
+            dx = kit::scalar_value(s.markers.marker1x), dy = kit::scalar_value(s.markers.marker1y);
             break;
         case MarkerStep::AtMarker2:
-            dx = kit::scalar_value(s.marker2x), dy = kit::scalar_value(s.marker2y);
+            dx = kit::scalar_value(s.markers.marker2x), dy = kit::scalar_value(s.markers.marker2y);
             break;
         case MarkerStep::FromMarker1To2:
-            dx = kit::scalar_value(s.marker2x) - kit::scalar_value(s.marker1x);
-            dy = kit::scalar_value(s.marker2y) - kit::scalar_value(s.marker1y);
+            dx = kit::scalar_value(s.markers.marker2x) - kit::scalar_value(s.markers.marker1x);
+            dy = kit::scalar_value(s.markers.marker2y) - kit::scalar_value(s.markers.marker1y);
             break;
     }
     const auto exageration = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
     if (!exageration) return;
     const auto axes = kit::plotted_axes(s, axis_in_box);
     if (!axes) return;
-    const rt::Matrix v = s.Vmatrix.col(axes->x - 1) * dx + s.Vmatrix.col(axes->y - 1) * dy;
+    const rt::Matrix v = s.analysis.Vmatrix.col(axes->x - 1) * dx + s.analysis.Vmatrix.col(axes->y - 1) * dy;
     // The results window closes for the picture, only once it is drawn: a
     // refusal keeps the table shown in it.
     show_deformation(s, v, *exageration, kit::value_of(tags::MarkerSuperList) - 1, close_results_window);
@@ -96,7 +97,7 @@ void ShowPCADeformation(State& s, const rt::Value& fpass) {
     const int a = axis_in_box(s, tags::ShowBox);
     if (a == 0) return;
     const rt::Matrix v =
-        kit::value_of(tags::RegrButton) != 0 ? regression_direction(s, a) : rt::Matrix(s.Vmatrix.col(a - 1));
+        kit::value_of(tags::RegrButton) != 0 ? regression_direction(s, a) : rt::Matrix(s.analysis.Vmatrix.col(a - 1));
     show_deformation(s, v, *exageration, suptype);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Checks an action makes before it draws, asks for a file or writes: each
-// says what is wrong in a message box and returns false (or 0); and the
-// forgetting of results that no longer belong to the data in force.
+// says what is wrong in a message box and returns false (or 0).
 #include <string>
 #include "programs/common/tag.hpp"
 #include "programs/teskin/state.hpp"
@@ -20,16 +19,5 @@ bool unknowns_scored(const State& s);
 // The canonical axis number typed into the box with this tag, when it is a
 // whole number from 1 to the number of axes; else 0.
 int axis_in_box(const State& s, kit::Tag tag);
-
-// Empties the boxes that show the eigenvalues of the axes.
-void forget_shown_eigenvalues();
-
-// Empties the unknowns' scores: they are no longer scored on the axes in
-// force.
-void forget_unknown_scores(State& s);
-
-// Empties the results of the analysis and the unknowns' scores, with the
-// eigenvalues shown for them.
-void forget_results(State& s);
 
 }  // namespace teskin

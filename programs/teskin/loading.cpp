@@ -26,51 +26,45 @@ void LoadData(State& s, const rt::Value&) {
         // memory running out on the way leaves both as they were.
         std::string fname = f->fn;
         kit::set_text(tags::FileBox, kit::sample_text(fname, f->y));
-        kit::NewSampleSettings settings(default_symbols());
+        kit::NewSampleSettings fresh(default_symbols());
         // A group code table in force stays; any other choice becomes the
         // default symbols, and no choice stays none.
-        rt::Matrix altcode = s.altcode;
+        rt::Matrix altcode = s.symbols.altcode;
         if (kit::has_value(altcode) && !(altcode.size() == 1 && altcode(0) == 1)) altcode = rt::scalar(0);
+        // Nothing computed for another sample stays, nor the unknown specimens
+        // loaded beside it, which the next analysis would score as this sample's.
+        State::Unknowns unknowns = State::Unknowns::none();
         kit::show_symbols_item(kit::is_true(altcode));
         kit::set_text(tags::GroupBox, "No File Loaded");
         clear_results();
         rt::cla();
+        forget_shown_eigenvalues();
 
-        // Nothing computed for another sample stays, nor the unknown specimens
-        // loaded beside it, which the next analysis would score as this sample's.
-        forget_results(s);
-        s.DATA = std::move(f->y);
-        s.FNAME1 = std::move(fname);
-        settings.store(s);
-        s.altcode = std::move(altcode);
-        s.UDATA.resize(0, 0);
-        s.UGLIST.resize(0, 0);
-        s.GLIST.resize(0, 0);
-        s.reference.resize(0, 0);
+        State::Settings settings;
+        State::Markers markers;
+        fresh.store(settings, markers);
+        s.sample = State::Sample{.DATA = std::move(f->y), .GLIST = {}, .reference = {}, .FNAME1 = std::move(fname)};
+        s.analysis = State::Analysis{};
+        s.tests = State::Tests{};
+        s.unknowns = std::move(unknowns);
+        s.markers = std::move(markers);
+        s.settings = std::move(settings);
+        s.symbols.altcode = std::move(altcode);
     });
 }
 
 void ClearData(State& s, const rt::Value&) {
     rt::cla();
-    rt::Matrix inactive = rt::scalar(0);
+    State::Unknowns unknowns = State::Unknowns::none();
     forget_shown_eigenvalues();
     kit::set_text(tags::FileBox, "No File Loaded");
     kit::set_text(tags::GroupBox, "No File Loaded");
     kit::restore_start_enables();
-    // The state last: nothing here can fail.
-    s.DATA.resize(0, 0);
-    s.CVAScores.resize(0, 0);
-    s.pwscores.resize(0, 0);
-    s.UDATA.resize(0, 0);
-    s.UCVASCORES.resize(0, 0);
-    s.UPWSCORES.resize(0, 0);
-    s.UNKNOWNACTIVE = std::move(inactive);
-    s.UGLIST.resize(0, 0);
-    s.GLIST.resize(0, 0);
-    s.Vmatrix.resize(0, 0);
-    s.Dmatrix.resize(0, 0);
-    s.NumCVA.resize(0, 0);
-    s.reference.resize(0, 0);
+    // The state last, by moves that cannot fail. The tests of significance,
+    // the markers, the settings and the symbols stay.
+    s.sample = State::Sample{};
+    s.analysis = State::Analysis{};
+    s.unknowns = std::move(unknowns);
 }
 
 }  // namespace teskin::actions

@@ -13,7 +13,9 @@ namespace {
 constexpr const char* row_end = kit::row_end_blank_line_blank;
 
 // With no sample loaded, a missing result says that the sample comes first.
-const std::string& not_calculated(const State& s) { return kit::missing_result_text(s.DATA, messages::not_calculated); }
+const std::string& not_calculated(const State& s) {
+    return kit::missing_result_text(s.sample.DATA, messages::not_calculated);
+}
 
 void save_rows(const State& s, const rt::Matrix& x, const char* title) {
     kit::save(x, not_calculated(s), title, [&](rt::File& f) { kit::write_rows(f, x, row_end); });
@@ -21,34 +23,34 @@ void save_rows(const State& s, const rt::Matrix& x, const char* title) {
 
 }  // namespace
 
-void SavePCA(State& s, const rt::Value&) { save_rows(s, s.CVAScores, "File Name for Partial Warp Scores"); }
+void SavePCA(State& s, const rt::Value&) { save_rows(s, s.analysis.CVAScores, "File Name for Partial Warp Scores"); }
 
 void SaveCVAAxes(State& s, const rt::Value&) {
-    save_rows(s, s.Vmatrix, "File Name for Canonical Variate Axes loadings");
+    save_rows(s, s.analysis.Vmatrix, "File Name for Canonical Variate Axes loadings");
 }
 
-void SaveEigen(State& s, const rt::Value&) { save_rows(s, s.Dmatrix, "File Name for Eigenvalue list"); }
+void SaveEigen(State& s, const rt::Value&) { save_rows(s, s.analysis.Dmatrix, "File Name for Eigenvalue list"); }
 
 // The header says the columns run from the smallest eigenvalue to the
 // largest, so they are written in that order.
 void SavePCMatrix(State& s, const rt::Value&) {
-    kit::save(s.Vmatrix, not_calculated(s), "File Name for Principal Component Matrix", [&](rt::File& f) {
+    kit::save(s.analysis.Vmatrix, not_calculated(s), "File Name for Principal Component Matrix", [&](rt::File& f) {
         f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
-        kit::write_rows(f, s.Vmatrix.rowwise().reverse(), row_end);
+        kit::write_rows(f, s.analysis.Vmatrix.rowwise().reverse(), row_end);
     });
 }
 
 void SaveWarp(State& s, const rt::Value&) {
-    kit::save(s.pwscores, not_calculated(s), "File Name for Partial Warp Scores", [&](rt::File& f) {
-        rt::echo_value([&] { return static_cast<double>(s.pwscores.rows()); });
-        rt::echo_value([&] { return static_cast<double>(s.pwscores.cols()); });
-        kit::write_rows(f, s.pwscores, row_end);
+    kit::save(s.analysis.pwscores, not_calculated(s), "File Name for Partial Warp Scores", [&](rt::File& f) {
+        rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.rows()); });
+        rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.cols()); });
+        kit::write_rows(f, s.analysis.pwscores, row_end);
     });
 }
 
 void SaveRef(State& s, const rt::Value&) {
-    kit::save(s.reference, kit::missing_result_text(s.DATA, messages::reference_not_calculated),
-              "File Name for Reference", [&](rt::File& f) { kit::write_row(f, s.reference, row_end); });
+    kit::save(s.sample.reference, kit::missing_result_text(s.sample.DATA, messages::reference_not_calculated),
+              "File Name for Reference", [&](rt::File& f) { kit::write_row(f, s.sample.reference, row_end); });
 }
 
 }  // namespace teskin::actions

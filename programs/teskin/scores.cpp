@@ -21,18 +21,18 @@ namespace {
 // and shows the axis's eigenvalue in `eigenvalue_box`.
 void step_axis(const State& s, kit::Tag box, kit::Tag eigenvalue_box, int step) {
     if (!analysis_done(s)) return;
-    const double axes = static_cast<double>(s.Dmatrix.size());
+    const double axes = static_cast<double>(s.analysis.Dmatrix.size());
     if (const auto t = kit::step_box_number(box, step, axes, messages::axis_range))
-        kit::set_text(eigenvalue_box, rt::num2str(rt::at(s.Dmatrix, static_cast<rt::Index>(*t))));
+        kit::set_text(eigenvalue_box, rt::num2str(rt::at(s.analysis.Dmatrix, static_cast<rt::Index>(*t))));
 }
 
 // The eigenvalues of the significant axes, the last significant axis first
 // and axis 1 (the largest) last; nullopt (with a message) when there is none.
 std::optional<rt::Matrix> significant_eigenvalues(const State& s) {
     if (!has_significant_axis(s, messages::no_significant_scree)) return std::nullopt;
-    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.NumCVA));
+    const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumCVA));
     rt::Matrix escore(1, n);
-    for (rt::Index t = 1; t <= n; ++t) escore(0, t - 1) = rt::at(s.Dmatrix, n - t + 1);
+    for (rt::Index t = 1; t <= n; ++t) escore(0, t - 1) = rt::at(s.analysis.Dmatrix, n - t + 1);
     return escore;
 }
 
@@ -42,9 +42,15 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
     const auto axes = kit::plotted_axes(s, axis_in_box);
     if (!axes) return;
-    const kit::ScorePoints unknowns{s.UCVASCORES, axes->x, axes->y, s.UGLIST};
-    kit::score_plot({s.CVAScores, axes->x, axes->y, s.GLIST}, {s.altcode, s.codearray, symbols_in_use(s)},
-                    {.unknowns = kit::is_true(s.UNKNOWNACTIVE) ? &unknowns : nullptr, .figure_tools = figure_tools()});
+    const kit::ScorePoints unknowns{s.unknowns.scores.UCVASCORES, axes->x, axes->y, s.unknowns.UGLIST};
+    kit::score_plot({s.analysis.CVAScores, axes->x, axes->y, s.sample.GLIST},
+                    {s.symbols.altcode, s.symbols.codearray, symbols_in_use(s)},
+                    {.unknowns = kit::is_true(s.unknowns.scores.UNKNOWNACTIVE) ? &unknowns : nullptr,
+                     .figure_tools = figure_tools()});
+}
+
+void forget_shown_eigenvalues() {
+    for (const kit::Tag tag : {tags::XBoxExp, tags::YBoxExp, tags::VarianceBox}) kit::set_text(tag, "");
 }
 
 void UpXAxis(State& s, const rt::Value&) { step_axis(s, tags::XBox, tags::XBoxExp, 1); }

@@ -19,11 +19,12 @@ const std::vector<std::string>& default_symbols() {
 }
 
 const std::vector<std::string>& symbols_in_use(const State& s) {
-    return s.ColorList.empty() ? default_symbols() : s.ColorList;
+    return s.settings.ColorList.empty() ? default_symbols() : s.settings.ColorList;
 }
 
 kit::SymbolsInForce symbols_in_force(const State& s) {
-    return kit::symbols_in_force(s.altcode, s.codearray, static_cast<rt::Index>(default_symbols().size()));
+    return kit::symbols_in_force(s.symbols.altcode, s.symbols.codearray,
+                                 static_cast<rt::Index>(default_symbols().size()));
 }
 
 rt::Matrix group_list_column(const rt::Matrix& y) { return y.rows() == 1 ? rt::Matrix(y.transpose()) : y; }
@@ -38,8 +39,8 @@ const std::string& default_symbol(const State& s, double g) {
 }  // namespace
 
 void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn) {
-    if (kit::is_true(s.altcode)) {
-        const rt::Matrix code = s.codearray.row(rt::checked_index(g, s.codearray.rows()) - 1);
+    if (kit::is_true(s.symbols.altcode)) {
+        const rt::Matrix code = s.symbols.codearray.row(rt::checked_index(g, s.symbols.codearray.rows()) - 1);
         if (turn)
             display::showshapec(row, code);
         else
@@ -57,8 +58,8 @@ namespace {
 // The largest group number of the group lists in force (known and unknown).
 double largest_group(const State& s) {
     double g = 0;
-    if (kit::has_value(s.GLIST)) g = std::max(g, s.GLIST.maxCoeff());
-    if (kit::has_value(s.UGLIST)) g = std::max(g, s.UGLIST.maxCoeff());
+    if (kit::has_value(s.sample.GLIST)) g = std::max(g, s.sample.GLIST.maxCoeff());
+    if (kit::has_value(s.unknowns.UGLIST)) g = std::max(g, s.unknowns.UGLIST.maxCoeff());
     return g;
 }
 
@@ -66,15 +67,18 @@ double largest_group(const State& s) {
 
 namespace actions {
 
-void CodeLoad(State& s, const rt::Value&) { kit::load_code_table(s.altcode, s.codearray, largest_group(s)); }
+void CodeLoad(State& s, const rt::Value&) {
+    kit::load_code_table(s.symbols.altcode, s.symbols.codearray, largest_group(s));
+}
 
 void SetBWCode(State& s, const rt::Value&) {
-    kit::switch_bw_symbols(s.altcode, s.codearray, largest_group(s), static_cast<rt::Index>(default_symbols().size()),
-                           messages::bw_groups, messages::default_groups);
+    kit::switch_bw_symbols(s.symbols.altcode, s.symbols.codearray, largest_group(s),
+                           static_cast<rt::Index>(default_symbols().size()), messages::bw_groups,
+                           messages::default_groups);
 }
 
 void ShowSymbolCodes(State& s, const rt::Value&) {
-    kit::show_symbol_key(s.altcode, s.codearray, s.ColorList, default_symbols());
+    kit::show_symbol_key(s.symbols.altcode, s.symbols.codearray, s.settings.ColorList, default_symbols());
 }
 
 }  // namespace actions

@@ -24,21 +24,22 @@ namespace {
 
 void commit(State& s, UnknownScores&& u) {
     rt::Matrix active = rt::scalar(1);  // the one step that can fail, first
-    s.UDATA = std::move(u.UDATA);
-    s.UPWSCORES = std::move(u.UPWSCORES);
-    s.UCVASCORES = std::move(u.UCVASCORES);
-    s.NUCVASCORES = std::move(u.NUCVASCORES);
-    s.UNKNOWNACTIVE = std::move(active);
+    s.unknowns.UDATA = std::move(u.UDATA);
+    s.unknowns.scores = State::Unknowns::Scores{.UPWSCORES = std::move(u.UPWSCORES),
+                                                .UCVASCORES = std::move(u.UCVASCORES),
+                                                .NUCVASCORES = std::move(u.NUCVASCORES),
+                                                .UNKNOWNACTIVE = std::move(active)};
 }
 
 UnknownScores scores_of(const State& s, const rt::Matrix& udata) {
-    return score_unknowns(udata, s.reference, s.pwscores, s.Vmatrix, s.vstats->eigenvec);
+    return score_unknowns(udata, s.sample.reference, s.analysis.pwscores, s.analysis.Vmatrix, s.tests.vstats->eigenvec);
 }
 
 // Configuration rows of the sample's width (any odd width of at least 3
 // landmarks before a sample is loaded), every value a number.
 bool acceptable_unknowns(const State& s, const rt::Matrix& y) {
-    const bool width = kit::has_value(s.DATA) ? y.cols() == s.DATA.cols() : y.cols() % 2 == 1 && y.cols() >= 7;
+    const bool width =
+        kit::has_value(s.sample.DATA) ? y.cols() == s.sample.DATA.cols() : y.cols() % 2 == 1 && y.cols() >= 7;
     if (!width || y.rows() < 1) {
         kit::message(messages::unknown_dimensions);
         return false;
@@ -49,14 +50,14 @@ bool acceptable_unknowns(const State& s, const rt::Matrix& y) {
 }  // namespace
 
 bool rescore_unknowns(State& s) {
-    forget_unknown_scores(s);
-    if (!kit::has_value(s.UDATA)) return true;
-    if (s.UDATA.cols() != s.DATA.cols()) {
-        s.UDATA.resize(0, 0);
-        s.UGLIST.resize(0, 0);
+    State::Unknowns::Scores unscored = State::Unknowns::Scores::none();
+    if (kit::has_value(s.unknowns.UDATA) && s.unknowns.UDATA.cols() != s.sample.DATA.cols()) {
+        s.unknowns = State::Unknowns{.UDATA = {}, .UGLIST = {}, .scores = std::move(unscored)};
         return false;
     }
-    if (kit::has_value(s.UGLIST)) commit(s, scores_of(s, s.UDATA));
+    s.unknowns.scores = std::move(unscored);
+    if (kit::has_value(s.unknowns.UDATA) && kit::has_value(s.unknowns.UGLIST))
+        commit(s, scores_of(s, s.unknowns.UDATA));
     return true;
 }
 
@@ -72,31 +73,31 @@ void LoadUData(State& s, const rt::Value&) {
                       kit::sample_text(f->fn, f->y, "Unknown File") + "\n" + kit::text_of(tags::FileBox));
         std::string fname = f->fn;
         // The group list and the scores belonged to the unknowns loaded before.
-        forget_unknown_scores(s);
-        s.UGLIST.resize(0, 0);
-        s.UDATA = std::move(f->y);
-        s.FNAME1 = std::move(fname);
+        State::Unknowns unknowns = State::Unknowns::none(std::move(f->y));
+        s.unknowns = std::move(unknowns);
+        s.sample.FNAME1 = std::move(fname);
     });
 }
 
 void LoadUGroup(State& s, const rt::Value&) {
-    if (!kit::sample_loaded(s.DATA) || !kit::calculated(s.UDATA, messages::no_unknown_data) || !analysis_done(s) ||
-        !kit::reference_angle_fits())
+    if (!kit::sample_loaded(s.sample.DATA) || !kit::calculated(s.unknowns.UDATA, messages::no_unknown_data) ||
+        !analysis_done(s) || !kit::reference_angle_fits())
         return;
-    if (s.UDATA.cols() != s.DATA.cols()) {
+    if (s.unknowns.UDATA.cols() != s.sample.DATA.cols()) {
         kit::message(messages::unknown_dimensions);
         return;
     }
     const auto f = kit::choose_and_read();
     if (!f) return;
     rt::Matrix uglist = group_list_column(f->y);
-    if (const std::optional<std::string> fault = kit::group_list_fault(uglist, s.UDATA.rows(), symbols_in_force(s))) {
+    if (const std::optional<std::string> fault =
+            kit::group_list_fault(uglist, s.unknowns.UDATA.rows(), symbols_in_force(s))) {
         kit::message(rt::format(messages::unknown_group_list, *fault));
         return;
     }
 
     kit::BusyPointer busy;
-    UnknownScores u = scores_of(s, s.UDATA);
+    UnknownScores u = scores_of(s, s.unknowns.UDATA);
     std::string fname = f->fn;
     // The window first, the state last, by moves that cannot fail.
     rt::cla();
@@ -104,10 +105,11 @@ void LoadUGroup(State& s, const rt::Value&) {
     kit::set_text(tags::GroupBox,
                   rt::format("Unknown File: %s \n %3.0f Specimens \n", fname, static_cast<double>(u.UDATA.rows())));
     for (rt::Index i = 1; i <= u.UDATA.rows(); ++i) draw_group_form(s, u.UDATA.row(i - 1), rt::at(uglist, i), true);
-    for (rt::Index i = 1; i <= s.DATA.rows(); ++i) draw_group_form(s, s.DATA.row(i - 1), rt::at(s.GLIST, i), true);
+    for (rt::Index i = 1; i <= s.sample.DATA.rows(); ++i)
+        draw_group_form(s, s.sample.DATA.row(i - 1), rt::at(s.sample.GLIST, i), true);
     display::setsymbolfill(rt::gca(), 1, figure_tools());
-    s.UGLIST = std::move(uglist);
-    s.FNAME1 = std::move(fname);
+    s.unknowns.UGLIST = std::move(uglist);
+    s.sample.FNAME1 = std::move(fname);
     commit(s, std::move(u));
 }
 

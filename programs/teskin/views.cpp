@@ -24,9 +24,10 @@ namespace {
 std::optional<kit::Baseline> view_baseline(const State& s) {
     rt::echo_value([&] { return static_cast<double>(kit::find(tags::BaseBox1)); });
     rt::echo_value([&] { return static_cast<double>(kit::find(tags::BaseBox2)); });
-    const auto b = kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (s.DATA.cols() - 1) / 2);
-    if (!b || !kit::registrable_on(s.DATA, *b, "the sample") ||
-        (kit::is_true(s.UNKNOWNACTIVE) && !kit::registrable_on(s.UDATA, *b, "the unknown specimens")))
+    const auto b = kit::baseline_from_boxes(tags::BaseBox1, tags::BaseBox2, (s.sample.DATA.cols() - 1) / 2);
+    if (!b || !kit::registrable_on(s.sample.DATA, *b, "the sample") ||
+        (kit::is_true(s.unknowns.scores.UNKNOWNACTIVE) &&
+         !kit::registrable_on(s.unknowns.UDATA, *b, "the unknown specimens")))
         return std::nullopt;
     return b;
 }
@@ -37,12 +38,12 @@ std::optional<kit::Baseline> view_baseline(const State& s) {
 template <class Registration>
 void draw_sample(const State& s, const Registration& register_rows, bool turn) {
     rt::cla();
-    const rt::Matrix known = register_rows(s.DATA);
-    for (rt::Index i = 1; i <= known.rows(); ++i) draw_group_form(s, known.row(i - 1), rt::at(s.GLIST, i), turn);
-    if (kit::is_true(s.UNKNOWNACTIVE)) {
-        const rt::Matrix unknown = register_rows(s.UDATA);
+    const rt::Matrix known = register_rows(s.sample.DATA);
+    for (rt::Index i = 1; i <= known.rows(); ++i) draw_group_form(s, known.row(i - 1), rt::at(s.sample.GLIST, i), turn);
+    if (kit::is_true(s.unknowns.scores.UNKNOWNACTIVE)) {
+        const rt::Matrix unknown = register_rows(s.unknowns.UDATA);
         for (rt::Index i = 1; i <= unknown.rows(); ++i)
-            draw_group_form(s, unknown.row(i - 1), rt::at(s.UGLIST, i), turn);
+            draw_group_form(s, unknown.row(i - 1), rt::at(s.unknowns.UGLIST, i), turn);
     }
     display::setsymbolfill(rt::gca(), 1, figure_tools());
 }

@@ -33,18 +33,18 @@ std::vector<std::vector<double>> drawn_data() {
 TEST_F(DorvaneAnalysis, NoGroupListComputesTheComponentsAndShowsTheirShares) {
     analyse();
     const dorvane::State& s = state();
-    EXPECT_EQ(s.NumPCA(0), 7);
-    EXPECT_EQ(s.PCAScores.rows(), 6);
-    EXPECT_EQ(s.PCAScores.cols(), 6);
-    EXPECT_EQ(s.pwscores.cols(), 7);
-    EXPECT_EQ(s.GLIST, rt::Matrix::Ones(6, 1));
+    EXPECT_EQ(s.analysis.NumPCA(0), 7);
+    EXPECT_EQ(s.analysis.PCAScores.rows(), 6);
+    EXPECT_EQ(s.analysis.PCAScores.cols(), 6);
+    EXPECT_EQ(s.analysis.pwscores.cols(), 7);
+    EXPECT_EQ(s.sample.GLIST, rt::Matrix::Ones(6, 1));
     EXPECT_EQ(text(tags::XBox), "1");
     EXPECT_EQ(text(tags::YBox), "2");
-    EXPECT_EQ(text(tags::XBoxExp), rt::format("%1.4f", s.percentexp(0, 5)));
-    EXPECT_EQ(text(tags::YBoxExp), rt::format("%1.4f", s.percentexp(0, 4)));
+    EXPECT_EQ(text(tags::XBoxExp), rt::format("%1.4f", s.analysis.percentexp(0, 5)));
+    EXPECT_EQ(text(tags::YBoxExp), rt::format("%1.4f", s.analysis.percentexp(0, 4)));
     EXPECT_EQ(text(tags::GroupBox), "No Group List Used");
-    for (rt::Index j = 0; j < s.reference.size(); ++j)
-        EXPECT_NEAR(s.reference(j) * 10000, std::round(s.reference(j) * 10000), 1e-9) << "four decimals";
+    for (rt::Index j = 0; j < s.sample.reference.size(); ++j)
+        EXPECT_NEAR(s.sample.reference(j) * 10000, std::round(s.sample.reference(j) * 10000), 1e-9) << "four decimals";
     EXPECT_EQ(rt::get_text(rt::gcf(), "Pointer"), "arrow");
     // The reference form and every specimen, each landmark filled with its colour.
     const auto lines = lines_in_axes();
@@ -57,11 +57,11 @@ TEST_F(DorvaneAnalysis, NoGroupListComputesTheComponentsAndShowsTheirShares) {
 
 TEST_F(DorvaneAnalysis, TheBusyPointerGoesAwayWhenTheAnalysisFails) {
     act_with_file("LoadData", "sample.txt");
-    state().referencetype = rt::scalar(1);
-    state().reference = rt::Matrix{{0, 0, 1, 0, 0, 1, 1}};  // three landmarks for a sample of five
+    state().settings.referencetype = rt::scalar(1);
+    state().sample.reference = rt::Matrix{{0, 0, 1, 0, 0, 1, 1}};  // three landmarks for a sample of five
     EXPECT_THROW(act("NoGroupList"), rt::Error);
     EXPECT_EQ(rt::get_text(rt::gcf(), "Pointer"), "arrow");
-    EXPECT_EQ(state().PCAScores.size(), 0);
+    EXPECT_EQ(state().analysis.PCAScores.size(), 0);
 }
 
 TEST_F(DorvaneAnalysis, ViewsAndDisplaysNeedAnAnalysis) {
@@ -137,7 +137,7 @@ TEST_F(DorvaneAnalysis, SteppingKeepsTheComponentInRange) {
         act(c.action);
         EXPECT_EQ(text(c.box), c.to) << c.action << " from " << c.from;
         const int p = std::stoi(c.to);
-        EXPECT_EQ(text(c.share), rt::num2str(state().percentexp(0, 6 - p))) << c.action;
+        EXPECT_EQ(text(c.share), rt::num2str(state().analysis.percentexp(0, 6 - p))) << c.action;
     }
 }
 
@@ -153,12 +153,12 @@ TEST_F(DorvaneAnalysis, ScorePlotDrawsEverySpecimenWithSignsLabelsAndCentroids) 
     ASSERT_EQ(lines.size(), 6u + 3u);
     for (rt::Index i = 0; i < 6; ++i) {
         const rt::LineObject& l = rt::graphics().line(lines[static_cast<std::size_t>(i)]);
-        EXPECT_DOUBLE_EQ(l.x[0], -s.PCAScores(i, 5)) << i;
-        EXPECT_DOUBLE_EQ(l.y[0], s.PCAScores(i, 4)) << i;
+        EXPECT_DOUBLE_EQ(l.x[0], -s.analysis.PCAScores(i, 5)) << i;
+        EXPECT_DOUBLE_EQ(l.y[0], s.analysis.PCAScores(i, 4)) << i;
     }
     const rt::LineObject& centroid = rt::graphics().line(lines[6]);
     EXPECT_EQ(centroid.marker_size, 12);
-    EXPECT_NEAR(centroid.x[0], -(s.PCAScores(0, 5) + s.PCAScores(1, 5)) / 2, 1e-15);
+    EXPECT_NEAR(centroid.x[0], -(s.analysis.PCAScores(0, 5) + s.analysis.PCAScores(1, 5)) / 2, 1e-15);
     std::vector<std::string> labels;
     for (rt::Handle h : rt::graphics().object(rt::gca()).children)
         if (rt::graphics().type(h) == rt::ObjectType::Text) labels.push_back(rt::graphics().text(h).lines.at(0));
@@ -173,7 +173,7 @@ TEST_F(DorvaneAnalysis, DeformationsShowTheRowOfTheChosenComponents) {
     analyse();
     tick(tags::DeFormat, 3);  // landmark vectors: every coordinate of the target is drawn
     const dorvane::State& s = state();
-    const rt::Matrix& V = s.Vmatrix;  // 6 x 6, NumPCA 7
+    const rt::Matrix& V = s.analysis.Vmatrix;  // 6 x 6, NumPCA 7
     const auto expected_drawing = [&](const rt::Matrix& row) {
         dorvane::show_deformation(state(), row, 3, 2, 1, 2, 1, 0);
         return drawn_data();
@@ -213,7 +213,7 @@ TEST_F(DorvaneAnalysis, MarkersAreDrawnWhereTheyWerePickedAndAgainOnRequest) {
     act("PlaceM2");
     fe().queue_pick_cancel();
     act("PlaceM2");  // a cancelled pick keeps marker 2
-    EXPECT_EQ(state().marker2x(0), -0.03);
+    EXPECT_EQ(state().markers.marker2x(0), -0.03);
     // Each pick said what to click while it waited, the cancelled one too.
     EXPECT_EQ(fe().prompts(),
               (std::vector<std::string>{kit::marker1_prompt, "", kit::marker2_prompt, "", kit::marker2_prompt, ""}));
@@ -304,8 +304,8 @@ TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
 
     // A specimen whose baseline landmarks lie at one point cannot be
     // registered on them: named, and the picture stays.
-    state().DATA(1, 2) = state().DATA(1, 0);
-    state().DATA(1, 3) = state().DATA(1, 1);
+    state().sample.DATA(1, 2) = state().sample.DATA(1, 0);
+    state().sample.DATA(1, 3) = state().sample.DATA(1, 1);
     type(tags::BaseBox1, "1");
     for (const char* action : {"ShowBC", "ShowSBR"}) {
         fe().clear_shown();
@@ -390,7 +390,7 @@ TEST_F(DorvaneAnalysis, TheAngleBoxTakesATurnThatCanBeDrawn) {
         type(tags::RefAngleBox, "0");
         act("ShowPCADeformationPS");
         const auto before = drawn_data();
-        const rt::Matrix scores = state().PCAScores;
+        const rt::Matrix scores = state().analysis.PCAScores;
         tick(tags::MarkerSuperList, 3);  // Procrustes
         type(tags::RefAngleBox, c.typed);
         fe().clear_shown();
@@ -399,7 +399,7 @@ TEST_F(DorvaneAnalysis, TheAngleBoxTakesATurnThatCanBeDrawn) {
             ASSERT_EQ(dialogs(), 1u);
             EXPECT_EQ(last_dialog().text, rt::format(kit::angle_value_text, c.shown));
             EXPECT_EQ(drawn_data(), before);
-            EXPECT_EQ(state().PCAScores, scores);
+            EXPECT_EQ(state().analysis.PCAScores, scores);
             continue;
         }
         EXPECT_EQ(dialogs(), 0u);
@@ -428,7 +428,7 @@ TEST_F(DorvaneAnalysis, SamplesWithoutComponentsSayWhy) {
         act("NoGroupList");
         ASSERT_EQ(dialogs(), 1u) << c.file;
         EXPECT_EQ(last_dialog().text, c.message);
-        EXPECT_EQ(state().PCAScores.size(), 0) << c.file;
+        EXPECT_EQ(state().analysis.PCAScores.size(), 0) << c.file;
         EXPECT_EQ(text(tags::XBoxExp), "") << c.file;
     }
 }
@@ -437,10 +437,10 @@ TEST_F(DorvaneAnalysis, SamplesWithoutComponentsSayWhy) {
 // need terabytes: refused before anything changes, with the need stated.
 TEST_F(DorvaneAnalysis, AnalysesTooBigForTheMachineAreRefusedUpFront) {
     analyse();
-    const rt::Matrix shown_scores = state().PCAScores;
+    const rt::Matrix shown_scores = state().analysis.PCAScores;
     rt::Matrix big = rt::Matrix::Zero(2, 2000001);
     for (rt::Index j = 0; j < 2000000; ++j) big(0, j) = big(1, j) = static_cast<double>(j % 7);
-    state().DATA = big;
+    state().sample.DATA = big;
     fe().clear_shown();
     act("NoGroupList");
     ASSERT_EQ(dialogs(), 1u);
@@ -449,8 +449,8 @@ TEST_F(DorvaneAnalysis, AnalysesTooBigForTheMachineAreRefusedUpFront) {
     EXPECT_NE(refusal.find(" TB of memory, more than this computer can give, Please load a smaller sample"),
               std::string::npos)
         << refusal;
-    EXPECT_EQ(state().PCAScores, shown_scores);
-    EXPECT_EQ(state().GLIST, rt::Matrix::Ones(6, 1));
+    EXPECT_EQ(state().analysis.PCAScores, shown_scores);
+    EXPECT_EQ(state().sample.GLIST, rt::Matrix::Ones(6, 1));
 }
 
 TEST_F(DorvaneAnalysis, EigenvalueTestReportsInAMessageBox) {
@@ -471,7 +471,7 @@ TEST_F(DorvaneAnalysis, ScreePlotsShowTheEigenvaluesLargestFirst) {
     double total = 0;
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(l.x[i], static_cast<double>(i + 1));
-        EXPECT_NEAR(l.y[i], 100 * state().percentexp(0, static_cast<rt::Index>(5 - i)), 1e-12);
+        EXPECT_NEAR(l.y[i], 100 * state().analysis.percentexp(0, static_cast<rt::Index>(5 - i)), 1e-12);
         total += l.y[i];
     }
     EXPECT_NEAR(total, 100, 1e-12);

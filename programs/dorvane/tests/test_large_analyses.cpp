@@ -44,26 +44,28 @@ bool close(double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); }
 void expect_recorded(const dorvane::State& s, const std::string& name) {
     const std::vector<Component> want = recorded(name);
     ASSERT_FALSE(want.empty()) << name;
-    const rt::Index p = s.Dmatrix.rows();
+    const rt::Index p = s.analysis.Dmatrix.rows();
     for (std::size_t i = 0; i < want.size(); ++i) {
         const Component& c = want[i];
         ASSERT_LE(c.column, p);
         const rt::Index j = c.column - 1;
-        EXPECT_TRUE(close(s.Dmatrix(j, j), c.eigenvalue))
-            << name << " eigenvalue " << c.column << ": " << s.Dmatrix(j, j) << " against " << c.eigenvalue;
+        EXPECT_TRUE(close(s.analysis.Dmatrix(j, j), c.eigenvalue))
+            << name << " eigenvalue " << c.column << ": " << s.analysis.Dmatrix(j, j) << " against " << c.eigenvalue;
         const double gap = 1e-4 * want.back().eigenvalue;
         const double below = i > 0 ? want[i - 1].eigenvalue : 0,
                      above = i + 1 < want.size() ? want[i + 1].eigenvalue : HUGE_VAL;
         if (c.eigenvalue - below < gap || above - c.eigenvalue < gap) continue;
-        EXPECT_TRUE(close(s.PCAScores.col(j).squaredNorm(), c.sum_of_squares)) << name << " component " << c.column;
+        EXPECT_TRUE(close(s.analysis.PCAScores.col(j).squaredNorm(), c.sum_of_squares))
+            << name << " component " << c.column;
         const double length = std::sqrt(c.sum_of_squares);
         for (int k = 0; k < 5; ++k)
-            EXPECT_LE(std::abs(s.PCAScores(k, j) - c.scores[k]), 1e-9 * length)
-                << name << " component " << c.column << " specimen " << k + 1 << ": " << s.PCAScores(k, j)
+            EXPECT_LE(std::abs(s.analysis.PCAScores(k, j) - c.scores[k]), 1e-9 * length)
+                << name << " component " << c.column << " specimen " << k + 1 << ": " << s.analysis.PCAScores(k, j)
                 << " against " << c.scores[k];
     }
     for (rt::Index j = 0; j < want.front().column - 1; ++j)
-        EXPECT_LE(std::abs(s.Dmatrix(j, j)), 1e-8 * want.front().eigenvalue) << name << " eigenvalue " << j + 1;
+        EXPECT_LE(std::abs(s.analysis.Dmatrix(j, j)), 1e-8 * want.front().eigenvalue)
+            << name << " eigenvalue " << j + 1;
 }
 
 TEST_F(DorvaneLargeAnalysis, LandmarkSampleKeepsItsComponents) {

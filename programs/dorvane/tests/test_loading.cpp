@@ -19,14 +19,14 @@ TEST_F(DorvaneLoad, LoadDataReportsTheSampleAndEnablesTheAnalysis) {
     EXPECT_EQ(text(tags::FileBox), "File: sample.txt \n   6 Specimens \n   5 Landmarks");
     for (const kit::Tag tag : {tags::LoadGroup, tags::NoLoadGroup, tags::LoadReference})
         EXPECT_EQ(rt::get_text(kit::find(tag), "Enable"), "on") << tag;
-    EXPECT_EQ(state().DATA.rows(), 6);
-    EXPECT_EQ(state().altcode(0), 0);
+    EXPECT_EQ(state().sample.DATA.rows(), 6);
+    EXPECT_EQ(state().symbols.altcode(0), 0);
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), SHAPES_TEST_DATA));
 }
 
 TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
     act_with_file("LoadData", "sample.txt");
-    const rt::Matrix before = state().DATA;
+    const rt::Matrix before = state().sample.DATA;
     struct Case {
         const char* file;
         std::string message;
@@ -45,7 +45,7 @@ TEST_F(DorvaneLoad, FilesThatCannotBeAnalysedAreRefusedWithoutChange) {
         act_with_file("LoadData", c.file);
         EXPECT_EQ(last_dialog().kind, "msgbox") << c.file;
         EXPECT_EQ(last_dialog().text, c.message) << c.file;
-        EXPECT_TRUE(state().DATA.isApprox(before, 0)) << c.file;
+        EXPECT_TRUE(state().sample.DATA.isApprox(before, 0)) << c.file;
         EXPECT_EQ(text(tags::FileBox), "File: sample.txt \n   6 Specimens \n   5 Landmarks") << c.file;
     }
     act_with_file("LoadData", "words.txt");
@@ -59,8 +59,8 @@ TEST_F(DorvaneLoad, CancelChangesNothing) {
     act("LoadData");
     fe().queue_cancel();
     act("LoadGroupList");
-    EXPECT_EQ(state().DATA.rows(), 6);
-    EXPECT_EQ(state().GLIST.size(), 0);
+    EXPECT_EQ(state().sample.DATA.rows(), 6);
+    EXPECT_EQ(state().sample.GLIST.size(), 0);
     EXPECT_EQ(last_dialog().kind, "uigetfile");
 }
 
@@ -80,7 +80,7 @@ TEST_F(DorvaneLoad, ANewSampleEmptiesTheEarlierResultsAndResetsTheMenus) {
     EXPECT_EQ(checked(tags::Density50), "off");
     EXPECT_EQ(checked(tags::ArrowHeads), "on");
     EXPECT_EQ(checked(tags::NoArrowHeads), "off");
-    EXPECT_EQ(state().vplotdensity(0), 20);
+    EXPECT_EQ(state().settings.vplotdensity(0), 20);
 }
 
 TEST_F(DorvaneLoad, GroupListsMustNameASymbolForEverySpecimen) {
@@ -94,8 +94,8 @@ TEST_F(DorvaneLoad, GroupListsMustNameASymbolForEverySpecimen) {
     for (const auto& [file, text] : cases) {
         act_with_file("LoadGroupList", file);
         EXPECT_EQ(last_dialog().text, text) << file;
-        EXPECT_EQ(state().GLIST.size(), 0) << file;
-        EXPECT_EQ(state().PCAScores.size(), 0) << file;
+        EXPECT_EQ(state().sample.GLIST.size(), 0) << file;
+        EXPECT_EQ(state().analysis.PCAScores.size(), 0) << file;
     }
     // With a table of three group symbols, group 3 is the largest allowed,
     // and a refusal names the table.
@@ -106,11 +106,11 @@ TEST_F(DorvaneLoad, GroupListsMustNameASymbolForEverySpecimen) {
     act_with_file("LoadGroupList", "groups.txt");
     EXPECT_EQ(text(tags::GroupBox), "File: groups.txt \n   6 Specimens \n");
     EXPECT_EQ(rt::get_text(kit::find(tags::LoadReference), "Enable"), "off");
-    EXPECT_EQ(state().PCAScores.rows(), 6);
+    EXPECT_EQ(state().analysis.PCAScores.rows(), 6);
 
     // The same list written on one line.
     act_with_file("LoadGroupList", "groups_row.txt");
-    EXPECT_EQ(state().GLIST, (rt::Matrix{{1}, {1}, {2}, {2}, {3}, {3}}));
+    EXPECT_EQ(state().sample.GLIST, (rt::Matrix{{1}, {1}, {2}, {2}, {3}, {3}}));
     act("ShowProcrustes");
     EXPECT_EQ(axes_children(), 6u * 5u);
 }
@@ -161,8 +161,8 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
     act_with_file("LoadReference", "ref.txt");
     EXPECT_EQ(last_dialog().title, "Reference Loaded");
     EXPECT_EQ(last_dialog().text, "Successfully loaded reference file ref.txt with 5.000000 landmarks");
-    EXPECT_EQ(state().referencetype(0), 1);
-    const rt::Matrix loaded = state().reference;
+    EXPECT_EQ(state().settings.referencetype(0), 1);
+    const rt::Matrix loaded = state().sample.reference;
 
     const std::pair<const char*, std::string> refusals[] = {
         {"ref_narrow.txt", kit::reference_width_text},
@@ -176,12 +176,12 @@ TEST_F(DorvaneLoad, ReferenceFilesOfTheWrongShapeRevertToTheConsensus) {
                                     "spline needs distinct landmarks")},
     };
     for (const auto& [file, message] : refusals) {
-        state().referencetype = rt::scalar(1);
+        state().settings.referencetype = rt::scalar(1);
         act_with_file("LoadReference", file);
         EXPECT_EQ(last_dialog().title, "Reference Error") << file;
         EXPECT_EQ(last_dialog().text, message) << file;
-        EXPECT_EQ(state().referencetype(0), 0) << file;
-        EXPECT_TRUE(state().reference.isApprox(loaded, 0)) << file;
+        EXPECT_EQ(state().settings.referencetype(0), 0) << file;
+        EXPECT_TRUE(state().sample.reference.isApprox(loaded, 0)) << file;
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(DorvaneLoad, AReferenceLoadedAfterAnAnalysisRetiresItsResults) {
         EXPECT_EQ(last_dialog().text, dorvane::messages::scores_not_calculated) << action;
     }
     act("NoGroupList");
-    EXPECT_EQ(state().PCAScores.rows(), 6);
+    EXPECT_EQ(state().analysis.PCAScores.rows(), 6);
 }
 
 TEST_F(DorvaneLoad, ClearDataForgetsTheSampleAndTheSymbolTable) {
@@ -212,7 +212,7 @@ TEST_F(DorvaneLoad, ClearDataForgetsTheSampleAndTheSymbolTable) {
     EXPECT_EQ(text(tags::GroupBox), "No File Loaded");
     EXPECT_EQ(text(tags::XBoxExp), "");
     EXPECT_EQ(label(tags::BWButton), "Use BW Symbols");
-    EXPECT_EQ(state().altcode(0), 0);
+    EXPECT_EQ(state().symbols.altcode(0), 0);
     EXPECT_EQ(axes_children(), 0u);
     act("SavePCA");
     EXPECT_EQ(last_dialog().text, dorvane::messages::no_data);

@@ -10,12 +10,17 @@ using kit::testing::exact;
 using OutOfMemory = DorvaneTest;
 
 std::string state_text(const dorvane::State& s) {
-    return exact(s.DATA) + exact(s.GLIST) + exact(s.ColorList) + exact(s.Vmatrix) + exact(s.Dmatrix) +
-           exact(s.percentexp) + exact(s.PCAScores) + exact(s.pwscores) + exact(s.NumPCA) + exact(s.reference) +
-           exact(s.referencetype) + exact(s.marker1x) + exact(s.marker1y) + exact(s.marker2x) + exact(s.marker2y) +
-           exact(s.defangle) + exact(s.altcode) + exact(s.codearray) + exact(s.plotsign1) + exact(s.plotsign2) +
-           exact(s.vplotdensity) + exact(s.vlinewidth) + exact(s.vaheads) +
-           exact(std::vector<std::string>{s.vlineformat1, s.vrefsymbol});
+    const auto& [DATA, GLIST, reference] = s.sample;
+    const auto& [pwscores, Vmatrix, Dmatrix, percentexp, PCAScores, NumPCA] = s.analysis;
+    const auto& [marker1x, marker1y, marker2x, marker2y, plotsign1, plotsign2] = s.markers;
+    const auto& settings = s.settings;
+    return exact(DATA) + exact(GLIST) + exact(reference) + exact(pwscores) + exact(Vmatrix) + exact(Dmatrix) +
+           exact(percentexp) + exact(PCAScores) + exact(NumPCA) + exact(marker1x) + exact(marker1y) + exact(marker2x) +
+           exact(marker2y) + exact(plotsign1) + exact(plotsign2) + exact(settings.ColorList) +
+           exact(settings.defangle) + exact(settings.referencetype) + exact(settings.vplotdensity) +
+           exact(settings.vlinewidth) + exact(settings.vaheads) +
+           exact(std::vector<std::string>{settings.vlineformat1, settings.vrefsymbol}) + exact(s.symbols.altcode) +
+           exact(s.symbols.codearray);
 }
 
 TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {

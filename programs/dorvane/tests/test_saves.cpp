@@ -19,14 +19,14 @@ TEST_F(DorvaneSaves, EverySaveWritesItsResultAndReadsBack) {
         rt::Matrix expected;
     };
     rt::Matrix eigen(6, 1), axis(1, 7);
-    for (rt::Index i = 0; i < 6; ++i) eigen(i) = s.Dmatrix(i, i), axis(i) = s.Vmatrix(i, 5);
+    for (rt::Index i = 0; i < 6; ++i) eigen(i) = s.analysis.Dmatrix(i, i), axis(i) = s.analysis.Vmatrix(i, 5);
     axis(6) = 999;
     const Case cases[] = {
-        {"SavePCA", "File Name for Partial Warp Scores", s.PCAScores},
+        {"SavePCA", "File Name for Partial Warp Scores", s.analysis.PCAScores},
         {"SaveEigen", "File Name for Eigenvalue list", eigen},
         {"SaveOneAxis", "File Name for PC Axis 1", axis},
-        {"SaveWarp", "File Name for Partial Warp Scores", s.pwscores},
-        {"SaveRef", "File Name for Reference", s.reference},
+        {"SaveWarp", "File Name for Partial Warp Scores", s.analysis.pwscores},
+        {"SaveRef", "File Name for Reference", s.sample.reference},
     };
     for (const Case& c : cases) {
         const auto path = work_ / (std::string(c.action) + ".txt");
@@ -70,8 +70,8 @@ TEST_F(DorvaneSaves, ComponentMatrixStartsWithItsHeader) {
     std::ofstream(work_ / "pcm_numbers.txt", std::ios::binary) << bytes.substr(header.size());
     const auto back = core::read_number_file(work_ / "pcm_numbers.txt");
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->rows(), state().Vmatrix.rows());
-    for (rt::Index i = 0; i < back->size(); ++i) EXPECT_NEAR((*back)(i), state().Vmatrix(i), 1e-5);
+    ASSERT_EQ(back->rows(), state().analysis.Vmatrix.rows());
+    for (rt::Index i = 0; i < back->size(); ++i) EXPECT_NEAR((*back)(i), state().analysis.Vmatrix(i), 1e-5);
 }
 
 TEST_F(DorvaneSaves, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {

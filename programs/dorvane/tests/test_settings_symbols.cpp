@@ -33,11 +33,11 @@ TEST_F(DorvaneSettings, CheckMarksFollowTheValueInForce) {
     EXPECT_EQ(marks(density), (V{"off", "off", "on", "off"}));
     act("SetPlotDensity", rt::Value(40.0));  // no item for 40: none is checked
     EXPECT_EQ(marks(density), (V{"off", "off", "off", "off"}));
-    EXPECT_EQ(state().vplotdensity(0), 40);
+    EXPECT_EQ(state().settings.vplotdensity(0), 40);
 
     act("SetLineWidth", rt::Value(25.0));
     EXPECT_EQ(marks(widths), (V{"off", "off", "off", "on", "off"}));
-    EXPECT_EQ(state().vlinewidth(0), 2.5);
+    EXPECT_EQ(state().settings.vlinewidth(0), 2.5);
     act("SetLineWidth", rt::Value(30.0));
     EXPECT_EQ(marks(widths), (V{"off", "off", "off", "off", "off"}));
 
@@ -45,11 +45,11 @@ TEST_F(DorvaneSettings, CheckMarksFollowTheValueInForce) {
     EXPECT_EQ(marks(symbols), (V{"off", "on", "off", "off"}));
     act("SetLineFormat1", rt::Value("k:"));
     EXPECT_EQ(marks(formats), (V{"off", "off", "on"}));
-    EXPECT_EQ(state().vlineformat1, "k:");
+    EXPECT_EQ(state().settings.vlineformat1, "k:");
 
     act("NoArrowHeads");
     EXPECT_EQ(marks({tags::ArrowHeads, tags::NoArrowHeads}), (V{"off", "on"}));
-    EXPECT_EQ(state().vaheads(0), 0);
+    EXPECT_EQ(state().settings.vaheads(0), 0);
 }
 
 TEST_F(DorvaneSettings, LineWidthRestylesWhatIsDrawn) {
@@ -79,27 +79,27 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
         act_with_file("CodeLoad", file);
         EXPECT_EQ(last_dialog().text, message) << file;
         EXPECT_EQ(last_dialog().title, "") << file;
-        EXPECT_EQ(state().altcode(0), 0) << file;
+        EXPECT_EQ(state().symbols.altcode(0), 0) << file;
         EXPECT_EQ(label(tags::BWButton), "Use BW Symbols") << file;
     }
     act_with_file("CodeLoad", "codes.txt");
-    EXPECT_EQ(state().altcode(0), 1);
-    EXPECT_EQ(state().codearray.rows(), 3);
+    EXPECT_EQ(state().symbols.altcode(0), 1);
+    EXPECT_EQ(state().symbols.codearray.rows(), 3);
     EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols");
 
     // A rejected file afterwards keeps the table in force.
     act_with_file("CodeLoad", "codes_five.txt");
-    EXPECT_EQ(state().codearray.rows(), 3);
-    EXPECT_EQ(state().altcode(0), 1);
+    EXPECT_EQ(state().symbols.codearray.rows(), 3);
+    EXPECT_EQ(state().symbols.altcode(0), 1);
 
     // Off, and on again: the black-and-white table, not the file.
     act("SetBWCode");
-    EXPECT_EQ(state().altcode(0), 0);
+    EXPECT_EQ(state().symbols.altcode(0), 0);
     act("SetBWCode");
-    EXPECT_TRUE(state().codearray.isApprox(kit::bw_code_table(), 0));
+    EXPECT_TRUE(state().symbols.codearray.isApprox(kit::bw_code_table(), 0));
     // A table chosen before a new sample stays in force.
     act_with_file("LoadData", "sample.txt");
-    EXPECT_EQ(state().altcode(0), 1);
+    EXPECT_EQ(state().symbols.altcode(0), 1);
 
     // A table without a row for every group of the list in force is refused.
     act_with_file("LoadGroupList", "groups.txt");
@@ -107,14 +107,14 @@ TEST_F(DorvaneSymbols, GroupCodeTablesAreSwitchedOnOnlyWhenTheyPass) {
     EXPECT_EQ(
         last_dialog().text,
         "The file loaded has 2 rows, fewer than the 3 groups of the group list in force, Please try another file");
-    EXPECT_EQ(state().codearray.rows(), 12);
+    EXPECT_EQ(state().symbols.codearray.rows(), 12);
 }
 
 // Group 13 has a default symbol but no black-and-white one.
 TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
     act_with_file("LoadData", "sample.txt");
     act_with_file("LoadGroupList", "groups13.txt");
-    ASSERT_EQ(state().GLIST.maxCoeff(), 13);
+    ASSERT_EQ(state().sample.GLIST.maxCoeff(), 13);
     const std::size_t before = dialogs();
     act("SetBWCode");
     ASSERT_EQ(dialogs(), before + 1);
@@ -122,8 +122,8 @@ TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
               "The group list in force has more groups than the 12 black-and-white symbols, Please keep the default "
               "symbols or load a group code table");
     EXPECT_EQ(last_dialog().title, "");
-    EXPECT_EQ(state().altcode(0), 0);
-    EXPECT_EQ(state().codearray.size(), 0);
+    EXPECT_EQ(state().symbols.altcode(0), 0);
+    EXPECT_EQ(state().symbols.codearray.size(), 0);
     EXPECT_EQ(label(tags::BWButton), "Use BW Symbols");
     // Every view still finds a symbol for every specimen.
     for (const char* action : {"ShowPCAAxis", "ShowProcrustes", "ShowMeans"}) EXPECT_NO_THROW(act(action)) << action;
@@ -131,7 +131,7 @@ TEST_F(DorvaneSymbols, BlackAndWhiteSymbolsRefuseAGroupListThatNeedsMore) {
     // A list of at most 12 groups takes the black-and-white symbols.
     act_with_file("LoadGroupList", "groups.txt");
     act("SetBWCode");
-    EXPECT_EQ(state().altcode(0), 1);
+    EXPECT_EQ(state().symbols.altcode(0), 1);
     EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols");
     EXPECT_NO_THROW(act("ShowPCAAxis"));
     // They are named when they refuse a list.
@@ -146,12 +146,12 @@ TEST_F(DorvaneSymbols, DefaultSymbolsRefuseAGroupListThatNeedsMore) {
     act_with_file("LoadData", "sample.txt");
     act_with_file("CodeLoad", "codes14.txt");
     act_with_file("LoadGroupList", "groups_big.txt");
-    ASSERT_EQ(state().GLIST.maxCoeff(), 14);
+    ASSERT_EQ(state().sample.GLIST.maxCoeff(), 14);
     act("SetBWCode");
     EXPECT_EQ(last_dialog().text,
               "The group list in force has more groups than the 13 default symbols, Please keep the group code table");
-    EXPECT_EQ(state().altcode(0), 1);
-    EXPECT_EQ(state().codearray.rows(), 14);
+    EXPECT_EQ(state().symbols.altcode(0), 1);
+    EXPECT_EQ(state().symbols.codearray.rows(), 14);
     EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols");
     for (const char* action : {"ShowPCAAxis", "ShowProcrustes", "ShowMeans"}) EXPECT_NO_THROW(act(action)) << action;
 }

@@ -89,12 +89,12 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_NE(refused[0].find("an even number of columns (4)"), std::string::npos) << refused[0];
     EXPECT_EQ(status().toStdString(), refused[0]);
     shot("01_refusal_status_line");
-    EXPECT_EQ(state().DATA.rows(), 83);
+    EXPECT_EQ(state().sample.DATA.rows(), 83);
 
     // 2. The group code table and the reference form.
     choose(example("groupcodes.txt"));
     choose_menu(tags::CodeLoadItem);
-    EXPECT_EQ(state().codearray.rows(), 3);
+    EXPECT_EQ(state().symbols.codearray.rows(), 3);
     EXPECT_EQ(status(), "");  // the action went through
     EXPECT_EQ(child<QAction>(tags::BWButton)->text(), "Return to Default Symbols");
     choose(example("reference.txt"));
@@ -107,7 +107,7 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     // 3. Analyse with the group list.
     choose(example("groups.txt"));
     press(tags::LoadGroup);
-    EXPECT_EQ(state().GLIST.rows(), 83);
+    EXPECT_EQ(state().sample.GLIST.rows(), 83);
     EXPECT_FALSE(text(tags::XBoxExp).empty());
     EXPECT_GT(drawn(), 83u);
     shot("03_analysis");
@@ -177,7 +177,7 @@ TEST_F(DorvaneWalkthrough, TheReadmeWalkThroughInARealWindow) {
     press(tags::PlaceM1Button);
     pick_at(x0 + 0.7 * (x1 - x0), y0 + 0.5 * (y1 - y0));
     press(tags::PlaceM2Button);
-    EXPECT_LT(state().marker1x(0), state().marker2x(0));
+    EXPECT_LT(state().markers.marker1x(0), state().markers.marker2x(0));
     EXPECT_EQ(prompts_, (std::vector<std::string>{kit::marker1_prompt, kit::marker2_prompt}));
     shot("07_markers");
     press(tags::MarkerDifButton);

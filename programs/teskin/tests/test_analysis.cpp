@@ -25,17 +25,17 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const TeskinTest& t, const teskin::State& s) {
-    return {s.DATA,
-            s.GLIST,
-            s.reference,
-            s.pwscores,
-            s.Vmatrix,
-            s.CVAScores,
-            s.UDATA,
-            s.UGLIST,
-            s.UCVASCORES,
-            s.vstats.has_value(),
-            s.FNAME1,
+    return {s.sample.DATA,
+            s.sample.GLIST,
+            s.sample.reference,
+            s.analysis.pwscores,
+            s.analysis.Vmatrix,
+            s.analysis.CVAScores,
+            s.unknowns.UDATA,
+            s.unknowns.UGLIST,
+            s.unknowns.scores.UCVASCORES,
+            s.tests.vstats.has_value(),
+            s.sample.FNAME1,
             t.text(tags::GroupBox),
             t.text(tags::FileBox),
             rt::get_text(kit::find(tags::LoadReference), "Enable"),
@@ -45,24 +45,24 @@ Snapshot snapshot(const TeskinTest& t, const teskin::State& s) {
 
 TEST_F(TeskinAnalysis, AGroupListCommitsEveryResultTogether) {
     act_with_file("LoadData", "sample.txt");
-    const rt::Matrix raw = state().DATA;
+    const rt::Matrix raw = state().sample.DATA;
     act_with_file("LoadGroupList", "groups.txt");
     const teskin::State& s = state();
-    EXPECT_EQ(s.FNAME1, "groups.txt");
-    EXPECT_EQ(s.GLIST.rows(), 15);
+    EXPECT_EQ(s.sample.FNAME1, "groups.txt");
+    EXPECT_EQ(s.sample.GLIST.rows(), 15);
     // The consensus form of the sample, centred at unit size, and the sample on it.
-    EXPECT_NEAR(core::centsize(s.reference)(0), 1.0, 1e-12);
-    EXPECT_NEAR(core::centpos(s.reference)(0), 0.0, 1e-12);
-    EXPECT_EQ(s.DATA.col(8), raw.col(8));  // cs kept
-    ASSERT_EQ(s.pwscores.cols(), 5);
-    ASSERT_EQ(s.Vmatrix.rows(), 4);
-    ASSERT_EQ(s.Vmatrix.cols(), 4);
-    for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.Vmatrix.col(j).norm(), 1.0, 1e-12);
-    EXPECT_EQ(s.Dmatrix, s.vstats->eigenval);
-    EXPECT_GE(s.Dmatrix(0), s.Dmatrix(1));
-    EXPECT_EQ(s.NumCVA, s.d);
+    EXPECT_NEAR(core::centsize(s.sample.reference)(0), 1.0, 1e-12);
+    EXPECT_NEAR(core::centpos(s.sample.reference)(0), 0.0, 1e-12);
+    EXPECT_EQ(s.sample.DATA.col(8), raw.col(8));  // cs kept
+    ASSERT_EQ(s.analysis.pwscores.cols(), 5);
+    ASSERT_EQ(s.analysis.Vmatrix.rows(), 4);
+    ASSERT_EQ(s.analysis.Vmatrix.cols(), 4);
+    for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.analysis.Vmatrix.col(j).norm(), 1.0, 1e-12);
+    EXPECT_EQ(s.analysis.Dmatrix, s.tests.vstats->eigenval);
+    EXPECT_GE(s.analysis.Dmatrix(0), s.analysis.Dmatrix(1));
+    EXPECT_EQ(s.analysis.NumCVA, s.tests.d);
     // The known scores have mean 0 on every axis.
-    for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.CVAScores.col(j).mean(), 0.0, 1e-12);
+    for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.analysis.CVAScores.col(j).mean(), 0.0, 1e-12);
     // Every specimen drawn, every landmark a line, markers filled.
     EXPECT_EQ(axes_children(), 15u * 4u);
     EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
@@ -86,7 +86,7 @@ TEST_F(TeskinAnalysis, ARefusedOrCancelledLoadChangesNothing) {
     fe().queue_cancel();
     act("CodeLoad");
     EXPECT_EQ(snapshot(*this, state()), before);
-    EXPECT_FALSE(state().altcode.size());
+    EXPECT_FALSE(state().symbols.altcode.size());
     EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
 }
 
@@ -105,13 +105,13 @@ TEST_F(TeskinAnalysis, AnUnknownEqualToAKnownSpecimenGetsItsCanonicalScores) {
     analyse();
     load_unknowns();  // unknown 1 is known specimen 1
     const teskin::State& s = state();
-    ASSERT_EQ(s.UNKNOWNACTIVE(0), 1);
-    ASSERT_EQ(s.UCVASCORES.rows(), 4);
+    ASSERT_EQ(s.unknowns.scores.UNKNOWNACTIVE(0), 1);
+    ASSERT_EQ(s.unknowns.scores.UCVASCORES.rows(), 4);
     for (rt::Index j = 0; j < 4; ++j) {
-        EXPECT_NEAR(s.UCVASCORES(0, j), s.CVAScores(0, j), 1e-12) << j;
-        EXPECT_NEAR(s.NUCVASCORES(0, j), s.vstats->canon(0, j), 1e-10) << j;
+        EXPECT_NEAR(s.unknowns.scores.UCVASCORES(0, j), s.analysis.CVAScores(0, j), 1e-12) << j;
+        EXPECT_NEAR(s.unknowns.scores.NUCVASCORES(0, j), s.tests.vstats->canon(0, j), 1e-10) << j;
     }
-    EXPECT_EQ(s.UPWSCORES.row(0), s.pwscores.row(0));
+    EXPECT_EQ(s.unknowns.scores.UPWSCORES.row(0), s.analysis.pwscores.row(0));
     // Drawn: the unknowns and the known specimens.
     EXPECT_EQ(axes_children(), (4u + 15u) * 4u);
     EXPECT_EQ(rt::get_text(main_window(), "Pointer"), "arrow");
@@ -119,15 +119,16 @@ TEST_F(TeskinAnalysis, AnUnknownEqualToAKnownSpecimenGetsItsCanonicalScores) {
     // A new sample forgets them with the analysis; loaded again after an
     // analysis on a loaded reference, they are scored in its frame.
     act_with_file("LoadData", "sample.txt");
-    EXPECT_EQ(s.UNKNOWNACTIVE(0), 0);
-    EXPECT_EQ(s.UCVASCORES.size(), 0);
-    EXPECT_EQ(s.UDATA.size(), 0);
+    EXPECT_EQ(s.unknowns.scores.UNKNOWNACTIVE(0), 0);
+    EXPECT_EQ(s.unknowns.scores.UCVASCORES.size(), 0);
+    EXPECT_EQ(s.unknowns.UDATA.size(), 0);
     act_with_file("LoadReference", "ref.txt");
     act_with_file("LoadGroupList", "groups.txt");
-    EXPECT_EQ(s.UNKNOWNACTIVE(0), 0);
+    EXPECT_EQ(s.unknowns.scores.UNKNOWNACTIVE(0), 0);
     load_unknowns();
-    ASSERT_EQ(s.UNKNOWNACTIVE(0), 1);
-    for (rt::Index j = 0; j < 4; ++j) EXPECT_NEAR(s.UCVASCORES(0, j), s.CVAScores(0, j), 1e-12) << j;
+    ASSERT_EQ(s.unknowns.scores.UNKNOWNACTIVE(0), 1);
+    for (rt::Index j = 0; j < 4; ++j)
+        EXPECT_NEAR(s.unknowns.scores.UCVASCORES(0, j), s.analysis.CVAScores(0, j), 1e-12) << j;
     EXPECT_EQ(axes_children(), (15u + 4u) * 4u);
 }
 
@@ -135,7 +136,7 @@ TEST_F(TeskinAnalysis, ALoadedReferenceIsDrawnAsLoadedAndUsedCentredAtUnitSize) 
     act_with_file("LoadData", "sample.txt");
     act_with_file("LoadReference", "ref.txt");
     EXPECT_EQ(last_dialog().title, "Reference Loaded");
-    EXPECT_EQ(state().referencetype(0), 1);
+    EXPECT_EQ(state().settings.referencetype(0), 1);
     // Drawn in its file's coordinates: landmark 3 at (1.05, 0.95).
     const rt::Handles lines = rt::graphics().object(main_axes()).children;
     ASSERT_EQ(lines.size(), 4u);
@@ -144,16 +145,16 @@ TEST_F(TeskinAnalysis, ALoadedReferenceIsDrawnAsLoadedAndUsedCentredAtUnitSize) 
         found |= rt::get(h, "XData").scalar() == 1.05 && rt::get(h, "YData").scalar() == 0.95;
     EXPECT_TRUE(found);
     const rt::Matrix standard = core::refstandardize(rt::Matrix{{0, 0, 1, 0, 1.05, 0.95, 0, 1, 1}});
-    EXPECT_EQ(state().reference, standard);
+    EXPECT_EQ(state().sample.reference, standard);
     act_with_file("LoadGroupList", "groups.txt");
-    EXPECT_NEAR((state().reference - standard).cwiseAbs().maxCoeff(), 0.0, 1e-15);
+    EXPECT_NEAR((state().sample.reference - standard).cwiseAbs().maxCoeff(), 0.0, 1e-15);
     // A rejected file goes back to the consensus form.
     act_with_file("LoadData", "sample.txt");
     act_with_file("LoadReference", "ref.txt");
     act_with_file("LoadReference", "ref_two.txt");
-    EXPECT_EQ(state().referencetype(0), 0);
+    EXPECT_EQ(state().settings.referencetype(0), 0);
     act_with_file("LoadGroupList", "groups.txt");
-    EXPECT_GT((state().reference - standard).cwiseAbs().maxCoeff(), 1e-3);
+    EXPECT_GT((state().sample.reference - standard).cwiseAbs().maxCoeff(), 1e-3);
 }
 
 // ClearData forgets the sample and its analysis but keeps the last tests of
@@ -162,8 +163,8 @@ TEST_F(TeskinAnalysis, ANewSampleForgetsTheResultsOfTheLastButClearDataKeepsTheT
     analyse();
     const std::string tests = text(tags::AuxResults);
     act("ClearData");
-    EXPECT_EQ(state().CVAScores.size(), 0);
-    EXPECT_EQ(state().DATA.size(), 0);
+    EXPECT_EQ(state().analysis.CVAScores.size(), 0);
+    EXPECT_EQ(state().sample.DATA.size(), 0);
     EXPECT_EQ(text(tags::FileBox), "No File Loaded");
     rt::set(kit::find(tags::AuxResults), "String", rt::Value(""));
     act("CheckSig");
@@ -172,8 +173,8 @@ TEST_F(TeskinAnalysis, ANewSampleForgetsTheResultsOfTheLastButClearDataKeepsTheT
     // A new sample: nothing of the last analysis is left to show or save.
     act_with_file("LoadData", "sample.txt");
     EXPECT_EQ(text(tags::AuxResults), "");
-    EXPECT_FALSE(state().vstats);
-    EXPECT_EQ(state().GLIST.size(), 0);
+    EXPECT_FALSE(state().tests.vstats);
+    EXPECT_EQ(state().sample.GLIST.size(), 0);
     const std::size_t shown = dialogs();
     act("CheckSig");
     act("SavePCA");

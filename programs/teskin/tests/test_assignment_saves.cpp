@@ -52,7 +52,7 @@ TEST_F(TeskinFiles, AssignmentTestClassesEverySpecimenAndAppends) {
         ASSERT_TRUE(std::regex_match(l, m, line)) << l;
         EXPECT_EQ(std::stoi(m[1]), i);
         const int code = std::stoi(m[2]);
-        EXPECT_EQ(code, static_cast<int>(state().GLIST(i - 1)));
+        EXPECT_EQ(code, static_cast<int>(state().sample.GLIST(i - 1)));
         EXPECT_EQ(std::stoi(m[3]), ordinal_of[code]);
         EXPECT_EQ(std::stoi(m[4]), ordinal_of[code]);  // every specimen nearest its own group
     }
@@ -127,7 +127,7 @@ TEST_F(TeskinFiles, NumberTextFilesHoldTheResultsAsTheirHeadersSay) {
     fe().queue_file((work_ / "eigen.txt").string());
     act("SaveEigen");
     std::string expected;
-    for (rt::Index i = 0; i < 4; ++i) expected += rt::format("%g ", s.Dmatrix(i)) + " \r\n ";
+    for (rt::Index i = 0; i < 4; ++i) expected += rt::format("%g ", s.analysis.Dmatrix(i)) + " \r\n ";
     EXPECT_EQ(file_bytes(work_ / "eigen.txt"), expected);
 
     // The component matrix: smallest eigenvalue first, as its header says.
@@ -135,7 +135,7 @@ TEST_F(TeskinFiles, NumberTextFilesHoldTheResultsAsTheirHeadersSay) {
     act("SavePCMatrix");
     expected = "First column corresponds to smallest eigenvalue, last column to largest \r\n";
     for (rt::Index i = 0; i < 4; ++i) {
-        for (rt::Index j = 3; j >= 0; --j) expected += rt::format("%g ", s.Vmatrix(i, j));
+        for (rt::Index j = 3; j >= 0; --j) expected += rt::format("%g ", s.analysis.Vmatrix(i, j));
         expected += " \r\n ";
     }
     EXPECT_EQ(file_bytes(work_ / "matrix.txt"), expected);
@@ -143,7 +143,7 @@ TEST_F(TeskinFiles, NumberTextFilesHoldTheResultsAsTheirHeadersSay) {
     fe().queue_file((work_ / "axes.txt").string());
     act("SaveCVAAxes");
     const std::string axes = file_bytes(work_ / "axes.txt");
-    EXPECT_EQ(axes.substr(0, axes.find(' ')), rt::format("%g", s.Vmatrix(0, 0)));
+    EXPECT_EQ(axes.substr(0, axes.find(' ')), rt::format("%g", s.analysis.Vmatrix(0, 0)));
     // Saving again to the name replaces the file.
     fe().queue_file((work_ / "axes.txt").string());
     act("SaveEigen");

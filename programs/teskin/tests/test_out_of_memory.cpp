@@ -10,13 +10,20 @@ using kit::testing::exact;
 using OutOfMemory = TeskinTest;
 
 std::string state_text(const teskin::State& s) {
-    return exact(s.DATA) + exact(s.GLIST) + exact(s.ColorList) + exact(s.Vmatrix) + exact(s.Dmatrix) +
-           exact(s.CVAScores) + exact(s.pwscores) + exact(s.NumCVA) + exact(s.reference) + exact(s.referencetype) +
-           exact(s.vstats.has_value()) + exact(s.d) + exact(s.p) + exact(std::vector<std::string>{s.FNAME1}) +
-           exact(s.UDATA) + exact(s.UGLIST) + exact(s.UPWSCORES) + exact(s.UCVASCORES) + exact(s.NUCVASCORES) +
-           exact(s.UNKNOWNACTIVE) + exact(s.marker1x) + exact(s.marker1y) + exact(s.marker2x) + exact(s.marker2y) +
-           exact(s.defangle) + exact(s.altcode) + exact(s.codearray) + exact(s.vplotdensity) + exact(s.vlinewidth) +
-           exact(s.vaheads) + exact(std::vector<std::string>{s.vlineformat1, s.vrefsymbol});
+    const auto& [DATA, GLIST, reference, FNAME1] = s.sample;
+    const auto& [pwscores, Vmatrix, Dmatrix, CVAScores, NumCVA] = s.analysis;
+    const auto& [vstats, d, p] = s.tests;
+    const auto& [UPWSCORES, UCVASCORES, NUCVASCORES, UNKNOWNACTIVE] = s.unknowns.scores;
+    const auto& [marker1x, marker1y, marker2x, marker2y] = s.markers;
+    const auto& settings = s.settings;
+    return exact(DATA) + exact(GLIST) + exact(reference) + exact(std::vector<std::string>{FNAME1}) + exact(pwscores) +
+           exact(Vmatrix) + exact(Dmatrix) + exact(CVAScores) + exact(NumCVA) + exact(vstats.has_value()) + exact(d) +
+           exact(p) + exact(s.unknowns.UDATA) + exact(s.unknowns.UGLIST) + exact(UPWSCORES) + exact(UCVASCORES) +
+           exact(NUCVASCORES) + exact(UNKNOWNACTIVE) + exact(marker1x) + exact(marker1y) + exact(marker2x) +
+           exact(marker2y) + exact(settings.ColorList) + exact(settings.defangle) + exact(settings.referencetype) +
+           exact(settings.vplotdensity) + exact(settings.vlinewidth) + exact(settings.vaheads) +
+           exact(std::vector<std::string>{settings.vlineformat1, settings.vrefsymbol}) + exact(s.symbols.altcode) +
+           exact(s.symbols.codearray);
 }
 
 TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {

@@ -81,8 +81,8 @@ TEST_F(TeskinProgram, StartUpOpensBothWindowsAndLeavesTheMainOneCurrent) {
     EXPECT_EQ(text(tags::FileBox), "No File Loaded");
     EXPECT_EQ(text(tags::GroupBox), "No File Loaded");
     EXPECT_EQ(text(tags::RefAngleBox), "0");  // no refanglefile.txt in the work folder
-    EXPECT_EQ(state().UNKNOWNACTIVE(0), 0);
-    EXPECT_FALSE(state().altcode.size());
+    EXPECT_EQ(state().unknowns.scores.UNKNOWNACTIVE(0), 0);
+    EXPECT_FALSE(state().symbols.altcode.size());
     // Starting again reuses both windows.
     const rt::Handles before = rt::graphics().figures();
     const rt::List out = program_->figure_module()(1, {});
@@ -109,7 +109,7 @@ TEST_F(TeskinProgram, FigureModulesPassCallsOnAndTrapTheirErrors) {
     EXPECT_EQ(last_dialog().kind, "msgbox");
     EXPECT_EQ(last_dialog().text, "Fell through Loop!");
     EXPECT_EQ(last_dialog().title, "");
-    EXPECT_EQ(state().DATA.rows(), 15);
+    EXPECT_EQ(state().sample.DATA.rows(), 15);
 
     EXPECT_THROW(rt::feval("Teskinsw", 1, {rt::Value("LoadData")}), rt::Error);
     EXPECT_THROW(rt::feval("Teskinsw", 0, {rt::Value("LoadData"), rt::Value(1.0), rt::Value(2.0)}), rt::Error);

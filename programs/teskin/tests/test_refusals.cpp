@@ -30,12 +30,12 @@ struct Snapshot {
 Snapshot snapshot(TeskinTest& t) {
     const teskin::State& s = t.state();
     const bool open = kit::find(tags::AuxBox) != 0;
-    return {s.DATA,
-            s.reference,
-            s.CVAScores,
-            s.UDATA,
-            s.UCVASCORES,
-            s.defangle,
+    return {s.sample.DATA,
+            s.sample.reference,
+            s.analysis.CVAScores,
+            s.unknowns.UDATA,
+            s.unknowns.scores.UCVASCORES,
+            s.settings.defangle,
             t.axes_children(),
             open,
             open ? t.text(tags::AuxResults) : ""};
@@ -138,9 +138,9 @@ TEST_F(TeskinRefusals, AReferenceWithLandmarksAtOnePointIsRefused) {
               rt::format(kit::reference_values_text,
                          "landmarks 1 and 2 of the reference form lie at one point, where the thin-plate spline needs "
                          "distinct landmarks"));
-    EXPECT_EQ(state().referencetype(0), 0);
+    EXPECT_EQ(state().settings.referencetype(0), 0);
     act_with_file("LoadGroupList", "groups.txt");
-    EXPECT_TRUE(state().vstats);
+    EXPECT_TRUE(state().tests.vstats);
 }
 
 // 2 specimens of a million landmarks load, but their spline matrices would
@@ -148,10 +148,10 @@ TEST_F(TeskinRefusals, AReferenceWithLandmarksAtOnePointIsRefused) {
 // stated, and the analysis in force stays.
 TEST_F(TeskinRefusals, AnalysesTooBigForTheMachineAreRefusedUpFront) {
     analyse();
-    const rt::Matrix scores = state().CVAScores;
+    const rt::Matrix scores = state().analysis.CVAScores;
     rt::Matrix big = rt::Matrix::Zero(2, 2000001);
     for (rt::Index j = 0; j < 2000000; ++j) big(0, j) = big(1, j) = static_cast<double>(j % 7);
-    state().DATA = big;
+    state().sample.DATA = big;
     fe().clear_shown();
     act("LoadGroupList");
     ASSERT_EQ(dialogs(), 1u);
@@ -160,7 +160,7 @@ TEST_F(TeskinRefusals, AnalysesTooBigForTheMachineAreRefusedUpFront) {
               0u)
         << refusal;
     EXPECT_NE(refusal.find(" TB of memory, more than this computer can give"), std::string::npos) << refusal;
-    EXPECT_EQ(state().CVAScores, scores);
+    EXPECT_EQ(state().analysis.CVAScores, scores);
 }
 
 // With no sample the group list buttons are off: every action that needs a
@@ -210,20 +210,20 @@ TEST_F(TeskinRefusals, GroupCodeTablesOutOfTheSymbolsRangeAreRefused) {
     };
     analyse();
     act_with_file("CodeLoad", "codes.txt");
-    const rt::Matrix table = state().codearray;
+    const rt::Matrix table = state().symbols.codearray;
     ASSERT_EQ(table.rows(), 5);
     for (const auto& [row, fault] : cases) {
         std::ofstream(work_ / "codes.txt", std::ios::binary) << "0.9 0.1 0.1 2 7 1\n"
                                                              << row << "\n0.1 0.6 0.2 9 100 1\n";
         act_with_file("CodeLoad", (work_ / "codes.txt").string());
         EXPECT_EQ(last_dialog().text, rt::format(kit::code_values_text, fault)) << row;
-        EXPECT_EQ(state().codearray, table) << row;
+        EXPECT_EQ(state().symbols.codearray, table) << row;
         EXPECT_EQ(label(tags::BWButton), "Return to Default Symbols") << row;
     }
     // Sizes up to 100 and either flag are taken.
     std::ofstream(work_ / "codes.txt", std::ios::binary) << "0.9 0.1 0.1 2 0.5 1\n0.1 0.2 0.9 6 100 0\n0 0 0 1 8 1\n";
     act_with_file("CodeLoad", (work_ / "codes.txt").string());
-    EXPECT_EQ(state().codearray.rows(), 3);
+    EXPECT_EQ(state().symbols.codearray.rows(), 3);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST_F(TeskinDrawing, ViewsRegisterKnownThenUnknownSpecimensAndFillEveryMarker) 
     type(tags::RefAngleBox, "90");
     act("ShowProcrustes");
     p = points();
-    EXPECT_NEAR(p[0].x, -state().DATA(0, 1), 1e-12);
-    EXPECT_NEAR(p[0].y, state().DATA(0, 0), 1e-12);
+    EXPECT_NEAR(p[0].x, -state().sample.DATA(0, 1), 1e-12);
+    EXPECT_NEAR(p[0].y, state().sample.DATA(0, 0), 1e-12);
     for (const rt::Handle h : rt::graphics().object(main_axes()).children)
         EXPECT_EQ(rt::get(h, "MarkerFaceColor"), rt::get(h, "Color"));
 }
@@ -87,13 +87,13 @@ TEST_F(TeskinDrawing, ScorePlotShowsUnknownsCentroidsAndNumbers) {
     const teskin::State& s = state();
     // Specimen 1 at its scores on axis 2 (x) and axis 1 (y); group 3's code
     // row is filled.
-    EXPECT_EQ(rt::get(children[0], "XData").scalar(), s.CVAScores(0, 1));
-    EXPECT_EQ(rt::get(children[0], "YData").scalar(), s.CVAScores(0, 0));
+    EXPECT_EQ(rt::get(children[0], "XData").scalar(), s.analysis.CVAScores(0, 1));
+    EXPECT_EQ(rt::get(children[0], "YData").scalar(), s.analysis.CVAScores(0, 0));
     EXPECT_EQ(rt::get(children[0], "MarkerSize").scalar(), 7);
     EXPECT_EQ(rt::get(children[0], "MarkerFaceColor"), rt::get(children[0], "Color"));
     // Group 2's code row is open (fill flag 0); the unknowns' code 4 is filled.
     EXPECT_EQ(rt::get(children[3], "MarkerFaceColor").text(), "none");
-    EXPECT_EQ(rt::get(children[15], "XData").scalar(), s.UCVASCORES(0, 1));
+    EXPECT_EQ(rt::get(children[15], "XData").scalar(), s.unknowns.scores.UCVASCORES(0, 1));
     // Numbers: the known in the default colour, the unknown in red.
     EXPECT_EQ(rt::get(children[19], "String").text(), "  1");
     EXPECT_EQ(rt::get(children[34], "String").text(), "  1");
@@ -102,7 +102,7 @@ TEST_F(TeskinDrawing, ScorePlotShowsUnknownsCentroidsAndNumbers) {
     const rt::Handle c3 = children[40];
     double mean = 0;
     for (rt::Index i = 0; i < 15; ++i)
-        if (s.GLIST(i) == 3) mean += s.CVAScores(i, 1) / 5;
+        if (s.sample.GLIST(i) == 3) mean += s.analysis.CVAScores(i, 1) / 5;
     EXPECT_NEAR(rt::get(c3, "XData").scalar(), mean, 1e-15);
     EXPECT_EQ(rt::get(c3, "MarkerSize").scalar(), 7 + 3);
 }
@@ -121,22 +121,23 @@ TEST_F(TeskinDrawing, TheAxisDeformationDrawsTheAxisOrItsRegressionDirection) {
         rt::cla();
         rt::Matrix pw(1, 5);
         pw << 0.5 * v.transpose(), 0.5;
-        return display::showpw5(s.reference, pw, 20, 1, suptype, 1, 2, settings).theta;
+        return display::showpw5(s.sample.reference, pw, 20, 1, suptype, 1, 2, settings).theta;
     };
 
     act("ShowPCADeformation", rt::Value(0.0));
     const std::vector<rt::Matrix> drawn = line_data();
-    direct(s.Vmatrix.col(1), 0);
+    direct(s.analysis.Vmatrix.col(1), 0);
     EXPECT_EQ(line_data(), drawn);
 
     // Along the regression: unit slopes of the warp scores on the axis's scores.
     tick(tags::RegrButton, 1);
     act("ShowPCADeformation", rt::Value(2.0));
     const std::vector<rt::Matrix> regressed = line_data();
-    const rt::Matrix g = stats::regress_on_score(teskin::score_columns(s.pwscores), s.CVAScores.col(1));
+    const rt::Matrix g =
+        stats::regress_on_score(teskin::score_columns(s.analysis.pwscores), s.analysis.CVAScores.col(1));
     const double theta = direct(g.col(0) / g.col(0).norm(), 2);
     EXPECT_EQ(line_data(), regressed);
-    EXPECT_EQ(s.defangle(0), theta);
+    EXPECT_EQ(s.settings.defangle(0), theta);
     EXPECT_NE(regressed, drawn);
 }
 
@@ -155,14 +156,14 @@ TEST_F(TeskinDrawing, MarkerDeformationsWeightTheAxesOfTheScorePlot) {
     const std::vector<rt::Matrix> drawn = line_data();
     const teskin::State& s = state();
     rt::cla();
-    const rt::Matrix v = s.Vmatrix.col(1) * (0.05 - 0.02) + s.Vmatrix.col(0) * (0.03 - -0.01);
+    const rt::Matrix v = s.analysis.Vmatrix.col(1) * (0.05 - 0.02) + s.analysis.Vmatrix.col(0) * (0.03 - -0.01);
     rt::Matrix pw(1, 5);
     pw << 2 * v.transpose(), 2;
     display::DeformationSettings settings;
     settings.lineweight = 1.5;
     settings.linespec = "k-";
     settings.symboltype = "ko";
-    display::showpw5(s.reference, pw, 20, 1, 0, 1, 2, settings);
+    display::showpw5(s.sample.reference, pw, 20, 1, 0, 1, 2, settings);
     EXPECT_EQ(line_data(), drawn);
 }
 
@@ -170,8 +171,8 @@ TEST_F(TeskinDrawing, MarkerDeformationsWeightTheAxesOfTheScorePlot) {
 // significant axes, set over a real analysis.
 TEST_F(TeskinDrawing, SteppersShowTheEigenvalueOfTheAxisAndScreePlotsShowEverySignificantAxis) {
     analyse();
-    state().Dmatrix = rt::Matrix{{2.5}, {0.8}, {0.1}};
-    state().NumCVA = rt::scalar(3);
+    state().analysis.Dmatrix = rt::Matrix{{2.5}, {0.8}, {0.1}};
+    state().analysis.NumCVA = rt::scalar(3);
     struct Step {
         const char* action;
         kit::Tag box;
@@ -206,11 +207,11 @@ TEST_F(TeskinDrawing, SteppersShowTheEigenvalueOfTheAxisAndScreePlotsShowEverySi
     act("ScreePercentages");
     EXPECT_TRUE(scree_values().isApprox(rt::Matrix{{100 * 0.1 / 3.4, 100 * 0.8 / 3.4, 100 * 2.5 / 3.4}}, 1e-12));
 
-    state().NumCVA = rt::scalar(1);
+    state().analysis.NumCVA = rt::scalar(1);
     act("ScreePlot");
     EXPECT_TRUE(scree_values().isApprox(rt::Matrix{{2.5}}, 1e-15));
     const std::size_t shown = dialogs();
-    state().NumCVA = rt::scalar(0);
+    state().analysis.NumCVA = rt::scalar(0);
     act("ScreePercentages");
     ASSERT_EQ(dialogs(), shown + 1);
     EXPECT_EQ(last_dialog().text, teskin::messages::no_significant_scree);

@@ -104,7 +104,7 @@ TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_FALSE(on(tags::NoLoadGroup));
     choose(example("landmarks.txt"));
     press(tags::LoadDataButton);
-    EXPECT_EQ(state().DATA.rows(), 83);
+    EXPECT_EQ(state().sample.DATA.rows(), 83);
     EXPECT_TRUE(on(tags::LoadGroup));
     shot("01_load_landmarks");
 
@@ -117,7 +117,7 @@ TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
     choose(example("groups.txt"));
     press(tags::LoadGroup);
     close_boxes("03_cva_box");
-    EXPECT_EQ(state().CVAScores.rows(), 83);
+    EXPECT_EQ(state().analysis.CVAScores.rows(), 83);
     shot("03_analysis");
 
     // 4. The scores.
@@ -135,13 +135,13 @@ TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
     choose(example("unknowngroups.txt"));
     press(tags::LoadUGroupButton);
     EXPECT_EQ(close_boxes("05_refused_codes").size(), 1u);
-    EXPECT_EQ(state().UGLIST.rows(), 0);
+    EXPECT_EQ(state().unknowns.UGLIST.rows(), 0);
     choose_menu(tags::BWButton);
     EXPECT_EQ(child<QAction>(tags::BWButton)->text(), "Use BW Symbols");
     choose(example("unknowngroups.txt"));
     press(tags::LoadUGroupButton);
     close_boxes("05_unknowns_box");
-    EXPECT_EQ(state().UGLIST.rows(), 6);
+    EXPECT_EQ(state().unknowns.UGLIST.rows(), 6);
     shot("05_unknowns");
 
     // 6. The grouping table in the results window.
