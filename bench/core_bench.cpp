@@ -3,10 +3,12 @@
 // bending-energy eigen matrix of 500 and 1,000 landmarks; the resistant fit
 // of 1,000 specimens of 50 landmarks, one call each.
 #include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <map>
 #include <random>
 #include <utility>
+
 #include "core/procrustes.hpp"
 #include "core/rftra.hpp"
 #include "core/spline.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench/program_bench.hpp"
-#include "programs/dorvane/tests/large_samples.hpp"
 #include "programs/dorvane/program.hpp"
+#include "programs/dorvane/tests/large_samples.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace {

@@ -6,15 +6,16 @@
 
 #include <filesystem>
 #include <memory>
+
 #include "bench/samples.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
+#include "graphics/render/figure_scene.hpp"
+#include "graphics/render/outputs.hpp"
 #include "programs/pallumet/program.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
 #include "runtime/random.hpp"
-#include "graphics/render/figure_scene.hpp"
-#include "graphics/render/outputs.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace {

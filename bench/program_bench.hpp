@@ -8,11 +8,12 @@
 #include <numbers>
 #include <random>
 #include <string>
+
 #include "bench/scratch_folder.hpp"
-#include "runtime/calls.hpp"
-#include "runtime/console.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/console.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace bench {

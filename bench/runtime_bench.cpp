@@ -6,8 +6,9 @@
 // many landmarks, the common case).
 #include <benchmark/benchmark.h>
 
-#include <Eigen/Eigenvalues>
 #include <cmath>
+
+#include <Eigen/Eigenvalues>
 
 #include "runtime/linalg.hpp"
 #include "runtime/matrix.hpp"

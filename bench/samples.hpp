@@ -3,6 +3,7 @@
 // each with its own departures, place, size and orientation; cs last. The
 // same arguments give the same sample on every machine.
 #include <cmath>
+
 #include "runtime/matrix.hpp"
 
 namespace bench {

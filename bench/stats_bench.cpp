@@ -5,8 +5,8 @@
 #include "bench/samples.hpp"
 #include "core/baseline.hpp"
 #include "runtime/random.hpp"
-#include "stats/goodall.hpp"
 #include "stats/bootstrap_ranges.hpp"
+#include "stats/goodall.hpp"
 
 namespace {
 

@@ -9,15 +9,16 @@
 #include <memory>
 #include <numbers>
 #include <random>
+
 #include "bench/scratch_folder.hpp"
+#include "core/procrustes.hpp"
 #include "display/showshape.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "programs/quorvid/program.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
-#include "core/procrustes.hpp"
 #include "runtime/console.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "stats/consensus.hpp"
 #include "tps/tps_reader.hpp"

@@ -1,6 +1,7 @@
 #include "core/baseline.hpp"
 
 #include <cmath>
+
 #include "core/geometry.hpp"
 #include "runtime/error.hpp"
 

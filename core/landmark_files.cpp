@@ -1,6 +1,7 @@
 #include "core/landmark_files.hpp"
 
 #include <utility>
+
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
 

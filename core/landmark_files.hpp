@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
 #include "runtime/matrix.hpp"
 #include "runtime/number_text_reader.hpp"
 

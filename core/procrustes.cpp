@@ -5,6 +5,7 @@
 #include <complex>
 #include <limits>
 #include <utility>
+
 #include "runtime/error.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/parallel.hpp"

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+
 #include "core/baseline.hpp"
 #include "core/distinct_eigenvalue_statistic.hpp"
 #include "core/geometry.hpp"

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 #include <vector>
+
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 #include <vector>
+
 #include "core/geometry.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 // Thin-plate spline: kernel, spline matrix, bending-energy eigen matrix.
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace core {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include "core/geometry.hpp"
 #include "core/spline.hpp"
 #include "runtime/echo.hpp"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "runtime/console.hpp"
 #include "graphics/plotting.hpp"
+#include "runtime/console.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "display/window_tags.hpp"
-#include "runtime/console.hpp"
-#include "runtime/error.hpp"
 #include "graphics/figures.hpp"
 #include "graphics/properties.hpp"
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

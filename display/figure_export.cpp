@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/console.hpp"
-#include "runtime/error.hpp"
-#include "runtime/files.hpp"
-#include "runtime/frontend.hpp"
 #include "graphics/figures.hpp"
 #include "graphics/plotting.hpp"
 #include "graphics/properties.hpp"
 #include "graphics/render/print.hpp"
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
+#include "runtime/files.hpp"
+#include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

@@ -1,10 +1,10 @@
 #include "display/landmark_numbers.hpp"
 
 #include "display/window_tags.hpp"
-#include "runtime/error.hpp"
 #include "graphics/figures.hpp"
 #include "graphics/plotting.hpp"
 #include "graphics/properties.hpp"
+#include "runtime/error.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

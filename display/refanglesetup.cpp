@@ -5,11 +5,11 @@
 
 #include "core/landmark_files.hpp"
 #include "display/window_tags.hpp"
+#include "graphics/figures.hpp"
+#include "graphics/properties.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
-#include "graphics/figures.hpp"
-#include "graphics/properties.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

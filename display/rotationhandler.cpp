@@ -8,10 +8,10 @@
 #include "display/angle_text.hpp"
 #include "display/landmark_numbers.hpp"
 #include "display/showshape.hpp"
-#include "runtime/error.hpp"
-#include "runtime/frontend.hpp"
 #include "graphics/figures.hpp"
 #include "graphics/plotting.hpp"
+#include "runtime/error.hpp"
+#include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

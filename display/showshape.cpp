@@ -5,11 +5,11 @@
 
 #include "core/geometry.hpp"
 #include "display/angle_text.hpp"
-#include "runtime/console.hpp"
-#include "runtime/error.hpp"
 #include "graphics/plot_format.hpp"
 #include "graphics/plotting.hpp"
 #include "graphics/types.hpp"
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
 #include "runtime/text.hpp"
 
 namespace display {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/error.hpp"
 #include "graphics/layout/layout_file.hpp"
+#include "runtime/error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

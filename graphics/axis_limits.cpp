@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
 #include "graphics/objects.hpp"
 
 namespace rt {

@@ -7,6 +7,7 @@
 // centre so a data unit has the same length on both axes of the axes box.
 #include <optional>
 #include <vector>
+
 #include "graphics/types.hpp"
 
 namespace rt {

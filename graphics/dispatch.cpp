@@ -3,16 +3,17 @@
 #include <exception>
 #include <new>
 #include <string>
+
+#include "graphics/figures.hpp"
+#include "graphics/layout/openfig.hpp"
+#include "graphics/objects.hpp"
+#include "graphics/properties.hpp"
 #include "runtime/callback_parser.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/long_work.hpp"
-#include "graphics/figures.hpp"
-#include "graphics/objects.hpp"
-#include "graphics/properties.hpp"
-#include "graphics/layout/openfig.hpp"
 
 namespace rt {
 

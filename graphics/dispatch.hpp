@@ -16,6 +16,7 @@
 // While an action runs (also while it waits in a dialog or for a mouse pick)
 // no other callback starts: such an event is ignored.
 #include <string>
+
 #include "graphics/types.hpp"
 
 namespace rt {

@@ -2,10 +2,11 @@
 
 #include <limits>
 #include <string>
-#include "runtime/error.hpp"
+
 #include "graphics/figures.hpp"
 #include "graphics/plot_format.hpp"
 #include "graphics/plotting.hpp"
+#include "runtime/error.hpp"
 
 namespace rt {
 

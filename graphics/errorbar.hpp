@@ -2,6 +2,7 @@
 // Error bars: the values of y against x with a vertical bar from y - l to
 // y + u at every point, tees a hundredth of the x range wide at both ends.
 #include <string_view>
+
 #include "graphics/types.hpp"
 #include "runtime/matrix.hpp"
 

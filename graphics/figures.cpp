@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_set>
-#include "runtime/error.hpp"
+
 #include "graphics/objects.hpp"
 #include "graphics/properties.hpp"
+#include "runtime/error.hpp"
 
 namespace rt {
 

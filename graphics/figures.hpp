@@ -1,6 +1,7 @@
 #pragma once
 // Figures, axes, controls and menus; the current objects; findobj; close.
 #include <string_view>
+
 #include "graphics/types.hpp"
 #include "runtime/value.hpp"
 

@@ -1,9 +1,9 @@
 #include "graphics/group_means_plot.hpp"
 
-#include "runtime/distributions.hpp"
-#include "runtime/error.hpp"
 #include "graphics/errorbar.hpp"
 #include "graphics/plotting.hpp"
+#include "runtime/distributions.hpp"
+#include "runtime/error.hpp"
 
 namespace rt {
 

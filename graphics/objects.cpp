@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <unordered_set>
+
 #include "runtime/error.hpp"
 #include "runtime/memory.hpp"
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
 #include "graphics/types.hpp"
 #include "runtime/value.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+
 #include "runtime/error.hpp"
 
 namespace rt {

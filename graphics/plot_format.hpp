@@ -3,6 +3,7 @@
 // (. o x + * s d v ^ < > p h) and a line style (- : -- -.), in any order.
 #include <optional>
 #include <string_view>
+
 #include "graphics/types.hpp"
 
 namespace rt {

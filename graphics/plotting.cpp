@@ -4,12 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include "runtime/error.hpp"
+
 #include "graphics/axis_limits.hpp"
 #include "graphics/figures.hpp"
 #include "graphics/objects.hpp"
 #include "graphics/plot_format.hpp"
 #include "graphics/properties.hpp"
+#include "runtime/error.hpp"
 
 namespace rt {
 

@@ -6,6 +6,7 @@
 // hold and scaling back to their defaults); line, text and patch never clear.
 #include <string>
 #include <string_view>
+
 #include "graphics/objects.hpp"
 #include "graphics/types.hpp"
 #include "runtime/matrix.hpp"

@@ -1,19 +1,19 @@
 // The property tables: which properties each kind of object has, under which
 // canonical names, how each reads and sets what its object keeps, and the
 // initial values of those kept only to read back what was set.
-#include "graphics/properties.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
-#include "runtime/error.hpp"
+
 #include "graphics/axis_limits.hpp"
 #include "graphics/figures.hpp"
 #include "graphics/objects.hpp"
 #include "graphics/plot_format.hpp"
+#include "graphics/properties.hpp"
 #include "graphics/property_values.hpp"
+#include "runtime/error.hpp"
 
 namespace rt {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <map>
 #include <utility>
-#include "runtime/error.hpp"
+
 #include "graphics/objects.hpp"
 #include "graphics/plot_format.hpp"
+#include "runtime/error.hpp"
 
 namespace rt::property_values {
 

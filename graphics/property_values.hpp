@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
 #include "graphics/types.hpp"
 #include "runtime/value.hpp"
 

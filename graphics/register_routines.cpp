@@ -1,11 +1,11 @@
 #include "graphics/register_routines.hpp"
 
+#include "graphics/errorbar.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/group_means_plot.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
-#include "graphics/errorbar.hpp"
-#include "graphics/group_means_plot.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
 
 namespace rt {
 

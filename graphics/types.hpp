@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+
 #include "runtime/value.hpp"
 
 namespace rt {

@@ -15,9 +15,9 @@
 #include <QSignalBlocker>
 #include <cmath>
 
-#include "runtime/console.hpp"
 #include "graphics/dispatch.hpp"
 #include "graphics/properties.hpp"
+#include "runtime/console.hpp"
 
 namespace gui {
 

@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "runtime/frontend.hpp"
 #include "graphics/types.hpp"
+#include "runtime/frontend.hpp"
 
 class QEventLoop;
 

@@ -1,8 +1,8 @@
 #include "gui/figure_window.hpp"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/dispatch.hpp"
+#include "graphics/figures.hpp"
+#include "graphics/layout/layout_engine.hpp"
+#include "graphics/objects.hpp"
 #include "gui/control_widgets.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/pointer_shape.hpp"
-#include "graphics/dispatch.hpp"
-#include "graphics/figures.hpp"
-#include "graphics/objects.hpp"
-#include "graphics/layout/layout_engine.hpp"
 
 namespace gui {
 

@@ -1,4 +1,6 @@
 // The main loop with graphics of the desktop programs.
+#include "gui/main_loop.hpp"
+
 #include <QApplication>
 #include <clocale>
 #include <memory>
@@ -8,7 +10,6 @@
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
-#include "gui/main_loop.hpp"
 
 namespace rt {
 

@@ -16,14 +16,14 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "graphics/figures.hpp"
+#include "graphics/objects.hpp"
+#include "graphics/render/figure_scene.hpp"
 #include "gui/dialog_filter.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/figure_window.hpp"
 #include "gui/window_manager.hpp"
 #include "runtime/files.hpp"
-#include "graphics/figures.hpp"
-#include "graphics/objects.hpp"
-#include "graphics/render/figure_scene.hpp"
 
 namespace gui {
 

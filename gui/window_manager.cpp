@@ -4,9 +4,9 @@
 #include <QFontMetricsF>
 #include <QTimer>
 
+#include "graphics/layout/layout_engine.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/figure_window.hpp"
-#include "graphics/layout/layout_engine.hpp"
 #include "runtime/console.hpp"
 
 namespace gui {

@@ -2,12 +2,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+
+#include "graphics/layout/openfig.hpp"
+#include "graphics/register_routines.hpp"
 #include "playback/program_registry.hpp"
 #include "playback/script_runner.hpp"
 #include "runtime/console.hpp"
 #include "runtime/frontend.hpp"
-#include "graphics/register_routines.hpp"
-#include "graphics/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 int main(int argc, char** argv) {

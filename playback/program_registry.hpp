@@ -4,6 +4,7 @@
 // property SHAPES_PROGRAMS; rt::ProgramInfo in runtime/program_run.hpp).
 #include <string>
 #include <vector>
+
 #include "runtime/program_run.hpp"
 
 namespace playback {

@@ -1,15 +1,16 @@
 #include "playback/script_runner.hpp"
 
 #include <sstream>
+
+#include "graphics/dispatch.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
+#include "graphics/render/print.hpp"
 #include "playback/value_printer.hpp"
 #include "runtime/callback_parser.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
-#include "graphics/dispatch.hpp"
 #include "runtime/error.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
-#include "graphics/render/print.hpp"
 #include "runtime/text.hpp"
 
 namespace playback {

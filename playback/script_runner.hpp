@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <istream>
 #include <string>
+
 #include "runtime/scripted_frontend.hpp"
 
 namespace playback {

@@ -2,6 +2,7 @@
 // Values as playback prints them: numbers at full precision (%.17g), a matrix
 // one row per line, texts in single quotes, lists and records item by item.
 #include <string>
+
 #include "runtime/value.hpp"
 
 namespace playback {

@@ -10,9 +10,9 @@
 // its own, then points its registration record at the table.
 #include <cmath>
 #include <concepts>
-#include <limits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>

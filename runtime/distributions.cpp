@@ -1,13 +1,14 @@
 #include "runtime/distributions.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include <boost/math/distributions/beta.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <boost/math/special_functions/gamma.hpp>
-#include <cmath>
-#include <limits>
 
 #include "runtime/error.hpp"
 

@@ -4,6 +4,7 @@
 // Reference: Abramowitz & Stegun 1964, ch. 26 (the distributions, by the incomplete beta and gamma functions).
 #include <functional>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

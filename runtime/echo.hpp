@@ -5,6 +5,7 @@
 // formatted, only when echoes are on.
 #include <string>
 #include <string_view>
+
 #include "runtime/console.hpp"
 #include "runtime/text.hpp"
 #include "runtime/value.hpp"

@@ -1,5 +1,4 @@
 #include "runtime/files.hpp"
-#include "runtime/memory.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,17 +8,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <system_error>
 #include <thread>
 
 #include "runtime/error.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/text.hpp"
 
 namespace rt {

@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
 #include "runtime/error.hpp"
 #include "runtime/value.hpp"
 

@@ -4,6 +4,7 @@
 // summary statistics of each group.
 #include <string>
 #include <vector>
+
 #include "runtime/value.hpp"
 
 namespace rt {

@@ -1,8 +1,9 @@
 #include "runtime/householder.hpp"
 
+#include <algorithm>
+
 #include <Eigen/Householder>
 #include <Eigen/QR>
-#include <algorithm>
 
 #include "runtime/parallel_product.hpp"
 

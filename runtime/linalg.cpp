@@ -1,14 +1,15 @@
 #include "runtime/linalg.hpp"
 
-#include <Eigen/Eigenvalues>
-#include <Eigen/Householder>
-#include <Eigen/Jacobi>
-#include <Eigen/QR>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include <Eigen/Eigenvalues>
+#include <Eigen/Householder>
+#include <Eigen/Jacobi>
+#include <Eigen/QR>
 
 #include "runtime/error.hpp"
 #include "runtime/householder.hpp"

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+
 #include "runtime/matrix.hpp"
 #include "runtime/parallel.hpp"
 

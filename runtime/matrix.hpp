@@ -5,8 +5,9 @@
 // Sums, means and medians of these helpers run in index order with plain
 // loops (no vectorised reductions), so values that depend on the order of the
 // sums come out exactly; the covariance is a matrix product through Eigen.
-#include <Eigen/Dense>
 #include <cstddef>
+
+#include <Eigen/Dense>
 
 namespace rt {
 

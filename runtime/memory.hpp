@@ -8,6 +8,7 @@
 // transparent huge pages on request ("madvise"); a piece that no benchmark
 // pays for does not belong here.
 #include <cstddef>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

@@ -2,6 +2,7 @@
 // The runtime's checks of names: keywords of its language and valid variable
 // names, registered by name for the programs' function tables.
 #include <string>
+
 #include "runtime/calls.hpp"
 
 namespace rt {

@@ -7,6 +7,7 @@
 // "\r" end the line.
 #include <cstddef>
 #include <cstdint>
+
 #include "runtime/text.hpp"
 
 namespace rt {

@@ -1,13 +1,14 @@
 #include "runtime/number_text_reader.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/memory.hpp"

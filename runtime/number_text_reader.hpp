@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

@@ -3,6 +3,7 @@
 // distances: a row of the pairs (1,2), (1,3), ..., (1,n), (2,3), ..., (n-1,n)
 // and the symmetric n x n matrix with zeros on its diagonal.
 #include <string>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

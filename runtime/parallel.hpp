@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

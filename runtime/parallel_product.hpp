@@ -2,6 +2,7 @@
 // Large matrix products on every core, with results identical to Eigen's
 // product on one thread.
 #include <algorithm>
+
 #include "runtime/matrix.hpp"
 #include "runtime/parallel.hpp"
 

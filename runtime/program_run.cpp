@@ -1,6 +1,7 @@
 #include "runtime/program_run.hpp"
 
 #include <exception>
+
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"

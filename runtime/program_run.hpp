@@ -5,6 +5,7 @@
 // windows for playback and the tests.
 #include <functional>
 #include <string>
+
 #include "runtime/value.hpp"
 
 namespace rt {

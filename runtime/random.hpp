@@ -5,6 +5,7 @@
 #include <deque>
 #include <random>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

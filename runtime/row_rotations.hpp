@@ -7,6 +7,7 @@
 // used, so every version below gives the same bits.
 #include <cstddef>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

@@ -2,7 +2,6 @@
 // Only this function is compiled for AVX2 (a target attribute, not a flag of
 // the whole file), so nothing else of the runtime needs the instructions.
 #include "runtime/row_rotations.hpp"
-
 #include "runtime/row_rotations_kernel.hpp"
 
 namespace rt {

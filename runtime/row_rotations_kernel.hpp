@@ -3,6 +3,7 @@
 // row_rotations.cpp and row_rotations_avx2.cpp, each with its own width.
 #include <cstring>
 #include <vector>
+
 #include "runtime/row_rotations.hpp"
 
 namespace rt::row_rotations_kernel {

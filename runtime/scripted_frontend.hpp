@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "runtime/frontend.hpp"
 
 namespace rt {

@@ -6,14 +6,14 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
 #include <deque>
-#include <utility>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "runtime/error.hpp"

@@ -1,11 +1,12 @@
 #include "runtime/tridiagonal_eigen.hpp"
 
-#include <Eigen/Eigenvalues>
-#include <Eigen/Jacobi>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include <Eigen/Eigenvalues>
+#include <Eigen/Jacobi>
 
 #include "runtime/memory.hpp"
 #include "runtime/parallel.hpp"

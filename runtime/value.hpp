@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace rt {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/echo.hpp"
 #include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"

@@ -8,6 +8,7 @@
 // against them.
 #include <string>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace stats {

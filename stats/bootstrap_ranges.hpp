@@ -9,6 +9,7 @@
 // runtime's index error after the replicates have run.
 // Reference: Efron & Tibshirani 1993 (bootstrap percentile ranges, bootstrap standard error).
 #include <functional>
+
 #include "runtime/matrix.hpp"
 
 namespace stats {

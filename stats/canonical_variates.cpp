@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+
 #include <Eigen/Cholesky>
 
 #include "core/geometry.hpp"

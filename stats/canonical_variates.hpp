@@ -6,6 +6,7 @@
 // axis's scores, or the logarithm of size).
 #include <string>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 #include "runtime/value.hpp"
 

@@ -2,6 +2,7 @@
 // Distances between forms: the full Procrustes distance of two forms, and
 // the distances of every row of a sample from one reference form.
 #include <vector>
+
 #include "runtime/matrix.hpp"
 #include "stats/helmert.hpp"
 

@@ -3,6 +3,7 @@
 // inverse it inverts the pooled covariance by, and the sums of outer
 // products both are made of.
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace stats {

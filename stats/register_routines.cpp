@@ -8,14 +8,14 @@
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
 #include "stats/assignment.hpp"
+#include "stats/bootstrap_ranges.hpp"
 #include "stats/canonical_variates.hpp"
-#include "stats/distances.hpp"
-#include "stats/resampling.hpp"
 #include "stats/consensus.hpp"
+#include "stats/distances.hpp"
 #include "stats/goodall.hpp"
 #include "stats/helmert.hpp"
 #include "stats/hotelling.hpp"
-#include "stats/bootstrap_ranges.hpp"
+#include "stats/resampling.hpp"
 
 namespace stats {
 

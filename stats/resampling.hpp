@@ -3,6 +3,7 @@
 // and loops of replicates on every core with the draws of one thread.
 #include <functional>
 #include <string>
+
 #include "runtime/matrix.hpp"
 #include "runtime/random.hpp"
 

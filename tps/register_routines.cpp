@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+
 #include "runtime/error.hpp"
 #include "tps/tps_dialogs.hpp"
 #include "tps/tps_writers.hpp"

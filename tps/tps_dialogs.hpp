@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 #include "tps/tps_reader.hpp"
 

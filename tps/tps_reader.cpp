@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
+
 #include "core/geometry.hpp"
 #include "runtime/files.hpp"
 #include "runtime/text.hpp"

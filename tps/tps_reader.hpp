@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "runtime/error.hpp"
 #include "runtime/matrix.hpp"
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "runtime/files.hpp"
 #include "runtime/value.hpp"
 

@@ -6,6 +6,7 @@
 // two blanks. Both return false, having written nothing, when the file cannot
 // be opened; a write that fails throws rt::Error.
 #include <filesystem>
+
 #include "runtime/matrix.hpp"
 
 namespace tps {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
+
 #include "core/baseline.hpp"
 #include "core/geometry.hpp"
 #include "core/tests/test_support.hpp"

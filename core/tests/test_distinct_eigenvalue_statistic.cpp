@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <cmath>
+
 #include "core/distinct_eigenvalue_statistic.hpp"
 
 namespace {

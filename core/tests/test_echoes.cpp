@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
+
 #include "core/procrustes.hpp"
 #include "core/rftra.hpp"
 #include "core/spline.hpp"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <limits>
+
 #include "core/form_checks.hpp"
 #include "core/tests/test_support.hpp"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <filesystem>
+
 #include "core/landmark_files.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"

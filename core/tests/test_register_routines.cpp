@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include "core/register_routines.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"

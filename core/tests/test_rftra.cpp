@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
 #include "core/rftra.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/console.hpp"

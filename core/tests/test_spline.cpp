@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <cmath>
+
 #include "core/geometry.hpp"
 #include "core/spline.hpp"
 #include "core/tests/test_support.hpp"

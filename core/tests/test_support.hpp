@@ -1,17 +1,19 @@
 #pragma once
 // Small helpers shared by the core tests.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <unistd.h>
+
 #include "core/procrustes.hpp"
 #include "runtime/frontend.hpp"
-#include "runtime/random.hpp"
 #include "runtime/matrix.hpp"
+#include "runtime/random.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/test_support.hpp"
 

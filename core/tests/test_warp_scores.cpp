@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <cmath>
+
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
 #include "core/spline.hpp"

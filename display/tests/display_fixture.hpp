@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graphics.hpp"
 #include "runtime/console.hpp"
 #include "runtime/frontend.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace display::testing {

@@ -1,4 +1,5 @@
 #include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>

@@ -1,4 +1,5 @@
 #include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+
 #include "graphics/figures.hpp"
 #include "graphics/objects.hpp"
 #include "graphics/properties.hpp"

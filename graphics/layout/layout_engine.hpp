@@ -9,8 +9,9 @@
 // every resize.
 #include <functional>
 #include <string>
-#include "graphics/types.hpp"
+
 #include "graphics/layout/layout_file.hpp"
+#include "graphics/types.hpp"
 
 namespace rt::layout {
 

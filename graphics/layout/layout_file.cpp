@@ -3,9 +3,11 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+
 #include <nlohmann/json.hpp>
-#include "runtime/error.hpp"
+
 #include "graphics/figures.hpp"
+#include "runtime/error.hpp"
 
 namespace rt::layout {
 

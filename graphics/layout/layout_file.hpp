@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "graphics/types.hpp"
 
 namespace rt::layout {

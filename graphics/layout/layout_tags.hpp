@@ -2,6 +2,7 @@
 // The tags a layout file gives its objects.
 #include <string>
 #include <vector>
+
 #include "graphics/layout/layout_file.hpp"
 
 namespace rt::layout {

@@ -2,11 +2,12 @@
 
 #include <cctype>
 #include <cstdlib>
-#include "runtime/error.hpp"
+
 #include "graphics/figures.hpp"
-#include "graphics/objects.hpp"
 #include "graphics/layout/layout_engine.hpp"
 #include "graphics/layout/layout_file.hpp"
+#include "graphics/objects.hpp"
+#include "runtime/error.hpp"
 
 namespace rt {
 

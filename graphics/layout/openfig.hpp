@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
 #include "graphics/types.hpp"
 #include "runtime/value.hpp"
 

@@ -2,8 +2,8 @@
 // The scene of a figure, read from its graphics objects: every axes with its
 // lines, patches and texts, titles and labels. Controls and menus are never
 // part of it (they are the window's widgets).
-#include "graphics/types.hpp"
 #include "graphics/render/scene.hpp"
+#include "graphics/types.hpp"
 
 namespace rt::render {
 

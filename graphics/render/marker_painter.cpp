@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/parallel.hpp"
 #include "graphics/render/painter.hpp"
+#include "runtime/parallel.hpp"
 
 namespace rt::render {
 

@@ -1,7 +1,5 @@
 #include "graphics/render/outputs.hpp"
 
-#include <cairo-ps.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 #include <tiffio.h>
 
@@ -12,9 +10,12 @@
 #include <memory>
 #include <optional>
 
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+
+#include "graphics/render/painter.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
-#include "graphics/render/painter.hpp"
 
 namespace rt::render {
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <span>
 
-#include "runtime/error.hpp"
-#include "runtime/frontend.hpp"
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/kept_view.hpp"
 #include "graphics/render/outputs.hpp"
+#include "runtime/error.hpp"
+#include "runtime/frontend.hpp"
 
 namespace rt {
 

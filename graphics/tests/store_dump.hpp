@@ -6,6 +6,7 @@
 // stay compact.
 #include <cstdio>
 #include <string>
+
 #include "graphics/graphics.hpp"
 #include "runtime/error.hpp"
 

@@ -7,14 +7,15 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include "graphics/dispatch.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
-#include "graphics/dispatch.hpp"
 #include "runtime/error.hpp"
 #include "runtime/long_work.hpp"
 #include "runtime/scripted_frontend.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
 
 namespace {
 

@@ -3,9 +3,10 @@
 
 #include <cmath>
 #include <limits>
-#include "runtime/error.hpp"
+
 #include "graphics/graphics.hpp"
 #include "graphics/tests/test_support.hpp"
+#include "runtime/error.hpp"
 
 namespace {
 

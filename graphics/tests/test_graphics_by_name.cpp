@@ -1,10 +1,10 @@
 // The graphics routines as program records and scripts reach them by name.
 #include <gtest/gtest.h>
 
-#include "runtime/calls.hpp"
-#include "runtime/error.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/register_routines.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/error.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/error.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/render/figure_scene.hpp"
-#include "runtime/text.hpp"
 #include "graphics/tests/test_support.hpp"
+#include "runtime/error.hpp"
+#include "runtime/text.hpp"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // their confidence intervals from grpstats.
 #include <gtest/gtest.h>
 
-#include "runtime/calls.hpp"
-#include "runtime/distributions.hpp"
-#include "runtime/error.hpp"
 #include "graphics/errorbar.hpp"
 #include "graphics/register_routines.hpp"
 #include "graphics/tests/test_support.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/distributions.hpp"
+#include "runtime/error.hpp"
 
 namespace {
 

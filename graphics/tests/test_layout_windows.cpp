@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "runtime/error.hpp"
+
 #include "graphics/graphics.hpp"
 #include "graphics/layout/layout_engine.hpp"
 #include "graphics/layout/layout_file.hpp"
 #include "graphics/layout/openfig.hpp"
+#include "runtime/error.hpp"
 
 namespace {
 

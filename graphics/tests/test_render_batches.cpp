@@ -1,9 +1,8 @@
 // Large drawings take the fast paths: markers blended in batches by bands of
 // rows on several threads, and axes children read while painting. Both must
 // give the very pixels of the plain way.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <random>
 #include <vector>

@@ -2,7 +2,6 @@
 // TIFF layout with libtiff, PNG size, SVG, and refusals of unwritable paths.
 #include <gtest/gtest.h>
 #include <tiffio.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/error.hpp"
 #include "graphics/render/outputs.hpp"
 #include "graphics/tests/test_support.hpp"
+#include "runtime/error.hpp"
 
 namespace rr = rt::render;
 namespace fs = std::filesystem;

@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/error.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/outputs.hpp"
 #include "graphics/render/print.hpp"
-#include "runtime/scripted_frontend.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
+#include "runtime/error.hpp"
+#include "runtime/scripted_frontend.hpp"
 
 namespace fs = std::filesystem;
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "gui/figure_window.hpp"
 #include "gui/qt_frontend.hpp"
 #include "gui/window_manager.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/frontend.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
 
 namespace guitest {
 

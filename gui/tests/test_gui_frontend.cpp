@@ -1,5 +1,7 @@
 // The Qt front end: mouse picks, message boxes, the clipboard, file dialog
 // filters and the main loop.
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QFileDialog>
@@ -10,22 +12,20 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <string>
-#include <unistd.h>
 
-#include "gui/dialog_filter.hpp"
-#include "gui/figure_canvas.hpp"
-#include "gui/tests/gui_fixture.hpp"
-#include "runtime/console.hpp"
 #include "graphics/dispatch.hpp"
-#include "gui/main_loop.hpp"
 #include "graphics/render/axes_transform.hpp"
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/print.hpp"
+#include "gui/dialog_filter.hpp"
+#include "gui/figure_canvas.hpp"
+#include "gui/main_loop.hpp"
+#include "gui/tests/gui_fixture.hpp"
+#include "runtime/console.hpp"
 
 using guitest::GuiProbe;
 using guitest::settle;

@@ -4,17 +4,16 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-
 #include <filesystem>
 #include <functional>
 
+#include "graphics/layout/layout_engine.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
-#include "graphics/layout/layout_engine.hpp"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -21,12 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include "gui/figure_canvas.hpp"
-#include "gui/tests/gui_fixture.hpp"
 #include "graphics/axis_limits.hpp"
 #include "graphics/dispatch.hpp"
 #include "graphics/render/axes_transform.hpp"
 #include "graphics/render/figure_scene.hpp"
+#include "gui/figure_canvas.hpp"
+#include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
 #include "runtime/long_work.hpp"
 

@@ -5,21 +5,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
 
+#include "graphics/dispatch.hpp"
+#include "graphics/render/figure_scene.hpp"
 #include "gui/control_widgets.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/pointer_shape.hpp"
-#include "graphics/render/figure_scene.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
-#include "graphics/dispatch.hpp"
 #include "runtime/error.hpp"
 
 using guitest::GuiProbe;

@@ -5,6 +5,7 @@
 // before it registers, whether every specimen has a baseline to register on.
 #include <optional>
 #include <string>
+
 #include "programs/common/tag.hpp"
 #include "runtime/matrix.hpp"
 

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <utility>
+
 #include "display/styling_tools.hpp"
-#include "runtime/echo.hpp"
-#include "programs/common/window.hpp"
 #include "graphics/graphics.hpp"
+#include "programs/common/window.hpp"
+#include "runtime/echo.hpp"
 
 namespace kit::settings {
 

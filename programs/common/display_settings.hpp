@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
 #include "display/deformation_display.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/kit_tags.hpp"

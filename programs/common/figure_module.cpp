@@ -2,15 +2,16 @@
 
 #include <exception>
 #include <new>
+
 #include "display/refanglesetup.hpp"
-#include "runtime/calls.hpp"
-#include "runtime/console.hpp"
-#include "runtime/error.hpp"
-#include "runtime/long_work.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
 #include "graphics/objects.hpp"
 #include "programs/common/window.hpp"
+#include "runtime/calls.hpp"
+#include "runtime/console.hpp"
+#include "runtime/error.hpp"
+#include "runtime/long_work.hpp"
 
 namespace kit {
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+
 #include "graphics/types.hpp"
 #include "runtime/value.hpp"
 

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/kit_tags.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {

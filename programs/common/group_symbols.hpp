@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "programs/common/load_rules.hpp"
+
 #include "graphics/types.hpp"
+#include "programs/common/load_rules.hpp"
 #include "runtime/matrix.hpp"
 
 namespace kit {

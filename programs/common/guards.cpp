@@ -1,6 +1,7 @@
 #include "programs/common/guards.hpp"
 
 #include <cmath>
+
 #include "display/deformation_display.hpp"
 #include "display/window_tags.hpp"
 #include "programs/common/load_rules.hpp"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "programs/common/tag.hpp"
 #include "runtime/matrix.hpp"
 

@@ -4,6 +4,7 @@
 // cannot be opened or read, before the action changes anything.
 #include <optional>
 #include <string>
+
 #include "core/landmark_files.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"

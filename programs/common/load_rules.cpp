@@ -1,6 +1,7 @@
 #include "programs/common/load_rules.hpp"
 
 #include <cmath>
+
 #include "core/form_checks.hpp"
 #include "runtime/text.hpp"
 

@@ -5,6 +5,7 @@
 // the words into a message box of its own style.
 #include <optional>
 #include <string>
+
 #include "runtime/matrix.hpp"
 
 namespace kit {

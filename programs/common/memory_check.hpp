@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <utility>
+
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+
 #include "display/figure_tool_policy.hpp"
 #include "programs/common/figure_module.hpp"
 #include "programs/common/program_tables.hpp"

@@ -3,10 +3,11 @@
 #include <set>
 #include <stdexcept>
 #include <utility>
+
 #include "core/register_routines.hpp"
 #include "display/register_routines.hpp"
-#include "runtime/console.hpp"
 #include "graphics/register_routines.hpp"
+#include "runtime/console.hpp"
 #include "runtime/name_routines.hpp"
 #include "runtime/statistics_routines.hpp"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 #include <vector>
+
 #include "display/figure_tool_policy.hpp"
 #include "programs/common/figure_module.hpp"
 #include "runtime/calls.hpp"

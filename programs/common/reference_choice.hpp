@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+
 #include "runtime/matrix.hpp"
 
 namespace kit {

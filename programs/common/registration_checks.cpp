@@ -1,6 +1,7 @@
 #include "programs/common/registration_checks.hpp"
 
 #include <cmath>
+
 #include "core/form_checks.hpp"
 #include "runtime/text.hpp"
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+
 #include "programs/common/baseline_boxes.hpp"
 #include "runtime/matrix.hpp"
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+
 #include "runtime/files.hpp"
 #include "runtime/matrix.hpp"
 

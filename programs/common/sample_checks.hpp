@@ -2,6 +2,7 @@
 // The checks a landmark data file passes before a program takes it as its
 // sample; a refusal says why in a message box.
 #include <string>
+
 #include "runtime/matrix.hpp"
 
 namespace kit {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+
 #include "display/styling_tools.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/kit_tags.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/frontend.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {

@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "display/figure_tool_policy.hpp"
-#include "programs/common/kit_tags.hpp"
 #include "programs/common/guards.hpp"
+#include "programs/common/kit_tags.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/switchyard.hpp"
 #include "runtime/matrix.hpp"

@@ -1,6 +1,7 @@
 #include "programs/common/switchyard.hpp"
 
 #include <utility>
+
 #include "programs/common/window.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"

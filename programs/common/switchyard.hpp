@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <vector>
+
 #include "graphics/objects.hpp"
 #include "runtime/error.hpp"
 #include "runtime/value.hpp"

@@ -1,10 +1,11 @@
 #include "programs/common/window.hpp"
 
 #include <limits>
-#include "programs/common/guards.hpp"
-#include "runtime/frontend.hpp"
+
 #include "graphics/graphics.hpp"
 #include "graphics/layout/layout_engine.hpp"
+#include "programs/common/guards.hpp"
+#include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 #include "runtime/value.hpp"
 

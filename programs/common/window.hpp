@@ -7,6 +7,7 @@
 // been closed.
 #include <cstddef>
 #include <string>
+
 #include "graphics/types.hpp"
 #include "programs/common/tag.hpp"
 #include "runtime/matrix.hpp"

@@ -2,24 +2,25 @@
 // form, draw it, and compute the principal components of its warp scores.
 #include <cmath>
 #include <utility>
+
 #include "core/form_checks.hpp"
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
 #include "core/warp_scores.hpp"
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
-#include "programs/dorvane/actions.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/sample_checks.hpp"
-#include "programs/common/load_rules.hpp"
+#include "programs/common/window.hpp"
+#include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/principal_components.hpp"
 #include "programs/dorvane/tags.hpp"
-#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

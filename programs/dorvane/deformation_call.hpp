@@ -3,6 +3,7 @@
 // the reference form, a warp score row and the display settings in force.
 #include <functional>
 #include <optional>
+
 #include "programs/dorvane/state.hpp"
 
 namespace dorvane {

@@ -1,13 +1,13 @@
 // Deformations along one principal component: the reference form deformed by
 // the component's eigenvector times the exaggeration factor, in the
 // Procrustes frame, in BC or in SBR registration.
+#include "programs/common/guards.hpp"
+#include "programs/common/window.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/tags.hpp"
-#include "programs/common/guards.hpp"
-#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 

@@ -1,10 +1,10 @@
 // Scree plots of the eigenvalues and the test for distinct eigenvalues.
+#include "graphics/graphics.hpp"
 #include "programs/common/score_plot.hpp"
+#include "programs/common/window.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/principal_components.hpp"
-#include "programs/common/window.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

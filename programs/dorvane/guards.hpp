@@ -2,6 +2,7 @@
 // Checks an action makes before it draws, asks for a file or writes: each
 // says what is wrong in a message box and returns false (or 0).
 #include <optional>
+
 #include "programs/common/baseline_boxes.hpp"
 #include "programs/dorvane/state.hpp"
 

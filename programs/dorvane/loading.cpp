@@ -1,15 +1,16 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
 #include <utility>
+
+#include "graphics/graphics.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/group_symbols.hpp"
-#include "programs/dorvane/actions.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/sample_checks.hpp"
+#include "programs/common/window.hpp"
+#include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/tags.hpp"
-#include "programs/common/window.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

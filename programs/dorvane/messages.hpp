@@ -1,6 +1,7 @@
 #pragma once
 // The texts Dorvane shows in message boxes.
 #include <string>
+
 #include "programs/common/load_rules.hpp"
 #include "programs/common/sample_checks.hpp"
 

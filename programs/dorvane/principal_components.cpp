@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
 #include "core/distinct_eigenvalue_statistic.hpp"
 #include "core/warp_scores.hpp"
 #include "programs/common/guards.hpp"

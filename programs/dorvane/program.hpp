@@ -2,6 +2,7 @@
 // One running Dorvane: its state and the tables the kit builds from its definition.
 #include <string>
 #include <vector>
+
 #include "programs/common/program.hpp"
 #include "programs/dorvane/state.hpp"
 

@@ -1,11 +1,11 @@
 // LoadReference: a reference form from a file replaces the consensus form as
 // the reference of the next analysis.
 #include "display/showshape.hpp"
-#include "programs/dorvane/actions.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/reference_choice.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
+#include "programs/dorvane/actions.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 

@@ -1,15 +1,15 @@
 // The score plot, the two markers picked on it, the deformations they stand
 // for, and the stepping of the component numbers.
+#include "graphics/graphics.hpp"
+#include "programs/common/guards.hpp"
+#include "programs/common/score_plot.hpp"
+#include "programs/common/window.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/deformation_call.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "programs/dorvane/tags.hpp"
-#include "programs/common/guards.hpp"
-#include "programs/common/score_plot.hpp"
-#include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

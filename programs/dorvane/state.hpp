@@ -9,6 +9,7 @@
 // state of a global.
 #include <string>
 #include <vector>
+
 #include "programs/common/display_settings.hpp"
 #include "programs/common/guards.hpp"
 #include "runtime/matrix.hpp"

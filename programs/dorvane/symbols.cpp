@@ -2,8 +2,8 @@
 // file or the built-in black-and-white table, and the key of the symbols in
 // force.
 #include "display/showshape.hpp"
-#include "programs/dorvane/actions.hpp"
 #include "programs/common/group_symbols.hpp"
+#include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/messages.hpp"
 
 namespace dorvane::actions {

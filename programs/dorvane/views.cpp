@@ -4,15 +4,15 @@
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/baseline_boxes.hpp"
+#include "programs/common/window.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/guards.hpp"
 #include "programs/dorvane/tags.hpp"
-#include "programs/common/window.hpp"
 #include "runtime/console.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace dorvane::actions {

@@ -1,6 +1,7 @@
 #include "programs/pallumet/comparisons.hpp"
 
 #include <cmath>
+
 #include "display/showshape.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/tags.hpp"

@@ -4,6 +4,7 @@
 // significance read off an F value, the warning of an implausibly large
 // distance and the drawing of the bootstrap replicates' mean forms.
 #include <string>
+
 #include "runtime/matrix.hpp"
 
 namespace pallumet {

@@ -1,7 +1,7 @@
 // Show12 and Show21: the deformation from one group's consensus form to the
 // other's, with the display settings in force.
 #include <algorithm>
-#include "runtime/echo.hpp"
+
 #include "core/form_checks.hpp"
 #include "display/showform5.hpp"
 #include "programs/common/display_settings.hpp"
@@ -11,6 +11,7 @@
 #include "programs/pallumet/guards.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "programs/pallumet/tags.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 #include "stats/consensus.hpp"
 

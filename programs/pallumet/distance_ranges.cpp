@@ -5,20 +5,20 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/echo.hpp"
 #include "display/showshape.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/comparisons.hpp"
 #include "programs/pallumet/guards.hpp"
-#include "programs/pallumet/registration.hpp"
 #include "programs/pallumet/messages.hpp"
+#include "programs/pallumet/registration.hpp"
 #include "programs/pallumet/tags.hpp"
-#include "graphics/graphics.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
+#include "stats/bootstrap_ranges.hpp"
 #include "stats/consensus.hpp"
 #include "stats/distances.hpp"
-#include "stats/bootstrap_ranges.hpp"
 
 namespace pallumet::actions {
 

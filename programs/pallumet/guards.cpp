@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
 #include "core/form_checks.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/window.hpp"

@@ -2,6 +2,7 @@
 // Checks an action makes before it computes, draws or asks for a file: each
 // says what is wrong in a message box and gives false (or nothing).
 #include <optional>
+
 #include "programs/common/baseline_boxes.hpp"
 #include "programs/pallumet/state.hpp"
 

@@ -3,7 +3,9 @@
 // the loaded groups 1 and 2 together.
 #include <optional>
 #include <string>
+
 #include "display/showshape.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
@@ -12,7 +14,6 @@
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/messages.hpp"
 #include "programs/pallumet/tags.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace pallumet::actions {

@@ -2,20 +2,20 @@
 // 2: Hotelling's T-square on BC coordinates, Goodall's F on the Procrustes
 // consensus forms, and Goodall's F with its significance from the bootstrap,
 // on SBR coordinates or on the Procrustes-aligned specimens.
-#include "runtime/echo.hpp"
-#include "programs/common/window.hpp"
 #include "programs/common/memory_check.hpp"
+#include "programs/common/window.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/comparisons.hpp"
 #include "programs/pallumet/guards.hpp"
-#include "programs/pallumet/registration.hpp"
 #include "programs/pallumet/messages.hpp"
+#include "programs/pallumet/registration.hpp"
 #include "programs/pallumet/tags.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 #include "stats/consensus.hpp"
+#include "stats/distances.hpp"
 #include "stats/goodall.hpp"
 #include "stats/hotelling.hpp"
-#include "stats/distances.hpp"
 
 namespace pallumet::actions {
 

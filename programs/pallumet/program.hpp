@@ -3,6 +3,7 @@
 // built by the program kit from the ProgramDefinition in program.cpp.
 #include <string>
 #include <vector>
+
 #include "programs/common/program.hpp"
 #include "programs/pallumet/state.hpp"
 

@@ -2,6 +2,7 @@
 // What Pallumet knows between two events: the switchyard's globals. An empty
 // matrix or text is the "no value" state of a global.
 #include <string>
+
 #include "programs/common/display_settings.hpp"
 #include "programs/common/guards.hpp"
 #include "runtime/matrix.hpp"

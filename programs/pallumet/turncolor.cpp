@@ -1,8 +1,9 @@
 #include "programs/pallumet/turncolor.hpp"
 
 #include <string>
-#include "runtime/error.hpp"
+
 #include "graphics/properties.hpp"
+#include "runtime/error.hpp"
 
 namespace pallumet {
 

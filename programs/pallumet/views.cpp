@@ -3,11 +3,11 @@
 // first, then replaces the picture.
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/pallumet/actions.hpp"
 #include "programs/pallumet/guards.hpp"
 #include "programs/pallumet/registration.hpp"
-#include "graphics/graphics.hpp"
 #include "stats/consensus.hpp"
 
 namespace pallumet::actions {

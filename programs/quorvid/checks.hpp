@@ -5,6 +5,7 @@
 // not a number.
 #include <optional>
 #include <string>
+
 #include "programs/common/registration_checks.hpp"
 #include "programs/quorvid/state.hpp"
 #include "programs/quorvid/window_state.hpp"

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "core/baseline.hpp"
-#include "runtime/echo.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
@@ -22,9 +23,9 @@
 #include "programs/quorvid/sample_forms.hpp"
 #include "programs/quorvid/tags.hpp"
 #include "programs/quorvid/window_state.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "stats/consensus.hpp"
 

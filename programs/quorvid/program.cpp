@@ -4,6 +4,7 @@
 #include "programs/quorvid/program.hpp"
 
 #include <optional>
+
 #include "core/procrustes.hpp"
 #include "core/register_routines.hpp"
 #include "display/window_tags.hpp"

@@ -3,7 +3,7 @@
 // data file or a TPS file of one record.
 #include <optional>
 #include <string>
-#include "runtime/echo.hpp"
+
 #include "programs/common/result_files.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/checks.hpp"
@@ -13,6 +13,7 @@
 #include "programs/quorvid/views.hpp"
 #include "programs/quorvid/window_state.hpp"
 #include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 #include "tps/tps_writers.hpp"
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <numeric>
 #include <vector>
-#include "runtime/echo.hpp"
+
 #include "core/geometry.hpp"
+#include "runtime/echo.hpp"
 
 namespace quorvid {
 

@@ -1,6 +1,7 @@
 #include "programs/quorvid/sample_forms.hpp"
 
 #include <cmath>
+
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"
 #include "programs/common/guards.hpp"

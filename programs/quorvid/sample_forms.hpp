@@ -4,6 +4,7 @@
 // to unit size, the mean form and the reference form chosen by the mean
 // type, and the label text its labelled save writes.
 #include <string>
+
 #include "runtime/matrix.hpp"
 
 namespace quorvid {

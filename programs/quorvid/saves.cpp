@@ -3,24 +3,26 @@
 // before its file dialog; a save that registers the sample keeps the
 // registered sample as the working sample once its file is written; Cancel
 // changes nothing.
+#include "programs/quorvid/saves.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
-#include "runtime/echo.hpp"
+
 #include "core/procrustes.hpp"
+#include "graphics/graphics.hpp"
+#include "graphics/render/print.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
-#include "programs/quorvid/saves.hpp"
 #include "programs/quorvid/views.hpp"
 #include "runtime/console.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/render/print.hpp"
 #include "runtime/text.hpp"
 #include "tps/tps_writers.hpp"
 

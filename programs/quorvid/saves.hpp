@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+
 #include "programs/common/result_files.hpp"
 #include "programs/quorvid/state.hpp"
 #include "runtime/files.hpp"

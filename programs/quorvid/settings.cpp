@@ -1,7 +1,7 @@
 // The state's own actions (ClearData, EnableSave), the choice of the mean or
 // reference form, and the output format.
-#include "runtime/echo.hpp"
 #include "display/showshape.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
@@ -10,7 +10,7 @@
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/tags.hpp"
 #include "programs/quorvid/window_state.hpp"
-#include "graphics/graphics.hpp"
+#include "runtime/echo.hpp"
 
 namespace quorvid::actions {
 

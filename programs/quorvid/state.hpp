@@ -3,6 +3,7 @@
 // no value is empty.
 #include <string>
 #include <vector>
+
 #include "runtime/matrix.hpp"
 
 namespace quorvid {

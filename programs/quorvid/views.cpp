@@ -2,6 +2,8 @@
 // the mean or reference form over it. All but the resistant fit keep the
 // registered sample as the working sample, once every check has passed and
 // the picture is drawn.
+#include "programs/quorvid/views.hpp"
+
 #include "core/baseline.hpp"
 #include "core/procrustes.hpp"
 #include "core/rftra.hpp"
@@ -11,7 +13,6 @@
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
 #include "programs/quorvid/tags.hpp"
-#include "programs/quorvid/views.hpp"
 #include "programs/quorvid/window_state.hpp"
 #include "stats/consensus.hpp"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The registrations and superimpositions the views and saves share.
 #include <optional>
+
 #include "programs/quorvid/sample_forms.hpp"
 #include "programs/quorvid/state.hpp"
 #include "programs/quorvid/window_state.hpp"

@@ -1,14 +1,15 @@
 #include "programs/quorvid/window_state.hpp"
 
 #include <cmath>
-#include "runtime/echo.hpp"
+
 #include "display/landmark_numbers.hpp"
 #include "display/showshape.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/tags.hpp"
 #include "runtime/console.hpp"
-#include "graphics/graphics.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
 namespace quorvid {

@@ -3,6 +3,7 @@
 // helpers: radio buttons, the switched view and save controls, FileBox, the
 // baseline boxes, and the drawing of a sample with one form over it.
 #include <string>
+
 #include "programs/common/baseline_boxes.hpp"
 #include "programs/common/tag.hpp"
 #include "programs/quorvid/sample_forms.hpp"

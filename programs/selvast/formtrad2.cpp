@@ -1,6 +1,7 @@
 #include "programs/selvast/formtrad2.hpp"
 
 #include <cmath>
+
 #include "core/geometry.hpp"
 #include "runtime/error.hpp"
 

@@ -2,8 +2,9 @@
 // distances of every specimen.
 #include <cmath>
 #include <optional>
-#include "runtime/echo.hpp"
+
 #include "display/showshape.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/sample_checks.hpp"
@@ -13,7 +14,7 @@
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "programs/selvast/tags.hpp"
-#include "graphics/graphics.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 

@@ -2,9 +2,10 @@
 // changes nothing; a new sample replaces the picture and the last dataset.
 #include <cmath>
 #include <cstdint>
-#include "runtime/echo.hpp"
+
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
@@ -15,7 +16,7 @@
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "programs/selvast/tags.hpp"
-#include "graphics/graphics.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
 
 namespace selvast::actions {

@@ -1,6 +1,7 @@
 #pragma once
 // The texts Selvast shows in message boxes.
 #include <string>
+
 #include "programs/common/load_file.hpp"
 
 namespace selvast::messages {

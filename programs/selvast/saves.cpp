@@ -1,6 +1,7 @@
 // The three saves of the traditional dataset: raw, log-transformed, and
 // constrained to a unit sum of squares; the cs last on every line, as it is.
 #include <cmath>
+
 #include "programs/common/result_files.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"

@@ -2,14 +2,16 @@
 // superimposition, the warp scores and their canonical variates with the
 // tests of each axis, shown in the results window and saved on request.
 #include <set>
+
 #include "core/geometry.hpp"
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
-#include "programs/common/reference_choice.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/common/memory_check.hpp"
+#include "programs/common/reference_choice.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
@@ -24,7 +26,6 @@
 #include "programs/teskin/text_files.hpp"
 #include "programs/teskin/unknowns.hpp"
 #include "runtime/error.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace teskin::actions {

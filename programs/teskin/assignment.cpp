@@ -1,7 +1,8 @@
 // Nearest-mean assignment of the specimens on the significant canonical
 // axes: the assignment test with Monte-Carlo significance classes, the
 // grouping table and the membership lists.
-#include "runtime/echo.hpp"
+#include "stats/assignment.hpp"
+
 #include "programs/common/guards.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/guards.hpp"
@@ -9,8 +10,8 @@
 #include "programs/teskin/result_texts.hpp"
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/text_files.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/text.hpp"
-#include "stats/assignment.hpp"
 
 namespace teskin::actions {
 

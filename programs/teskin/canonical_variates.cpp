@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+
 #include "core/form_checks.hpp"
 #include "core/geometry.hpp"
 #include "core/procrustes.hpp"

@@ -5,6 +5,7 @@
 // unknown specimens scored in the same frame. Plain functions: the actions
 // commit what they return.
 #include <optional>
+
 #include "programs/teskin/state.hpp"
 
 namespace teskin {

@@ -3,10 +3,11 @@
 // picked on the score plot.
 #include <cmath>
 #include <optional>
+
 #include "display/showpw5.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/baseline_boxes.hpp"
 #include "programs/common/display_settings.hpp"
-#include "runtime/echo.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/score_plot.hpp"
 #include "programs/common/window.hpp"
@@ -15,7 +16,7 @@
 #include "programs/teskin/guards.hpp"
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/tags.hpp"
-#include "graphics/graphics.hpp"
+#include "runtime/echo.hpp"
 #include "stats/canonical_variates.hpp"
 
 namespace teskin::actions {

@@ -1,5 +1,7 @@
 // LoadData and ClearData: the sample comes in, the state goes out.
 #include <utility>
+
+#include "graphics/graphics.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/guards.hpp"
@@ -13,7 +15,6 @@
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/symbols.hpp"
 #include "programs/teskin/tags.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace teskin::actions {

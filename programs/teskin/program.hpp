@@ -2,6 +2,7 @@
 // One running Teskin: its state and the tables the kit builds from its definition.
 #include <string>
 #include <vector>
+
 #include "display/figure_tool_policy.hpp"
 #include "programs/common/program.hpp"
 #include "programs/teskin/state.hpp"

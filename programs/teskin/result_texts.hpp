@@ -3,6 +3,7 @@
 // and their summary, the grouping table, the assignment test and the
 // membership lists. Each is returned whole; files take it in text mode.
 #include <string>
+
 #include "programs/teskin/state.hpp"
 
 namespace teskin {

@@ -1,13 +1,14 @@
 #include "programs/teskin/results_window.hpp"
 
 #include <algorithm>
-#include "runtime/echo.hpp"
+
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/tags.hpp"
 #include "programs/teskin/text_files.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
+#include "runtime/echo.hpp"
 
 namespace teskin {
 

@@ -4,6 +4,7 @@
 // the tests of the canonical axes and the grouping table; and AuxBoxsw, which
 // appends that text to a file.
 #include <string>
+
 #include "graphics/types.hpp"
 
 namespace teskin {

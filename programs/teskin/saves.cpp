@@ -1,10 +1,10 @@
 // Result files: canonical scores, axes, eigenvalues, the axis matrix, warp
 // scores and the reference form, each into a number text file the user names.
-#include "runtime/echo.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/messages.hpp"
+#include "runtime/echo.hpp"
 
 namespace teskin::actions {
 

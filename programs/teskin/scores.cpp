@@ -1,6 +1,8 @@
 // The score plot of the canonical variates, the two markers picked on it, the
 // stepping of the axis numbers and the scree plots.
 #include <optional>
+
+#include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/score_plot.hpp"
 #include "programs/common/window.hpp"
@@ -10,7 +12,6 @@
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
 #include "programs/teskin/tags.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace teskin::actions {

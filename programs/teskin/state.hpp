@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "programs/common/display_settings.hpp"
 #include "runtime/matrix.hpp"
 #include "stats/canonical_variates.hpp"

@@ -4,6 +4,7 @@
 #include "programs/teskin/symbols.hpp"
 
 #include <algorithm>
+
 #include "display/showshape.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/guards.hpp"

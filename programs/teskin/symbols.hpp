@@ -3,6 +3,7 @@
 // table (loaded, or the black-and-white one) while altcode is nonzero.
 #include <string>
 #include <vector>
+
 #include "programs/common/load_rules.hpp"
 #include "programs/teskin/state.hpp"
 

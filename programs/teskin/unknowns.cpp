@@ -3,6 +3,7 @@
 #include "programs/teskin/unknowns.hpp"
 
 #include "display/styling_tools.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
@@ -15,7 +16,6 @@
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
 #include "programs/teskin/tags.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace teskin {

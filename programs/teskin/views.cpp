@@ -1,10 +1,11 @@
 // Sample views: the superimposed specimens, and the unknown ones when they are
 // scored, in the Procrustes frame, in BC or in SBR registration.
 #include <optional>
+
 #include "core/baseline.hpp"
 #include "display/styling_tools.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/baseline_boxes.hpp"
-#include "runtime/echo.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/window.hpp"
 #include "programs/teskin/actions.hpp"
@@ -12,7 +13,7 @@
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
 #include "programs/teskin/tags.hpp"
-#include "graphics/graphics.hpp"
+#include "runtime/echo.hpp"
 
 namespace teskin::actions {
 

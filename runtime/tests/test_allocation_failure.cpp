@@ -1,13 +1,13 @@
 // The out-of-memory seam itself: a double free after a failed allocation
 // must stop the test where it happens, or the tests of actions running out
 // of memory could pass on a corrupted heap.
-#include "runtime/tests/allocation_failure.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <new>
+
 #include "runtime/matrix.hpp"
+#include "runtime/tests/allocation_failure.hpp"
 
 namespace {
 

@@ -3,8 +3,9 @@
 // exact zeros) on every path.
 #include <gtest/gtest.h>
 
-#include <Eigen/QR>
 #include <cmath>
+
+#include <Eigen/QR>
 
 #include "runtime/linalg.hpp"
 #include "runtime/matrix.hpp"

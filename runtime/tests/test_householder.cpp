@@ -2,8 +2,9 @@
 // spread over every core, give Eigen's one-thread results bit for bit.
 #include <gtest/gtest.h>
 
-#include <Eigen/QR>
 #include <cstring>
+
+#include <Eigen/QR>
 
 #include "runtime/householder.hpp"
 #include "runtime/matrix.hpp"

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <Eigen/LU>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include <Eigen/LU>
 
 #include "runtime/distributions.hpp"
 #include "runtime/error.hpp"

@@ -1,11 +1,12 @@
 // What the machine can still give: read from the system, within the limits
 // set on the process.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
 #include "runtime/memory_available.hpp"
 
 namespace {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
+
 #include "runtime/error.hpp"
 #include "runtime/number_text_reader.hpp"
 #include "runtime/tests/test_support.hpp"

@@ -3,12 +3,13 @@
 // the rotations of every register width.
 #include <gtest/gtest.h>
 
-#include <Eigen/Eigenvalues>
-#include <Eigen/Jacobi>
-#include <Eigen/QR>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include <Eigen/Eigenvalues>
+#include <Eigen/Jacobi>
+#include <Eigen/QR>
 
 #include "runtime/matrix.hpp"
 #include "runtime/random.hpp"

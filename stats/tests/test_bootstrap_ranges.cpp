@@ -8,9 +8,9 @@
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
-#include "stats/distances.hpp"
-#include "stats/consensus.hpp"
 #include "stats/bootstrap_ranges.hpp"
+#include "stats/consensus.hpp"
+#include "stats/distances.hpp"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
 #include <Eigen/Eigenvalues>
 
 #include "core/geometry.hpp"

@@ -7,8 +7,8 @@
 #include "core/procrustes.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
-#include "stats/distances.hpp"
 #include "stats/consensus.hpp"
+#include "stats/distances.hpp"
 #include "stats/procrustes_steps.hpp"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "runtime/error.hpp"
 #include "runtime/random.hpp"
 #include "stats/distances.hpp"
-#include "stats/resampling.hpp"
 #include "stats/goodall.hpp"
+#include "stats/resampling.hpp"
 
 namespace {
 

@@ -19,19 +19,19 @@
 
 #include "core/baseline.hpp"
 #include "core/procrustes.hpp"
-#include "runtime/linalg.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/linalg.hpp"
 #include "runtime/long_work.hpp"
 #include "runtime/parallel.hpp"
 #include "runtime/random.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "stats/assignment.hpp"
-#include "stats/resampling.hpp"
-#include "stats/consensus.hpp"
-#include "stats/goodall.hpp"
-#include "stats/distances.hpp"
 #include "stats/bootstrap_ranges.hpp"
+#include "stats/consensus.hpp"
+#include "stats/distances.hpp"
+#include "stats/goodall.hpp"
 #include "stats/procrustes_steps.hpp"
+#include "stats/resampling.hpp"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+
 #include "core/tests/test_support.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
 #include "tps/tps_reader.hpp"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
 #include "core/tests/test_support.hpp"
 #include "tps/tps_reader.hpp"
 #include "tps/tps_writers.hpp"

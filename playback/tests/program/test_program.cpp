@@ -3,11 +3,12 @@
 // routine with two outputs for `print`.
 #include <string>
 #include <tuple>
+
+#include "graphics/graphics.hpp"
 #include "programs/common/program.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 
 namespace {

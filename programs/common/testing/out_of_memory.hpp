@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <vector>
+
 #include "graphics/tests/store_dump.hpp"
 #include "runtime/error.hpp"
 #include "runtime/matrix.hpp"

@@ -9,25 +9,26 @@
 // ProgramTest<P> also makes a fresh P (a kit::Program) and starts it as the
 // main loop does: its record installed, its initialise hooks run, its figure
 // module called without inputs.
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/layout/openfig.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/test_support.hpp"
 

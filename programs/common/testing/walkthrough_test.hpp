@@ -27,13 +27,14 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "gui/figure_canvas.hpp"
+
+#include "graphics/axis_limits.hpp"
+#include "graphics/render/figure_scene.hpp"
 #include "gui/control_widgets.hpp"
+#include "gui/figure_canvas.hpp"
 #include "gui/figure_window.hpp"
 #include "gui/qt_frontend.hpp"
 #include "programs/common/testing/window_test.hpp"
-#include "graphics/axis_limits.hpp"
-#include "graphics/render/figure_scene.hpp"
 
 namespace kit::testing {
 

@@ -2,18 +2,20 @@
 // A program's test fixture with its window shown by the Qt front end
 // (offscreen): the checks every program's window passes. Include it from a
 // program's tests/ only (it needs Qt and gui/).
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+
+#include "graphics/graphics.hpp"
 #include "gui/figure_window.hpp"
 #include "gui/window_manager.hpp"
-#include "programs/common/window.hpp"
 #include "programs/common/testing/qt_application.hpp"
-#include "graphics/graphics.hpp"
+#include "programs/common/window.hpp"
 
 namespace kit::testing {
 

@@ -3,6 +3,7 @@
 // KitAux.json of tests/data.
 #include <memory>
 #include <string>
+
 #include "programs/common/program.hpp"
 #include "programs/common/testing/program_test.hpp"
 #include "programs/common/tests/tags.hpp"

@@ -6,14 +6,15 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+
 #include "kit_fixture.hpp"
-#include "runtime/tests/test_support.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/error.hpp"
+#include "runtime/tests/test_support.hpp"
 #include "runtime/text.hpp"
 
 namespace kittest {

@@ -1,6 +1,7 @@
 // The builder: tables from a program's description, start-up, the figure
 // module's dispatch and the switchyard.
 #include <stdexcept>
+
 #include "display/window_tags.hpp"
 #include "graphics/layout/layout_file.hpp"
 #include "graphics/layout/layout_tags.hpp"

@@ -2,6 +2,7 @@
 // work too big for the machine, baselines and scales that draw nothing; and
 // the report of an action that runs out of memory all the same.
 #include <new>
+
 #include "kit_fixture.hpp"
 #include "programs/common/baseline_boxes.hpp"
 #include "programs/common/guards.hpp"

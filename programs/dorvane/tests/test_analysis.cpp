@@ -1,5 +1,6 @@
 // The analysis, the views, the score plot and its markers, the eigenvalues.
 #include <cmath>
+
 #include "dorvane_fixture.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/score_plot.hpp"

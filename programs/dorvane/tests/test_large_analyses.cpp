@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
 #include "dorvane_fixture.hpp"
 #include "large_samples.hpp"
 

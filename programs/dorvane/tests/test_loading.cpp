@@ -1,12 +1,12 @@
 // Loading a sample, a group list and a reference form; clearing the state.
 #include <algorithm>
 #include <set>
-#include "dorvane_fixture.hpp"
 
-#include "programs/common/sample_checks.hpp"
+#include "dorvane_fixture.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_rules.hpp"
 #include "programs/common/reference_choice.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
 

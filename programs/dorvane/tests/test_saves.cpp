@@ -1,8 +1,8 @@
 // Result files: their bytes, their dialogs and their refusals.
 #include "core/landmark_files.hpp"
 #include "dorvane_fixture.hpp"
-#include "programs/dorvane/messages.hpp"
 #include "programs/common/result_files.hpp"
+#include "programs/dorvane/messages.hpp"
 #include "runtime/text.hpp"
 
 namespace {

@@ -1,6 +1,5 @@
 // The display settings menus and the group symbols.
 #include "dorvane_fixture.hpp"
-
 #include "programs/common/group_symbols.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/messages.hpp"

@@ -3,18 +3,18 @@
 // of the example data is saved beside the test executable; the README's
 // walk-through done by clicks, typing and dialogs as a user does it, with a
 // screenshot of every step in walkthrough/ beside the test executable.
-#include "dorvane_fixture.hpp"
-
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QMimeData>
+
+#include "dorvane_fixture.hpp"
+#include "graphics/render/print.hpp"
+#include "graphics/tests/picture_checks.hpp"
 #include "programs/common/score_plot.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
 #include "programs/common/testing/window_checks.hpp"
-#include "graphics/render/print.hpp"
-#include "graphics/tests/picture_checks.hpp"
 
 // The checks every window passes (window_checks.hpp), with a first analysis.
 struct DorvaneWindowChecks {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+
 #include "core/baseline.hpp"
 #include "pallumet_fixture.hpp"
 #include "programs/pallumet/comparisons.hpp"

@@ -1,9 +1,9 @@
 // SaveDummyCode: both groups in one file with their group codes.
-#include "runtime/tests/test_support.hpp"
-#include "programs/common/result_files.hpp"
-#include "runtime/text.hpp"
 #include "pallumet_fixture.hpp"
+#include "programs/common/result_files.hpp"
 #include "programs/pallumet/messages.hpp"
+#include "runtime/tests/test_support.hpp"
+#include "runtime/text.hpp"
 
 namespace {
 

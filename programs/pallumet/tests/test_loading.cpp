@@ -1,5 +1,6 @@
 // The four loads and ClearData.
 #include <algorithm>
+
 #include "pallumet_fixture.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/pallumet/messages.hpp"

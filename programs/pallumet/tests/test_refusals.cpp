@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 #include <vector>
+
 #include "pallumet_fixture.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/pallumet/messages.hpp"

@@ -4,9 +4,9 @@
 // the test executable, and the README's walk-through is done by clicks,
 // typing and dialogs as a user does it, with a screenshot of every step in
 // pallumet_walkthrough/ beside the test executable.
-#include "pallumet_fixture.hpp"
-
 #include <QComboBox>
+
+#include "pallumet_fixture.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
 #include "programs/common/testing/window_checks.hpp"
 

@@ -2,6 +2,7 @@
 // A fresh Quorvid with its window open, headless (kit::testing::ProgramTest), and
 // what its tests read of it.
 #include <string>
+
 #include "programs/common/testing/program_test.hpp"
 #include "programs/quorvid/program.hpp"
 #include "programs/quorvid/tags.hpp"

@@ -1,14 +1,14 @@
 // The loads and Rescale: what they read, show and keep, and what they refuse.
-#include "quorvid_fixture.hpp"
-
 #include <cmath>
 #include <utility>
+
 #include "core/baseline.hpp"
 #include "core/geometry.hpp"
 #include "core/tests/test_support.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/sample_forms.hpp"
+#include "quorvid_fixture.hpp"
 #include "stats/consensus.hpp"
 
 namespace {

@@ -2,6 +2,7 @@
 // window and the state stay as they were, a message box says so, and the
 // next load works.
 #include <fstream>
+
 #include "programs/common/testing/out_of_memory.hpp"
 #include "quorvid_fixture.hpp"
 

@@ -1,9 +1,9 @@
 // Quorvid's registration record, start-up and dispatch.
-#include "quorvid_fixture.hpp"
-
 #include <cmath>
 #include <vector>
+
 #include "core/tests/test_support.hpp"
+#include "quorvid_fixture.hpp"
 #include "runtime/calls.hpp"
 
 namespace {

@@ -3,14 +3,14 @@
 // before anything is loaded. Each refusal is a message box naming what is
 // wrong and where, and leaves the sample, the window and every file as they
 // were.
-#include "quorvid_fixture.hpp"
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+
 #include "core/tests/test_support.hpp"
 #include "programs/common/sample_checks.hpp"
+#include "quorvid_fixture.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+
 #include "core/geometry.hpp"
 #include "core/tests/test_support.hpp"
 #include "programs/quorvid/registrations.hpp"

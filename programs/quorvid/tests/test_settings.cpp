@@ -1,11 +1,11 @@
 // ClearData, EnableSave, the reference-form choice with the user form, and
 // the output format.
 #include <algorithm>
-#include "programs/common/sample_checks.hpp"
-#include "quorvid_fixture.hpp"
 
 #include "core/tests/test_support.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/quorvid/registrations.hpp"
+#include "quorvid_fixture.hpp"
 #include "runtime/console.hpp"
 #include "runtime/text.hpp"
 

@@ -1,9 +1,9 @@
 // The views, the sample saves and the reference saves: what is drawn, kept and
 // written, byte for byte.
-#include "quorvid_fixture.hpp"
-
 #include <tiffio.h>
+
 #include <cmath>
+
 #include "core/baseline.hpp"
 #include "core/geometry.hpp"
 #include "core/landmark_files.hpp"
@@ -12,8 +12,9 @@
 #include "graphics/render/print.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "programs/quorvid/registrations.hpp"
-#include "programs/quorvid/saves.hpp"
 #include "programs/quorvid/sample_forms.hpp"
+#include "programs/quorvid/saves.hpp"
+#include "quorvid_fixture.hpp"
 #include "runtime/tests/test_support.hpp"
 #include "runtime/text.hpp"
 #include "stats/consensus.hpp"

@@ -4,14 +4,14 @@
 // beside the test executable, and the README's walk-through is done by
 // clicks, typing and dialogs as a user does it, with a screenshot of every
 // step in quorvid_walkthrough/ beside the test executable.
-#include "quorvid_fixture.hpp"
-
 #include <fstream>
+
 #include "core/geometry.hpp"
 #include "core/landmark_files.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
 #include "programs/common/testing/window_checks.hpp"
 #include "programs/quorvid/messages.hpp"
+#include "quorvid_fixture.hpp"
 #include "tps/tps_reader.hpp"
 
 // The checks every window passes (window_checks.hpp), with a first session

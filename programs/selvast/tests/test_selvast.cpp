@@ -4,12 +4,13 @@
 #include <fstream>
 #include <set>
 #include <utility>
+
+#include "graphics/dispatch.hpp"
+#include "graphics/graphics.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "runtime/calls.hpp"
-#include "graphics/dispatch.hpp"
-#include "graphics/graphics.hpp"
 #include "runtime/text.hpp"
 #include "selvast_fixture.hpp"
 

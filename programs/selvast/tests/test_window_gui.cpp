@@ -3,11 +3,10 @@
 // drawn on the mean form is saved beside the test executable, and the
 // README's walk-through is done by clicks and dialogs as a user does it,
 // with a screenshot of every step in selvast_walkthrough/.
-#include "selvast_fixture.hpp"
-
 #include "core/landmark_files.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
 #include "programs/common/testing/window_checks.hpp"
+#include "selvast_fixture.hpp"
 
 // The checks every window passes (window_checks.hpp), with the example
 // protocol drawn on the mean form.

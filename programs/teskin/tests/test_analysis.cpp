@@ -1,14 +1,14 @@
 // The analysis and the unknown specimens: what a load commits, what a refusal
 // or a Cancel leaves alone, and the frame the unknowns are scored in.
 #include <algorithm>
-#include "programs/common/sample_checks.hpp"
-#include "runtime/tests/test_support.hpp"
-#include "programs/common/result_files.hpp"
-#include "runtime/text.hpp"
-#include "teskin_fixture.hpp"
 
 #include "core/geometry.hpp"
+#include "programs/common/result_files.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/teskin/canonical_variates.hpp"
+#include "runtime/tests/test_support.hpp"
+#include "runtime/text.hpp"
+#include "teskin_fixture.hpp"
 
 namespace {
 

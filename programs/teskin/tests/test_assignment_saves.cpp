@@ -1,10 +1,10 @@
 // The assignment test, the grouping and membership files and the number text
 // result files, as bytes on the disk.
-#include "teskin_fixture.hpp"
-
 #include <regex>
+
 #include "runtime/random.hpp"
 #include "runtime/text.hpp"
+#include "teskin_fixture.hpp"
 
 namespace {
 

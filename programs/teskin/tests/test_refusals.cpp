@@ -5,10 +5,11 @@
 #include <set>
 #include <utility>
 #include <vector>
+
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/guards.hpp"
-#include "programs/common/sample_checks.hpp"
 #include "programs/common/reference_choice.hpp"
+#include "programs/common/sample_checks.hpp"
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/program.hpp"
 #include "runtime/calls.hpp"

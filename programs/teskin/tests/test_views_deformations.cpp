@@ -1,13 +1,13 @@
 // The sample views, the score plot and the deformations: what each draws in
 // the main window's axes.
-#include "teskin_fixture.hpp"
-
 #include <cmath>
+
 #include "core/geometry.hpp"
 #include "display/showpw5.hpp"
 #include "programs/teskin/canonical_variates.hpp"
 #include "programs/teskin/messages.hpp"
 #include "stats/canonical_variates.hpp"
+#include "teskin_fixture.hpp"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // data are saved beside the test executable; and the README's walk-through is
 // done by clicks and dialogs as a user does it, with a screenshot of every
 // step in teskin_walkthrough/.
-#include "teskin_fixture.hpp"
-
 #include <QMessageBox>
 #include <QTest>
 #include <algorithm>
+
 #include "gui/qt_frontend.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
+#include "teskin_fixture.hpp"
 
 namespace {
 
