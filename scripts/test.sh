@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 bash scripts/setup.sh
-# The tree follows its .clang-format (tables of names are kept as laid out,
+# The tree follows its .clang-format, includes sorted in blocks too (tables of names are kept as laid out,
 # between "clang-format off" and "on").
 git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 cmake --preset ci
