@@ -1,11 +1,11 @@
 #include "graphics/figures.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 
 #include "graphics/objects.hpp"
 #include "graphics/properties.hpp"
+#include "graphics/property_values.hpp"
 #include "runtime/error.hpp"
 
 namespace rt {
@@ -14,11 +14,7 @@ namespace {
 
 Handle g_callback_object = 0;
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+using property_values::lower;
 
 // Properties whose texts are the user's own, compared exactly by findobj;
 // every other text property holds an enumerated value.

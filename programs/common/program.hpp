@@ -36,7 +36,7 @@ struct ProgramDefinition {
     std::vector<TableRow> functions = {};
     // The program's variant of the figure tools.
     display::FigureToolPolicy figure_tools = {};
-    // Registrations of libraries beyond the runtime's, core's and display's,
+    // Registrations of libraries beyond the runtime's, graphics', core's and display's,
     // which are always registered: [](rt::Catalogue& c) {
     // stats::register_routines(c, show_means); }, ...
     std::vector<std::function<void(rt::Catalogue&)>> libraries = {};
