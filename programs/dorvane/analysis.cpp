@@ -56,40 +56,53 @@ bool acceptable_group_list(const State& s, const rt::Matrix& g) {
     return !fault;
 }
 
-// Principal components of the warp scores of the superimposed sample, and the
-// shares of components 1 and 2 in the window.
-void compute_components(State& s) {
+// Principal components of the warp scores of the sample superimposed on
+// `reference`, and the shares of components 1 and 2 in the window. Empty after
+// a message when the sample cannot be analysed.
+State::Analysis compute_components(const rt::Matrix& reference, const rt::Matrix& data) {
     // Rounding the consensus form can bring two landmarks onto one point.
-    if (const auto twins = core::coincident_landmarks(s.sample.reference)) {
+    if (const auto twins = core::coincident_landmarks(reference)) {
         kit::message(rt::format(messages::reference_twins, static_cast<double>(twins->first),
                                 static_cast<double>(twins->second)));
-        return;
+        return {};
     }
     // Identical specimens: every eigenvalue 0 but for rounding, and each share
     // 0 / 0 or noise.
-    if (core::one_shape(s.sample.DATA)) {
+    if (core::one_shape(data)) {
         kit::message(messages::no_variation);
-        return;
+        return {};
     }
-    s.analysis.pwscores = core::getpw_arbit(s.sample.reference, s.sample.DATA);
-    if (!kit::all_finite(s.analysis.pwscores)) {
-        s.analysis.pwscores.resize(0, 0);
+    rt::Matrix pwscores = core::getpw_arbit(reference, data);
+    if (!kit::all_finite(pwscores)) {
         kit::message(messages::not_finite);
-        return;
+        return {};
     }
-    Components c = principal_components(s.analysis.pwscores);
-    s.analysis.Vmatrix = std::move(c.Vmatrix);
-    s.analysis.Dmatrix = std::move(c.Dmatrix);
-    s.analysis.PCAScores = std::move(c.PCAScores);
-    s.analysis.percentexp = std::move(c.percentexp);
-    s.analysis.NumPCA = rt::scalar(c.NumPCA);
-
+    Components c = principal_components(pwscores);
     const rt::Index n = static_cast<rt::Index>(c.NumPCA);
     kit::set_text(tags::XBox, "1");
     kit::set_text(tags::YBox, "2");
-    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(s.analysis.percentexp, n - 1)));
-    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(s.analysis.percentexp, n - 2)));
+    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(c.percentexp, n - 1)));
+    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(c.percentexp, n - 2)));
+    return State::Analysis{.pwscores = std::move(pwscores),
+                           .Vmatrix = std::move(c.Vmatrix),
+                           .Dmatrix = std::move(c.Dmatrix),
+                           .percentexp = std::move(c.percentexp),
+                           .PCAScores = std::move(c.PCAScores),
+                           .NumPCA = rt::scalar(c.NumPCA)};
 }
+
+// What an analysis stores: the sample superimposed on its reference and the
+// components. Computed and shown first; stored last, by moves that cannot
+// fail, so that memory running out on the way leaves the state as it was.
+struct Analysed {
+    rt::Matrix DATA, GLIST, reference;
+    State::Analysis analysis;
+
+    void store(State& s) {
+        s.sample = State::Sample{.DATA = std::move(DATA), .GLIST = std::move(GLIST), .reference = std::move(reference)};
+        s.analysis = std::move(analysis);
+    }
+};
 
 }  // namespace
 
@@ -105,51 +118,54 @@ void LoadGroupList(State& s, const rt::Value&) {
     rt::Matrix glist = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
     if (!acceptable_group_list(s, glist)) return;
 
-    s.sample.GLIST = std::move(glist);
-    const rt::Index g = s.sample.GLIST.rows();
+    Analysed a{.DATA = s.sample.DATA, .GLIST = std::move(glist), .reference = {}, .analysis = {}};
+    const rt::Index g = a.GLIST.rows();
     rt::cla();
     kit::set_enable(tags::LoadReference, false);
     kit::BusyPointer busy;
     kit::set_text(tags::GroupBox,
-                  rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(s.sample.DATA.rows())));
+                  rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(a.DATA.rows())));
     forget_shown_shares();
-    s.analysis = State::Analysis{};
 
-    const rt::Matrix reference = uses_loaded_reference(s) ? s.sample.reference : core::consensus_form(s.sample.DATA);
+    const rt::Matrix reference = uses_loaded_reference(s) ? s.sample.reference : core::consensus_form(a.DATA);
     display::showshape_rot(reference, "b*");
-    s.sample.reference = round_to(reference, 10000);
-    core::getpsup_in_place(s.sample.DATA, s.sample.reference);
-    for (rt::Index i = 1; i <= g; ++i) draw_group_form(s, s.sample.DATA.row(i - 1), s.sample.GLIST(i - 1), true);
+    a.reference = round_to(reference, 10000);
+    core::getpsup_in_place(a.DATA, a.reference);
+    for (rt::Index i = 1; i <= g; ++i) draw_group_form(s, a.DATA.row(i - 1), a.GLIST(i - 1), true);
     if (!is_true(s.symbols.altcode)) display::setsymbolfill(rt::gca(), 1);
-    kit::needing(analysis_need(s), [&] { compute_components(s); });
+    kit::needing(analysis_need(s), [&] { a.analysis = compute_components(a.reference, a.DATA); });
+    a.store(s);
 }
 
 void NoGroupList(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
-    s.sample.GLIST = rt::Matrix(rt::Matrix::Ones(s.sample.DATA.rows(), 1));
+    Analysed a{.DATA = s.sample.DATA,
+               .GLIST = rt::Matrix(rt::Matrix::Ones(s.sample.DATA.rows(), 1)),
+               .reference = {},
+               .analysis = {}};
     kit::BusyPointer busy;
     kit::set_text(tags::GroupBox, "No Group List Used");
     forget_shown_shares();
-    s.analysis = State::Analysis{};
 
     rt::Matrix reference;
     if (uses_loaded_reference(s)) {
         reference = core::centerref(s.sample.reference);
         reference /= rt::Value(core::centsize(reference)).scalar();
     } else {
-        reference = core::consensus_form(s.sample.DATA);
+        reference = core::consensus_form(a.DATA);
     }
-    s.sample.reference = round_to(reference, 10000);
-    rt::echo_value([&] { return s.sample.reference; });
+    a.reference = round_to(reference, 10000);
+    rt::echo_value([&] { return a.reference; });
     rt::cla();
-    display::showshape_rot(s.sample.reference, "b*");
-    core::getpsup_in_place(s.sample.DATA, s.sample.reference);
-    rt::echo_value([&] { return s.sample.DATA; });
-    display::showshape_rot(s.sample.DATA, "ko");
+    display::showshape_rot(a.reference, "b*");
+    core::getpsup_in_place(a.DATA, a.reference);
+    rt::echo_value([&] { return a.DATA; });
+    display::showshape_rot(a.DATA, "ko");
     if (!is_true(s.symbols.altcode)) display::setsymbolfill(rt::gca(), 1);
-    kit::needing(analysis_need(s), [&] { compute_components(s); });
-    rt::echo_value([&] { return s.analysis.pwscores; });
-    rt::echo_value([&] { return s.analysis.NumPCA; });
+    kit::needing(analysis_need(s), [&] { a.analysis = compute_components(a.reference, a.DATA); });
+    rt::echo_value([&] { return a.analysis.pwscores; });
+    rt::echo_value([&] { return a.analysis.NumPCA; });
+    a.store(s);
 }
 
 }  // namespace dorvane::actions

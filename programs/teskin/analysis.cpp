@@ -1,7 +1,10 @@
 // The analysis: an optional reference form, then the group list, the
 // superimposition, the warp scores and their canonical variates with the
 // tests of each axis, shown in the results window and saved on request.
+#include <new>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "core/geometry.hpp"
 #include "display/showshape.hpp"
@@ -34,17 +37,27 @@ void LoadReference(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits()) return;
     // A form without size, with values that are not numbers or with two
     // landmarks at one point has no standard form or no spline to take.
-    const auto chosen = kit::put_reference_in_force(s);
-    if (!chosen) return;
+    // The form is put in force before it is drawn: what it replaces is kept
+    // (copied before anything changes) and moved back when memory runs out
+    // in the drawing.
+    rt::Matrix reference = s.sample.reference, referencetype = s.settings.referencetype;
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
     State::Unknowns::Scores unscored = State::Unknowns::Scores::none();
-    forget_shown_eigenvalues();
+    const auto chosen = kit::put_reference_in_force(s);
+    if (!chosen) return;
+    try {
+        forget_shown_eigenvalues();
+        display::showshape_rot(chosen->form, "ro");
+        kit::message(chosen->loaded_text, "Reference Loaded");
+    } catch (const std::bad_alloc&) {
+        s.sample.reference = std::move(reference);
+        s.settings.referencetype = std::move(referencetype);
+        throw;
+    }
     s.analysis = State::Analysis{};
     s.tests = State::Tests{};
     s.unknowns.scores = std::move(unscored);
-    display::showshape_rot(chosen->form, "ro");
-    kit::message(chosen->loaded_text, "Reference Loaded");
 }
 
 namespace {
@@ -128,27 +141,31 @@ void LoadGroupList(State& s, const rt::Value&) {
         kit::message(rt::format(messages::analysis_failed, e.text()));
         return;
     }
-    commit(s, std::move(a), std::move(glist), std::string(f->fn));
+    // The unknowns scored on the new axes, the window, and the state last by
+    // moves that cannot fail: memory running out on the way changes nothing.
+    Rescored rescored = rescore_unknowns(s.unknowns, a);
+    std::string fname = f->fn;
 
     rt::cla();
     kit::set_enable(tags::LoadReference, false);
-    kit::set_text(tags::GroupBox, rt::format("File: %s \n %3.0f Specimens \n", s.sample.FNAME1,
-                                             static_cast<double>(s.sample.DATA.rows())));
-    for (rt::Index i = 1; i <= s.sample.DATA.rows(); ++i)
-        draw_group_form(s, s.sample.DATA.row(i - 1), rt::at(s.sample.GLIST, i), true);
-    const bool unknowns_dropped = !rescore_unknowns(s);
-    if (kit::is_true(s.unknowns.scores.UNKNOWNACTIVE))
-        for (rt::Index i = 1; i <= s.unknowns.UDATA.rows(); ++i)
-            draw_group_form(s, s.unknowns.UDATA.row(i - 1), rt::at(s.unknowns.UGLIST, i), true);
+    kit::set_text(tags::GroupBox,
+                  rt::format("File: %s \n %3.0f Specimens \n", fname, static_cast<double>(a.DATA.rows())));
+    for (rt::Index i = 1; i <= a.DATA.rows(); ++i) draw_group_form(s, a.DATA.row(i - 1), rt::at(glist, i), true);
+    const State::Unknowns& unknowns = rescored.unknowns;
+    if (kit::is_true(unknowns.scores.UNKNOWNACTIVE))
+        for (rt::Index i = 1; i <= unknowns.UDATA.rows(); ++i)
+            draw_group_form(s, unknowns.UDATA.row(i - 1), rt::at(unknowns.UGLIST, i), true);
     display::setsymbolfill(rt::gca(), 1, figure_tools());
 
-    show_results(cva_results_text(s.tests.d, s.tests.p, *s.tests.vstats));
-    kit::message(cva_summary(s.tests.d, s.tests.p), "CVA Complete");
-    if (unknowns_dropped) kit::message(messages::unknowns_dropped);
+    show_results(cva_results_text(a.d, a.p, a.vstats));
+    kit::message(cva_summary(a.d, a.p), "CVA Complete");
+    if (rescored.dropped) kit::message(messages::unknowns_dropped);
     kit::set_text(tags::XBox, "1");
     kit::set_text(tags::YBox, "2");
-    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(s.analysis.Dmatrix, 1)));
-    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(s.analysis.Dmatrix, 2)));
+    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(a.Dmatrix, 1)));
+    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(a.Dmatrix, 2)));
+    commit(s, std::move(a), std::move(glist), std::move(fname));
+    s.unknowns = std::move(rescored.unknowns);
 }
 
 void CheckSig(State& s, const rt::Value&) {

@@ -22,13 +22,13 @@ namespace teskin {
 
 namespace {
 
-void commit(State& s, UnknownScores&& u) {
+// Scored on the axes in force: UNKNOWNACTIVE 1.
+State::Unknowns::Scores active_scores(UnknownScores& u) {
     rt::Matrix active = rt::scalar(1);  // the one step that can fail, first
-    s.unknowns.UDATA = std::move(u.UDATA);
-    s.unknowns.scores = State::Unknowns::Scores{.UPWSCORES = std::move(u.UPWSCORES),
-                                                .UCVASCORES = std::move(u.UCVASCORES),
-                                                .NUCVASCORES = std::move(u.NUCVASCORES),
-                                                .UNKNOWNACTIVE = std::move(active)};
+    return {.UPWSCORES = std::move(u.UPWSCORES),
+            .UCVASCORES = std::move(u.UCVASCORES),
+            .NUCVASCORES = std::move(u.NUCVASCORES),
+            .UNKNOWNACTIVE = std::move(active)};
 }
 
 UnknownScores scores_of(const State& s, const rt::Matrix& udata) {
@@ -49,16 +49,17 @@ bool acceptable_unknowns(const State& s, const rt::Matrix& y) {
 
 }  // namespace
 
-bool rescore_unknowns(State& s) {
-    State::Unknowns::Scores unscored = State::Unknowns::Scores::none();
-    if (kit::has_value(s.unknowns.UDATA) && s.unknowns.UDATA.cols() != s.sample.DATA.cols()) {
-        s.unknowns = State::Unknowns{.UDATA = {}, .UGLIST = {}, .scores = std::move(unscored)};
-        return false;
-    }
-    s.unknowns.scores = std::move(unscored);
-    if (kit::has_value(s.unknowns.UDATA) && kit::has_value(s.unknowns.UGLIST))
-        commit(s, scores_of(s, s.unknowns.UDATA));
-    return true;
+Rescored rescore_unknowns(const State::Unknowns& unknowns, const Analysis& a) {
+    if (kit::has_value(unknowns.UDATA) && unknowns.UDATA.cols() != a.DATA.cols())
+        return {.unknowns = State::Unknowns::none(), .dropped = true};
+    if (!kit::has_value(unknowns.UDATA) || !kit::has_value(unknowns.UGLIST))
+        return {
+            .unknowns = {.UDATA = unknowns.UDATA, .UGLIST = unknowns.UGLIST, .scores = State::Unknowns::Scores::none()},
+            .dropped = false};
+    UnknownScores u = score_unknowns(unknowns.UDATA, a.reference, a.pwscores, a.Vmatrix, a.vstats.eigenvec);
+    State::Unknowns::Scores scores = active_scores(u);
+    return {.unknowns = {.UDATA = std::move(u.UDATA), .UGLIST = unknowns.UGLIST, .scores = std::move(scores)},
+            .dropped = false};
 }
 
 namespace actions {
@@ -98,6 +99,7 @@ void LoadUGroup(State& s, const rt::Value&) {
 
     kit::BusyPointer busy;
     UnknownScores u = scores_of(s, s.unknowns.UDATA);
+    State::Unknowns::Scores scores = active_scores(u);
     std::string fname = f->fn;
     // The window first, the state last, by moves that cannot fail.
     rt::cla();
@@ -108,9 +110,10 @@ void LoadUGroup(State& s, const rt::Value&) {
     for (rt::Index i = 1; i <= s.sample.DATA.rows(); ++i)
         draw_group_form(s, s.sample.DATA.row(i - 1), rt::at(s.sample.GLIST, i), true);
     display::setsymbolfill(rt::gca(), 1, figure_tools());
+    s.unknowns.UDATA = std::move(u.UDATA);
     s.unknowns.UGLIST = std::move(uglist);
+    s.unknowns.scores = std::move(scores);
     s.sample.FNAME1 = std::move(fname);
-    commit(s, std::move(u));
 }
 
 }  // namespace actions

@@ -1,6 +1,6 @@
-// Memory running out in a load or a view, at each allocation in turn: the
-// window and the state stay as they were, a message box says so, and the
-// next load works.
+// Memory running out in a load, a view or an analysis, at each allocation in
+// turn: the window and the state stay as they were, a message box says so,
+// and the next load works.
 #include "dorvane_fixture.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
 
@@ -44,6 +44,34 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
         {analysed, [&] { act("ShowProcrustes"); }, program_state});
     EXPECT_EQ(view_said, (std::set<std::string>{"There is not enough memory to show the Procrustes superimposition."}));
+}
+
+// An analysis stores the superimposed sample, its groups, the reference and
+// the components together, and only once all are computed.
+TEST_F(OutOfMemory, AnAnalysisThatRunsOutOfMemoryChangesNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    auto program_state = [&] { return state_text(state()); };
+    struct Case {
+        const char* action;
+        const char* file;  // the file the action asks for, or none
+        const char* said;
+    };
+    for (const Case& c : {
+             Case{"NoGroupList", nullptr, "There is not enough memory to analyse the sample."},
+             Case{"LoadGroupList", "groups.txt",
+                  "There is not enough memory to analyse the sample with its group list."},
+             Case{"LoadReference", "ref.txt", "There is not enough memory to load a reference form."},
+         }) {
+        SCOPED_TRACE(c.action);
+        // Analysed once already, so that every part of the state has a value to keep.
+        auto analysed = [&] {
+            analyse();
+            if (c.file) fe().queue_file(c.file);
+        };
+        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
+            {analysed, [&] { act(c.action); }, program_state});
+        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Memory running out in a load or a view, at each allocation in turn: the
-// window and the state stay as they were, a message box says so, and the
-// next load works.
+// Memory running out in a load, a view, a test or a deformation, at each
+// allocation in turn: the window and the state stay as they were, a message
+// box says so, and the next load works.
 #include "pallumet_fixture.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
 
@@ -41,6 +41,33 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
     EXPECT_EQ(
         view_said,
         (std::set<std::string>{"There is not enough memory to show the groups in the Procrustes superimposition."}));
+}
+
+// A test shows its result and keeps nothing; a deformation keeps the display
+// turn it drew with only once drawn.
+TEST_F(OutOfMemory, ATestOrADeformationThatRunsOutOfMemoryChangesNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    auto program_state = [&] { return state_text(state()); };
+    auto pair_turned = [&] {
+        act_with_file("LoadData1", "g1.txt");
+        act_with_file("LoadData2", "g2.txt");
+        type(tags::RefAngleBox, "90");
+        tick(tags::DeFormat, 3);  // landmark vectors
+        tick(tags::SuperBox, 3);  // Procrustes: the turn of the reference angle
+    };
+    struct Case {
+        const char* action;
+        const char* said;
+    };
+    for (const Case& c : {
+             Case{"HotT2", "There is not enough memory to compute Hotelling's T-square."},
+             Case{"Show12", "There is not enough memory to show the deformation from group 1 to group 2."},
+         }) {
+        SCOPED_TRACE(c.action);
+        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
+            {pair_turned, [&] { act(c.action); }, program_state});
+        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
+    }
 }
 
 }  // namespace

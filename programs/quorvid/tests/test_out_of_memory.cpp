@@ -1,6 +1,6 @@
-// Memory running out in a load or a view, at each allocation in turn: the
-// window and the state stay as they were, a message box says so, and the
-// next load works.
+// Memory running out in a load, a view, the rescaling or a choice of the
+// mean form, at each allocation in turn: the window and the state stay as
+// they were, a message box says so, and the next load works.
 #include <fstream>
 
 #include "programs/common/testing/out_of_memory.hpp"
@@ -37,6 +37,42 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
         {load_first, [&] { act("ShowProcrustes"); }, program_state});
     EXPECT_EQ(view_said, (std::set<std::string>{"There is not enough memory to show the Procrustes superimposition."}));
+}
+
+// The sample rescaled by its ruler and the mean form chosen are stored only
+// once shown.
+TEST_F(OutOfMemory, RescalingOrChoosingTheMeanThatRunsOutOfMemoryChangesNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    auto program_state = [&] { return state_text(state()); };
+    struct Case {
+        const char* action;
+        const char* file;  // the file the action asks for, or none
+        const char* said;
+    };
+    for (const Case& c : {
+             Case{"Rescale", nullptr, "There is not enough memory to rescale the sample by its ruler."},
+             Case{"EnableSave", nullptr, "There is not enough memory to switch the saves on."},
+             Case{"AllMean", nullptr, "There is not enough memory to use the mean of all specimens."},
+             Case{"RefSmall", nullptr, "There is not enough memory to use the mean of the smallest specimens."},
+             Case{"RefLarge", nullptr, "There is not enough memory to use the mean of the largest specimens."},
+             Case{"UserMean", "user.txt", "There is not enough memory to load a reference form."},
+         }) {
+        SCOPED_TRACE(c.action);
+        // A sample rescaled by its ruler, its smallest specimens' mean in force.
+        auto rescaled = [&] {
+            act_with_file("LoadTPSRuler", "ruler.tps");
+            type(tags::RulerBox, "10");
+            act("Rescale");
+            type(tags::RefNumber, "2");
+            act("RefSmall");
+            type(tags::RulerBox, "20");
+            type(tags::RefNumber, "3");
+            if (c.file) fe().queue_file(c.file);
+        };
+        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
+            {rescaled, [&] { act(c.action); }, program_state});
+        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Memory running out in a load or a view, at each allocation in turn: the
-// window and the state stay as they were, a message box says so, and the
-// next load works.
+// Memory running out in a load, a view or a measurement, at each allocation
+// in turn: the window and the state stay as they were, a message box says
+// so, and the next load works.
 #include "programs/common/testing/out_of_memory.hpp"
 #include "selvast_fixture.hpp"
 
@@ -32,6 +32,33 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
         {measured, [&] { act("PlotProtocol"); }, program_state});
     EXPECT_EQ(view_said, (std::set<std::string>{"There is not enough memory to draw the length protocol."}));
+}
+
+// A new protocol and the lengths measured with it are stored only once
+// shown: a protocol replacing another one drops the lengths measured before.
+TEST_F(OutOfMemory, AMeasurementThatRunsOutOfMemoryChangesNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    auto program_state = [&] { return exact(state().data) + exact(state().tlengths) + exact(state().traddata); };
+    struct Case {
+        const char* action;
+        const char* file;  // the file the action asks for, or none
+        const char* said;
+    };
+    for (const Case& c : {
+             Case{"GetLengths", "protocol.txt", "There is not enough memory to load protocol.txt."},
+             Case{"CalcLengths", nullptr, "There is not enough memory to compute the lengths."},
+         }) {
+        SCOPED_TRACE(c.action);
+        auto measured = [&] {
+            act_with_file("GetData", "sample.txt");
+            act_with_file("GetLengths", "protocol.txt");
+            act("CalcLengths");
+            if (c.file) fe().queue_file(c.file);
+        };
+        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
+            {measured, [&] { act(c.action); }, program_state});
+        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Memory running out in a load or a view, at each allocation in turn: the
-// windows and the state stay as they were, a message box says so, and the
-// next load works.
+// Memory running out in a load, a view or an analysis, at each allocation in
+// turn: the windows and the state stay as they were, a message box says so,
+// and the next load works.
 #include "programs/common/testing/out_of_memory.hpp"
 #include "teskin_fixture.hpp"
 
@@ -44,6 +44,41 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
         {analysed, [&] { act("ShowProcrustes"); }, program_state});
     EXPECT_EQ(view_said, (std::set<std::string>{"There is not enough memory to show the Procrustes superimposition."}));
+}
+
+// An analysis stores the superimposed sample, its results, their tests and
+// the unknowns scored on its axes together, and only once all are computed.
+TEST_F(OutOfMemory, AnAnalysisThatRunsOutOfMemoryChangesNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    auto program_state = [&] { return state_text(state()); };
+    struct Case {
+        const char* action;
+        const char* file;  // the file the action asks for, or none
+        // Unknowns loaded before: none, their data, or their data and groups
+        // (scored).
+        int unknowns;
+        const char* said;
+    };
+    for (const Case& c : {
+             Case{"LoadGroupList", "groups.txt", 2,
+                  "There is not enough memory to analyse the sample with its group list."},
+             Case{"LoadReference", "ref.txt", 2, "There is not enough memory to load a reference form."},
+             Case{"CheckSig", nullptr, 0, "There is not enough memory to test the canonical axes."},
+             Case{"LoadUData", "unknowns.txt", 2, "There is not enough memory to load unknowns.txt."},
+             Case{"LoadUGroup", "ugroups.txt", 1,
+                  "There is not enough memory to load the group list of the unknown specimens."},
+         }) {
+        SCOPED_TRACE(c.action);
+        auto analysed = [&] {
+            analyse();
+            if (c.unknowns >= 1) act_with_file("LoadUData", "unknowns.txt");
+            if (c.unknowns >= 2) act_with_file("LoadUGroup", "ugroups.txt");
+            if (c.file) fe().queue_file(c.file);
+        };
+        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
+            {analysed, [&] { act(c.action); }, program_state});
+        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
+    }
 }
 
 }  // namespace
