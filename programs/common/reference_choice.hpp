@@ -36,15 +36,17 @@ ReferenceChoice choose_reference(rt::Index width, bool echo_form = false);
 // LoadReference's common part for a program whose state holds the sample
 // DATA and the reference in force in its part `sample`, and the
 // referencetype (1: a chosen form, 0: the consensus) in its part `settings`:
-// the chosen form put in force, or after a refusal the
-// consensus again. Returns the form put in force; nothing after Cancel (then
-// nothing changes) or a refusal.
-template <class State>
-std::optional<ChosenReference> put_reference_in_force(State& s, bool echo_form = false) {
+// the chosen form shown by `show` and then put in force, or after a refusal
+// the consensus again. Returns the form put in force; nothing after Cancel
+// (then nothing changes) or a refusal.
+template <class State, class Show>
+std::optional<ChosenReference> put_reference_in_force(State& s, bool echo_form, Show&& show) {
     ReferenceChoice choice = choose_reference(s.sample.DATA.cols(), echo_form);
     rt::Matrix referencetype = rt::scalar(choice.reference ? 1 : 0);
     rt::Matrix reference = choice.reference ? choice.reference->standard : rt::Matrix();
-    // Stored last, by moves that cannot fail.
+    // Shown first and stored last, by moves that cannot fail: memory running
+    // out in the drawing leaves the reference in force as it was.
+    if (choice.reference) show(*choice.reference);
     if (choice.chosen) s.settings.referencetype = std::move(referencetype);
     if (choice.reference) s.sample.reference = std::move(reference);
     return std::move(choice.reference);

@@ -18,25 +18,16 @@ void LoadReference(State& s, const rt::Value&) {
     // The reference form is checked against the sample's landmarks, and drawn
     // turned by the Angle box.
     if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits()) return;
-    // The form is put in force before it is drawn: what it replaces is kept
-    // (copied before anything changes) and moved back when memory runs out
-    // in the drawing.
-    rt::Matrix reference = s.sample.reference, referencetype = s.settings.referencetype;
-    const auto chosen = kit::put_reference_in_force(s, true);
-    if (!chosen) return;
-    try {
+    const auto chosen = kit::put_reference_in_force(s, true, [](const kit::ChosenReference& c) {
         // Results computed against another reference would be drawn and saved
         // against this one: they go until the next analysis.
         forget_shown_shares();
-        display::showshape_rot(s.sample.reference, "ro");
-        kit::message(chosen->loaded_text, "Reference Loaded");
-        display::showshape(s.sample.reference, "ro");
-        rt::echo_value([&] { return s.sample.reference; });
-    } catch (const std::bad_alloc&) {
-        s.sample.reference = std::move(reference);
-        s.settings.referencetype = std::move(referencetype);
-        throw;
-    }
+        display::showshape_rot(c.standard, "ro");
+        kit::message(c.loaded_text, "Reference Loaded");
+        display::showshape(c.standard, "ro");
+        rt::echo_value([&] { return c.standard; });
+    });
+    if (!chosen) return;
     s.analysis = State::Analysis{};
 }
 

@@ -37,24 +37,15 @@ void LoadReference(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits()) return;
     // A form without size, with values that are not numbers or with two
     // landmarks at one point has no standard form or no spline to take.
-    // The form is put in force before it is drawn: what it replaces is kept
-    // (copied before anything changes) and moved back when memory runs out
-    // in the drawing.
-    rt::Matrix reference = s.sample.reference, referencetype = s.settings.referencetype;
     // Results computed against another reference would be drawn and saved
     // against this one: they go until the next analysis.
     State::Unknowns::Scores unscored = State::Unknowns::Scores::none();
-    const auto chosen = kit::put_reference_in_force(s);
-    if (!chosen) return;
-    try {
+    const auto chosen = kit::put_reference_in_force(s, false, [](const kit::ChosenReference& c) {
         forget_shown_eigenvalues();
-        display::showshape_rot(chosen->form, "ro");
-        kit::message(chosen->loaded_text, "Reference Loaded");
-    } catch (const std::bad_alloc&) {
-        s.sample.reference = std::move(reference);
-        s.settings.referencetype = std::move(referencetype);
-        throw;
-    }
+        display::showshape_rot(c.form, "ro");
+        kit::message(c.loaded_text, "Reference Loaded");
+    });
+    if (!chosen) return;
     s.analysis = State::Analysis{};
     s.tests = State::Tests{};
     s.unknowns.scores = std::move(unscored);
