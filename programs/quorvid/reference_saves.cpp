@@ -39,12 +39,12 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
 void save_mean_form(State& s, Registration r, const char* title, const char* row_end, bool announce_tps = false) {
     if (!sample_ready(s)) return;
     rt::echo_named("b1", [&] { return rt::scalar(kit::baseline_as_typed().b1); });
-    const std::optional<rt::Matrix> data = registered_sample(s.data, r);
+    std::optional<rt::Matrix> data = registered_sample(s.data, r);
     if (!data) return;
     rt::Matrix sdata = sortsize(*data);
     const std::optional<rt::Matrix> dmean = mean_form_of(s, *data, sdata);
     if (dmean && save_form(s, *dmean, title, row_end, announce_tps)) {
-        s.data = *data;
+        s.data = std::move(*data);
         s.sdata = std::move(sdata);
     }
 }

@@ -66,8 +66,8 @@ bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
 
 void save_registered(State& s, Registration r, const char* title) {
     if (!sample_ready(s)) return;
-    const std::optional<rt::Matrix> rows = registered_sample(s.data, r);
-    if (rows && save_rows(s, *rows, title)) s.data = *rows;
+    std::optional<rt::Matrix> rows = registered_sample(s.data, r);
+    if (rows && save_rows(s, *rows, title)) s.data = std::move(*rows);
 }
 
 // The sample fitted onto the reference form, as the Procrustes views draw
@@ -113,7 +113,7 @@ void SaveRFTRA(State& s, const rt::Value&) {
 void SaveBCLabelled(State& s, const rt::Value&) {
     if (!sample_ready(s)) return;
     rt::echo_named("b1", [&] { return rt::scalar(kit::baseline_as_typed().b1); });
-    const std::optional<rt::Matrix> registered_rows = registered_sample(s.data, Registration::bc);
+    std::optional<rt::Matrix> registered_rows = registered_sample(s.data, Registration::bc);
     if (!registered_rows) return;
     const rt::Matrix& rows = *registered_rows;
     std::optional<rt::File> f = kit::ask_and_open(messages::save_bc, save_options);
@@ -128,7 +128,8 @@ void SaveBCLabelled(State& s, const rt::Value&) {
             out.printf(" \n", {});
         }
     };
-    if (kit::write_and_close(*f, write, save_options)) s.data = rows;
+    // Stored by a move: a copy into a matrix of another size frees it first.
+    if (kit::write_and_close(*f, write, save_options)) s.data = std::move(*registered_rows);
 }
 
 void SaveImage(State& s, const rt::Value&) {
