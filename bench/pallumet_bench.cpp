@@ -17,6 +17,7 @@
 #include "runtime/console.hpp"
 #include "runtime/random.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace bench {
 

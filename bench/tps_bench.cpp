@@ -20,6 +20,7 @@
 #include "programs/quorvid/sample_forms.hpp"
 #include "runtime/console.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/source_paths.hpp"
 #include "stats/consensus.hpp"
 #include "tps/tps_reader.hpp"
 

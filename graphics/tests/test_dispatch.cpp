@@ -16,6 +16,7 @@
 #include "runtime/error.hpp"
 #include "runtime/long_work.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "graphics/layout/layout_file.hpp"
 #include "graphics/layout/openfig.hpp"
 #include "runtime/error.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace {
 

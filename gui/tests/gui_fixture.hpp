@@ -17,6 +17,7 @@
 #include "gui/window_manager.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace guitest {
 

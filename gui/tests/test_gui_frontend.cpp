@@ -26,6 +26,7 @@
 #include "gui/main_loop.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 using guitest::GuiProbe;
 using guitest::settle;

@@ -14,6 +14,7 @@
 #include "graphics/layout/layout_engine.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace {
 

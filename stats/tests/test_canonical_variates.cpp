@@ -16,6 +16,7 @@
 #include "core/warp_scores.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/error.hpp"
+#include "runtime/tests/source_paths.hpp"
 #include "stats/canonical_variates.hpp"
 #include "stats/register_routines.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // GoogleTest fixtures for programs on the kit, header only (include it from a
-// program's tests/ only; it needs the SHAPES_SOURCE_DIR and SHAPES_TEST_DATA
-// that shapes_tests defines).
+// program's tests/ only; it needs the source and test data folders that
+// shapes_tests generates for its target, runtime/tests/source_paths.hpp).
 //
 // HeadlessTest gives every test a fresh headless run: an empty graphics store,
 // the layouts of figures/, the scripted front end answering from tests/data, a
@@ -30,6 +30,7 @@
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/source_paths.hpp"
 #include "runtime/tests/test_support.hpp"
 
 namespace kit {

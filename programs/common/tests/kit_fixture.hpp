@@ -8,6 +8,7 @@
 #include "programs/common/testing/program_test.hpp"
 #include "programs/common/tests/tags.hpp"
 #include "runtime/long_work.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace kittest {
 

@@ -8,6 +8,7 @@
 #include "kit_fixture.hpp"
 #include "programs/common/kit_tags.hpp"
 #include "runtime/error.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace kittest {
 namespace {

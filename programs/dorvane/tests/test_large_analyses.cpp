@@ -7,6 +7,7 @@
 
 #include "dorvane_fixture.hpp"
 #include "large_samples.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "programs/common/reference_choice.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/dorvane/messages.hpp"
+#include "runtime/tests/source_paths.hpp"
 #include "runtime/text.hpp"
 
 namespace {

@@ -2,6 +2,7 @@
 #include "pallumet_fixture.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/pallumet/messages.hpp"
+#include "runtime/tests/source_paths.hpp"
 #include "runtime/tests/test_support.hpp"
 #include "runtime/text.hpp"
 

@@ -11,6 +11,7 @@
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
 #include "runtime/calls.hpp"
+#include "runtime/tests/source_paths.hpp"
 #include "runtime/text.hpp"
 #include "selvast_fixture.hpp"
 
