@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   add_executable(${name} ${main})
   target_link_libraries(${name} PRIVATE ${lib} shapes_gui)
 
-  shapes_tests(${lower}_tests DEPS ${lib} shapes_gui Qt6::Test shapes_allocation_failure)
+  shapes_tests(${lower}_tests DEPS ${lib} shapes_gui shapes_qt_test shapes_allocation_failure)
   if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts)
     shapes_playback_scripts(${lower}_playback PROGRAM ${name}
       SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts DATA ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
