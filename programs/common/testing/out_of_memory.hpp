@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +114,34 @@ inline std::set<std::string> expect_running_out_of_memory_changes_nothing(const 
         });
     EXPECT_GT(failed, 0u);
     return said;
+}
+
+// One action of a table run by expect_each_action_changes_nothing.
+struct ActionCase {
+    const char* action;
+    const char* file;  // the file its dialog is answered with, or none
+    const char* said;  // what its message box says when memory runs out
+    int before = 0;    // which state to keep, when a program's table has several
+};
+
+// Each action of `cases` run as expect_running_out_of_memory_changes_nothing
+// runs one, after `before(case)` and its file answer queued; each must say
+// its case's words.
+inline void expect_each_action_changes_nothing(std::initializer_list<ActionCase> cases,
+                                               const std::function<void(const ActionCase&)>& before,
+                                               const std::function<void(const std::string&)>& act,
+                                               const std::function<std::string()>& state) {
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.action);
+        const std::string action = c.action;  // made before the allocations counted
+        const std::set<std::string> said =
+            expect_running_out_of_memory_changes_nothing({[&] {
+                                                              before(c);
+                                                              if (c.file) rt::scripted_frontend().queue_file(c.file);
+                                                          },
+                                                          [&] { act(action); }, state});
+        EXPECT_TRUE(said.count(c.said)) << ::testing::PrintToString(said);
+    }
 }
 
 }  // namespace kit::testing

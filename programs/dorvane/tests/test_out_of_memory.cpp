@@ -51,27 +51,14 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
 TEST_F(OutOfMemory, AnAnalysisThatRunsOutOfMemoryChangesNothing) {
     if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
     auto program_state = [&] { return state_text(state()); };
-    struct Case {
-        const char* action;
-        const char* file;  // the file the action asks for, or none
-        const char* said;
-    };
-    for (const Case& c : {
-             Case{"NoGroupList", nullptr, "There is not enough memory to analyse the sample."},
-             Case{"LoadGroupList", "groups.txt",
-                  "There is not enough memory to analyse the sample with its group list."},
-             Case{"LoadReference", "ref.txt", "There is not enough memory to load a reference form."},
-         }) {
-        SCOPED_TRACE(c.action);
-        // Analysed once already, so that every part of the state has a value to keep.
-        auto analysed = [&] {
-            analyse();
-            if (c.file) fe().queue_file(c.file);
-        };
-        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
-            {analysed, [&] { act(c.action); }, program_state});
-        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
-    }
+    // Analysed once already, so that every part of the state has a value to keep.
+    kit::testing::expect_each_action_changes_nothing(
+        {
+            {"NoGroupList", nullptr, "There is not enough memory to analyse the sample."},
+            {"LoadGroupList", "groups.txt", "There is not enough memory to analyse the sample with its group list."},
+            {"LoadReference", "ref.txt", "There is not enough memory to load a reference form."},
+        },
+        [&](const kit::testing::ActionCase&) { analyse(); }, [&](const std::string& a) { act(a); }, program_state);
 }
 
 }  // namespace

@@ -55,19 +55,12 @@ TEST_F(OutOfMemory, ATestOrADeformationThatRunsOutOfMemoryChangesNothing) {
         tick(tags::DeFormat, 3);  // landmark vectors
         tick(tags::SuperBox, 3);  // Procrustes: the turn of the reference angle
     };
-    struct Case {
-        const char* action;
-        const char* said;
-    };
-    for (const Case& c : {
-             Case{"HotT2", "There is not enough memory to compute Hotelling's T-square."},
-             Case{"Show12", "There is not enough memory to show the deformation from group 1 to group 2."},
-         }) {
-        SCOPED_TRACE(c.action);
-        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
-            {pair_turned, [&] { act(c.action); }, program_state});
-        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
-    }
+    kit::testing::expect_each_action_changes_nothing(
+        {
+            {"HotT2", nullptr, "There is not enough memory to compute Hotelling's T-square."},
+            {"Show12", nullptr, "There is not enough memory to show the deformation from group 1 to group 2."},
+        },
+        [&](const kit::testing::ActionCase&) { pair_turned(); }, [&](const std::string& a) { act(a); }, program_state);
 }
 
 }  // namespace

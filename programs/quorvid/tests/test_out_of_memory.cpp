@@ -44,35 +44,26 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
 TEST_F(OutOfMemory, RescalingOrChoosingTheMeanThatRunsOutOfMemoryChangesNothing) {
     if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
     auto program_state = [&] { return state_text(state()); };
-    struct Case {
-        const char* action;
-        const char* file;  // the file the action asks for, or none
-        const char* said;
+    // A sample rescaled by its ruler, its smallest specimens' mean in force.
+    auto rescaled = [&](const kit::testing::ActionCase&) {
+        act_with_file("LoadTPSRuler", "ruler.tps");
+        type(tags::RulerBox, "10");
+        act("Rescale");
+        type(tags::RefNumber, "2");
+        act("RefSmall");
+        type(tags::RulerBox, "20");
+        type(tags::RefNumber, "3");
     };
-    for (const Case& c : {
-             Case{"Rescale", nullptr, "There is not enough memory to rescale the sample by its ruler."},
-             Case{"EnableSave", nullptr, "There is not enough memory to switch the saves on."},
-             Case{"AllMean", nullptr, "There is not enough memory to use the mean of all specimens."},
-             Case{"RefSmall", nullptr, "There is not enough memory to use the mean of the smallest specimens."},
-             Case{"RefLarge", nullptr, "There is not enough memory to use the mean of the largest specimens."},
-             Case{"UserMean", "user.txt", "There is not enough memory to load a reference form."},
-         }) {
-        SCOPED_TRACE(c.action);
-        // A sample rescaled by its ruler, its smallest specimens' mean in force.
-        auto rescaled = [&] {
-            act_with_file("LoadTPSRuler", "ruler.tps");
-            type(tags::RulerBox, "10");
-            act("Rescale");
-            type(tags::RefNumber, "2");
-            act("RefSmall");
-            type(tags::RulerBox, "20");
-            type(tags::RefNumber, "3");
-            if (c.file) fe().queue_file(c.file);
-        };
-        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
-            {rescaled, [&] { act(c.action); }, program_state});
-        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
-    }
+    kit::testing::expect_each_action_changes_nothing(
+        {
+            {"Rescale", nullptr, "There is not enough memory to rescale the sample by its ruler."},
+            {"EnableSave", nullptr, "There is not enough memory to switch the saves on."},
+            {"AllMean", nullptr, "There is not enough memory to use the mean of all specimens."},
+            {"RefSmall", nullptr, "There is not enough memory to use the mean of the smallest specimens."},
+            {"RefLarge", nullptr, "There is not enough memory to use the mean of the largest specimens."},
+            {"UserMean", "user.txt", "There is not enough memory to load a reference form."},
+        },
+        rescaled, [&](const std::string& a) { act(a); }, program_state);
 }
 
 }  // namespace

@@ -39,26 +39,17 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
 TEST_F(OutOfMemory, AMeasurementThatRunsOutOfMemoryChangesNothing) {
     if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
     auto program_state = [&] { return exact(state().data) + exact(state().tlengths) + exact(state().traddata); };
-    struct Case {
-        const char* action;
-        const char* file;  // the file the action asks for, or none
-        const char* said;
+    auto measured = [&](const kit::testing::ActionCase&) {
+        act_with_file("GetData", "sample.txt");
+        act_with_file("GetLengths", "protocol.txt");
+        act("CalcLengths");
     };
-    for (const Case& c : {
-             Case{"GetLengths", "protocol.txt", "There is not enough memory to load protocol.txt."},
-             Case{"CalcLengths", nullptr, "There is not enough memory to compute the lengths."},
-         }) {
-        SCOPED_TRACE(c.action);
-        auto measured = [&] {
-            act_with_file("GetData", "sample.txt");
-            act_with_file("GetLengths", "protocol.txt");
-            act("CalcLengths");
-            if (c.file) fe().queue_file(c.file);
-        };
-        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
-            {measured, [&] { act(c.action); }, program_state});
-        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
-    }
+    kit::testing::expect_each_action_changes_nothing(
+        {
+            {"GetLengths", "protocol.txt", "There is not enough memory to load protocol.txt."},
+            {"CalcLengths", nullptr, "There is not enough memory to compute the lengths."},
+        },
+        measured, [&](const std::string& a) { act(a); }, program_state);
 }
 
 }  // namespace

@@ -51,34 +51,23 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
 TEST_F(OutOfMemory, AnAnalysisThatRunsOutOfMemoryChangesNothing) {
     if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
     auto program_state = [&] { return state_text(state()); };
-    struct Case {
-        const char* action;
-        const char* file;  // the file the action asks for, or none
-        // Unknowns loaded before: none, their data, or their data and groups
-        // (scored).
-        int unknowns;
-        const char* said;
+    // `before`: the unknowns loaded first: none, their data, or their data
+    // and groups (scored).
+    auto analysed = [&](const kit::testing::ActionCase& c) {
+        analyse();
+        if (c.before >= 1) act_with_file("LoadUData", "unknowns.txt");
+        if (c.before >= 2) act_with_file("LoadUGroup", "ugroups.txt");
     };
-    for (const Case& c : {
-             Case{"LoadGroupList", "groups.txt", 2,
-                  "There is not enough memory to analyse the sample with its group list."},
-             Case{"LoadReference", "ref.txt", 2, "There is not enough memory to load a reference form."},
-             Case{"CheckSig", nullptr, 0, "There is not enough memory to test the canonical axes."},
-             Case{"LoadUData", "unknowns.txt", 2, "There is not enough memory to load unknowns.txt."},
-             Case{"LoadUGroup", "ugroups.txt", 1,
-                  "There is not enough memory to load the group list of the unknown specimens."},
-         }) {
-        SCOPED_TRACE(c.action);
-        auto analysed = [&] {
-            analyse();
-            if (c.unknowns >= 1) act_with_file("LoadUData", "unknowns.txt");
-            if (c.unknowns >= 2) act_with_file("LoadUGroup", "ugroups.txt");
-            if (c.file) fe().queue_file(c.file);
-        };
-        const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
-            {analysed, [&] { act(c.action); }, program_state});
-        EXPECT_TRUE(said.count(c.said)) << testing::PrintToString(said);
-    }
+    kit::testing::expect_each_action_changes_nothing(
+        {
+            {"LoadGroupList", "groups.txt", "There is not enough memory to analyse the sample with its group list.", 2},
+            {"LoadReference", "ref.txt", "There is not enough memory to load a reference form.", 2},
+            {"CheckSig", nullptr, "There is not enough memory to test the canonical axes.", 0},
+            {"LoadUData", "unknowns.txt", "There is not enough memory to load unknowns.txt.", 2},
+            {"LoadUGroup", "ugroups.txt", "There is not enough memory to load the group list of the unknown specimens.",
+             1},
+        },
+        analysed, [&](const std::string& a) { act(a); }, program_state);
 }
 
 }  // namespace
