@@ -169,6 +169,13 @@ int copy_into(const std::filesystem::path& from, std::FILE* to) {
     return failure;
 }
 
+// ".NAME<suffix>" in the folder of `target` NAME: the files a replacement
+// makes beside its target (the temporary file, the lock file).
+std::filesystem::path hidden_beside(const std::filesystem::path& target, const std::string& suffix) {
+    const std::filesystem::path folder = target.parent_path();
+    return (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + suffix);
+}
+
 // Two replacements of one target are kept apart by an exclusive lock (flock)
 // on a file beside it, ".NAME.lock", held from before the old file is read
 // until after the rename. The target itself cannot carry the lock: the rename
@@ -178,10 +185,7 @@ int copy_into(const std::filesystem::path& from, std::FILE* to) {
 // lets go, so none is left behind; a program that waited on a removed lock
 // file finds that its path names another file or none, and starts again on
 // what the path names now.
-std::filesystem::path lock_path(const std::filesystem::path& target) {
-    const std::filesystem::path folder = target.parent_path();
-    return (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + ".lock");
-}
+std::filesystem::path lock_path(const std::filesystem::path& target) { return hidden_beside(target, ".lock"); }
 
 constexpr std::chrono::milliseconds kLockPause{10};
 
@@ -348,7 +352,7 @@ std::optional<File> File::open_replacement(const std::filesystem::path& path, co
     bool made_temp = false, locked_here = true;
     std::FILE* f = nullptr;
     try {
-        temp = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
+        temp = hidden_beside(target, ".XXXXXX").string();
         fs::path named = path, replaced = target;
         const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
         fs::path temp_path;  // made before the File takes it: a path from a text allocates
