@@ -63,17 +63,17 @@ bool same_word(std::string_view word, std::string_view upper) {
            });
 }
 
+struct Keyword {
+    std::string_view word;
+    bool quoted = false;  // the line opens with a double quote
+};
+
 // The word of a keyword line at the start of text: after blanks and an
 // optional double quote, a word that starts with a letter and then "="
 // ("IMAGE" of "IMAGE=a.jpg", "LM" of "lm = 12", "IMAGE" of "\"IMAGE=a b.jpg\"",
 // as tools that quote a line holding blanks write it); an empty word for a
 // line of numbers or any other line. nullopt when text ends before that is
 // known and the file goes on (`whole` false).
-struct Keyword {
-    std::string_view word;
-    bool quoted = false;  // the line opens with a double quote
-};
-
 std::optional<Keyword> keyword_of(std::string_view text, bool whole = true) {
     std::size_t i = 0;
     const auto undecided = [&] { return i == text.size() && !whole; };
