@@ -33,6 +33,13 @@ bool fail_now() {
     return true;
 }
 
+// fail_now() for the allocators that say why they failed in errno.
+bool fail_now_with_errno() {
+    if (!fail_now()) return false;
+    errno = ENOMEM;
+    return true;
+}
+
 // The last blocks the armed thread freed. A container that frees its block
 // before it allocates the new one (Eigen's resize does) and keeps the freed
 // pointer when that allocation fails frees it again as it unwinds: the
@@ -75,34 +82,22 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* p);
 
 void* malloc(std::size_t size) noexcept {
-    if (fail_now()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
+    if (fail_now_with_errno()) return nullptr;
     return allocated(__libc_malloc(size));
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
-    if (fail_now()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
+    if (fail_now_with_errno()) return nullptr;
     return allocated(__libc_calloc(count, size));
 }
 
 void* realloc(void* p, std::size_t size) noexcept {
-    if (size != 0 && fail_now()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
+    if (size != 0 && fail_now_with_errno()) return nullptr;
     return allocated(__libc_realloc(p, size));
 }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
-    if (fail_now()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
+    if (fail_now_with_errno()) return nullptr;
     return allocated(__libc_memalign(alignment, size));
 }
 
