@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/parallel.hpp"
+#include "runtime/tests/thread_checks.hpp"
 
 namespace {
 
@@ -64,18 +65,6 @@ TEST(ParallelFor, LoopsInsideLoopsAndSideBySideRunEveryIndexOnce) {
     nested();
     other.join();
     for (auto& s : seen) ASSERT_EQ(s.load(), 2);
-}
-
-// Waits until `done` says so, for at most ten seconds (a machine under load
-// may leave a thread unscheduled for a while); true when it did.
-template <class Done>
-bool wait_until(Done done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
 }
 
 // Every index of a loop once, and the first failure by block order passed on.
@@ -134,9 +123,6 @@ TEST(WorkerPool, ThreadsThatCannotStartMeanFewerThreads) {
 // it, every thread has ended its block when it leaves, it is the one error
 // that leaves, and the pool's next loop works.
 TEST(WorkerPool, AFailureOnAHelperStopsTheLoopAndLeavesAfterEveryThread) {
-    struct Injected : std::bad_alloc {
-        const char* what() const noexcept override { return "injected"; }
-    };
     rt::WorkerPool pool(3);
     ASSERT_EQ(pool.threads(), 4);
     const std::thread::id caller = std::this_thread::get_id();
@@ -145,19 +131,15 @@ TEST(WorkerPool, AFailureOnAHelperStopsTheLoopAndLeavesAfterEveryThread) {
     try {
         pool.parallel_for(400, 1, [&](rt::Index, rt::Index) {
             ++started;
-            ++running;
-            struct Leave {
-                std::atomic<int>& running;
-                ~Leave() { --running; }
-            } leave{running};
+            const rt_test::RunningBlock counted(running);
             if (std::this_thread::get_id() == caller) {
                 // The caller leaves blocks to the helpers too.
-                wait_until([&] { return helper_ran.load(); });
+                rt_test::wait_until([&] { return helper_ran.load(); });
             } else {
                 helper_ran = true;
                 if (!thrown.exchange(true)) {
-                    others_ran_meanwhile = wait_until([&] { return running.load() >= 2; });
-                    throw Injected();
+                    others_ran_meanwhile = rt_test::wait_until([&] { return running.load() >= 2; });
+                    throw rt_test::InjectedOutOfMemory();
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

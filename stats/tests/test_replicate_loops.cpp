@@ -25,6 +25,7 @@
 #include "runtime/parallel.hpp"
 #include "runtime/random.hpp"
 #include "runtime/scripted_frontend.hpp"
+#include "runtime/tests/thread_checks.hpp"
 #include "stats/assignment.hpp"
 #include "stats/bootstrap_ranges.hpp"
 #include "stats/consensus.hpp"
@@ -286,9 +287,6 @@ void replicate_values(std::vector<double>& values, rt::Index begin, rt::Index en
 // runs after), the stream is back where it was, and the next loop gives what
 // a loop before the failure gave.
 TEST_F(ReplicateLoops, ALoopThatRunsOutOfMemoryOnAWorkerEndsCleanly) {
-    struct Injected : std::bad_alloc {
-        const char* what() const noexcept override { return "injected"; }
-    };
     // 50 blocks of 5 replicates for each thread: stopped, the loop starts
     // far fewer than half of them.
     const rt::Index count = 250 * static_cast<rt::Index>(rt::worker_count());
@@ -309,18 +307,11 @@ TEST_F(ReplicateLoops, ALoopThatRunsOutOfMemoryOnAWorkerEndsCleanly) {
     try {
         loop([&](rt::Index begin, rt::Index end, rt::RandomStream& draws) {
             ++started;
-            ++running;
-            struct Leave {
-                std::atomic<int>& running;
-                ~Leave() { --running; }
-            } leave{running};
+            const rt_test::RunningBlock counted(running);
             EXPECT_NE(std::this_thread::get_id(), action);  // the action's thread only reports
             if (begin >= 100 && !thrown.exchange(true)) {
-                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (!alone && running.load() < 2 && std::chrono::steady_clock::now() < limit)
-                    std::this_thread::yield();
-                others_ran_meanwhile = others_ran_meanwhile || running.load() >= 2;
-                throw Injected();
+                others_ran_meanwhile = alone || rt_test::wait_until([&] { return running.load() >= 2; });
+                throw rt_test::InjectedOutOfMemory();
             }
             replicate_values(got, begin, end, draws);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
