@@ -172,8 +172,10 @@ struct GraphicsStore::Chunk {
         --live;
         --segment_live[i >> segment_bits];
     }
-    // The segment's pages, every column's, given back.
-    void give_back(std::size_t seg) {
+    // The segment's pages, every column's, given back once it holds no
+    // objects and will take no new ones (every id of it handed out).
+    void give_back_if_empty(std::size_t seg, std::size_t next_id) {
+        if ((given_back >> seg & 1) != 0 || segment_live[seg] != 0 || first_id + (seg + 1) * segment > next_id) return;
         given_back |= std::uint64_t{1} << seg;
         const std::size_t at = seg * segment;
         give_back_pages(full + at, segment * sizeof(*full));
@@ -183,6 +185,8 @@ struct GraphicsStore::Chunk {
         give_back_pages(look + at, segment * sizeof(*look));
         give_back_pages(flags + at, segment * sizeof(*flags));
     }
+    // No objects, and none to come: the chunk itself can go.
+    bool spent(std::size_t next_id) const { return live == 0 && first_id + size <= next_id; }
 
     // The first chunk holds the windows and their controls; later ones,
     // which only large drawings reach, ask for huge pages.
@@ -860,23 +864,15 @@ void GraphicsStore::forget(Slot s) {
     c.remove(s.index);
     // Pages and chunks go back when the transaction ends.
     if (journal_) return;
-    const std::size_t seg = s.index >> Chunk::segment_bits;
-    if (c.segment_live[seg] == 0 && c.first_id + (seg + 1) * Chunk::segment <= next_id_) c.give_back(seg);
-    if (c.live > 0) return;
-    // A chunk that will take no new objects and holds none is given back.
-    const std::size_t k = c.first_id >> Chunk::bits;
-    if (c.first_id + Chunk::size <= next_id_) chunks_[k].reset();
+    c.give_back_if_empty(s.index >> Chunk::segment_bits, next_id_);
+    if (c.spent(next_id_)) chunks_[c.first_id >> Chunk::bits].reset();
 }
 
 void GraphicsStore::give_back_empty() {
     for (auto& chunk : chunks_) {
         if (!chunk) continue;
-        Chunk& c = *chunk;
-        for (std::size_t seg = 0; seg < Chunk::size / Chunk::segment; ++seg)
-            if (!(c.given_back >> seg & 1) && c.segment_live[seg] == 0 &&
-                c.first_id + (seg + 1) * Chunk::segment <= next_id_)
-                c.give_back(seg);
-        if (c.live == 0 && c.first_id + Chunk::size <= next_id_) chunk.reset();
+        for (std::size_t seg = 0; seg < Chunk::size / Chunk::segment; ++seg) chunk->give_back_if_empty(seg, next_id_);
+        if (chunk->spent(next_id_)) chunk.reset();
     }
 }
 
