@@ -1083,7 +1083,7 @@ void GraphicsStore::begin_transaction() {
     journal_->first_id = next_id_;
 }
 
-void GraphicsStore::end_transaction() noexcept {
+void GraphicsStore::clear_saved_marks() noexcept {
     Journal& j = *journal_;
     auto unmark = [this](std::size_t id) {
         const Slot s = slot_of(id);
@@ -1109,7 +1109,7 @@ void GraphicsStore::commit_transaction() noexcept {
             s.chunk->full[s.index] = nullptr;
             s.chunk->flags[s.index] = 0;
         }
-    end_transaction();
+    clear_saved_marks();
     journal_.reset();
     give_back_empty();
 }
@@ -1233,7 +1233,7 @@ void GraphicsStore::rollback_transaction() noexcept {
 
     // The transaction goes on from here, with nothing kept: the journal's
     // lists are emptied, not freed, so nothing is allocated.
-    end_transaction();
+    clear_saved_marks();
     j.saved.clear();
     j.children.clear();
     j.styles.clear();
