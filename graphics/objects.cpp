@@ -317,6 +317,15 @@ struct GraphicsStore::Journal {
     std::optional<std::unordered_map<int, std::size_t>> figure_ids;
     std::optional<std::unordered_map<std::string, std::vector<std::size_t>>> tags;
 
+    // Every object whose state is kept, by id (an id may come more than once).
+    template <class Visit>
+    void for_each_kept(Visit&& visit) const {
+        for (const auto& e : saved) visit(e.id);
+        for (const auto& e : children) visit(e.id);
+        for (const auto& e : points) visit(e.id);
+        for (const auto& e : styles)
+            for (std::size_t id = e.first; id < e.first + e.count; ++id) visit(id);
+    }
     void note_deleted(std::size_t id) {
         if (!deleted.empty() && deleted.back().first + deleted.back().count == id)
             ++deleted.back().count;
@@ -1084,18 +1093,12 @@ void GraphicsStore::begin_transaction() {
 }
 
 void GraphicsStore::clear_saved_marks() noexcept {
-    Journal& j = *journal_;
-    auto unmark = [this](std::size_t id) {
+    journal_->for_each_kept([this](std::size_t id) {
         const Slot s = slot_of(id);
         if (s)
             s.chunk->flags[s.index] &=
                 static_cast<std::uint8_t>(~(Chunk::saved | Chunk::point_saved | Chunk::children_saved));
-    };
-    for (const auto& e : j.saved) unmark(e.id);
-    for (const auto& e : j.children) unmark(e.id);
-    for (const auto& e : j.points) unmark(e.id);
-    for (const auto& e : j.styles)
-        for (std::size_t id = e.first; id < e.first + e.count; ++id) unmark(id);
+    });
 }
 
 void GraphicsStore::commit_transaction() noexcept {
@@ -1220,16 +1223,11 @@ void GraphicsStore::rollback_transaction() noexcept {
                 const Handle h = handle_at(id);
                 tell_each(listeners_, [h](GraphicsListener& l) { l.object_created(h); });
             }
-    auto changed = [&](std::size_t id) {
+    j.for_each_kept([&](std::size_t id) {
         if (!live(id)) return;
         const Handle h = handle_at(id);
         tell_each(listeners_, [h](GraphicsListener& l) { l.property_changed(h, ""); });
-    };
-    for (const auto& e : j.saved) changed(e.id);
-    for (const auto& e : j.children) changed(e.id);
-    for (const auto& e : j.points) changed(e.id);
-    for (const auto& e : j.styles)
-        for (std::size_t id = e.first; id < e.first + e.count; ++id) changed(id);
+    });
 
     // The transaction goes on from here, with nothing kept: the journal's
     // lists are emptied, not freed, so nothing is allocated.
