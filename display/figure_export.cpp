@@ -9,7 +9,6 @@
 #include "graphics/properties.hpp"
 #include "graphics/render/print.hpp"
 #include "runtime/console.hpp"
-#include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/text.hpp"

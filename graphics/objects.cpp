@@ -172,8 +172,10 @@ struct GraphicsStore::Chunk {
         --live;
         --segment_live[i >> segment_bits];
     }
-    // The segment's pages, every column's, given back.
-    void give_back(std::size_t seg) {
+    // The segment's pages, every column's, given back once it holds no
+    // objects and will take no new ones (every id of it handed out).
+    void give_back_if_empty(std::size_t seg, std::size_t next_id) {
+        if ((given_back >> seg & 1) != 0 || segment_live[seg] != 0 || first_id + (seg + 1) * segment > next_id) return;
         given_back |= std::uint64_t{1} << seg;
         const std::size_t at = seg * segment;
         give_back_pages(full + at, segment * sizeof(*full));
@@ -183,6 +185,8 @@ struct GraphicsStore::Chunk {
         give_back_pages(look + at, segment * sizeof(*look));
         give_back_pages(flags + at, segment * sizeof(*flags));
     }
+    // No objects, and none to come: the chunk itself can go.
+    bool spent(std::size_t next_id) const { return live == 0 && first_id + size <= next_id; }
 
     // The first chunk holds the windows and their controls; later ones,
     // which only large drawings reach, ask for huge pages.
@@ -313,6 +317,15 @@ struct GraphicsStore::Journal {
     std::optional<std::unordered_map<int, std::size_t>> figure_ids;
     std::optional<std::unordered_map<std::string, std::vector<std::size_t>>> tags;
 
+    // Every object whose state is kept, by id (an id may come more than once).
+    template <class Visit>
+    void for_each_kept(Visit&& visit) const {
+        for (const auto& e : saved) visit(e.id);
+        for (const auto& e : children) visit(e.id);
+        for (const auto& e : points) visit(e.id);
+        for (const auto& e : styles)
+            for (std::size_t id = e.first; id < e.first + e.count; ++id) visit(id);
+    }
     void note_deleted(std::size_t id) {
         if (!deleted.empty() && deleted.back().first + deleted.back().count == id)
             ++deleted.back().count;
@@ -860,23 +873,15 @@ void GraphicsStore::forget(Slot s) {
     c.remove(s.index);
     // Pages and chunks go back when the transaction ends.
     if (journal_) return;
-    const std::size_t seg = s.index >> Chunk::segment_bits;
-    if (c.segment_live[seg] == 0 && c.first_id + (seg + 1) * Chunk::segment <= next_id_) c.give_back(seg);
-    if (c.live > 0) return;
-    // A chunk that will take no new objects and holds none is given back.
-    const std::size_t k = c.first_id >> Chunk::bits;
-    if (c.first_id + Chunk::size <= next_id_) chunks_[k].reset();
+    c.give_back_if_empty(s.index >> Chunk::segment_bits, next_id_);
+    if (c.spent(next_id_)) chunks_[c.first_id >> Chunk::bits].reset();
 }
 
 void GraphicsStore::give_back_empty() {
     for (auto& chunk : chunks_) {
         if (!chunk) continue;
-        Chunk& c = *chunk;
-        for (std::size_t seg = 0; seg < Chunk::size / Chunk::segment; ++seg)
-            if (!(c.given_back >> seg & 1) && c.segment_live[seg] == 0 &&
-                c.first_id + (seg + 1) * Chunk::segment <= next_id_)
-                c.give_back(seg);
-        if (c.live == 0 && c.first_id + Chunk::size <= next_id_) chunk.reset();
+        for (std::size_t seg = 0; seg < Chunk::size / Chunk::segment; ++seg) chunk->give_back_if_empty(seg, next_id_);
+        if (chunk->spent(next_id_)) chunk.reset();
     }
 }
 
@@ -1087,19 +1092,13 @@ void GraphicsStore::begin_transaction() {
     journal_->first_id = next_id_;
 }
 
-void GraphicsStore::end_transaction() noexcept {
-    Journal& j = *journal_;
-    auto unmark = [this](std::size_t id) {
+void GraphicsStore::clear_saved_marks() noexcept {
+    journal_->for_each_kept([this](std::size_t id) {
         const Slot s = slot_of(id);
         if (s)
             s.chunk->flags[s.index] &=
                 static_cast<std::uint8_t>(~(Chunk::saved | Chunk::point_saved | Chunk::children_saved));
-    };
-    for (const auto& e : j.saved) unmark(e.id);
-    for (const auto& e : j.children) unmark(e.id);
-    for (const auto& e : j.points) unmark(e.id);
-    for (const auto& e : j.styles)
-        for (std::size_t id = e.first; id < e.first + e.count; ++id) unmark(id);
+    });
 }
 
 void GraphicsStore::commit_transaction() noexcept {
@@ -1113,7 +1112,7 @@ void GraphicsStore::commit_transaction() noexcept {
             s.chunk->full[s.index] = nullptr;
             s.chunk->flags[s.index] = 0;
         }
-    end_transaction();
+    clear_saved_marks();
     journal_.reset();
     give_back_empty();
 }
@@ -1224,20 +1223,15 @@ void GraphicsStore::rollback_transaction() noexcept {
                 const Handle h = handle_at(id);
                 tell_each(listeners_, [h](GraphicsListener& l) { l.object_created(h); });
             }
-    auto changed = [&](std::size_t id) {
+    j.for_each_kept([&](std::size_t id) {
         if (!live(id)) return;
         const Handle h = handle_at(id);
         tell_each(listeners_, [h](GraphicsListener& l) { l.property_changed(h, ""); });
-    };
-    for (const auto& e : j.saved) changed(e.id);
-    for (const auto& e : j.children) changed(e.id);
-    for (const auto& e : j.points) changed(e.id);
-    for (const auto& e : j.styles)
-        for (std::size_t id = e.first; id < e.first + e.count; ++id) changed(id);
+    });
 
     // The transaction goes on from here, with nothing kept: the journal's
     // lists are emptied, not freed, so nothing is allocated.
-    end_transaction();
+    clear_saved_marks();
     j.saved.clear();
     j.children.clear();
     j.styles.clear();

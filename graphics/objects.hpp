@@ -357,7 +357,9 @@ private:
     bool to_save(Slot s) const;
     // Segments and chunks emptied while a transaction kept their objects.
     void give_back_empty();
-    void end_transaction() noexcept;
+    // Clears the marks of what the journal saved, so the next change of
+    // those objects is saved again (a commit, or a rollback that goes on).
+    void clear_saved_marks() noexcept;
     const GraphicsObject& typed(Handle h, ObjectType t) const;
     void set_line_data(Handle h, std::vector<double> values, bool y);
     void erase_tree(Handle h);

@@ -50,6 +50,16 @@ void write_device(Device device, const render::Scene& scene, const std::string& 
     }
 }
 
+// The figure on a white page that holds the whole drawing with a margin.
+render::Scene export_scene(Handle figure) {
+    render::SceneOptions so;
+    so.white_background = true;
+    so.children_on_demand = true;
+    render::Scene scene = render::figure_scene(figure, so);
+    render::fit_to_drawing(scene, kExportMargin);
+    return scene;
+}
+
 bool ends_in(std::string_view name, std::string_view extension) {
     return name.size() >= extension.size() && same_letters(name.substr(name.size() - extension.size()), extension);
 }
@@ -93,19 +103,13 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
     {
         const render::KeptView kept(figure);
         if (arrange) arrange();
-        render::SceneOptions so;
-        so.white_background = true;
-        so.children_on_demand = true;
         if (device == Device::Clipboard) {
-            render::Scene scene = render::figure_scene(figure, so);
-            render::fit_to_drawing(scene, kExportMargin);
+            const render::Scene scene = export_scene(figure);
             png = render::png_bytes(scene);
             svg = render::svg_text(scene);
         } else {
             try {
-                render::Scene scene = render::figure_scene(figure, so);
-                render::fit_to_drawing(scene, kExportMargin);
-                write_device(device, scene, path);
+                write_device(device, export_scene(figure), path);
             } catch (const rt::Error&) {
                 // Drawing or writing failed (a full disk, a file-size limit):
                 // the writers never replace the old file with a part.
