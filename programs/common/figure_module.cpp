@@ -7,7 +7,6 @@
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
 #include "programs/common/switchyard.hpp"
-#include "programs/common/window.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
@@ -63,9 +62,7 @@ rt::List run_figure_module(const std::function<rt::Handle()>& start, int nargout
     } catch (const rt::WorkStopped&) {
         throw;  // the user's stop, no error: the dispatcher ends the action quietly
     } catch (const std::bad_alloc& caught) {
-        const std::string text = rt::errors::not_enough_memory(caught, rt::errors::unnamed_work);
-        message(text);
-        rt::console().error(text);
+        rt::console().error(tell_out_of_memory(caught, nullptr));
         return {rt::List{}};
     } catch (const std::exception& e) {
         rt::console().error(e.what());

@@ -72,7 +72,11 @@ decltype(auto) undone_when_out_of_memory(Run&& run) {
 
 // Memory ran out in an action, whose windows are back as they were: a
 // message box says what could not be done (the words of an rt::OutOfMemory
-// caught, else `doing`), and the action ends with that text as its runtime
+// caught, else `doing`, else the runtime's words for unnamed work). Returns
+// the box's text.
+std::string tell_out_of_memory(const std::bad_alloc& caught, const char* doing);
+
+// tell_out_of_memory, and the action ends with the box's text as its runtime
 // error.
 [[noreturn]] void out_of_memory(const std::bad_alloc& caught, const char* doing);
 
