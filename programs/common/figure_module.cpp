@@ -6,8 +6,7 @@
 #include "display/refanglesetup.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
-#include "graphics/objects.hpp"
-#include "programs/common/window.hpp"
+#include "programs/common/switchyard.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
@@ -59,19 +58,11 @@ rt::List run_figure_module(const std::function<rt::Handle()>& start, int nargout
     const rt::List rest(varargin.begin() + 1, varargin.end());
     try {
         // Memory running out leaves the windows as they were.
-        rt::GraphicsTransaction transaction;
-        try {
-            return {rt::feval(name, nargout, rest)};
-        } catch (const std::bad_alloc&) {
-            transaction.rollback();
-            throw;
-        }
+        return undone_when_out_of_memory([&]() -> rt::List { return {rt::feval(name, nargout, rest)}; });
     } catch (const rt::WorkStopped&) {
         throw;  // the user's stop, no error: the dispatcher ends the action quietly
     } catch (const std::bad_alloc& caught) {
-        const std::string text = rt::errors::not_enough_memory(caught, rt::errors::unnamed_work);
-        message(text);
-        rt::console().error(text);
+        rt::console().error(tell_out_of_memory(caught, nullptr));
         return {rt::List{}};
     } catch (const std::exception& e) {
         rt::console().error(e.what());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "programs/common/load_rules.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/text.hpp"
 
@@ -24,11 +25,6 @@ std::optional<tps::TpsLoad> choose_and_read_tps(const TpsReading& reading, const
 }
 
 namespace {
-
-// "1 curve point", "2 curve points".
-std::string counted(std::uint64_t n, const std::string& what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
 
 // The sentence, or "" when nothing was left out.
 std::string numbers_left_out_text(const std::string& fname, const tps::NumbersLeftOut& left_out) {

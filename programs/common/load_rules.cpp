@@ -19,6 +19,10 @@ bool whole(double v) { return std::isfinite(v) && v == std::floor(v); }
 
 std::string value_text(double v) { return std::abs(v) < 1e15 ? rt::num2str(v) : rt::format("%g", v); }
 
+std::string counted(std::uint64_t n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 std::optional<std::string> landmark_data_fault(const rt::Matrix& y, rt::Index least_specimens) {
     const rt::Index cols = y.cols();
     if (cols % 2 == 0)

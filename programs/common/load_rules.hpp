@@ -3,6 +3,7 @@
 // the first rule the file breaks, in words that say what to mend, so that a
 // refusal tells the user more than the list of every rule; the program puts
 // the words into a message box of its own style.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace kit {
 // from 1e15 in size on, where num2str would write every digit of a whole
 // number ("1e+308").
 std::string value_text(double v);
+
+// A count of things in a message: "1 curve point", "5 lengths" (the noun
+// takes an "s" for any count but 1).
+std::string counted(std::uint64_t n, const std::string& noun);
 
 // A landmark data file: x and y of each landmark and then the centroid size
 // (an odd number of columns), at least 3 landmarks, at least

@@ -21,10 +21,14 @@ FallThrough fall_through_message(std::string text, std::string title) {
     return [text = std::move(text), title = std::move(title)](const std::string&) { message(text, title); };
 }
 
-void out_of_memory(const std::bad_alloc& caught, const char* doing) {
+std::string tell_out_of_memory(const std::bad_alloc& caught, const char* doing) {
     const std::string text = rt::errors::not_enough_memory(caught, doing ? doing : rt::errors::unnamed_work);
     message(text);
-    throw rt::Error(text);
+    return text;
+}
+
+void out_of_memory(const std::bad_alloc& caught, const char* doing) {
+    throw rt::Error(tell_out_of_memory(caught, doing));
 }
 
 FallThrough fall_through_call(std::string name, rt::List args) {

@@ -56,26 +56,37 @@ struct Switchyard {
     std::function<void()> before_action = {};
 };
 
+// `run` in a transaction of the graphics store: when memory runs out in it,
+// every window goes back to how it was before (controls, menus, pictures)
+// and the std::bad_alloc passes on.
+template <class Run>
+decltype(auto) undone_when_out_of_memory(Run&& run) {
+    rt::GraphicsTransaction transaction;
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        transaction.rollback();
+        throw;
+    }
+}
+
 // Memory ran out in an action, whose windows are back as they were: a
 // message box says what could not be done (the words of an rt::OutOfMemory
-// caught, else `doing`), and the action ends with that text as its runtime
+// caught, else `doing`, else the runtime's words for unnamed work). Returns
+// the box's text.
+std::string tell_out_of_memory(const std::bad_alloc& caught, const char* doing);
+
+// tell_out_of_memory, and the action ends with the box's text as its runtime
 // error.
 [[noreturn]] void out_of_memory(const std::bad_alloc& caught, const char* doing);
 
-// One action in a transaction of the graphics store: when memory runs out
-// in it, every window goes back to how it was before the action (controls,
-// menus, pictures) and out_of_memory reports it. The program's state is the
-// action's to keep: actions assign it last, with moves that cannot fail.
+// One action run by undone_when_out_of_memory, out_of_memory reporting
+// memory running out. The program's state is the action's to keep: actions
+// assign it last, with moves that cannot fail.
 template <class Run>
 void run_action(const char* doing, Run&& run) {
     try {
-        rt::GraphicsTransaction transaction;
-        try {
-            run();
-        } catch (const std::bad_alloc&) {
-            transaction.rollback();
-            throw;
-        }
+        undone_when_out_of_memory(run);
     } catch (const std::bad_alloc& caught) {
         out_of_memory(caught, doing);
     }

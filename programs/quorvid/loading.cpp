@@ -102,8 +102,8 @@ void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const
                  const char* axes_title) {
     kit::doing(kit::load_words(in.name), [&] {
         const double specimens = static_cast<double>(in.rows.rows());
-        rt::Matrix sdata = sortsize(data);
-        rt::Matrix nmean = rt::scalar(0), inactive = rt::scalar(0);
+        SavesEnabled enabled(data);
+        rt::Matrix inactive = rt::scalar(0);
         kit::set_enable(tags::RescaleButton, false);
         show_file(file_title, in.name, specimens, landmarks);
         draw_sample(data, axes_title, rt::column_mean(data), "rv");
@@ -118,10 +118,7 @@ void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const
         s.ruler_labels.clear();
         s.ruler_pending = false;
         s.userformactive = std::move(inactive);
-        s.sdata = std::move(sdata);
-        s.meantype = mean_all;
-        s.nmean = std::move(nmean);
-        s.outformat = 1;
+        enabled.store(s);
     });
 }
 
@@ -251,17 +248,13 @@ void Rescale(State& s, const rt::Value&) {
     if (!data) return;
     // The window first, the state last, by moves that cannot fail.
     std::vector<std::string> labels = s.ruler_labels;
-    rt::Matrix sdata = sortsize(*data);
-    rt::Matrix nmean = rt::scalar(0);
+    SavesEnabled enabled(*data);
     draw_sample(*data, messages::title_bc, rt::column_mean(*data), "rv");
     show_saves_enabled();
     s.nspecimen = static_cast<double>(data->rows());
     s.data = std::move(*data);
     s.dlabels = std::move(labels);
-    s.sdata = std::move(sdata);
-    s.meantype = mean_all;
-    s.nmean = std::move(nmean);
-    s.outformat = 1;
+    enabled.store(s);
 }
 
 }  // namespace quorvid::actions

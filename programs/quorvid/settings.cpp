@@ -62,14 +62,10 @@ void ClearData(State& s, const rt::Value&) {
 void EnableSave(State& s, const rt::Value&) {
     // The views and saves work on a sample: none is called up without one.
     if (!sample_ready(s)) return;
-    rt::Matrix sdata = sortsize(s.data);
-    rt::Matrix nmean = rt::scalar(0);
+    SavesEnabled enabled(s.data);
     show_saves_enabled();
     // Stored last, by moves that cannot fail.
-    s.sdata = std::move(sdata);
-    s.meantype = mean_all;
-    s.nmean = std::move(nmean);
-    s.outformat = 1;
+    enabled.store(s);
 }
 
 void AllMean(State& s, const rt::Value&) {

@@ -1,12 +1,14 @@
 #include "programs/quorvid/window_state.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "display/landmark_numbers.hpp"
 #include "display/showshape.hpp"
 #include "graphics/graphics.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/messages.hpp"
+#include "programs/quorvid/registrations.hpp"
 #include "programs/quorvid/tags.hpp"
 #include "runtime/console.hpp"
 #include "runtime/echo.hpp"
@@ -40,6 +42,15 @@ void show_saves_enabled() {
     echo_handles(tags::SaveRF);
     show_meantype(mean_all);
     show_outformat(1);
+}
+
+SavesEnabled::SavesEnabled(const rt::Matrix& data) : sdata(sortsize(data)), nmean(rt::scalar(0)) {}
+
+void SavesEnabled::store(State& s) noexcept {
+    s.sdata = std::move(sdata);
+    s.meantype = mean_all;
+    s.nmean = std::move(nmean);
+    s.outformat = 1;
 }
 
 void show_file(const char* title, const std::string& name, double specimens, double landmarks) {

@@ -30,6 +30,17 @@ void echo_handles(kit::Tag tag);
 // What EnableSave shows: the views and saves on, the mean of all specimens
 // and the X1Y1 format chosen.
 void show_saves_enabled();
+// What EnableSave puts in force for the sample `data` beside what
+// show_saves_enabled shows: its forms sorted by size, the mean of all of
+// them, X1Y1 rows. Made first; store() puts it in force by moves that cannot
+// fail.
+struct SavesEnabled {
+    explicit SavesEnabled(const rt::Matrix& data);
+    void store(State& s) noexcept;
+
+    rt::Matrix sdata;
+    rt::Matrix nmean;
+};
 // FileBox after a load: the title line, the file name and the two counts.
 void show_file(const char* title, const std::string& name, double specimens, double landmarks);
 

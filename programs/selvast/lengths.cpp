@@ -1,11 +1,13 @@
 // The length protocol: loaded, drawn on the mean form, and turned into the
 // distances of every specimen.
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "display/showshape.hpp"
 #include "graphics/graphics.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
@@ -23,9 +25,6 @@ namespace selvast::actions {
 namespace {
 
 double landmark_count(const rt::Matrix& data) { return static_cast<double>((data.cols() - 1) / 2); }
-
-// "1 length", "5 lengths".
-std::string count(rt::Index n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
 // The protocol names two different landmarks of the data in columns 2 and 3
 // of every row; otherwise a message names the first row that does not.
@@ -121,8 +120,9 @@ void CalcLengths(State& s, const rt::Value&) {
                 }
     kit::set_enable(controls::calc, false);
     kit::set_enable(controls::save, true);
-    rt::frontend().status(rt::format(messages::lengths_calculated, count(lengths.cols() - 1, "length"),
-                                     count(lengths.rows(), "specimen")));
+    rt::frontend().status(rt::format(messages::lengths_calculated,
+                                     kit::counted(static_cast<std::uint64_t>(lengths.cols() - 1), "length"),
+                                     kit::counted(static_cast<std::uint64_t>(lengths.rows()), "specimen")));
     s.traddata = std::move(lengths);
 }
 

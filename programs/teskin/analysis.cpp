@@ -160,18 +160,12 @@ void LoadGroupList(State& s, const rt::Value&) {
 }
 
 void CheckSig(State& s, const rt::Value&) {
-    if (!s.tests.vstats) {
-        kit::message(kit::missing_result_text(s.sample.DATA, messages::not_calculated));
-        return;
-    }
+    if (!tests_done(s)) return;
     show_results(cva_results_text(s.tests.d, s.tests.p, *s.tests.vstats));
 }
 
 void WriteSig(State& s, const rt::Value&) {
-    if (!s.tests.vstats) {
-        kit::message(kit::missing_result_text(s.sample.DATA, messages::not_calculated));
-        return;
-    }
+    if (!tests_done(s)) return;
     append_to_chosen_file("File Name for Tests of Significance (Append)",
                           rt::format("\n%s \n\n", cva_results_text(s.tests.d, s.tests.p, *s.tests.vstats)));
 }

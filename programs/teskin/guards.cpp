@@ -15,6 +15,12 @@ bool analysis_done(const State& s) {
     return false;
 }
 
+bool tests_done(const State& s) {
+    if (s.tests.vstats) return true;
+    kit::message(kit::missing_result_text(s.sample.DATA, messages::not_calculated));
+    return false;
+}
+
 bool has_significant_axis(const State& s, const std::string& otherwise) {
     if (!analysis_done(s)) return false;
     if (kit::has_value(s.analysis.NumCVA) && s.analysis.NumCVA(0) >= 1) return true;

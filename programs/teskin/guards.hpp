@@ -10,6 +10,8 @@ namespace teskin {
 
 // The canonical variates have been calculated.
 bool analysis_done(const State& s);
+// The tests of the canonical axes are at hand (Clear keeps them).
+bool tests_done(const State& s);
 // The analysis found at least one significant canonical axis (needed to
 // assign specimens to groups and for the scree plots); otherwise the message
 // says what cannot be done.

@@ -8,12 +8,14 @@
 //   kit::testing::ExportChecks checks{definition().figure_tools, work_};
 //   act("ScreePlot");
 //   checks.expect_exports_show("scree plot");
+//   checks.expect_plots_exported_as_shown({{"BC view", [&] { act("ShowBC"); }}, ...});
 //   checks.expect_failed_exports_keep_old_files();
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,23 @@ struct ExportChecks {
                 picture_checks::png_page(HeadlessTest::file_bytes(folder / "window.png"));
             EXPECT_EQ(std::vector<int>({page.width, page.height, page.left, page.top, page.right, page.bottom}),
                       std::vector<int>({shown.width, shown.height, shown.left, shown.top, shown.right, shown.bottom}));
+        }
+    }
+
+    // A plot of the program's, named for a failure, and the actions that draw
+    // it over what the plots before it left.
+    struct Plot {
+        const char* plot;
+        std::function<void()> draw;
+    };
+
+    // Each plot drawn in turn, which must put something in the axes, and
+    // then expect_exports_show on it; stops at a plot that drew nothing.
+    void expect_plots_exported_as_shown(std::initializer_list<Plot> plots) const {
+        for (const Plot& p : plots) {
+            p.draw();
+            ASSERT_GT(HeadlessTest::axes_children(), 0u) << p.plot;
+            expect_exports_show(p.plot);
         }
     }
 

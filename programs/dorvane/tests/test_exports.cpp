@@ -1,8 +1,6 @@
 // The exports on every kind of plot Dorvane draws: the picture shows the axes
 // as the window does (a scree plot is not squeezed to equal scale, a
 // configuration keeps its equal scale) and the window is left as it was.
-#include <functional>
-
 #include "programs/common/testing/export_checks.hpp"
 #include "programs/dorvane/tests/dorvane_fixture.hpp"
 
@@ -14,10 +12,7 @@ TEST_F(DorvaneExports, EveryPlotIsExportedAsShown) {
     const kit::testing::ExportChecks checks{dorvane::definition().figure_tools, work_};
     act_with_file("LoadData", "sample.txt");
     checks.expect_exports_show("empty axes after a load");
-    const struct {
-        const char* plot;
-        std::function<void()> draw;
-    } plots[] = {
+    checks.expect_plots_exported_as_shown({
         {"superimposed sample", [&] { act_with_file("LoadGroupList", "groups.txt"); }},
         {"Procrustes view", [&] { act("ShowProcrustes"); }},
         {"BC view", [&] { act("ShowBC"); }},
@@ -49,12 +44,7 @@ TEST_F(DorvaneExports, EveryPlotIsExportedAsShown) {
          }},
         {"symbol key", [&] { act("ShowSymbolCodes"); }},
         {"reference form", [&] { act_with_file("LoadReference", "ref.txt"); }},
-    };
-    for (const auto& p : plots) {
-        p.draw();
-        ASSERT_GT(axes_children(), 0u) << p.plot;
-        checks.expect_exports_show(p.plot);
-    }
+    });
 }
 
 // The EPS export to a disk that fills up: the message names the file, the

@@ -1,7 +1,5 @@
 // The exports on every kind of plot Pallumet draws: the picture shows the
 // axes as the window does and the window is left as it was.
-#include <functional>
-
 #include "programs/common/testing/export_checks.hpp"
 #include "programs/pallumet/tests/pallumet_fixture.hpp"
 
@@ -12,10 +10,7 @@ using PallumetExports = PallumetTest;
 TEST_F(PallumetExports, EveryPlotIsExportedAsShown) {
     const kit::testing::ExportChecks checks{pallumet::definition().figure_tools, work_};
     tick(tags::BootBox, 1);
-    const struct {
-        const char* plot;
-        std::function<void()> draw;
-    } plots[] = {
+    checks.expect_plots_exported_as_shown({
         {"the pair loaded", [&] { load_pair(); }},
         {"the second pair over it",
          [&] {
@@ -40,12 +35,7 @@ TEST_F(PallumetExports, EveryPlotIsExportedAsShown) {
              act("Show12");
          }},
         {"resampled SBR means", [&] { act("SBRDistanceDist"); }},
-    };
-    for (const auto& p : plots) {
-        p.draw();
-        ASSERT_GT(axes_children(), 0u) << p.plot;
-        checks.expect_exports_show(p.plot);
-    }
+    });
     // A distance range clears the picture.
     act("DistanceDist");
     ASSERT_EQ(axes_children(), 0u);

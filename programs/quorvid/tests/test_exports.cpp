@@ -1,8 +1,6 @@
 // The exports on every kind of plot Quorvid draws, the TIFF image among them:
 // the picture shows the axes as the window does and the window is left as it
 // was.
-#include <functional>
-
 #include "programs/common/testing/export_checks.hpp"
 #include "programs/quorvid/tests/quorvid_fixture.hpp"
 
@@ -12,10 +10,7 @@ using QuorvidExports = QuorvidTest;
 
 TEST_F(QuorvidExports, EveryPlotIsExportedAsShown) {
     const kit::testing::ExportChecks checks{quorvid::definition().figure_tools, work_, [&] { act("SaveImage"); }};
-    const struct {
-        const char* plot;
-        std::function<void()> draw;
-    } plots[] = {
+    checks.expect_plots_exported_as_shown({
         {"the sample loaded", [&] { act_with_file("LoadTPS", "plain.tps"); }},
         {"BC view", [&] { act("ShowBC"); }},
         {"SBR view", [&] { act("ShowSBR"); }},
@@ -24,12 +19,7 @@ TEST_F(QuorvidExports, EveryPlotIsExportedAsShown) {
         {"Procrustes view, registered", [&] { act("ShowProcrustesReg"); }},
         {"resistant fit", [&] { act("ShowRFTRA"); }},
         {"the user's form", [&] { act_with_file("UserMean", "user.txt"); }},
-    };
-    for (const auto& p : plots) {
-        p.draw();
-        ASSERT_GT(axes_children(), 0u) << p.plot;
-        checks.expect_exports_show(p.plot);
-    }
+    });
 }
 
 // The EPS and TIFF exports to a disk that fills up: the message names the

@@ -1,7 +1,5 @@
 // The clipboard copy on every kind of plot Selvast draws: the picture shows
 // the axes as the window does and the window is left as it was.
-#include <functional>
-
 #include "programs/common/testing/export_checks.hpp"
 #include "programs/selvast/tests/selvast_fixture.hpp"
 
@@ -11,20 +9,12 @@ using SelvastExports = SelvastTest;
 
 TEST_F(SelvastExports, EveryPlotIsExportedAsShown) {
     const kit::testing::ExportChecks checks{selvast::definition().figure_tools, work_};
-    const struct {
-        const char* plot;
-        std::function<void()> draw;
-    } plots[] = {
+    checks.expect_plots_exported_as_shown({
         {"the sample loaded", [&] { act_with_file("GetData", "sample.txt"); }},
         {"the lengths over the sample", [&] { act_with_file("GetLengths", "protocol.txt"); }},
         {"the protocol on the mean form", [&] { act("PlotProtocol"); }},
         {"a TPS sample loaded", [&] { act_with_file("GetTPSData", "sample.tps"); }},
-    };
-    for (const auto& p : plots) {
-        p.draw();
-        ASSERT_GT(axes_children(), 0u) << p.plot;
-        checks.expect_exports_show(p.plot);
-    }
+    });
 }
 
 }  // namespace
