@@ -3,9 +3,11 @@
 // Teskin's results window AuxBox as a second one). Called without inputs it
 // opens the window; called with a text first it calls the function of that
 // name with the other inputs inside an error trap that shows the error text on
-// the console (and, when the call ran out of memory, puts the windows back as
-// they were and says so in a message box too: kit::run_action); called with
-// anything else first it does nothing.
+// the console. When the call runs out of memory the windows go back to how
+// they were (kit::undone_when_out_of_memory) and a message box says so too,
+// in the console's words (kit::tell_out_of_memory); a stop the user asked for
+// (rt::WorkStopped) is not trapped. Called with anything else first it does
+// nothing.
 #include <functional>
 #include <string>
 #include <vector>

@@ -44,6 +44,16 @@ inline constexpr Tag YBox{"YBox"};
 inline constexpr Tag PCALabel{"PCALabel"};
 inline constexpr Tag CentroidButton{"CentroidButton"};
 
+// The axis shown by the axis displays, and the boxes beside XBox, YBox and
+// ShowBox that show a value of their axis (axis_steppers.hpp).
+inline constexpr Tag ShowBox{"ShowBox"};
+inline constexpr Tag XBoxExp{"XBoxExp"};
+inline constexpr Tag YBoxExp{"YBoxExp"};
+inline constexpr Tag VarianceBox{"VarianceBox"};
+
+// The box that names the group list in force (group_forms.hpp).
+inline constexpr Tag GroupBox{"GroupBox"};
+
 // The controls a sample load switches on (NewSampleSettings).
 inline constexpr Tag LoadGroup{"LoadGroup"};
 inline constexpr Tag NoLoadGroup{"NoLoadGroup"};
@@ -59,6 +69,9 @@ inline constexpr Tag display_settings_tags[] = {
 inline constexpr Tag group_symbol_tags[] = {tags::BWButton};
 inline constexpr Tag baseline_tags[] = {tags::BaseBox1, tags::BaseBox2};
 inline constexpr Tag score_plot_tags[] = {tags::XBox, tags::YBox, tags::PCALabel, tags::CentroidButton};
+inline constexpr Tag axis_stepper_tags[] = {tags::XBox,    tags::YBox,    tags::ShowBox,
+                                            tags::XBoxExp, tags::YBoxExp, tags::VarianceBox};
+inline constexpr Tag group_list_tags[] = {tags::GroupBox, tags::LoadReference};
 inline constexpr ControlGroup sample_load_controls{tags::LoadGroup, tags::NoLoadGroup, tags::LoadReference};
 
 }  // namespace kit

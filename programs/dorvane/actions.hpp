@@ -1,7 +1,13 @@
 #pragma once
 // The actions of the switchyard Dorvanesw, one function each, grouped by the
-// files that define them. fpass is the action's parameter (no value when the
-// callback gave none); only the settings menus and ShowMeans read it.
+// files that define them, and the policies the kit's shared actions take from
+// Dorvane. fpass is the action's parameter (no value when the callback gave
+// none); only the settings menus and ShowMeans read it.
+#include <string>
+#include <vector>
+
+#include "programs/common/symbol_actions.hpp"
+#include "programs/common/tag.hpp"
 #include "programs/dorvane/state.hpp"
 #include "runtime/value.hpp"
 
@@ -17,11 +23,6 @@ void LoadReference(State& s, const rt::Value& fpass);
 // analysis.cpp
 void LoadGroupList(State& s, const rt::Value& fpass);
 void NoGroupList(State& s, const rt::Value& fpass);
-// Empties the boxes that show the shares of variance of the components: they
-// go with the components (State::Analysis) whenever these are forgotten, so
-// that nothing computed for another sample or reference is shown. It can
-// fail, so it comes before the state changes.
-void forget_shown_shares();
 
 // views.cpp
 void ShowMeans(State& s, const rt::Value& fpass);
@@ -34,12 +35,10 @@ void ShowPCAAxis(State& s, const rt::Value& fpass);
 void ShowMarker1PCA(State& s, const rt::Value& fpass);
 void ShowMarker2PCA(State& s, const rt::Value& fpass);
 void ShowMarkerDif(State& s, const rt::Value& fpass);
-void UpXAxis(State& s, const rt::Value& fpass);
-void DownXAxis(State& s, const rt::Value& fpass);
-void UpYAxis(State& s, const rt::Value& fpass);
-void DownYAxis(State& s, const rt::Value& fpass);
-void UpDisplay(State& s, const rt::Value& fpass);
-void DownDisplay(State& s, const rt::Value& fpass);
+// Steps the component number in `box` by `step`, kept within 1 to NumPCA - 1,
+// and shows its share of the variance in `share`: the steppers UpXAxis ...
+// DownDisplay (kit::with_axis_steppers).
+void step_component(const State& s, kit::Tag box, kit::Tag share, int step);
 
 // deformations.cpp
 void ShowPCADeformationPS(State& s, const rt::Value& fpass);
@@ -60,14 +59,15 @@ void ScreePercentages(State& s, const rt::Value& fpass);
 void CheckSig(State& s, const rt::Value& fpass);
 
 // symbols.cpp
-void CodeLoad(State& s, const rt::Value& fpass);
-void SetBWCode(State& s, const rt::Value& fpass);
-void ShowSymbolCodes(State& s, const rt::Value& fpass);
 // The 13 default group symbols.
 const std::vector<std::string>& default_symbols();
-// Draws one configuration row with the symbols of group g in force: row g of
-// the code table (turned by the reference angle) when altcode is nonzero, else
-// entry g of ColorList, turned or not as `turn` says.
-void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn);
+// What the group symbol actions CodeLoad, SetBWCode and ShowSymbolCodes take
+// from Dorvane (kit::with_group_symbols): its default symbols, the largest
+// group of GLIST, its refusals.
+kit::GroupSymbolPolicy group_symbol_policy(const State& s);
+// Draws every row i of `x` with the symbol in force of group groups(i): row g
+// of the code table (turned by the reference angle) when altcode is nonzero,
+// else entry g of ColorList, turned or not as `turn_default` says.
+void draw_group_forms(const State& s, const rt::Matrix& x, const rt::Matrix& groups, bool turn_default);
 
 }  // namespace dorvane::actions

@@ -10,6 +10,8 @@
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
 #include "graphics/graphics.hpp"
+#include "programs/common/axis_steppers.hpp"
+#include "programs/common/group_forms.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_rules.hpp"
@@ -79,10 +81,7 @@ State::Analysis compute_components(const rt::Matrix& reference, const rt::Matrix
     }
     Components c = principal_components(pwscores);
     const rt::Index n = static_cast<rt::Index>(c.NumPCA);
-    kit::set_text(tags::XBox, "1");
-    kit::set_text(tags::YBox, "2");
-    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(c.percentexp, n - 1)));
-    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(c.percentexp, n - 2)));
+    kit::show_first_axes(rt::at(c.percentexp, n - 1), rt::at(c.percentexp, n - 2));
     return State::Analysis{.pwscores = std::move(pwscores),
                            .Vmatrix = std::move(c.Vmatrix),
                            .Dmatrix = std::move(c.Dmatrix),
@@ -106,10 +105,6 @@ struct Analysed {
 
 }  // namespace
 
-void forget_shown_shares() {
-    for (const kit::Tag tag : {tags::XBoxExp, tags::YBoxExp, tags::VarianceBox}) kit::set_text(tag, "");
-}
-
 void LoadGroupList(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
@@ -119,19 +114,15 @@ void LoadGroupList(State& s, const rt::Value&) {
     if (!acceptable_group_list(s, glist)) return;
 
     Analysed a{.DATA = s.sample.DATA, .GLIST = std::move(glist), .reference = {}, .analysis = {}};
-    const rt::Index g = a.GLIST.rows();
-    rt::cla();
-    kit::set_enable(tags::LoadReference, false);
+    kit::show_group_list("File", f->fn, a.DATA.rows());
     kit::BusyPointer busy;
-    kit::set_text(tags::GroupBox,
-                  rt::format("File: %s \n %3.0f Specimens \n", f->fn, static_cast<double>(a.DATA.rows())));
-    forget_shown_shares();
+    kit::forget_shown_axis_values();
 
     const rt::Matrix reference = uses_loaded_reference(s) ? s.sample.reference : core::consensus_form(a.DATA);
     display::showshape_rot(reference, "b*");
     a.reference = round_to(reference, 10000);
     core::getpsup_in_place(a.DATA, a.reference);
-    for (rt::Index i = 1; i <= g; ++i) draw_group_form(s, a.DATA.row(i - 1), a.GLIST(i - 1), true);
+    draw_group_forms(s, a.DATA, a.GLIST, true);
     if (!is_true(s.symbols.altcode)) display::setsymbolfill(rt::gca(), 1);
     kit::needing(analysis_need(s), [&] { a.analysis = compute_components(a.reference, a.DATA); });
     a.store(s);
@@ -145,7 +136,7 @@ void NoGroupList(State& s, const rt::Value&) {
                .analysis = {}};
     kit::BusyPointer busy;
     kit::set_text(tags::GroupBox, "No Group List Used");
-    forget_shown_shares();
+    kit::forget_shown_axis_values();
 
     rt::Matrix reference;
     if (uses_loaded_reference(s)) {

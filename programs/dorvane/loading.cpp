@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "graphics/graphics.hpp"
+#include "programs/common/axis_steppers.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/load_file.hpp"
@@ -30,7 +31,7 @@ void LoadData(State& s, const rt::Value&) {
         kit::show_symbols_item(table_in_force);
         kit::set_text(tags::GroupBox, "No File Loaded");
         // Every earlier result is stale for a new sample.
-        forget_shown_shares();
+        kit::forget_shown_axis_values();
 
         State::Settings settings;
         State::Markers markers;
@@ -51,7 +52,7 @@ void ClearData(State& s, const rt::Value&) {
     kit::set_text(tags::FileBox, rt::format("No File Loaded"));
     kit::set_text(tags::GroupBox, rt::format("No File Loaded"));
     kit::restore_start_enables();
-    forget_shown_shares();
+    kit::forget_shown_axis_values();
     // The state last, by moves that cannot fail. The markers, the settings
     // and the group code table stay.
     s.sample = State::Sample{};

@@ -3,10 +3,7 @@
 // callbacks.
 #include "programs/dorvane/program.hpp"
 
-#include "display/window_tags.hpp"
-#include "programs/common/display_settings.hpp"
-#include "programs/common/kit_tags.hpp"
-#include "programs/common/score_plot.hpp"
+#include "programs/common/score_analysis.hpp"
 #include "programs/dorvane/actions.hpp"
 #include "programs/dorvane/tags.hpp"
 
@@ -14,60 +11,49 @@ namespace dorvane {
 
 // The layout holds the tags that the kit's features and the display routines
 // it uses read.
-static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
-static_assert(kit::holds_tags(tags::layout_tags, kit::group_symbol_tags));
-static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
-static_assert(kit::holds_tags(tags::layout_tags, kit::sample_load_controls));
-static_assert(kit::holds_tags(tags::layout_tags, kit::score_plot_tags));
-static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
+static_assert(kit::holds_score_analysis_tags(tags::layout_tags));
 
 namespace {
 
-// The 43 actions, in the order the action name is compared with them, taking
-// (action, fpass); an unknown name writes "Fell through case!" to the console.
+// The 43 actions, in the order the action name is compared with them (its own,
+// then the kit's), taking (action, fpass); an unknown name writes "Fell
+// through case!" to the console.
 const kit::Switchyard<State>& switchyard() {
     using namespace actions;
     static const kit::Switchyard<State> sw{
         "Dorvanesw",
         true,
-        kit::with_display_settings<State>(kit::with_score_markers<State>({
-            {"LoadData", LoadData, "load a landmark data file"},
-            {"LoadReference", LoadReference, "load a reference form"},
-            {"LoadGroupList", LoadGroupList, "analyse the sample with its group list"},
-            {"NoGroupList", NoGroupList, "analyse the sample"},
-            {"ShowMeans", ShowMeans, "show the mean forms of the groups"},
-            {"ShowProcrustes", ShowProcrustes, "show the Procrustes superimposition"},
-            {"ShowBC", ShowBC, "show the sample in BC registration"},
-            {"ShowSBR", ShowSBR, "show the sample in SBR registration"},
-            {"ShowPCAAxis", ShowPCAAxis, "show the principal component scores"},
-            {"ShowPCADeformationPS", ShowPCADeformationPS, "show the deformation along a principal component"},
-            {"ShowPCADeformationBC", ShowPCADeformationBC,
-             "show the deformation along a principal component in BC registration"},
-            {"ShowPCADeformationSBR", ShowPCADeformationSBR,
-             "show the deformation along a principal component in SBR registration"},
-            {"ShowMarker1PCA", ShowMarker1PCA, "show the deformation at the first marker"},
-            {"ShowMarker2PCA", ShowMarker2PCA, "show the deformation at the second marker"},
-            {"ShowMarkerDif", ShowMarkerDif, "show the deformation between the markers"},
-            {"UpXAxis", UpXAxis, "step the x axis"},
-            {"DownXAxis", DownXAxis, "step the x axis"},
-            {"UpYAxis", UpYAxis, "step the y axis"},
-            {"DownYAxis", DownYAxis, "step the y axis"},
-            {"UpDisplay", UpDisplay, "step the component shown"},
-            {"DownDisplay", DownDisplay, "step the component shown"},
-            {"SavePCA", SavePCA, "save the principal component scores"},
-            {"SaveEigen", SaveEigen, "save the eigenvalues"},
-            {"SavePCMatrix", SavePCMatrix, "save the component matrix"},
-            {"SaveOneAxis", SaveOneAxis, "save one component axis"},
-            {"ScreePlot", ScreePlot, "draw the scree plot"},
-            {"ScreePercentages", ScreePercentages, "draw the scree plot in percent"},
-            {"CheckSig", CheckSig, "test the eigenvalues"},
-            {"SaveWarp", SaveWarp, "save the warp scores"},
-            {"SaveRef", SaveRef, "save the reference form"},
-            {"CodeLoad", CodeLoad, "load a group code table"},
-            {"SetBWCode", SetBWCode, "use the black-and-white group codes"},
-            {"ShowSymbolCodes", ShowSymbolCodes, "show the group symbols"},
-            {"ClearData", ClearData, "clear the data"},
-        })),
+        kit::with_score_analysis_actions<State, step_component, group_symbol_policy>(
+            {
+                {"LoadData", LoadData, "load a landmark data file"},
+                {"LoadReference", LoadReference, "load a reference form"},
+                {"LoadGroupList", LoadGroupList, "analyse the sample with its group list"},
+                {"NoGroupList", NoGroupList, "analyse the sample"},
+                {"ShowMeans", ShowMeans, "show the mean forms of the groups"},
+                {"ShowProcrustes", ShowProcrustes, "show the Procrustes superimposition"},
+                {"ShowBC", ShowBC, "show the sample in BC registration"},
+                {"ShowSBR", ShowSBR, "show the sample in SBR registration"},
+                {"ShowPCAAxis", ShowPCAAxis, "show the principal component scores"},
+                {"ShowPCADeformationPS", ShowPCADeformationPS, "show the deformation along a principal component"},
+                {"ShowPCADeformationBC", ShowPCADeformationBC,
+                 "show the deformation along a principal component in BC registration"},
+                {"ShowPCADeformationSBR", ShowPCADeformationSBR,
+                 "show the deformation along a principal component in SBR registration"},
+                {"ShowMarker1PCA", ShowMarker1PCA, "show the deformation at the first marker"},
+                {"ShowMarker2PCA", ShowMarker2PCA, "show the deformation at the second marker"},
+                {"ShowMarkerDif", ShowMarkerDif, "show the deformation between the markers"},
+                {"SavePCA", SavePCA, "save the principal component scores"},
+                {"SaveEigen", SaveEigen, "save the eigenvalues"},
+                {"SavePCMatrix", SavePCMatrix, "save the component matrix"},
+                {"SaveOneAxis", SaveOneAxis, "save one component axis"},
+                {"ScreePlot", ScreePlot, "draw the scree plot"},
+                {"ScreePercentages", ScreePercentages, "draw the scree plot in percent"},
+                {"CheckSig", CheckSig, "test the eigenvalues"},
+                {"SaveWarp", SaveWarp, "save the warp scores"},
+                {"SaveRef", SaveRef, "save the reference form"},
+                {"ClearData", ClearData, "clear the data"},
+            },
+            "step the component shown"),
         kit::fall_through_console("Fell through case!"),
     };
     return sw;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "display/showshape.hpp"
+#include "programs/common/axis_steppers.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/reference_choice.hpp"
 #include "programs/common/sample_checks.hpp"
@@ -21,7 +22,7 @@ void LoadReference(State& s, const rt::Value&) {
     const auto chosen = kit::put_reference_in_force(s, true, [](const kit::ChosenReference& c) {
         // Results computed against another reference would be drawn and saved
         // against this one: they go until the next analysis.
-        forget_shown_shares();
+        kit::forget_shown_axis_values();
         display::showshape_rot(c.standard, "ro");
         kit::message(c.loaded_text, "Reference Loaded");
         display::showshape(c.standard, "ro");

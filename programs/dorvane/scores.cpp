@@ -43,16 +43,14 @@ void marker_deformation(State& s, double a, double b) {
     });
 }
 
-// Steps the component number in `box` by `step`, kept within 1 to NumPCA - 1,
-// and shows its share of the variance in `share`.
+}  // namespace
+
 void step_component(const State& s, kit::Tag box, kit::Tag share, int step) {
     if (!analysis_done(s)) return;
     const double numpca = kit::scalar_value(s.analysis.NumPCA);
     if (const auto t = kit::step_box_number(box, step, numpca - 1, messages::component_range))
         kit::set_text(share, rt::num2str(rt::at(s.analysis.percentexp, static_cast<rt::Index>(numpca - *t))));
 }
-
-}  // namespace
 
 void ShowPCAAxis(State& s, const rt::Value&) {
     if (!analysis_done(s)) return;
@@ -90,12 +88,5 @@ void ShowMarkerDif(State& s, const rt::Value&) {
         s, s.markers.plotsign1 * (kit::scalar_value(s.markers.marker2x) - kit::scalar_value(s.markers.marker1x)),
         s.markers.plotsign2 * (kit::scalar_value(s.markers.marker2y) - kit::scalar_value(s.markers.marker1y)));
 }
-
-void UpXAxis(State& s, const rt::Value&) { step_component(s, tags::XBox, tags::XBoxExp, 1); }
-void DownXAxis(State& s, const rt::Value&) { step_component(s, tags::XBox, tags::XBoxExp, -1); }
-void UpYAxis(State& s, const rt::Value&) { step_component(s, tags::YBox, tags::YBoxExp, 1); }
-void DownYAxis(State& s, const rt::Value&) { step_component(s, tags::YBox, tags::YBoxExp, -1); }
-void UpDisplay(State& s, const rt::Value&) { step_component(s, tags::ShowBox, tags::VarianceBox, 1); }
-void DownDisplay(State& s, const rt::Value&) { step_component(s, tags::ShowBox, tags::VarianceBox, -1); }
 
 }  // namespace dorvane::actions

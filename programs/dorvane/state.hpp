@@ -17,16 +17,19 @@
 namespace dorvane {
 
 struct State {
-    // Reset by LoadData (to the new sample) and ClearData.
+    // Reset by LoadData (to the new sample) and ClearData; LoadGroupList and
+    // NoGroupList replace it with the sample superimposed, its group list (all
+    // 1 without one) and the reference form they used. LoadReference sets only
+    // the reference.
     struct Sample {
         rt::Matrix DATA;       // the sample, as loaded, then superimposed
         rt::Matrix GLIST;      // one group number per specimen (a column)
         rt::Matrix reference;  // the reference form (one configuration row)
     } sample;
 
-    // The principal components of the sample. Reset by LoadData, ClearData,
-    // LoadReference, and by LoadGroupList and NoGroupList before they compute
-    // them anew.
+    // The principal components of the sample. Reset by LoadData, ClearData
+    // and LoadReference; replaced by LoadGroupList and NoGroupList together
+    // with the sample (left empty when the sample gives no components).
     struct Analysis {
         rt::Matrix pwscores;    // m warp score rows of 2k-3 values
         rt::Matrix Vmatrix;     // eigenvectors of the shape-variable covariance, ascending

@@ -33,7 +33,7 @@ std::optional<kit::Baseline> read_baseline(const State& s) {
 // Every row in row order with its group's symbols; the default symbols are
 // turned by the reference angle only when `turn_default` says so.
 void draw_sample(const State& s, const rt::Matrix& x, bool turn_default) {
-    for (rt::Index i = 1; i <= x.rows(); ++i) draw_group_form(s, x.row(i - 1), rt::at(s.sample.GLIST, i), turn_default);
+    draw_group_forms(s, x, s.sample.GLIST, turn_default);
     if (!is_true(s.symbols.altcode)) display::setsymbolfill(rt::gca(), 1);
 }
 
@@ -110,7 +110,7 @@ void ShowMeans(State& s, const rt::Value& fpass) {
             dmean = core::basereg(dmean, b->b1, b->b2);
         else if (kind == 2)
             dmean = core::meth3sup(core::basereg(dmean, b->b1, b->b2));
-        draw_group_form(s, dmean, static_cast<double>(g), false);
+        draw_group_forms(s, dmean, rt::scalar(static_cast<double>(g)), false);
     }
 }
 

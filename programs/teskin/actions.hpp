@@ -1,8 +1,10 @@
 #pragma once
 // The actions of the switchyard Teskinsw, one function each, grouped by the
-// files that define them. fpass is the action's parameter (no value when the
-// callback gave none); only the settings menus (programs/common/display_settings.hpp)
-// and ShowPCADeformation read it.
+// files that define them, with the step the kit's axis steppers take from
+// Teskin. fpass is the action's parameter (no value when the callback gave
+// none); only the settings menus (programs/common/display_settings.hpp) and
+// ShowPCADeformation read it.
+#include "programs/common/tag.hpp"
 #include "programs/teskin/state.hpp"
 #include "runtime/value.hpp"
 
@@ -36,18 +38,12 @@ void ShowSBR(State& s, const rt::Value& fpass);
 
 // scores.cpp
 void ShowPCAAxis(State& s, const rt::Value& fpass);
-void UpXAxis(State& s, const rt::Value& fpass);
-void DownXAxis(State& s, const rt::Value& fpass);
-void UpYAxis(State& s, const rt::Value& fpass);
-void DownYAxis(State& s, const rt::Value& fpass);
-void UpDisplay(State& s, const rt::Value& fpass);
-void DownDisplay(State& s, const rt::Value& fpass);
+// Steps the axis number in `box` by `step`, kept within the axes there are,
+// and shows the axis's eigenvalue in `eigenvalue_box`: the steppers UpXAxis
+// ... DownDisplay (kit::with_axis_steppers).
+void step_axis(const State& s, kit::Tag box, kit::Tag eigenvalue_box, int step);
 void ScreePlot(State& s, const rt::Value& fpass);
 void ScreePercentages(State& s, const rt::Value& fpass);
-// Empties the boxes that show the eigenvalues of the axes: they go with the
-// analysis (State::Analysis) whenever it is forgotten. It can fail, so it
-// comes before the state changes.
-void forget_shown_eigenvalues();
 
 // deformations.cpp
 void ShowPCADeformation(State& s, const rt::Value& fpass);
@@ -62,10 +58,5 @@ void SaveEigen(State& s, const rt::Value& fpass);
 void SavePCMatrix(State& s, const rt::Value& fpass);
 void SaveWarp(State& s, const rt::Value& fpass);
 void SaveRef(State& s, const rt::Value& fpass);
-
-// symbols.cpp
-void CodeLoad(State& s, const rt::Value& fpass);
-void SetBWCode(State& s, const rt::Value& fpass);
-void ShowSymbolCodes(State& s, const rt::Value& fpass);
 
 }  // namespace teskin::actions

@@ -10,6 +10,8 @@
 #include "display/showshape.hpp"
 #include "display/styling_tools.hpp"
 #include "graphics/graphics.hpp"
+#include "programs/common/axis_steppers.hpp"
+#include "programs/common/group_forms.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/load_rules.hpp"
@@ -25,7 +27,6 @@
 #include "programs/teskin/result_texts.hpp"
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/symbols.hpp"
-#include "programs/teskin/tags.hpp"
 #include "programs/teskin/text_files.hpp"
 #include "programs/teskin/unknowns.hpp"
 #include "runtime/error.hpp"
@@ -41,7 +42,7 @@ void LoadReference(State& s, const rt::Value&) {
     // against this one: they go until the next analysis.
     State::Unknowns::Scores unscored = State::Unknowns::Scores::none();
     const auto chosen = kit::put_reference_in_force(s, false, [](const kit::ChosenReference& c) {
-        forget_shown_eigenvalues();
+        kit::forget_shown_axis_values();
         display::showshape_rot(c.form, "ro");
         kit::message(c.loaded_text, "Reference Loaded");
     });
@@ -137,24 +138,16 @@ void LoadGroupList(State& s, const rt::Value&) {
     Rescored rescored = rescore_unknowns(s.unknowns, a);
     std::string fname = f->fn;
 
-    rt::cla();
-    kit::set_enable(tags::LoadReference, false);
-    kit::set_text(tags::GroupBox,
-                  rt::format("File: %s \n %3.0f Specimens \n", fname, static_cast<double>(a.DATA.rows())));
-    for (rt::Index i = 1; i <= a.DATA.rows(); ++i) draw_group_form(s, a.DATA.row(i - 1), rt::at(glist, i), true);
+    kit::show_group_list("File", fname, a.DATA.rows());
+    draw_group_forms(s, a.DATA, glist, true);
     const State::Unknowns& unknowns = rescored.unknowns;
-    if (kit::is_true(unknowns.scores.UNKNOWNACTIVE))
-        for (rt::Index i = 1; i <= unknowns.UDATA.rows(); ++i)
-            draw_group_form(s, unknowns.UDATA.row(i - 1), rt::at(unknowns.UGLIST, i), true);
+    if (kit::is_true(unknowns.scores.UNKNOWNACTIVE)) draw_group_forms(s, unknowns.UDATA, unknowns.UGLIST, true);
     display::setsymbolfill(rt::gca(), 1, figure_tools());
 
     show_results(cva_results_text(a.d, a.p, a.vstats));
     kit::message(cva_summary(a.d, a.p), "CVA Complete");
     if (rescored.dropped) kit::message(messages::unknowns_dropped);
-    kit::set_text(tags::XBox, "1");
-    kit::set_text(tags::YBox, "2");
-    kit::set_text(tags::XBoxExp, rt::format("%1.4f", rt::at(a.Dmatrix, 1)));
-    kit::set_text(tags::YBoxExp, rt::format("%1.4f", rt::at(a.Dmatrix, 2)));
+    kit::show_first_axes(rt::at(a.Dmatrix, 1), rt::at(a.Dmatrix, 2));
     commit(s, std::move(a), std::move(glist), std::move(fname));
     s.unknowns = std::move(rescored.unknowns);
 }

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "graphics/graphics.hpp"
+#include "programs/common/axis_steppers.hpp"
 #include "programs/common/display_settings.hpp"
 #include "programs/common/group_symbols.hpp"
 #include "programs/common/guards.hpp"
@@ -39,7 +40,7 @@ void LoadData(State& s, const rt::Value&) {
         kit::set_text(tags::GroupBox, "No File Loaded");
         clear_results();
         rt::cla();
-        forget_shown_eigenvalues();
+        kit::forget_shown_axis_values();
 
         State::Settings settings;
         State::Markers markers;
@@ -57,7 +58,7 @@ void LoadData(State& s, const rt::Value&) {
 void ClearData(State& s, const rt::Value&) {
     rt::cla();
     State::Unknowns unknowns = State::Unknowns::none();
-    forget_shown_eigenvalues();
+    kit::forget_shown_axis_values();
     kit::set_text(tags::FileBox, "No File Loaded");
     kit::set_text(tags::GroupBox, "No File Loaded");
     kit::restore_start_enables();

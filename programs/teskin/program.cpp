@@ -4,15 +4,13 @@
 // with Dorvane).
 #include "programs/teskin/program.hpp"
 
-#include "display/window_tags.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/openfig.hpp"
-#include "programs/common/display_settings.hpp"
-#include "programs/common/kit_tags.hpp"
-#include "programs/common/score_plot.hpp"
+#include "programs/common/score_analysis.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/results_window.hpp"
+#include "programs/teskin/symbols.hpp"
 #include "programs/teskin/tags.hpp"
 #include "runtime/calls.hpp"
 #include "stats/register_routines.hpp"
@@ -21,12 +19,7 @@ namespace teskin {
 
 // The layout holds the tags that the kit's features and the display routines
 // it uses read.
-static_assert(kit::holds_tags(tags::layout_tags, kit::display_settings_tags));
-static_assert(kit::holds_tags(tags::layout_tags, kit::group_symbol_tags));
-static_assert(kit::holds_tags(tags::layout_tags, kit::baseline_tags));
-static_assert(kit::holds_tags(tags::layout_tags, kit::sample_load_controls));
-static_assert(kit::holds_tags(tags::layout_tags, kit::score_plot_tags));
-static_assert(kit::holds_tags(tags::layout_tags, display::tags::deformation_display));
+static_assert(kit::holds_score_analysis_tags(tags::layout_tags));
 
 namespace {
 
@@ -39,54 +32,48 @@ void open_results_window_and_clear(rt::Handle fig) {
     rt::feval("Teskinsw", 0, {rt::Value("ClearData")});
 }
 
-// The 47 actions, in the order the action name is compared with them, taking
-// (action, fpass); an unknown name shows the message box "Fell through Loop!".
-// Every action starts from the main window, so whatever it draws goes into
-// the main window's axes, never into the results window.
+// The 47 actions, in the order the action name is compared with them (its own,
+// then the kit's), taking (action, fpass); an unknown name shows the message
+// box "Fell through Loop!". Every action starts from the main window, so
+// whatever it draws goes into the main window's axes, never into the results
+// window.
 const kit::Switchyard<State>& switchyard() {
     using namespace actions;
     static const kit::Switchyard<State> sw{
         .name = "Teskinsw",
-        .actions = kit::with_display_settings<State>(kit::with_score_markers<State>({
-            {"LoadData", LoadData, "load a landmark data file"},
-            {"LoadUData", LoadUData, "load the unknown specimens"},
-            {"LoadUGroup", LoadUGroup, "load the group list of the unknown specimens"},
-            {"LoadReference", LoadReference, "load a reference form"},
-            {"LoadGroupList", LoadGroupList, "analyse the sample with its group list"},
-            {"ShowGrouping", ShowGrouping, "show the grouping table"},
-            {"SaveGroupListCVA", SaveGroupListCVA, "save the group memberships"},
-            {"SaveGroupListUNCVA", SaveGroupListUNCVA, "save the group memberships of the unknown specimens"},
-            {"RunAssignmentTest", RunAssignmentTest, "run the assignment test"},
-            {"WriteGrouping", WriteGrouping, "save the grouping table"},
-            {"ShowProcrustes", ShowProcrustes, "show the Procrustes superimposition"},
-            {"ShowBC", ShowBC, "show the sample in BC registration"},
-            {"ShowSBR", ShowSBR, "show the sample in SBR registration"},
-            {"ShowPCAAxis", ShowPCAAxis, "show the canonical variate scores"},
-            {"ShowPCADeformation", ShowPCADeformation, "show the deformation along a canonical axis"},
-            {"ShowMarker1PCA", ShowMarker1PCA, "show the deformation at the first marker"},
-            {"ShowMarker2PCA", ShowMarker2PCA, "show the deformation at the second marker"},
-            {"ShowMarkerDif", ShowMarkerDif, "show the deformation between the markers"},
-            {"UpXAxis", UpXAxis, "step the x axis"},
-            {"DownXAxis", DownXAxis, "step the x axis"},
-            {"UpYAxis", UpYAxis, "step the y axis"},
-            {"DownYAxis", DownYAxis, "step the y axis"},
-            {"UpDisplay", UpDisplay, "step the axis shown"},
-            {"DownDisplay", DownDisplay, "step the axis shown"},
-            {"SavePCA", SavePCA, "save the canonical variate scores"},
-            {"SaveCVAAxes", SaveCVAAxes, "save the canonical axes"},
-            {"SaveEigen", SaveEigen, "save the eigenvalues"},
-            {"SavePCMatrix", SavePCMatrix, "save the axis matrix"},
-            {"ScreePlot", ScreePlot, "draw the scree plot"},
-            {"ScreePercentages", ScreePercentages, "draw the scree plot in percent"},
-            {"CheckSig", CheckSig, "test the canonical axes"},
-            {"WriteSig", WriteSig, "save the tests of the canonical axes"},
-            {"SaveWarp", SaveWarp, "save the warp scores"},
-            {"SaveRef", SaveRef, "save the reference form"},
-            {"CodeLoad", CodeLoad, "load a group code table"},
-            {"SetBWCode", SetBWCode, "use the black-and-white group codes"},
-            {"ShowSymbolCodes", ShowSymbolCodes, "show the group symbols"},
-            {"ClearData", ClearData, "clear the data"},
-        })),
+        .actions = kit::with_score_analysis_actions<State, step_axis, group_symbol_policy>(
+            {
+                {"LoadData", LoadData, "load a landmark data file"},
+                {"LoadUData", LoadUData, "load the unknown specimens"},
+                {"LoadUGroup", LoadUGroup, "load the group list of the unknown specimens"},
+                {"LoadReference", LoadReference, "load a reference form"},
+                {"LoadGroupList", LoadGroupList, "analyse the sample with its group list"},
+                {"ShowGrouping", ShowGrouping, "show the grouping table"},
+                {"SaveGroupListCVA", SaveGroupListCVA, "save the group memberships"},
+                {"SaveGroupListUNCVA", SaveGroupListUNCVA, "save the group memberships of the unknown specimens"},
+                {"RunAssignmentTest", RunAssignmentTest, "run the assignment test"},
+                {"WriteGrouping", WriteGrouping, "save the grouping table"},
+                {"ShowProcrustes", ShowProcrustes, "show the Procrustes superimposition"},
+                {"ShowBC", ShowBC, "show the sample in BC registration"},
+                {"ShowSBR", ShowSBR, "show the sample in SBR registration"},
+                {"ShowPCAAxis", ShowPCAAxis, "show the canonical variate scores"},
+                {"ShowPCADeformation", ShowPCADeformation, "show the deformation along a canonical axis"},
+                {"ShowMarker1PCA", ShowMarker1PCA, "show the deformation at the first marker"},
+                {"ShowMarker2PCA", ShowMarker2PCA, "show the deformation at the second marker"},
+                {"ShowMarkerDif", ShowMarkerDif, "show the deformation between the markers"},
+                {"SavePCA", SavePCA, "save the canonical variate scores"},
+                {"SaveCVAAxes", SaveCVAAxes, "save the canonical axes"},
+                {"SaveEigen", SaveEigen, "save the eigenvalues"},
+                {"SavePCMatrix", SavePCMatrix, "save the axis matrix"},
+                {"ScreePlot", ScreePlot, "draw the scree plot"},
+                {"ScreePercentages", ScreePercentages, "draw the scree plot in percent"},
+                {"CheckSig", CheckSig, "test the canonical axes"},
+                {"WriteSig", WriteSig, "save the tests of the canonical axes"},
+                {"SaveWarp", SaveWarp, "save the warp scores"},
+                {"SaveRef", SaveRef, "save the reference form"},
+                {"ClearData", ClearData, "clear the data"},
+            },
+            "step the axis shown"),
         .fall_through = kit::fall_through_message(messages::fell_through),
         .before_action = use_main_window,
     };

@@ -11,21 +11,11 @@
 #include "programs/teskin/messages.hpp"
 #include "programs/teskin/program.hpp"
 #include "programs/teskin/symbols.hpp"
-#include "programs/teskin/tags.hpp"
 #include "runtime/text.hpp"
 
 namespace teskin::actions {
 
 namespace {
-
-// Steps the axis number in `box` by `step`, kept within the axes there are,
-// and shows the axis's eigenvalue in `eigenvalue_box`.
-void step_axis(const State& s, kit::Tag box, kit::Tag eigenvalue_box, int step) {
-    if (!analysis_done(s)) return;
-    const double axes = static_cast<double>(s.analysis.Dmatrix.size());
-    if (const auto t = kit::step_box_number(box, step, axes, messages::axis_range))
-        kit::set_text(eigenvalue_box, rt::num2str(rt::at(s.analysis.Dmatrix, static_cast<rt::Index>(*t))));
-}
 
 // The eigenvalues of the significant axes, the last significant axis first
 // and axis 1 (the largest) last; nullopt (with a message) when there is none.
@@ -50,16 +40,12 @@ void ShowPCAAxis(State& s, const rt::Value&) {
                      .figure_tools = figure_tools()});
 }
 
-void forget_shown_eigenvalues() {
-    for (const kit::Tag tag : {tags::XBoxExp, tags::YBoxExp, tags::VarianceBox}) kit::set_text(tag, "");
+void step_axis(const State& s, kit::Tag box, kit::Tag eigenvalue_box, int step) {
+    if (!analysis_done(s)) return;
+    const double axes = static_cast<double>(s.analysis.Dmatrix.size());
+    if (const auto t = kit::step_box_number(box, step, axes, messages::axis_range))
+        kit::set_text(eigenvalue_box, rt::num2str(rt::at(s.analysis.Dmatrix, static_cast<rt::Index>(*t))));
 }
-
-void UpXAxis(State& s, const rt::Value&) { step_axis(s, tags::XBox, tags::XBoxExp, 1); }
-void DownXAxis(State& s, const rt::Value&) { step_axis(s, tags::XBox, tags::XBoxExp, -1); }
-void UpYAxis(State& s, const rt::Value&) { step_axis(s, tags::YBox, tags::YBoxExp, 1); }
-void DownYAxis(State& s, const rt::Value&) { step_axis(s, tags::YBox, tags::YBoxExp, -1); }
-void UpDisplay(State& s, const rt::Value&) { step_axis(s, tags::ShowBox, tags::VarianceBox, 1); }
-void DownDisplay(State& s, const rt::Value&) { step_axis(s, tags::ShowBox, tags::VarianceBox, -1); }
 
 void ScreePlot(State& s, const rt::Value&) {
     if (const auto escore = significant_eigenvalues(s)) kit::scree_plot(*escore, "Scree Plot-Raw Eigenvalues");

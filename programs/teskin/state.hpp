@@ -18,12 +18,15 @@ namespace teskin {
 
 struct State {
     // Reset by LoadData (to the new sample) and ClearData; LoadGroupList
-    // replaces it with the sample superimposed.
+    // replaces it with the sample superimposed. LoadReference sets only the
+    // reference, LoadUData and LoadUGroup only FNAME1.
     struct Sample {
         rt::Matrix DATA;       // known specimens, as loaded, then superimposed
         rt::Matrix GLIST;      // their group codes (a column)
         rt::Matrix reference;  // the reference form, centred, at unit size
-        std::string FNAME1;    // bare name of the file last loaded
+        // Bare name of the file last loaded by LoadData, LoadGroupList,
+        // LoadUData or LoadUGroup (the unknowns' files too).
+        std::string FNAME1;
     } sample;
 
     // The canonical axes and scores. Reset by LoadData, ClearData and
@@ -46,7 +49,9 @@ struct State {
     } tests;
 
     // The unknown specimens. Reset by LoadData, ClearData, LoadUData (to the
-    // new specimens), and by a LoadGroupList whose sample they do not fit.
+    // new specimens), and by a LoadGroupList whose sample they do not fit;
+    // LoadUGroup replaces them with the specimens superimposed, their group
+    // list and their scores.
     struct Unknowns {
         rt::Matrix UDATA;   // unknown specimens, as loaded, then superimposed
         rt::Matrix UGLIST;  // their user codes

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "programs/common/load_rules.hpp"
+#include "programs/common/symbol_actions.hpp"
 #include "programs/teskin/state.hpp"
 
 namespace teskin {
@@ -24,9 +25,15 @@ kit::SymbolsInForce symbols_in_force(const State& s);
 // line is the same list.
 rt::Matrix group_list_column(const rt::Matrix& y);
 
-// Draws one configuration row with the symbol of group g: row g of the code
-// table (turned by the reference angle, or not at all when `turn` is false)
-// when altcode is nonzero, else entry g of ColorList, turned or not.
-void draw_group_form(const State& s, const rt::Matrix& row, double g, bool turn);
+// What the group symbol actions CodeLoad, SetBWCode and ShowSymbolCodes take
+// from Teskin (kit::with_group_symbols): its default symbols, the largest
+// group of GLIST and UGLIST, its refusals.
+kit::GroupSymbolPolicy group_symbol_policy(const State& s);
+
+// Draws every row i of `x` with the symbol in force of group groups(i): row g
+// of the code table when altcode is nonzero, else entry g of the default
+// symbols in use; turned by the reference angle, or not at all when `turn` is
+// false.
+void draw_group_forms(const State& s, const rt::Matrix& x, const rt::Matrix& groups, bool turn);
 
 }  // namespace teskin

@@ -4,6 +4,7 @@
 
 #include "display/styling_tools.hpp"
 #include "graphics/graphics.hpp"
+#include "programs/common/group_forms.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
@@ -102,13 +103,9 @@ void LoadUGroup(State& s, const rt::Value&) {
     State::Unknowns::Scores scores = active_scores(u);
     std::string fname = f->fn;
     // The window first, the state last, by moves that cannot fail.
-    rt::cla();
-    kit::set_enable(tags::LoadReference, false);
-    kit::set_text(tags::GroupBox,
-                  rt::format("Unknown File: %s \n %3.0f Specimens \n", fname, static_cast<double>(u.UDATA.rows())));
-    for (rt::Index i = 1; i <= u.UDATA.rows(); ++i) draw_group_form(s, u.UDATA.row(i - 1), rt::at(uglist, i), true);
-    for (rt::Index i = 1; i <= s.sample.DATA.rows(); ++i)
-        draw_group_form(s, s.sample.DATA.row(i - 1), rt::at(s.sample.GLIST, i), true);
+    kit::show_group_list("Unknown File", fname, u.UDATA.rows());
+    draw_group_forms(s, u.UDATA, uglist, true);
+    draw_group_forms(s, s.sample.DATA, s.sample.GLIST, true);
     display::setsymbolfill(rt::gca(), 1, figure_tools());
     s.unknowns.UDATA = std::move(u.UDATA);
     s.unknowns.UGLIST = std::move(uglist);

@@ -40,12 +40,9 @@ template <class Registration>
 void draw_sample(const State& s, const Registration& register_rows, bool turn) {
     rt::cla();
     const rt::Matrix known = register_rows(s.sample.DATA);
-    for (rt::Index i = 1; i <= known.rows(); ++i) draw_group_form(s, known.row(i - 1), rt::at(s.sample.GLIST, i), turn);
-    if (kit::is_true(s.unknowns.scores.UNKNOWNACTIVE)) {
-        const rt::Matrix unknown = register_rows(s.unknowns.UDATA);
-        for (rt::Index i = 1; i <= unknown.rows(); ++i)
-            draw_group_form(s, unknown.row(i - 1), rt::at(s.unknowns.UGLIST, i), turn);
-    }
+    draw_group_forms(s, known, s.sample.GLIST, turn);
+    if (kit::is_true(s.unknowns.scores.UNKNOWNACTIVE))
+        draw_group_forms(s, register_rows(s.unknowns.UDATA), s.unknowns.UGLIST, turn);
     display::setsymbolfill(rt::gca(), 1, figure_tools());
 }
 

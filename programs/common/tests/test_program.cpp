@@ -7,6 +7,7 @@
 #include "graphics/layout/layout_tags.hpp"
 #include "kit_fixture.hpp"
 #include "programs/common/kit_tags.hpp"
+#include "programs/common/score_analysis.hpp"
 #include "runtime/error.hpp"
 #include "runtime/tests/source_paths.hpp"
 
@@ -134,6 +135,7 @@ TEST(LayoutTags, TheGeneratedTagsAreTheLayoutsAndTheAssertsFindWhatIsMissing) {
     static_assert(!kit::holds_tags(tags::layout_tags, {kit::Tag{"ExagerationBox"}}));
     static_assert(kit::holds_tags(tags::layout_tags, kit::ControlGroup{tags::FileBox, tags::NumberBox}));
     static_assert(!kit::holds_tags(tags::layout_tags, kit::sample_load_controls));
+    static_assert(!kit::holds_score_analysis_tags(tags::layout_tags));
 
     // Both windows' tags, in the order of their files.
     std::vector<std::string> read;
