@@ -3,8 +3,9 @@
 //   and stopped after it, on the default count of threads;
 // - the address space of a process after rounds of Pallumet's SBR distance
 //   range of the two example groups with Goodall's F between them, on the
-//   threads SHAPES_THREADS asks for. With 1024 threads under a limit of
-//   2,000 MB of address space, alone in a process of its own:
+//   threads SHAPES_THREADS asks for. Alone in a process of its own, so that
+//   the allocator's settings are made before any loop's threads start; with
+//   1024 threads under a limit of 2,000 MB of address space:
 //   (ulimit -v 2048000; SHAPES_THREADS=1024 shapes_bench --benchmark_filter=RangeRounds)
 #include <benchmark/benchmark.h>
 
@@ -21,8 +22,7 @@
 
 namespace {
 
-// 64 blocks of 2,000 numbers each: a loop that takes about as long as
-// starting a thread.
+// 64 blocks of 2,000 numbers each: a short loop, about 0.2 ms on 8 threads.
 void short_loop(rt::WorkerPool& pool, std::vector<double>& sums) {
     pool.parallel_for(64, 1, [&](rt::Index begin, rt::Index) {
         double s = 0;
