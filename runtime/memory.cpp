@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include "runtime/parallel.hpp"
+
 namespace rt {
 
 namespace {
@@ -61,7 +63,23 @@ void apply_allocator_settings() {
     // freed. Below 256 MB blocks come from the heap and its freed memory
     // serves the next ones.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    // A thread allocates from an arena of its own while there are fewer than
+    // 8 per core, and an arena holds 64 MB of address space from then on,
+    // kept for the next thread when its thread ends. The threads the cores
+    // run at once need one each, and the program's own thread one; more
+    // threads (SHAPES_THREADS) share them. The C library fixes the bound
+    // when a ninth arena is made, so it is set before the loops start.
+    mallopt(M_ARENA_MAX, allocator_arenas());
 #endif
+}
+
+int allocator_arenas() { return thread_count(usable_processors(), nullptr) + 1; }
+
+void take_allocator_arena() {
+    // A thread's first allocation gives it its arena; through a volatile
+    // pointer, so that the compiler cannot leave the pair out.
+    void* volatile block = std::malloc(1);
+    std::free(block);
 }
 
 void prefer_huge_pages(void* data, std::size_t bytes) { advise_huge_pages(data, bytes, kHugePage); }

@@ -25,7 +25,30 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // matrices instead of fresh pages. Pays: BM_PallumetBootstrapAction/
 // DistanceFour 258 ms (without: 289), FullDistanceDist 214 (243), GoodallFP
 // 471 (491); shapes_window_bench BM_RedrawAnalysedWindow/10000x100 186 ms (242).
+// And the allocator's arenas bounded to allocator_arenas(), set before the
+// loops' threads start: every arena holds 64 MB of address space for good,
+// and without the bound the threads made up to 8 per core. Pays in address
+// space: BM_PallumetRangeRounds (parallel_bench.cpp) with SHAPES_THREADS=1024
+// "MB after 20" 2,597 (without: 6,117), and under a limit of 2,000 MB of
+// address space "MB after 1" 1,309 and "MB after 20" 1,309 (without: 1,341
+// and 1,982, the room left for the work all but gone); on the default 8
+// threads the speed stays within the noise, BM_PallumetBootstrapAction/
+// GoodallFP 99 ms (without: 115), DistanceFour 112 (107), SBRDistanceDist 23
+// (24), GoodallFSBR 38 (35).
 void apply_allocator_settings();
+
+// The allocator's arenas under apply_allocator_settings: one for each thread
+// of the loops' default count and one for the program's own thread.
+int allocator_arenas();
+
+// Gives the calling thread its allocator arena now instead of at its first
+// allocation. The loops' first threads take theirs as they start, so that
+// under a limit of address space the arenas are taken before the stacks of
+// later threads fill it. Pays: BM_PallumetRangeRounds with SHAPES_THREADS=1024
+// under a limit of 2,000 MB, "MB after 1" and "MB after 20" 1,309 (without:
+// 1,469 and 1,533); with the 17 arenas of a machine of 16 cores (set by hand)
+// 1,566 and 1,566 (without: 1,533 and 1,981).
+void take_allocator_arena();
 
 // Asks the system to back the whole huge pages inside [data, data + bytes)
 // with huge pages when they are first touched. Does nothing on systems

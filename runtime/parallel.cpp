@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "runtime/memory.hpp"
 #include "runtime/text.hpp"
 
 namespace rt {
@@ -112,13 +113,21 @@ bool start_loop_thread(pthread_t& thread, void* (*entry)(void*), void* arg) {
 
 WorkerPool::WorkerPool(int helpers, const ThreadStart& start) {
     bool refused = false;
+    // As many helpers as the allocator makes arenas take theirs before more
+    // start: under a limit of address space, the arenas' share is then taken
+    // before the stacks fill the rest, and the halving below leaves the room
+    // it frees to the work. The later helpers share those arenas.
+    const int arenas = allocator_arenas();
     try {
         threads_.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
         retired_.reserve(threads_.capacity());
         for (int t = 0; t < helpers && !refused; ++t) {
             pthread_t thread;
             refused = !start(thread, &WorkerPool::serve_thread, this);
-            if (!refused) threads_.push_back(thread);  // reserved: cannot throw
+            if (!refused) {
+                threads_.push_back(thread);  // reserved: cannot throw
+                if (t + 1 == arenas) await_arenas();
+            }
         }
     } catch (...) {
         refused = true;  // a start that threw is one that failed
@@ -127,6 +136,11 @@ WorkerPool::WorkerPool(int helpers, const ThreadStart& start) {
     // memory ran out on the stacks: half of the threads are stopped again,
     // so that the loops have memory to work in.
     if (refused) retire(threads_.size() / 2);
+}
+
+void WorkerPool::await_arenas() noexcept {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return with_arena_ >= threads_.size(); });
 }
 
 void WorkerPool::retire(std::size_t leaving) noexcept {
@@ -192,6 +206,12 @@ void* WorkerPool::serve_thread(void* pool) noexcept {
 
 void WorkerPool::serve() noexcept {
     inside_loop = true;
+    take_allocator_arena();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++with_arena_;
+    }
+    done_.notify_all();
     std::uint64_t seen = 0;
     for (;;) {
         const std::function<void()>* job;

@@ -61,19 +61,21 @@ constexpr std::size_t loop_thread_stack = std::size_t{2} << 20;
 // The loops' own ThreadStart: a thread with a stack of loop_thread_stack bytes.
 bool start_loop_thread(pthread_t& thread, void* (*entry)(void*), void* arg);
 
-// Threads started once and kept, for parallel_for: starting threads for
-// every loop costs more than a short loop on some machines (each new thread's
-// stack and memory pool come as fresh pages). One loop runs on a pool at a
-// time; a loop started while another runs (from a body, or from a second
-// caller thread) runs on its caller alone. The program has one, made at its
-// first loop; tests make their own.
+// Threads started once and kept, for parallel_for: starting and stopping the
+// threads costs many times a short loop on kept ones, 4 ms against 0.18 ms on
+// 8 threads (shapes_bench BM_ShortLoopOnThreadsStartedForIt and
+// BM_ShortLoopOnKeptThreads, on an 8-core machine busy with other builds).
+// One loop runs on a pool at a time; a loop started while another runs (from
+// a body, or from a second caller thread) runs on its caller alone. The
+// program has one, made at its first loop; tests make their own.
 class WorkerPool {
 public:
     // Starts `helpers` threads through `start`. A thread that cannot be
     // started (start returns false or throws) ends the starting, and half of
     // the threads started (rounded down) are stopped again to leave memory
     // for the work: the loops run on the threads there are, the caller's at
-    // least.
+    // least. The first helpers, one for each allocator arena
+    // (allocator_arenas), take their arenas before the others start.
     explicit WorkerPool(int helpers, const ThreadStart& start = start_loop_thread);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -87,6 +89,8 @@ public:
 
 private:
     bool run(const std::function<void()>& job) noexcept;
+    // Waits until every helper started has taken its allocator arena.
+    void await_arenas() noexcept;
     // Stops `leaving` of the helpers (any of them) and joins them.
     void retire(std::size_t leaving) noexcept;
     static void* serve_thread(void* pool) noexcept;
@@ -99,7 +103,8 @@ private:
     std::uint64_t generation_ = 0;
     int pending_ = 0;
     bool stopping_ = false;
-    std::size_t retiring_ = 0;  // helpers yet to stop for retire()
+    std::size_t retiring_ = 0;    // helpers yet to stop for retire()
+    std::size_t with_arena_ = 0;  // helpers that have taken their allocator arena
     std::vector<pthread_t> threads_;
     std::vector<pthread_t> retired_;  // the helpers retire() stopped, to join
 };

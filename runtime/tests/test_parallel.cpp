@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,10 +14,26 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/long_work.hpp"
+#include "runtime/memory.hpp"
 #include "runtime/parallel.hpp"
 #include "runtime/tests/thread_checks.hpp"
 
 namespace {
+
+// A sanitizer reserves terabytes of address space for its own bookkeeping
+// and ends the process when a mapping of its own fails.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool under_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool under_sanitizer = true;
+#else
+constexpr bool under_sanitizer = false;
+#endif
+#else
+constexpr bool under_sanitizer = false;
+#endif
 
 TEST(ParallelFor, RunsEveryIndexOnceInBlocksOfTheGrain) {
     struct Case {
@@ -245,6 +262,43 @@ TEST(ThreadCountDeathTest, AnIgnoredSettingIsNamedOnceOnStderr) {
         ::testing::ExitedWithCode(0),
         "^SHAPES_THREADS=\"many\" is ignored: it takes a whole number from 1 to 1024\\. The analyses run on [0-9]+ "
         "threads?\\.\n$");
+}
+
+// Loop after loop on 1024 threads under a limit of 2,000 MB of address
+// space, as a program started with SHAPES_THREADS=1024 runs its bootstraps:
+// their stacks alone would take 2 GB, so fewer threads start, and every loop
+// works and leaves room for an analysis's own matrices. The allocator's
+// arenas hold 64 MB of address space each for good: unbounded, the threads
+// made more of them loop after loop until they had taken all the room.
+TEST(WorkerPoolDeathTest, LoopAfterLoopOn1024ThreadsLeavesRoomForTheWork) {
+    if (under_sanitizer) GTEST_SKIP() << "a sanitizer needs more address space than the limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int runs = 20;
+    EXPECT_EXIT(
+        {
+            ::setenv("SHAPES_THREADS", "1024", 1);
+            rt::apply_allocator_settings();  // as a program starts
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t{2000} << 20;
+            ::setrlimit(RLIMIT_AS, &limit);
+            int worked = 0;
+            try {
+                for (; worked < runs; ++worked) {
+                    rt::parallel_for_reporting("Replicates", 1000, 1, [](rt::Index begin, rt::Index) {
+                        std::vector<double> replicate(1000, static_cast<double>(begin));
+                        if (replicate.back() < 0) std::abort();
+                    });
+                    // Through a volatile pointer, so that the compiler keeps the allocation.
+                    void* volatile room = std::malloc(std::size_t{256} << 20);
+                    if (room == nullptr) break;
+                    std::free(room);
+                }
+            } catch (const std::bad_alloc&) {
+                // The runs that worked are counted.
+            }
+            std::_Exit(worked);
+        },
+        ::testing::ExitedWithCode(runs), "");
 }
 
 }  // namespace
