@@ -135,6 +135,8 @@ public:
     }
 
     TpsSample read() {
+        // Editors that save UTF-8 may put a byte-order mark ahead of the first line.
+        if (file_.ahead(3).starts_with("\xEF\xBB\xBF")) file_.skip(3);
         const Next first_key = advance(false);
         if (first_key == Next::three_d)
             throw Refusal("The file " + name_ +

@@ -80,6 +80,10 @@ TEST_F(TpsReader, OnlyAnLmLineBeginsARecord) {
         EXPECT_TRUE(near(s.y, c.y, 0));
         EXPECT_EQ(s.left_out.other_numbers, c.other_numbers);
     }
+    // A UTF-8 byte-order mark ahead of the first line is not part of it.
+    const tps::TpsSample marked = read("\xEF\xBB\xBF\"LM=1 a\"\n1 2\n");
+    EXPECT_TRUE(near(marked.y, row({1, 2}), 0));
+    EXPECT_EQ(marked.labels, std::vector<std::string>{" a\n"});
     // A header after the coordinates on their own line is no number.
     EXPECT_EQ(refusal("LM=1\n1 2 LM=1\n3 4\n"),
               "Record 1 of the TPS file in.tps holds \"LM=1\" among its coordinates, which is not a number");
@@ -102,8 +106,12 @@ TEST_F(TpsReader, TheTextAfterAKeywordIsNeverSearched) {
             for (const std::size_t place : places) {
                 const std::string bytes = tps_test::with_line_inserted(clean, place, line);
                 SCOPED_TRACE(bytes);
-                ASSERT_EQ(refusal(bytes, scaling), "");
-                const tps::TpsSample s = read(bytes, scaling);
+                tps::TpsSample s;
+                try {
+                    s = read(bytes, scaling);
+                } catch (const tps::Refusal& e) {
+                    FAIL() << e.text();
+                }
                 EXPECT_TRUE(near(s.y, expected.y, 0));
                 EXPECT_EQ(s.labels, expected.labels);
                 EXPECT_EQ(s.left_out.curve_points, 0u);
