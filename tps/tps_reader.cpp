@@ -35,12 +35,12 @@ struct Keyword {
 
 // A line is a keyword line by its start alone: after blanks and an optional
 // double quote, a word of letters, digits and underscores that starts with a
-// letter, then "=" ("IMAGE" of
-// "IMAGE=a.jpg", "LM" of "lm = 12", "IMAGE" of "\"IMAGE=a b.jpg\"", as tools
-// that quote a line holding blanks write it). Blanks may stand on either side
-// of the quote, as they may ahead of the word of a line without one. An empty
-// word for a line of numbers or any other line. nullopt when text ends before
-// that is known and the file goes on (`whole` false).
+// letter, then "=" ("IMAGE" of "IMAGE=a.jpg", "LM" of "lm = 12", "IMAGE" of
+// "\"IMAGE=a b.jpg\"", as tools that quote a line holding blanks write it).
+// Blanks may stand on either side of the quote, as they may ahead of the word
+// of a line without one. An empty word for a line of numbers or any other
+// line. nullopt when text ends before that is known and the file goes on
+// (`whole` false).
 std::optional<Keyword> keyword_of(std::string_view text, bool whole = true) {
     std::size_t i = 0;
     const auto skip_blanks = [&] {

@@ -17,7 +17,8 @@
 // quotes.
 //
 // The count is the number after the LM= line's "=" and the label the rest of
-// the line after the count. Line ends may be LF, CR LF or CR alone; a label
+// the line after the count. Line ends may be LF, CR LF or CR alone, and a
+// UTF-8 byte-order mark ahead of the first line is passed over; a label
 // keeps every byte of its line, line end included, except the closing quote
 // of a quoted line: the line's last double quote (a SCALE= factor is read
 // without it too).
