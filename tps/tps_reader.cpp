@@ -14,42 +14,6 @@ namespace tps {
 
 namespace {
 
-// One keyword the character search looks for: "l" or "L", a second letter in
-// either case, then "=". A character that breaks a candidate is not looked at
-// again, so "llm=" holds no header. In the first header of a file the second
-// letter may be left out ("L=" opens the first record too).
-class KeySearch {
-public:
-    KeySearch(char second, bool second_optional) : second_(second), optional_(second_optional) {}
-
-    // True when c completes the keyword.
-    bool feed(char c) {
-        switch (state_) {
-            case 0:
-                if (c == 'l' || c == 'L') state_ = 1;
-                return false;
-            case 1:
-                if (optional_ && c == '=') return reset(true);
-                if (c == second_ || c == second_ - ('a' - 'A')) {
-                    state_ = 2;
-                    return false;
-                }
-                return reset(false);
-            default:
-                return reset(c == '=');
-        }
-    }
-
-private:
-    bool reset(bool found) {
-        state_ = 0;
-        return found;
-    }
-    char second_;
-    bool optional_;
-    int state_ = 0;
-};
-
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -64,38 +28,48 @@ bool same_word(std::string_view word, std::string_view upper) {
 }
 
 struct Keyword {
-    std::string_view word;
-    bool quoted = false;  // the line opens with a double quote
+    std::string_view word;  // empty: not a keyword line
+    bool quoted = false;    // the line opens with a double quote
+    std::size_t after = 0;  // where the text after the "=" starts
 };
 
-// The word of a keyword line at the start of text: after blanks and an
-// optional double quote, a word that starts with a letter and then "="
-// ("IMAGE" of "IMAGE=a.jpg", "LM" of "lm = 12", "IMAGE" of "\"IMAGE=a b.jpg\"",
-// as tools that quote a line holding blanks write it); an empty word for a
-// line of numbers or any other line. nullopt when text ends before that is
-// known and the file goes on (`whole` false).
+// A line is a keyword line by its start alone: after blanks and an optional
+// double quote, a word of letters, digits and underscores that starts with a
+// letter, then "=" ("IMAGE" of "IMAGE=a.jpg", "LM" of "lm = 12", "IMAGE" of
+// "\"IMAGE=a b.jpg\"", as tools that quote a line holding blanks write it).
+// Blanks may stand on either side of the quote, as they may ahead of the word
+// of a line without one. An empty word for a line of numbers or any other
+// line. nullopt when text ends before that is known and the file goes on
+// (`whole` false).
 std::optional<Keyword> keyword_of(std::string_view text, bool whole = true) {
     std::size_t i = 0;
+    const auto skip_blanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
     const auto undecided = [&] { return i == text.size() && !whole; };
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    skip_blanks();
     const bool quoted = i < text.size() && text[i] == '"';
-    if (quoted) ++i;
-    const std::size_t start = i;
+    if (quoted) {
+        ++i;
+        skip_blanks();
+    }
     if (undecided()) return std::nullopt;
     if (i == text.size() || !is_letter(text[i])) return Keyword{};
+    const std::size_t start = i;
     while (i < text.size() && is_word_char(text[i])) ++i;
     const std::size_t end = i;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    skip_blanks();
     if (undecided()) return std::nullopt;
     if (i == text.size() || text[i] != '=') return Keyword{};
-    return Keyword{text.substr(start, end - start), quoted};
+    return Keyword{text.substr(start, end - start), quoted, i + 1};
 }
 
-// The rest of a quoted keyword line without its closing quote: the quote
-// ends the line's text, and what follows it (blanks, the line end) stays.
+// The rest of a quoted keyword line without its closing quote, the line's
+// last double quote: what follows that quote (blanks, the line end, any
+// other text) stays, and so does a quote within the text.
 void drop_closing_quote(std::string& rest) {
-    const std::size_t last = rest.find_last_not_of(" \t\r\n");
-    if (last != std::string::npos && rest[last] == '"') rest.erase(last, 1);
+    const std::size_t quote = rest.rfind('"');
+    if (quote != std::string::npos) rest.erase(quote, 1);
 }
 
 // The numbers of the line at the start of text, separated by blanks, up to
@@ -161,7 +135,9 @@ public:
     }
 
     TpsSample read() {
-        const Next first_key = advance(true, false);
+        // Editors that save UTF-8 may put a byte-order mark ahead of the first line.
+        if (file_.ahead(3).starts_with("\xEF\xBB\xBF")) file_.skip(3);
+        const Next first_key = advance(false);
         if (first_key == Next::three_d)
             throw Refusal("The file " + name_ +
                           " holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only 2-D "
@@ -174,7 +150,7 @@ public:
         k_ = static_cast<std::uint64_t>(first);
         read_record(1);
         for (int record = 2;; ++record) {
-            const Next key = advance(false, false);
+            const Next key = advance(false);
             if (key == Next::three_d) refuse_three_d(record);
             if (key != Next::header) break;
             const double count = read_count(record);
@@ -237,29 +213,22 @@ private:
 
     std::string_view line(std::size_t length) { return file_.ahead(length).substr(0, length); }
 
-    // Reads up to and including the "=" of the next LM= header or, when scale
-    // is asked for, of the next SCALE= tag, whichever comes first; stops
-    // ahead of a 3-D header (LM3=). The numbers of the lines passed over are
+    // Reads up to and including the "=" of the next LM= line or, when scale
+    // is asked for, of the next SCALE= line, whichever comes first; stops
+    // ahead of a 3-D header (LM3=). Only a line's keyword is looked at, never
+    // the text after its "=". The numbers of the lines passed over are
     // counted: curve points after a POINTS= line, other numbers elsewhere.
-    Next advance(bool first_header, bool scale) {
-        KeySearch header('m', first_header);
-        KeySearch tag('e', false);
+    Next advance(bool scale) {
         while (const std::size_t length = peek_line()) {
             const std::string_view text = line(length);
             const Keyword key = *keyword_of(text);
             if (same_word(key.word, "LM3")) return Next::three_d;
-            for (std::size_t i = 0; i < length; ++i) {
-                Next found = Next::end;
-                if (header.feed(text[i]))
-                    found = Next::header;
-                else if (scale && tag.feed(text[i]))
-                    found = Next::scale;
-                if (found != Next::end) {
-                    file_.skip(i + 1);
-                    quoted_ = key.quoted;
-                    next_block(false);
-                    return found;
-                }
+            const bool header = same_word(key.word, "LM");
+            if (header || (scale && same_word(key.word, "SCALE"))) {
+                file_.skip(key.after);
+                quoted_ = key.quoted;
+                next_block(false);
+                return header ? Next::header : Next::scale;
             }
             if (!key.word.empty())
                 next_block(same_word(key.word, "POINTS"));
@@ -369,10 +338,10 @@ private:
         if (scaling_ == Scaling::per_record) scale_record(record, start);
     }
 
-    // The tag must stand within this record: a record without one would
+    // The SCALE= line must stand within this record: a record without one would
     // otherwise take the factor of a later record.
     void scale_record(int record, std::size_t start) {
-        const Next key = advance(false, true);
+        const Next key = advance(true);
         if (key == Next::three_d) refuse_three_d(record + 1);
         if (key != Next::scale) refuse(record, "has no SCALE= line");
         std::string text = file_.gets().value_or(std::string());
@@ -410,7 +379,7 @@ private:
     std::vector<double> values_;
     std::vector<std::string> labels_;
     std::vector<double> as_read_;  // the record being scaled, as read
-    bool quoted_ = false;          // the line of the last header or tag found is a quoted keyword line
+    bool quoted_ = false;          // the last LM= or SCALE= line found is quoted
     bool in_points_ = false;       // passing over a POINTS= block
     std::uint64_t block_values_ = 0;
     NumbersLeftOut left_out_;

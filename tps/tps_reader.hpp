@@ -1,20 +1,27 @@
 #pragma once
-// Reading TPS files: one record per specimen, a header LM=k with the landmark
+// Reading TPS files: one record per specimen, an LM= line with the landmark
 // count and a label running to the end of its line, then the 2k coordinates
-// (x, y of each landmark) on the lines up to the next keyword line (a line
-// that starts with a word and "=": IMAGE=, ID=, SCALE=, CURVES=, the next
-// LM=, ...), then optional further lines; in scaled files a SCALE= line per
-// record holds the specimen's factor. A keyword line may be written in double
-// quotes ("IMAGE=a b.jpg" with its quotes), as some tools write a line that
-// holds blanks; the first non-blank character is then the quote, followed
-// by the word.
+// (x, y of each landmark) on the lines up to the next keyword line, then
+// optional further lines (IMAGE=, ID=, CURVES=, COMMENT=, ...); in scaled
+// files a SCALE= line per record holds the specimen's factor.
 //
-// The reader finds the header and the scale tag by their characters (an LM=
-// header may stand anywhere in a line), reads the count after the header as a
-// number and the label as the rest of that line. Line ends may be LF, CR LF or
-// CR alone; a label keeps every byte of its line, line end included, except
-// the closing quote of a quoted header line (as a SCALE= factor is read
-// without it).
+// A line is a keyword line by its start alone: after blanks and an optional
+// double quote (blanks may follow it too), a word of letters, digits and
+// underscores that starts with a letter, then "=" (blanks may stand before
+// it). The word, in any letter case, is the line's keyword. Only an LM= line
+// begins a record and only a SCALE= line gives a factor; the text after the
+// "=" of any other keyword line is never looked into, so "TITLE=7",
+// "COMMENT=scale=2" and "IMAGE=film=35 fish.jpg" are a title, a comment and
+// an image name. Some tools write a line that holds blanks in double quotes
+// ("IMAGE=a b.jpg" with its quotes): such a line is the keyword line it
+// quotes.
+//
+// The count is the number after the LM= line's "=" and the label the rest of
+// the line after the count. Line ends may be LF, CR LF or CR alone, and a
+// UTF-8 byte-order mark ahead of the first line is passed over; a label
+// keeps every byte of its line, line end included, except the closing quote
+// of a quoted line: the line's last double quote (a SCALE= factor is read
+// without it too).
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -8,6 +8,7 @@
 
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
+#include "tps/tests/keyword_lines.hpp"
 #include "tps/tps_reader.hpp"
 
 namespace {
@@ -53,13 +54,98 @@ TEST_F(TpsReader, CountReadAcrossLineEndsAndLastLineWithoutOne) {
     EXPECT_TRUE(near(s.y, row({1, 2, 3, 4}), 0));
 }
 
-TEST_F(TpsReader, FirstHeaderMayLeaveOutTheM) {
-    // Text ahead of the first header that ends in "l=" opens the first record.
-    EXPECT_TRUE(near(read("MODEL=1\n5 6\n").y, row({5, 6}), 0));
-    // Later on "l=" is passed over, so this second record has no header.
-    EXPECT_TRUE(near(read("L=1\n5 6\nl=1\n7 8\nLM=1\n9 10\n").y, rows({{5, 6}, {9, 10}}), 0));
-    // A character that breaks a candidate is not looked at again.
-    EXPECT_TRUE(near(read("LM=1\n5 6\nLLM=1\n7 8\n").y, row({5, 6}), 0));
+// A line is a keyword line by its start, and only a line whose keyword is LM
+// begins a record: a word that ends in "l" or "lm", or an LM= further on in a
+// line, is not a header, and the numbers after it are left out.
+TEST_F(TpsReader, OnlyAnLmLineBeginsARecord) {
+    for (const char* bytes : {"MODEL=1\n5 6\n", "L=1\n5 6\n", "FILM=1\n5 6\n", "ID=1 LM=1\n5 6\n", "# LM=1\n5 6\n"}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(refusal(bytes), "The file in.tps holds no LM= header: it is not a TPS file");
+    }
+    struct Case {
+        const char* bytes;
+        rt::Matrix y;
+        std::uint64_t other_numbers;
+    };
+    const Case cases[] = {
+        {"L=1\n5 6\nl=1\n7 8\nLM=1\n9 10\n", row({9, 10}), 4},
+        {"LM=1\n5 6\nLLM=1\n7 8\nHELM=1\n3 4\n", row({5, 6}), 4},
+        {"LM=1\n5 6\nID=1 LM=1\n7 8\nIMAGE=LM=1\n3 4\n", row({5, 6}), 4},
+        // Blanks around the keyword and before its "=".
+        {"  lm = 1\n5 6\n\tLm =1\n7 8\n", rows({{5, 6}, {7, 8}}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const tps::TpsSample s = read(c.bytes);
+        EXPECT_TRUE(near(s.y, c.y, 0));
+        EXPECT_EQ(s.left_out.other_numbers, c.other_numbers);
+    }
+    // A UTF-8 byte-order mark ahead of the first line is not part of it.
+    const tps::TpsSample marked = read("\xEF\xBB\xBF\"LM=1 a\"\n1 2\n");
+    EXPECT_TRUE(near(marked.y, row({1, 2}), 0));
+    EXPECT_EQ(marked.labels, std::vector<std::string>{" a\n"});
+    // A header after the coordinates on their own line is no number.
+    EXPECT_EQ(refusal("LM=1\n1 2 LM=1\n3 4\n"),
+              "Record 1 of the TPS file in.tps holds \"LM=1\" among its coordinates, which is not a number");
+}
+
+// Keyword lines whose text holds "m=", "e=", "lm=" or "scale=", quoted or
+// not, ahead of a record, after its coordinates and among its other lines:
+// each is the keyword line it starts as, and the file reads to the numbers
+// and labels it has without it, plain and scaled.
+TEST_F(TpsReader, TheTextAfterAKeywordIsNeverSearched) {
+    const std::string clean =
+        "LM=2 a\r\n1 2\r\n3 4\r\nIMAGE=a.jpg\r\nID=0\r\nSCALE=0.5\r\n"
+        "LM=2 b\r\n5 6\r\n7 8\r\nID=1\r\nSCALE=2\r\n";
+    // Ahead of the first header, after each record's coordinates, between
+    // ID= and SCALE=, between SCALE= and the next header, at the end.
+    const std::size_t places[] = {0, 3, 5, 6, 9, 10, 11};
+    for (const Scaling scaling : {Scaling::none, Scaling::per_record}) {
+        const tps::TpsSample expected = read(clean, scaling);
+        for (const std::string& line : tps_test::keyword_lines_holding_other_keywords())
+            for (const std::size_t place : places) {
+                const std::string bytes = tps_test::with_line_inserted(clean, place, line);
+                SCOPED_TRACE(bytes);
+                tps::TpsSample s;
+                try {
+                    s = read(bytes, scaling);
+                } catch (const tps::Refusal& e) {
+                    FAIL() << e.text();
+                }
+                EXPECT_TRUE(near(s.y, expected.y, 0));
+                EXPECT_EQ(s.labels, expected.labels);
+                EXPECT_EQ(s.left_out.curve_points, 0u);
+                EXPECT_EQ(s.left_out.other_numbers, 0u);
+            }
+    }
+}
+
+// A label is the text after the count, its line end kept; a quoted line
+// loses its quotes, the opening one and its last, and nothing else.
+TEST_F(TpsReader, ALabelIsTheTextAfterTheCountWithoutTheQuotesOfItsLine) {
+    struct Case {
+        const char* header;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"LM=1 fish 02\n", " fish 02\n"},
+        {"LM=1\r\n", "\r\n"},
+        {"\"LM=1 fish 02\"\n", " fish 02\n"},
+        {"\" LM=1 fish 02\"\n", " fish 02\n"},
+        {" \t\" lm = 1 fish 02\" \r\n", " fish 02 \r\n"},
+        {"\"LM=1\"\n", "\n"},
+        {"\"LM=1\"junk\n", "junk\n"},
+        {"\"LM=1 fish\n", " fish\n"},
+        {"\"LM=1 the \"big\" fish\"\r", " the \"big\" fish\r"},
+        // A line without an opening quote keeps every quote it holds.
+        {"LM=1 \"fish 02\"\n", " \"fish 02\"\n"},
+        {"LM=1 fish\"\n", " fish\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string record = std::string(c.header) + "1 2\n";
+        EXPECT_EQ(read(record + record).labels, (std::vector<std::string>{c.label, c.label}));
+    }
 }
 
 // A record's coordinates are every number up to the next keyword line, in any
@@ -119,8 +205,10 @@ TEST_F(TpsReader, QuotedKeywordLinesAndNumbersLeftOut) {
         {"\"LM=1\"\n1 2\n\"ID=a b\"\n\"lm=1 second\"\r\n3 4\r\n", Scaling::none, rows({{1, 2}, {3, 4}}), 0, 0},
         {"LM=1\n1 2\n\"SCALE=0.5\"\nLM=1\n3 4\n\"IMAGE=b c.jpg\"\n\"scale=2\"  \r\n", Scaling::per_record,
          rows({{0.5, 1}, {6, 8}}), 0, 0},
-        // Blanks ahead of the quote.
+        // Blanks ahead of the quote and after it.
         {"LM=1\n1 2\n \t\"IMAGE=a b.jpg\"\nLM=1\n3 4\n", Scaling::none, rows({{1, 2}, {3, 4}}), 0, 0},
+        {"LM=1\n1 2\n\" IMAGE=a.jpg\"\nLM=1\n3 4\n", Scaling::none, rows({{1, 2}, {3, 4}}), 0, 0},
+        {"LM=1\n1 2\n \" Scale = 2\" \r\n", Scaling::per_record, row({2, 4}), 0, 0},
         {"LM=1\n1 2\n\"CURVES=1\"\n\"POINTS=2\"\n5 6\n7 8\n", Scaling::none, rows({{1, 2}}), 2, 0},
         // A quoted line of text passed over is not numbers.
         {"LM=1\n1 2\nID=1\n\"5 6\"\n", Scaling::none, rows({{1, 2}}), 0, 0},
@@ -195,12 +283,9 @@ TEST_F(TpsReader, Refusals) {
          "number"},
         {std::string("LM=1\n1 2\n\0LM=1\n3 4\n", 19), "The file in.tps is not a text file"},
         {std::string("LM=1 a\0b\n1 2\n", 13), "The file in.tps is not a text file"},
-        // A quote that does not open a keyword line: the quote right ahead of
-        // a word and "=".
+        // A quote that does not open a keyword line: no word and "=" after it.
         {"LM=1\n1 2\n\"a b\"\n",
          "Record 1 of the TPS file in.tps holds \"\"a\" among its coordinates, which is not a number"},
-        {"LM=1\n1 2\n\" IMAGE=a.jpg\"\n",
-         "Record 1 of the TPS file in.tps holds \"\"\" among its coordinates, which is not a number"},
         {"LM=1\n1 2\n\"2=a\"\n",
          "Record 1 of the TPS file in.tps holds \"\"2=a\"\" among its coordinates, which is not a number"},
         {"LM=1\n1 2\n\"LM3=1\"\n1 2 3\n",
@@ -254,6 +339,12 @@ TEST_F(TpsReader, ScaleRefusals) {
         {"LM=1\n1 2\nLM=1\n3 4\nSCALE=2\nLM=1\n5 6\nSCALE=3\n", "Record 1 of the TPS file in.tps has no SCALE= line"},
         {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\nLM=1\n5 6\nSCALE=3\n", "Record 2 of the TPS file in.tps has no SCALE= line"},
         {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\n", "Record 2 of the TPS file in.tps has no SCALE= line"},
+        // Only a SCALE= line gives a factor: another keyword that ends in "le",
+        // or a text after another keyword that holds "scale=", is none.
+        {"LM=1\n1 2\nmyscale=3\n", "Record 1 of the TPS file in.tps has no SCALE= line"},
+        {"LM=1\n1 2\nTITLE=7\nCOMMENT=scale=2\nLM=1\n3 4\nSCALE=2\n",
+         "Record 1 of the TPS file in.tps has no SCALE= line"},
+        {"LM=1\n1 2\n\"SCALE=0.5\"mm\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
         // Factors written ahead of their headers leave the last record without one.
         {"SCALE=2\nLM=1\n1 2\nSCALE=3\nLM=1\n3 4\n", "Record 2 of the TPS file in.tps has no SCALE= line"},
         {"LM=1\n1 2\nSCALE=\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
@@ -277,10 +368,6 @@ TEST_F(TpsReader, ScaleRefusals) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(refusal(c.bytes, Scaling::per_record), c.text);
     }
-}
-
-TEST_F(TpsReader, AnyKeyEndingInLeCountsAsTheScaleTag) {
-    EXPECT_TRUE(near(read("LM=1\n1 2\nmyscale=3\n", Scaling::per_record).y, row({3, 6}), 0));
 }
 
 TEST(TpsCentroidSizes, AppendedAsALastColumn) {

@@ -1,6 +1,10 @@
 // The loads and Rescale: what they read, show and keep, and what they refuse.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/baseline.hpp"
 #include "core/geometry.hpp"
@@ -10,6 +14,7 @@
 #include "programs/quorvid/sample_forms.hpp"
 #include "quorvid_fixture.hpp"
 #include "stats/consensus.hpp"
+#include "tps/tests/keyword_lines.hpp"
 
 namespace {
 
@@ -253,6 +258,55 @@ TEST_F(Loading, EveryLoadClearsThePicture) {
     act_with_file("LoadTPS", "plain.tps");
     act_with_file("LoadBCXY", "bcxy.txt");
     EXPECT_EQ(axes_children(), 20u);
+}
+
+// The three TPS loads read a keyword line by its keyword alone: a TITLE=7
+// ahead of a record's SCALE= line is no factor, a COMMENT=film=12 or
+// "IMAGE=film=35 fish.jpg" after its coordinates no header. Each file with
+// such a line loads as the file without it, to the same rows, labels, sizes
+// and words.
+TEST_F(Loading, TheThreeTpsLoadsReadAKeywordLineByItsKeyword) {
+    struct Load {
+        const char* action;
+        const char* file;
+        std::vector<std::size_t> places;  // lines ahead of which one is put in
+    };
+    const Load loads[] = {
+        // Ahead of the first header, after record 1's coordinates, ahead of
+        // record 2's header, at the end.
+        {"LoadTPS", "plain.tps", {0, 5, 7, 28}},
+        // Also between ID= and SCALE=, and ahead of record 2's SCALE= line
+        // after its coordinates and after its ID= line.
+        {"LoadTPSScale", "scale.tps", {0, 5, 6, 7, 12, 13, 14, 28}},
+        {"LoadTPSRuler", "ruler.tps", {0, 7, 14, 28}},
+    };
+    const auto load = [&](const Load& l, const std::string& path) {
+        act_with_file(l.action, path);
+        if (std::string(l.action) == "LoadTPSRuler") {
+            type(tags::RulerBox, "10");
+            act("Rescale");
+        }
+    };
+    for (const Load& l : loads) {
+        load(l, l.file);
+        const rt::Matrix rdata = state().rdata, data = state().data;
+        const std::vector<std::string> labels = state().dlabels;
+        const std::string box = text(tags::FileBox);
+        ASSERT_EQ(messages(), "");
+        const std::string clean = file_bytes(std::filesystem::path(SHAPES_TEST_DATA) / l.file);
+        for (const std::string& line : tps_test::keyword_lines_holding_other_keywords())
+            for (const std::size_t place : l.places) {
+                const std::string bytes = tps_test::with_line_inserted(clean, place, line);
+                SCOPED_TRACE(std::string(l.action) + "\n" + bytes);
+                std::ofstream(work_ / l.file, std::ios::binary) << bytes;
+                load(l, (work_ / l.file).string());
+                ASSERT_EQ(messages(), "");
+                EXPECT_TRUE(near(state().rdata, rdata, 0));
+                EXPECT_TRUE(near(state().data, data, 0));
+                EXPECT_EQ(state().dlabels, labels);
+                EXPECT_EQ(text(tags::FileBox), box);
+            }
+    }
 }
 
 }  // namespace

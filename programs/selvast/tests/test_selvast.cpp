@@ -1,9 +1,12 @@
 // Selvast: its record, the distances, the saves and the order in which the
 // controls are enabled.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "graphics/dispatch.hpp"
 #include "graphics/graphics.hpp"
@@ -14,6 +17,7 @@
 #include "runtime/tests/source_paths.hpp"
 #include "runtime/text.hpp"
 #include "selvast_fixture.hpp"
+#include "tps/tests/keyword_lines.hpp"
 
 namespace {
 
@@ -347,6 +351,69 @@ TEST_F(SelvastProgram, NumbersOutsideTheLandmarksAreLeftOutWithAWord) {
     act_with_file("GetLengths", "protocol.txt");
     act("CalcLengths");
     EXPECT_NEAR(state().traddata(0, 2), 10, 1e-12);
+}
+
+// Both TPS loads read a keyword line by its keyword alone: a TITLE=7 ahead
+// of a record's SCALE= line is no factor, a COMMENT=film=12 after its
+// coordinates no header. Each file with such a line gives the sample, the
+// lengths and the words of the file without it.
+TEST_F(SelvastProgram, TheTpsLoadsReadAKeywordLineByItsKeyword) {
+    struct Load {
+        const char* action;
+        const char* file;
+        std::vector<std::size_t> places;  // lines ahead of which one is put in
+    };
+    const Load loads[] = {
+        // Ahead of the first header, after record 1's coordinates, between
+        // its ID= line and record 2's header, at the end.
+        {"GetTPSData", "sample.tps", {0, 4, 5, 6, 18}},
+        // Ahead of record 1's and record 2's SCALE= lines, after record 1's.
+        {"GetTPSScale", "scale.tps", {0, 4, 5, 9, 10}},
+    };
+    for (const Load& l : loads) {
+        act("Clear");
+        act_with_file(l.action, l.file);
+        act_with_file("GetLengths", "protocol.txt");
+        act("CalcLengths");
+        const rt::Matrix data = state().data, lengths = state().traddata;
+        const std::string box = text(tags::DataBox);
+        const std::string clean = file_bytes(std::filesystem::path(SHAPES_TEST_DATA) / l.file);
+        for (const std::string& line : tps_test::keyword_lines_holding_other_keywords())
+            for (const std::size_t place : l.places) {
+                const std::string bytes = tps_test::with_line_inserted(clean, place, line);
+                SCOPED_TRACE(std::string(l.action) + "\n" + bytes);
+                std::ofstream(work_ / l.file, std::ios::binary) << bytes;
+                fe().clear_shown();
+                act_with_file(l.action, (work_ / l.file).string());
+                act("CalcLengths");
+                EXPECT_EQ(dialogs(), 1u);  // the file dialog alone
+                EXPECT_EQ(state().data, data);
+                EXPECT_EQ(state().traddata, lengths);
+                EXPECT_EQ(text(tags::DataBox), box);
+            }
+    }
+}
+
+// The README's fish in pixels with a TITLE=7 line ahead of fish 02's SCALE=
+// line: its lengths are those of the file without it, not 7 / 0.095249 times
+// as large.
+TEST_F(SelvastProgram, ATitleAheadOfAScaleLineIsNoFactor) {
+    const auto measure_fish = [&](const std::filesystem::path& file) {
+        fe().queue_file(file.string());
+        act("GetTPSScale");
+        fe().queue_file((examples_folder() / "lengths.txt").string());
+        act("GetLengths");
+        act("CalcLengths");
+        return state().traddata;
+    };
+    const rt::Matrix clean = measure_fish(examples_folder() / "fish_scale.tps");
+    ASSERT_EQ(clean.rows(), 24);
+    const std::string titled_bytes =
+        tps_test::with_line_inserted(file_bytes(examples_folder() / "fish_scale.tps"), 31, "TITLE=7");
+    ASSERT_NE(titled_bytes.find("ID=1\nTITLE=7\nSCALE=0.095249\n"), std::string::npos);
+    std::ofstream(work_ / "fish_scale.tps", std::ios::binary) << titled_bytes;
+    const rt::Matrix titled = measure_fish(work_ / "fish_scale.tps");
+    EXPECT_EQ(titled, clean);
 }
 
 TEST_F(SelvastProgram, ExitClosesTheWindowOfTheControl) {
