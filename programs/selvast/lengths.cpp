@@ -74,8 +74,9 @@ void draw_lengths(const rt::Matrix& tlengths, const rt::Matrix& mpt) {
 void GetLengths(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.data)) return;
     auto f = kit::choose_and_read(messages::file_texts);
-    if (!f || !protocol_fits(f->y, s.data)) return;
+    if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
+        if (!protocol_fits(f->y, s.data)) return;
         // A protocol loaded before is replaced: its lengths leave the picture,
         // and what was measured with it can no longer be saved. The window
         // first, the state last by moves that cannot fail.

@@ -66,8 +66,9 @@ namespace actions {
 
 void LoadUData(State& s, const rt::Value&) {
     auto f = kit::choose_and_read();
-    if (!f || !acceptable_unknowns(s, f->y)) return;
+    if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
+        if (!acceptable_unknowns(s, f->y)) return;
         // The block of the unknowns goes in front of what the box showed,
         // each line on its own. The window first, the state last.
         kit::set_text(tags::FileBox,
@@ -90,30 +91,34 @@ void LoadUGroup(State& s, const rt::Value&) {
     }
     const auto f = kit::choose_and_read();
     if (!f) return;
-    rt::Matrix uglist = group_list_column(f->y);
-    if (const std::optional<std::string> fault =
-            kit::group_list_fault(uglist, s.unknowns.UDATA.rows(), symbols_in_force(s))) {
-        kit::message(rt::format(messages::unknown_group_list, *fault));
-        return;
-    }
+    // The list checked, the unknowns scored and drawn: all of it the load of
+    // the list's file.
+    kit::doing(kit::load_words(f->fn), [&] {
+        rt::Matrix uglist = group_list_column(f->y);
+        if (const std::optional<std::string> fault =
+                kit::group_list_fault(uglist, s.unknowns.UDATA.rows(), symbols_in_force(s))) {
+            kit::message(rt::format(messages::unknown_group_list, *fault));
+            return;
+        }
 
-    kit::BusyPointer busy;
-    UnknownScores u = scores_of(s, s.unknowns.UDATA);
-    State::Unknowns::Scores scores = active_scores(u);
-    std::string fname = f->fn;
-    // The window first, the state last, by moves that cannot fail.
-    rt::cla();
-    kit::set_enable(tags::LoadReference, false);
-    kit::set_text(tags::GroupBox,
-                  rt::format("Unknown File: %s \n %3.0f Specimens \n", fname, static_cast<double>(u.UDATA.rows())));
-    for (rt::Index i = 1; i <= u.UDATA.rows(); ++i) draw_group_form(s, u.UDATA.row(i - 1), rt::at(uglist, i), true);
-    for (rt::Index i = 1; i <= s.sample.DATA.rows(); ++i)
-        draw_group_form(s, s.sample.DATA.row(i - 1), rt::at(s.sample.GLIST, i), true);
-    display::setsymbolfill(rt::gca(), 1, figure_tools());
-    s.unknowns.UDATA = std::move(u.UDATA);
-    s.unknowns.UGLIST = std::move(uglist);
-    s.unknowns.scores = std::move(scores);
-    s.sample.FNAME1 = std::move(fname);
+        kit::BusyPointer busy;
+        UnknownScores u = scores_of(s, s.unknowns.UDATA);
+        State::Unknowns::Scores scores = active_scores(u);
+        std::string fname = f->fn;
+        // The window first, the state last, by moves that cannot fail.
+        rt::cla();
+        kit::set_enable(tags::LoadReference, false);
+        kit::set_text(tags::GroupBox,
+                      rt::format("Unknown File: %s \n %3.0f Specimens \n", fname, static_cast<double>(u.UDATA.rows())));
+        for (rt::Index i = 1; i <= u.UDATA.rows(); ++i) draw_group_form(s, u.UDATA.row(i - 1), rt::at(uglist, i), true);
+        for (rt::Index i = 1; i <= s.sample.DATA.rows(); ++i)
+            draw_group_form(s, s.sample.DATA.row(i - 1), rt::at(s.sample.GLIST, i), true);
+        display::setsymbolfill(rt::gca(), 1, figure_tools());
+        s.unknowns.UDATA = std::move(u.UDATA);
+        s.unknowns.UGLIST = std::move(uglist);
+        s.unknowns.scores = std::move(scores);
+        s.sample.FNAME1 = std::move(fname);
+    });
 }
 
 }  // namespace actions
