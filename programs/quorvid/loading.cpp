@@ -234,11 +234,12 @@ void Rescale(State& s, const rt::Value&) {
     const rt::Index k = s.rdata.cols() / 2;
     const double landmarks = static_cast<double>(k);
     if (!kit::whole_in_range(r1, 1, landmarks) || !kit::whole_in_range(r2, 1, landmarks) || r1 == r2) {
-        kit::message(rt::format(messages::ruler_landmarks, static_cast<double>(k)));
+        kit::message(rt::format(messages::ruler_landmarks, static_cast<double>(k), kit::typed_in(tags::RulerStart),
+                                kit::typed_in(tags::RulerStop)));
         return;
     }
     if (length.size() != 1 || !(length(0) > 0) || !std::isfinite(length(0))) {
-        kit::message(messages::ruler_length);
+        kit::message(rt::format(messages::ruler_length, kit::typed_in(tags::RulerBox)));
         return;
     }
     const auto a = static_cast<rt::Index>(r1) - 1, c = static_cast<rt::Index>(r2) - 1;
@@ -252,7 +253,7 @@ void Rescale(State& s, const rt::Value&) {
         return;
     const rt::Matrix rescaled = rescale_by_ruler(s.rdata, r1, r2, length(0));
     if (const auto clause = kit::unmeasurable_row(rescaled, specimens())) {
-        kit::message(rt::format(messages::ruler_refused, kit::text_of(tags::RulerBox), *clause));
+        kit::message(rt::format(messages::ruler_refused, kit::typed_in(tags::RulerBox), *clause));
         return;
     }
     const std::optional<Baseline> b = sample_baseline(rescaled);

@@ -34,9 +34,12 @@ bool protocol_fits(const rt::Matrix& protocol, const rt::Matrix& data) {
         return false;
     }
     const double k = landmark_count(data);
+    const auto landmark = [k](double v) { return kit::whole_in_range(v, 1, k); };
     for (rt::Index i = 0; i < protocol.rows(); ++i) {
-        if (!kit::whole_in_range(protocol(i, 1), 1, k) || !kit::whole_in_range(protocol(i, 2), 1, k)) {
-            kit::message(rt::format(messages::protocol_row, static_cast<double>(i + 1), k));
+        if (!landmark(protocol(i, 1)) || !landmark(protocol(i, 2))) {
+            kit::message(rt::format(messages::protocol_row, static_cast<double>(i + 1), k,
+                                    kit::refused_value_text(protocol(i, 1), landmark),
+                                    kit::refused_value_text(protocol(i, 2), landmark)));
             return false;
         }
         if (protocol(i, 1) == protocol(i, 2)) {
