@@ -29,7 +29,9 @@ struct LoadedFile {
 
 // Asks for a file ("*.*", "Enter file to Load?"), reads it with dload and makes
 // its folder the current folder. nullopt after Cancel: nothing is read and the
-// current folder stays as it was. A read error propagates before the folder changes.
+// current folder stays as it was. A read error propagates before the folder
+// changes; memory running out once the file is chosen throws rt::OutOfMemory
+// in the words "load <the file's name>".
 std::optional<LoadedFile> mfload();
 
 }  // namespace core

@@ -19,12 +19,15 @@ namespace {
 const char* const kSettingsFile = "refanglefile.txt";
 
 // The first number of the settings file; 0 when the file is missing, empty,
-// unreadable or its first value is not a finite number.
+// unreadable (too big for the memory included) or its first value is not a
+// finite number.
 double preset_angle() {
     std::optional<rt::Matrix> m;
     try {
         m = core::read_number_file(rt::pwd() / kSettingsFile);
     } catch (const rt::Error&) {
+        return 0;
+    } catch (const rt::OutOfMemory&) {
         return 0;
     }
     if (!m || m->size() == 0 || !std::isfinite((*m)(0, 0))) return 0;

@@ -32,6 +32,25 @@ private:
     double bytes_;
 };
 
+// Runs `work`, whose running out of memory is reported in these words
+// ("load n50k.txt") and with the memory it needs where the caller knows it
+// (`bytes`, 0 when not): an OutOfMemory from inside, which names the work
+// nearer to where memory ran out, passes as it is.
+template <class Work>
+decltype(auto) doing(const std::string& what, Work&& work, double bytes = 0) {
+    try {
+        return work();
+    } catch (const OutOfMemory&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(what, bytes);
+    }
+}
+
+// The words of reading a file in, by the bare name the user chose it by:
+// "load n50k.txt".
+inline std::string load_words(const std::string& name) { return "load " + name; }
+
 // The catalogue of the runtime's texts (defined in error.cpp).
 namespace errors {
 // An index past the end of a matrix: "Index exceeds matrix dimensions."

@@ -378,17 +378,19 @@ private:
 }  // namespace
 
 std::optional<Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split) {
-    std::optional<File> file = File::open(path, "r");
-    if (!file) return std::nullopt;
-    try {
-        Matrix x = NumberTextReader(*file, path, split).read();
-        file->close();
-        return x;
-    } catch (const std::bad_alloc&) {
-        throw Error("Cannot read \"" + path.string() + "\": not enough memory for its numbers.");
-    } catch (const std::length_error&) {
-        throw Error("Cannot read \"" + path.string() + "\": not enough memory for its numbers.");
-    }
+    const std::filesystem::path name = path.has_filename() ? path.filename() : path;
+    return doing(load_words(name.string()), [&]() -> std::optional<Matrix> {
+        std::optional<File> file = File::open(path, "r");
+        if (!file) return std::nullopt;
+        try {
+            Matrix x = NumberTextReader(*file, path, split).read();
+            file->close();
+            return x;
+        } catch (const std::length_error&) {
+            // More rows than a store can count: memory all the same.
+            throw std::bad_alloc();
+        }
+    });
 }
 
 }  // namespace rt

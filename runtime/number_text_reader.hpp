@@ -29,7 +29,8 @@ struct NumberFileSplit {
 // Reads a number text file. nullopt when the file cannot be opened for reading;
 // a file without any line gives a 0 x 0 matrix. A token that is no number, or a
 // row whose count differs from the first row's, throws rt::Error naming the
-// file and the line. The file is closed on every path.
+// file and the line; memory running out throws rt::OutOfMemory in the words
+// "load <the file's name>". The file is closed on every path.
 std::optional<Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split = {});
 
 }  // namespace rt

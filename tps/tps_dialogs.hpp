@@ -25,7 +25,8 @@ struct TpsLoad {
 // Cancel: nothing read, the current folder unchanged. A file that cannot be
 // opened prints "Error on file open" on the console and still makes its
 // folder current; a file the reader refuses throws tps::Refusal before the
-// folder changes.
+// folder changes. Memory running out once the file is chosen throws
+// rt::OutOfMemory in the words "load <the file's name>".
 std::optional<TpsLoad> gettpsfile2(bool append_cs);
 
 // The same for a TPS file with a SCALE= line in every record ("Specify TPS

@@ -14,7 +14,12 @@ std::optional<Baseline> baseline_from_boxes(Tag box1, Tag box2, rt::Index k) {
     const int b1 = whole_number_from(numbers_of(box1), 1, landmarks);
     const int b2 = whole_number_from(numbers_of(box2), 1, landmarks);
     if (b1 == 0 || b2 == 0) {
-        message(rt::format("Please enter a landmark number from 1 to %i in each baseline box", landmarks));
+        // What the box or boxes that hold no such number hold, as typed.
+        const std::string held = b1 != 0   ? typed_in(box2)
+                                 : b2 != 0 ? typed_in(box1)
+                                           : typed_in(box1) + " and " + typed_in(box2);
+        message(
+            rt::format("Please enter a landmark number from 1 to %i in each baseline box, not %s", landmarks, held));
         return std::nullopt;
     }
     if (b1 == b2) {

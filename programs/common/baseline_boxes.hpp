@@ -22,8 +22,9 @@ Baseline baseline_as_typed();
 
 // The landmark numbers in the boxes tagged `box1` and `box2`, when each holds
 // one whole number from 1 to k and the two differ. Otherwise a message box
-// says which numbers are allowed ("Please enter a landmark number from 1 to
-// 12 in each baseline box"; both boxes on one landmark: "The baseline boxes
+// says which numbers are allowed and what the boxes that break the rule hold
+// ("Please enter a landmark number from 1 to 12 in each baseline box, not
+// 2.5", "..., not 0 and 13"; both boxes on one landmark: "The baseline boxes
 // both hold landmark 3, Please enter two different landmark numbers from 1 to
 // 12") and the result is nullopt.
 std::optional<Baseline> baseline_from_boxes(Tag box1, Tag box2, rt::Index k);

@@ -1,11 +1,13 @@
 #include "programs/common/group_symbols.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/kit_tags.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/text.hpp"
@@ -32,23 +34,20 @@ SymbolsInForce symbols_in_force(const rt::Matrix& altcode, const rt::Matrix& cod
     return {rows, "the group code table in force has " + std::to_string(rows) + (rows == 1 ? " row" : " rows")};
 }
 
-std::optional<rt::Matrix> choose_code_table(double largest_group) {
-    const auto f = choose_and_read();
-    if (!f) return std::nullopt;
-    const rt::Matrix& t = f->y;
+bool acceptable_code_table(const rt::Matrix& t, double largest_group) {
     if (t.cols() != 6 || t.rows() < 1) {
         message(code_dimensions_text);
-        return std::nullopt;
+        return false;
     }
     if (const std::optional<std::string> fault = group_code_fault(t)) {
         message(rt::format(code_values_text, *fault));
-        return std::nullopt;
+        return false;
     }
     if (largest_group > static_cast<double>(t.rows())) {
         message(rt::format(code_rows_text, static_cast<double>(t.rows()), largest_group));
-        return std::nullopt;
+        return false;
     }
-    return t;
+    return true;
 }
 
 void show_symbols_item(bool table_in_force) {
@@ -56,14 +55,17 @@ void show_symbols_item(bool table_in_force) {
 }
 
 void load_code_table(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group) {
-    auto table = choose_code_table(largest_group);
-    if (!table) return;
-    // Switched on only once the table has passed, and stored last, by moves
-    // that cannot fail.
-    rt::Matrix on = rt::scalar(1);
-    show_symbols_item(true);
-    altcode = std::move(on);
-    codearray = std::move(*table);
+    auto f = choose_and_read();
+    if (!f) return;
+    doing(load_words(f->fn), [&] {
+        if (!acceptable_code_table(f->y, largest_group)) return;
+        // Switched on only once the table has passed, and stored last, by
+        // moves that cannot fail.
+        rt::Matrix on = rt::scalar(1);
+        show_symbols_item(true);
+        altcode = std::move(on);
+        codearray = std::move(f->y);
+    });
 }
 
 bool symbols_cover(double largest_group, rt::Index symbols, const char* text) {

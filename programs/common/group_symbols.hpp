@@ -3,7 +3,6 @@
 // marker characters a group code row indexes, the built-in black-and-white
 // table, the check of a loaded group code table, the look of a point drawn
 // with a code row, and the key of the symbols in force.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,17 +31,17 @@ inline const char* const code_rows_text =
 // refusal of a group list names them.
 SymbolsInForce symbols_in_force(const rt::Matrix& altcode, const rt::Matrix& codearray, rt::Index default_symbols);
 
-// A group code table the user chooses (CodeLoad): six numbers a line, values
-// in range, a row for every group number up to `largest_group`. nullopt after
-// Cancel or a refusal, which a message box explains.
-std::optional<rt::Matrix> choose_code_table(double largest_group);
+// A group code table CodeLoad can take: six numbers a line, values in range,
+// a row for every group number up to `largest_group`. Otherwise a message
+// box says why and false.
+bool acceptable_code_table(const rt::Matrix& t, double largest_group);
 
 // BWButton's label for the symbols in force: with a code table (or the
 // black-and-white one) it offers the default symbols again, else the
 // black-and-white ones.
 void show_symbols_item(bool table_in_force);
 
-// CodeLoad: a group code table the user chooses (choose_code_table) put in
+// CodeLoad: a group code table the user chooses, when acceptable, put in
 // force, BWButton then offering the default symbols again. After Cancel or a
 // refusal nothing changes.
 void load_code_table(rt::Matrix& altcode, rt::Matrix& codearray, double largest_group);

@@ -4,7 +4,6 @@
 
 #include "display/deformation_display.hpp"
 #include "display/window_tags.hpp"
-#include "programs/common/load_rules.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/error.hpp"
 #include "runtime/text.hpp"
@@ -44,17 +43,6 @@ int whole_number_from(const rt::Matrix& typed, double low, double high) {
 
 namespace {
 
-// What a box holds, for a refusal: its number (value_text), or its text in
-// quotes, cut short after 40 characters.
-std::string held_in(Tag tag, const rt::Matrix& typed) {
-    if (typed.size() == 1) return value_text(typed(0));
-    std::string text = text_of(tag);
-    const auto first = text.find_first_not_of(" \t\r\n");
-    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    if (text.size() > 40) text = text.substr(0, 40) + "...";
-    return "\"" + text + "\"";
-}
-
 // "group 2", "groups 2 and 3", "groups 2, 3 and 5".
 std::string group_names(const std::vector<double>& groups) {
     std::string names = groups.size() == 1 ? "group " : "groups ";
@@ -67,19 +55,28 @@ std::string group_names(const std::vector<double>& groups) {
 
 }  // namespace
 
+std::string typed_in(Tag tag) {
+    std::string text = text_of(tag);
+    const auto first = text.find_first_not_of(" \t\r\n");
+    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    const bool one_number = rt::str2num(text).size() == 1;
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return one_number ? text : "\"" + text + "\"";
+}
+
 std::optional<double> finite_number_in(Tag tag, const char* refusal) {
     const rt::Matrix typed = numbers_of(tag);
     if (typed.size() == 1 && std::isfinite(typed(0))) return typed(0);
-    message(rt::format(refusal, held_in(tag, typed)));
+    message(rt::format(refusal, typed_in(tag)));
     return std::nullopt;
 }
 
 std::optional<double> range_factor_in(Tag tag) {
     constexpr double largest = 1e6;
     const rt::Matrix typed = numbers_of(tag);
-    if (typed.size() == 1 && std::isfinite(typed(0)) && typed(0) <= largest) return typed(0);
+    if (typed.size() == 1 && typed(0) > 0.5 && typed(0) <= largest) return typed(0);
     message(rt::format("Please enter a grid range factor above 0.5 and at most %i in the Range box, not %s", largest,
-                       held_in(tag, typed)));
+                       typed_in(tag)));
     return std::nullopt;
 }
 
@@ -89,7 +86,7 @@ std::optional<double> reference_angle_in() {
     constexpr double whole_turn = 360;
     const rt::Matrix typed = numbers_of(box);
     if (typed.size() == 1 && std::abs(typed(0)) <= whole_turn) return typed(0);
-    message(rt::format(angle_value_text, held_in(box, typed)));
+    message(rt::format(angle_value_text, typed_in(box)));
     return std::nullopt;
 }
 
@@ -100,11 +97,11 @@ bool deformation_turns_by_angle_box(double suptype) {
            value_of(Tag{display::tags::RotateRequest}) == 0;
 }
 
-bool deformation_values_fit(const rt::Matrix& values, double scale) {
+bool deformation_values_fit(const rt::Matrix& values, Tag scale_box) {
     constexpr double largest = 1e100;
     bool fit = true;
     for (rt::Index i = 0; i < values.size() && fit; ++i) fit = std::abs(values(i)) <= largest;
-    if (!fit) message(rt::format(scale_too_large_text, rt::format("%g", scale)));
+    if (!fit) message(rt::format(scale_too_large_text, typed_in(scale_box)));
     return fit;
 }
 

@@ -36,10 +36,17 @@ bool whole_in_range(double v, double low, double high);
 // number from low to high; 0, which no such range holds, otherwise.
 int whole_number_from(const rt::Matrix& typed, double low, double high);
 
+// What the box with this tag holds, for its refusal, as the user typed it
+// (without the blanks around it, cut short after 40 characters): bare when it
+// reads as one number ("360.0000001", "1e400"), otherwise in quotes ("\"abc\"",
+// "\"\"" for an empty box). A refusal never names a value other than the one
+// typed, such as a number rounded to one the box would take.
+std::string typed_in(Tag tag);
+
 // The number typed into the box with this tag when it is one finite number;
 // otherwise (NaN, Inf, -Inf, text that is not one number, an empty box) a
-// message box shows `refusal`, a format given what the box holds (the number
-// as num2str writes it, or the text as typed), and the result is nullopt.
+// message box shows `refusal`, a format given what the box holds (typed_in),
+// and the result is nullopt.
 std::optional<double> finite_number_in(Tag tag, const char* refusal);
 // The refusals of the deformation scale boxes, with what the box holds.
 inline const char* const scale_value_text = "Please enter a finite number as the scale of the deformation, not %s";
@@ -47,12 +54,11 @@ inline const char* const marker_scale_value_text =
     "Please enter a finite number as the scale of the markers' deformation, not %s";
 
 // The grid range factor typed into the box with this tag, when it is one
-// finite number of at most 1e6; otherwise a message box says what the box
-// takes ("Please enter a grid range factor above 0.5 and at most 1000000 in
-// the Range box, not Inf") and the result is nullopt. A factor of 0.5 or below
-// is left to the deformation display, which refuses it in words of its own.
-// Beyond 1e6 the form is lost in a dot, and the grid's spline overflows long
-// before the factor does.
+// number above 0.5 and at most 1e6; otherwise a message box says what the box
+// takes and what it holds ("Please enter a grid range factor above 0.5 and at
+// most 1000000 in the Range box, not Inf") and the result is nullopt. At 0.5
+// or below the grid has no width; beyond 1e6 the form is lost in a dot, and
+// the grid's spline overflows long before the factor does.
 std::optional<double> range_factor_in(Tag tag);
 
 // The reference angle typed into the Angle box (RefAngleBox), in degrees,
@@ -77,11 +83,12 @@ bool reference_angle_fits(bool turns = true);
 bool deformation_turns_by_angle_box(double suptype);
 
 // The values a deformation is drawn from, made with the scale typed by the
-// user (a warp score row, or the displacements of the landmarks): each finite
-// and at most 1e100 in size, where the spline's grid stays finite; otherwise a
-// message box says the scale is too large and the answer is false.
-bool deformation_values_fit(const rt::Matrix& values, double scale);
-// With the scale, as "%g" writes it.
+// user into `scale_box` (a warp score row, or the displacements of the
+// landmarks): each finite and at most 1e100 in size, where the spline's grid
+// stays finite; otherwise a message box says the scale is too large and the
+// answer is false.
+bool deformation_values_fit(const rt::Matrix& values, Tag scale_box);
+// With the scale as typed (typed_in).
 inline const char* const scale_too_large_text = "The scale %s is too large for the deformation to be computed";
 
 // A group of specimens as a covariance pooled within the groups sees it.

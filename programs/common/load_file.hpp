@@ -33,7 +33,9 @@ void refuse_load(const char* format, const std::string& what, const std::string&
 // the file name `name`); a chosen path that names no regular file is refused
 // with texts.not_a_file, naming the file as the dialog did; any other
 // rt::Error from `read` is the reader's complaint (texts.cannot_read).
-// nullopt after a refusal too, shown in a message box.
+// nullopt after a refusal too, shown in a message box. Memory running out is
+// no refusal: the readers name the file in the rt::OutOfMemory they throw,
+// and it ends the action as every such failure does.
 template <class Load, class Read>
 std::optional<Load> read_or_refuse(const Read& read, std::string Load::*name, const LoadTexts& texts) {
     std::optional<Load> load;

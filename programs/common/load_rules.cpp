@@ -1,5 +1,6 @@
 #include "programs/common/load_rules.hpp"
 
+#include <charconv>
 #include <cmath>
 
 #include "core/form_checks.hpp"
@@ -15,9 +16,21 @@ std::string count(rt::Index n, const char* one, const char* many) {
 
 bool whole(double v) { return std::isfinite(v) && v == std::floor(v); }
 
+bool whole_from_1(double v) { return whole(v) && v >= 1; }
+
 }  // namespace
 
 std::string value_text(double v) { return std::abs(v) < 1e15 ? rt::num2str(v) : rt::format("%g", v); }
+
+std::string refused_value_text(double v, const std::function<bool(double)>& takes) {
+    std::string shown = value_text(v);
+    const rt::Matrix read = rt::str2num(shown);
+    if (read.size() != 1 || !takes(read(0))) return shown;
+    // The shortest text that reads back as v; NaN and Inf never get here.
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    return std::string(digits, end);
+}
 
 std::string counted(std::uint64_t n, const std::string& noun) {
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
@@ -70,7 +83,7 @@ std::optional<std::string> group_list_fault(const rt::Matrix& g, rt::Index speci
     for (rt::Index i = 0; i < g.rows(); ++i) {
         const double v = g(i);
         if (!whole(v) || v < 1)
-            return "entry " + std::to_string(i + 1) + " (" + rt::num2str(v) +
+            return "entry " + std::to_string(i + 1) + " (" + refused_value_text(v, whole_from_1) +
                    ") is not a whole group number of 1 or more";
         if (v > static_cast<double>(symbols.count))
             return "entry " + std::to_string(i + 1) + " is group " + rt::num2str(v) + ", but " + symbols.clause +
@@ -81,19 +94,23 @@ std::optional<std::string> group_list_fault(const rt::Matrix& g, rt::Index speci
 
 std::optional<std::string> group_code_fault(const rt::Matrix& t) {
     static const char* const colours[] = {"red", "green", "blue"};
+    const auto colour = [](double v) { return v >= 0 && v <= 1; };
+    const auto marker = [](double v) { return whole(v) && v >= 1 && v <= 13; };
+    const auto size = [](double v) { return v > 0 && v <= largest_marker_size; };
+    const auto flag = [](double v) { return v == 0 || v == 1; };
     for (rt::Index i = 0; i < t.rows(); ++i) {
         const std::string row = "row " + std::to_string(i + 1) + " has ";
-        for (rt::Index c = 0; c < 3; ++c) {
-            const double v = t(i, c);
-            if (!(v >= 0 && v <= 1)) return row + colours[c] + " " + rt::num2str(v) + ", where colours run from 0 to 1";
-        }
-        if (!whole(t(i, 3)) || t(i, 3) < 1 || t(i, 3) > 13)
-            return row + "marker number " + rt::num2str(t(i, 3)) + ", where markers run from 1 to 13";
-        if (!(t(i, 4) > 0 && t(i, 4) <= largest_marker_size))
-            return row + "marker size " + value_text(t(i, 4)) + ", where sizes run above 0 to " +
+        for (rt::Index c = 0; c < 3; ++c)
+            if (!colour(t(i, c)))
+                return row + colours[c] + " " + refused_value_text(t(i, c), colour) + ", where colours run from 0 to 1";
+        if (!marker(t(i, 3)))
+            return row + "marker number " + refused_value_text(t(i, 3), marker) + ", where markers run from 1 to 13";
+        if (!size(t(i, 4)))
+            return row + "marker size " + refused_value_text(t(i, 4), size) + ", where sizes run above 0 to " +
                    rt::num2str(largest_marker_size);
-        if (t(i, 5) != 0 && t(i, 5) != 1)
-            return row + "fill flag " + value_text(t(i, 5)) + ", where the flag is 0 (open) or 1 (filled)";
+        if (!flag(t(i, 5)))
+            return row + "fill flag " + refused_value_text(t(i, 5), flag) +
+                   ", where the flag is 0 (open) or 1 (filled)";
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // refusal tells the user more than the list of every rule; the program puts
 // the words into a message box of its own style.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,12 @@ namespace kit {
 // from 1e15 in size on, where num2str would write every digit of a whole
 // number ("1e+308").
 std::string value_text(double v);
+
+// A number read from a file that a rule refuses, for the refusal: value_text,
+// unless that short form reads as a value the rule `takes` (a marker size of
+// 100.0000001 as "100", where sizes run to 100); then the fewest digits that
+// read back as the number itself ("100.0000001").
+std::string refused_value_text(double v, const std::function<bool(double)>& takes);
 
 // A count of things in a message: "1 curve point", "5 lengths" (the noun
 // takes an "s" for any count but 1).

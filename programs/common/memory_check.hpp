@@ -26,19 +26,8 @@ using rt::bytes_text;
 bool memory_allows(double bytes, const std::string& what);
 
 // Runs `work`, whose running out of memory is reported in these words
-// ("load n50k.txt") and with the memory it needs where the caller knows it
-// (`bytes`, 0 when not): an rt::OutOfMemory from inside, which says more,
-// passes as it is.
-template <class Work>
-decltype(auto) doing(const std::string& what, Work&& work, double bytes = 0) {
-    try {
-        return work();
-    } catch (const rt::OutOfMemory&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw rt::OutOfMemory(what, bytes);
-    }
-}
+// ("load n50k.txt"), with the memory it needs where the caller knows it.
+using rt::doing;
 
 // Runs `work`, whose running out of memory is reported in the action's own
 // words with the memory it needs (`bytes`, as memory_allows was asked).
@@ -47,8 +36,10 @@ decltype(auto) needing(double bytes, Work&& work) {
     return doing(std::string(), std::forward<Work>(work), bytes);
 }
 
-// The words of a load once its file is known: "load n50k.txt".
-inline std::string load_words(const std::string& fname) { return "load " + fname; }
+// The words of a load once its file is known: "load n50k.txt". The
+// readers of number text and TPS files say them when memory runs out in the
+// reading; a load says them for what it does with the file after.
+using rt::load_words;
 
 // A duration as a user reads it: "40 seconds", "3 minutes", "2.5 hours".
 std::string duration_text(double seconds);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "programs/common/memory_check.hpp"
 #include "runtime/matrix.hpp"
 
 namespace kit {
@@ -23,6 +24,7 @@ struct ChosenReference {
 
 struct ReferenceChoice {
     bool chosen = false;                       // false after Cancel: nothing said, nothing to change
+    std::string fn = {};                       // the bare name of the file chosen
     std::optional<ChosenReference> reference;  // nullopt when refused: a "Reference Error" box said why
 };
 
@@ -42,14 +44,17 @@ ReferenceChoice choose_reference(rt::Index width, bool echo_form = false);
 template <class State, class Show>
 std::optional<ChosenReference> put_reference_in_force(State& s, bool echo_form, Show&& show) {
     ReferenceChoice choice = choose_reference(s.sample.DATA.cols(), echo_form);
-    rt::Matrix referencetype = rt::scalar(choice.reference ? 1 : 0);
-    rt::Matrix reference = choice.reference ? choice.reference->standard : rt::Matrix();
-    // Shown first and stored last, by moves that cannot fail: memory running
-    // out in the drawing leaves the reference in force as it was.
-    if (choice.reference) show(*choice.reference);
-    if (choice.chosen) s.settings.referencetype = std::move(referencetype);
-    if (choice.reference) s.sample.reference = std::move(reference);
-    return std::move(choice.reference);
+    if (!choice.chosen) return std::nullopt;
+    return doing(load_words(choice.fn), [&] {
+        rt::Matrix referencetype = rt::scalar(choice.reference ? 1 : 0);
+        rt::Matrix reference = choice.reference ? choice.reference->standard : rt::Matrix();
+        // Shown first and stored last, by moves that cannot fail: memory
+        // running out in the drawing leaves the reference in force as it was.
+        if (choice.reference) show(*choice.reference);
+        s.settings.referencetype = std::move(referencetype);
+        if (choice.reference) s.sample.reference = std::move(reference);
+        return std::move(choice.reference);
+    });
 }
 
 }  // namespace kit

@@ -7,6 +7,7 @@
 #include "display/styling_tools.hpp"
 #include "graphics/graphics.hpp"
 #include "programs/common/group_symbols.hpp"
+#include "programs/common/guards.hpp"
 #include "programs/common/kit_tags.hpp"
 #include "programs/common/window.hpp"
 #include "runtime/frontend.hpp"
@@ -85,7 +86,7 @@ void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* 
 std::optional<double> step_box_number(Tag tag, int step, double high, const char* range_message) {
     const rt::Matrix typed = numbers_of(tag);
     if (typed.size() != 1 || !std::isfinite(typed(0)) || typed(0) != std::floor(typed(0))) {
-        message(rt::format(range_message, high));
+        message(rt::format(range_message, high, typed_in(tag)));
         return std::nullopt;
     }
     const double t = std::clamp(typed(0) + step, 1.0, high);

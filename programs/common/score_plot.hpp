@@ -85,8 +85,8 @@ inline constexpr const char* marker2_prompt = "Click the place of marker 2 (gree
 
 // The whole number in the box with this tag stepped by `step`, kept within 1
 // to `high` and written back into the box. When the box does not hold one
-// whole number, a message box shows `range_message` (a format given `high`)
-// and the result is nullopt.
+// whole number, a message box shows `range_message` (a format given `high`
+// and what the box holds, typed_in) and the result is nullopt.
 std::optional<double> step_box_number(Tag tag, int step, double high, const char* range_message);
 
 // A scree plot: the values of the row `escore` as black circles at 1, 2,

@@ -1,6 +1,7 @@
 // LoadGroupList and NoGroupList: superimpose the sample on its reference
 // form, draw it, and compute the principal components of its warp scores.
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/form_checks.hpp"
@@ -109,11 +110,16 @@ void LoadGroupList(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
-    // A list written on one line is the same list, kept as a column.
-    rt::Matrix glist = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
-    if (!acceptable_group_list(s, glist)) return;
+    // Up to its check the list is a load of its file; then the analysis runs.
+    std::optional<rt::Matrix> glist = kit::doing(kit::load_words(f->fn), [&]() -> std::optional<rt::Matrix> {
+        // A list written on one line is the same list, kept as a column.
+        rt::Matrix g = f->y.rows() == 1 ? rt::Matrix(f->y.transpose()) : f->y;
+        if (!acceptable_group_list(s, g)) return std::nullopt;
+        return g;
+    });
+    if (!glist) return;
 
-    Analysed a{.DATA = s.sample.DATA, .GLIST = std::move(glist), .reference = {}, .analysis = {}};
+    Analysed a{.DATA = s.sample.DATA, .GLIST = std::move(*glist), .reference = {}, .analysis = {}};
     kit::show_group_list("File", f->fn, a.DATA.rows());
     kit::BusyPointer busy;
     kit::forget_shown_axis_values();

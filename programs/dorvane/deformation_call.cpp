@@ -26,7 +26,7 @@ void deform_from_boxes(State& s, double suptype, const std::function<std::option
     const auto rangeexpansion = kit::range_factor_in(tags::RangeBox);
     if (!rangeexpansion) return;
     const double gridtrim = kit::value_of(tags::GridTrimButton);
-    if (!kit::deformation_values_fit(scaled->row, scaled->scale)) return;
+    if (!kit::deformation_values_fit(scaled->row, scaled->scale_box)) return;
 
     s.settings.defangle =
         rt::scalar(show_deformation(s, scaled->row, deftype, suptype, base->b1, base->b2, *rangeexpansion, gridtrim));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "programs/common/tag.hpp"
 #include "programs/dorvane/state.hpp"
 
 namespace dorvane {
@@ -13,10 +14,10 @@ namespace dorvane {
 double show_deformation(const State& s, const rt::Matrix& pwscore, double deftype, double suptype, double b1, double b2,
                         double rangeexpansion, double gridtrim);
 
-// A warp score row and the scale it was made with.
+// A warp score row and the box that gave the scale it was made with.
 struct ScaledRow {
     rt::Matrix row;
-    double scale;
+    kit::Tag scale_box;
 };
 
 // What every deformation action does, its boxes read in one order: the

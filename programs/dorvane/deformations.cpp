@@ -31,7 +31,7 @@ void component_deformation(State& s, double suptype) {
         for (rt::Index r = 0; r < nvar; ++r)
             row(0, r) = rt::round(factor * rt::at(s.analysis.Vmatrix, r + 1, n - pcatarget)) / 100000;
         row(0, nvar) = rt::round(factor * 1) / 100000;
-        return ScaledRow{row, *exageration};
+        return ScaledRow{row, tags::ExagerationBox};
     });
 }
 

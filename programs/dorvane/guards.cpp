@@ -24,7 +24,7 @@ bool view_angle_fits(const State& s, bool turn_default) {
 int component_in_box(const State& s, kit::Tag tag) {
     const double numpca = rt::at(s.analysis.NumPCA, 1);
     const int p = component_number(kit::numbers_of(tag), numpca);
-    if (p == 0) kit::message(rt::format(messages::component_range, numpca - 1));
+    if (p == 0) kit::message(rt::format(messages::component_range, numpca - 1, kit::typed_in(tag)));
     return p;
 }
 

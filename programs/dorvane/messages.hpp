@@ -27,8 +27,8 @@ inline const char* const default_groups =
     "The group list in force has more groups than the %i default symbols, "
     "Please keep the group code table";
 inline const char* const group_list = kit::group_list_text;
-// With the largest valid component number.
-inline const char* const component_range = "Please enter a component number from 1 to %i";
+// With the largest valid component number and what the box holds.
+inline const char* const component_range = "Please enter a component number from 1 to %i, not %s";
 inline const std::string not_finite =
     "The principal components cannot be calculated: the superimposed specimens hold values that are "
     "not numbers";

@@ -39,7 +39,7 @@ void marker_deformation(State& s, double a, double b) {
             row(0, r) = *exageration * showvec;
         }
         row(0, nvar) = *exageration * 1;
-        return ScaledRow{row, *exageration};
+        return ScaledRow{row, tags::MarkerScaleBox};
     });
 }
 

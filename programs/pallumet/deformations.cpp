@@ -62,7 +62,7 @@ void show_deformation(State& s, bool from_group_2) {
     const rt::Matrix& target = from_group_2 ? x1ref : x2ref;
     if (!forms_drawable(start, from_group_2 ? 2 : 1, target, from_group_2 ? 1 : 2,
                         kit::registers_on_baseline(suptype) ? &*b : nullptr) ||
-        !kit::deformation_values_fit(scaled_displacements(start, target, *exageration), *exageration))
+        !kit::deformation_values_fit(scaled_displacements(start, target, *exageration), tags::ExagerationBox))
         return;
     const double npts = kit::scalar_value(s.vplotdensity);
     // For BC and SBR the display turns nothing and gives back the angle it

@@ -55,8 +55,9 @@ void forget_result() { kit::set_text(tags::OutBox, rt::format(messages::no_resul
 // first and the group last, by a move that cannot fail.
 void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean_spec, const char* title) {
     auto f = kit::choose_and_read();
-    if (!f || !kit::acceptable_sample(f->y)) return;
+    if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
+        if (!kit::acceptable_sample(f->y)) return;
         kit::clear_picture();
         draw_group(f->y, spec, mean_spec);
         fit_and_hold();
@@ -72,8 +73,9 @@ void load_second_pair_group(rt::Matrix& data, const char* spec, const char* mean
 // moves that cannot fail.
 void load_pair_group(State& s, int group, const char* specimens_look, const char* mean_look, kit::Tag box) {
     auto f = kit::choose_and_read();
-    if (!f || !kit::acceptable_sample(f->y)) return;
+    if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
+        if (!kit::acceptable_sample(f->y)) return;
         std::string spec = specimens_look, mean_spec = mean_look;
         const PairGroup loaded{&f->y, &spec, &mean_spec};
         const PairGroup one = group == 1 ? loaded : PairGroup{&s.DATA1, &s.group1spec, &s.mean1spec};

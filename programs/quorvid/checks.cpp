@@ -1,6 +1,7 @@
 #include "programs/quorvid/checks.hpp"
 
 #include "programs/common/guards.hpp"
+#include "programs/common/load_rules.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/messages.hpp"
@@ -46,8 +47,16 @@ std::optional<Baseline> load_baseline(rt::Index k) {
 bool mean_count_fits(const State& s, rt::Index m) {
     const FormChoice choice = form_choice(s);
     if (choice.meantype != mean_smallest && choice.meantype != mean_largest) return true;
-    if (kit::whole_in_range(choice.nmean, 1, static_cast<double>(m))) return true;
-    kit::message(rt::format(messages::mean_count, static_cast<double>(m)));
+    const double specimens = static_cast<double>(m);
+    if (kit::whole_in_range(choice.nmean, 1, specimens)) return true;
+    // The count in force was read from the box when the mean was chosen; the
+    // box may hold another since.
+    std::string refusal = rt::format(messages::mean_count, specimens);
+    if (s.nmean.size() == 1)
+        refusal += rt::format(messages::mean_count_held, kit::refused_value_text(s.nmean(0), [&](double n) {
+                                  return kit::whole_in_range(n, 1, specimens);
+                              }));
+    kit::message(refusal);
     return false;
 }
 

@@ -53,8 +53,10 @@ std::optional<Loaded> read_tps(bool scaled) {
     std::optional<tps::TpsLoad> load =
         kit::choose_and_read_tps({.scaled = scaled}, {.cannot_read = messages::file_refused});
     if (!load) return std::nullopt;
-    return Loaded{std::move(load->y), std::move(load->namelist), load->fname,
-                  kit::numbered("record", "of the TPS file " + load->fname), load->left_out};
+    return kit::doing(kit::load_words(load->fname), [&] {
+        return Loaded{std::move(load->y), std::move(load->namelist), load->fname,
+                      kit::numbered("record", "of the TPS file " + load->fname), load->left_out};
+    });
 }
 
 kit::RowName rows_of_file(const std::string& fn) { return kit::numbered("specimen", "of the file " + fn); }
@@ -63,12 +65,21 @@ kit::RowName rows_of_file(const std::string& fn) { return kit::numbered("specime
 std::optional<Loaded> read_raw() {
     std::optional<core::LoadedFile> f = kit::choose_and_read();
     if (!f) return std::nullopt;
-    if (f->y.cols() % 2 != 0) {
-        kit::message(messages::odd_coordinates);
-        return std::nullopt;
-    }
-    const rt::Index rows = f->y.rows();
-    return Loaded{std::move(f->y), labels_na(rows), f->fn, rows_of_file(f->fn)};
+    return kit::doing(kit::load_words(f->fn), [&]() -> std::optional<Loaded> {
+        if (f->y.cols() % 2 != 0) {
+            kit::message(messages::odd_coordinates);
+            return std::nullopt;
+        }
+        const rt::Index rows = f->y.rows();
+        return Loaded{std::move(f->y), labels_na(rows), f->fn, rows_of_file(f->fn)};
+    });
+}
+
+// `take` given the file read, when one was: memory running out in it says
+// which file was being loaded.
+template <class Take>
+void with_loaded(std::optional<Loaded> in, Take take) {
+    if (in) kit::doing(kit::load_words(in->name), [&] { take(*in); });
 }
 
 // Every specimen of the file has finite values and a centroid size.
@@ -100,66 +111,63 @@ bool enough_landmarks(rt::Index k, bool ruler) {
 // were.
 void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const char* file_title,
                  const char* axes_title) {
-    kit::doing(kit::load_words(in.name), [&] {
-        const double specimens = static_cast<double>(in.rows.rows());
-        SavesEnabled enabled(data);
-        rt::Matrix inactive = rt::scalar(0);
-        kit::set_enable(tags::RescaleButton, false);
-        show_file(file_title, in.name, specimens, landmarks);
-        draw_sample(data, axes_title, rt::column_mean(data), "rv");
-        kit::tell_numbers_left_out(in.name, in.left_out);
-        show_saves_enabled();
+    const double specimens = static_cast<double>(in.rows.rows());
+    SavesEnabled enabled(data);
+    rt::Matrix inactive = rt::scalar(0);
+    kit::set_enable(tags::RescaleButton, false);
+    show_file(file_title, in.name, specimens, landmarks);
+    draw_sample(data, axes_title, rt::column_mean(data), "rv");
+    kit::tell_numbers_left_out(in.name, in.left_out);
+    show_saves_enabled();
 
-        s.rdata = std::move(in.rows);
-        s.dlabels = std::move(in.labels);
-        s.landmark = landmarks;
-        s.nspecimen = specimens;
-        s.data = std::move(data);
-        s.ruler_labels.clear();
-        s.ruler_pending = false;
-        s.userformactive = std::move(inactive);
-        enabled.store(s);
-    });
+    s.rdata = std::move(in.rows);
+    s.dlabels = std::move(in.labels);
+    s.landmark = landmarks;
+    s.nspecimen = specimens;
+    s.data = std::move(data);
+    s.ruler_labels.clear();
+    s.ruler_pending = false;
+    s.userformactive = std::move(inactive);
+    enabled.store(s);
 }
 
 void load_tps(State& s, bool scaled) {
-    std::optional<Loaded> in = read_tps(scaled);
-    if (!in) return;
-    const rt::Index k = in->rows.cols() / 2;
-    if (!enough_landmarks(k, false) || !measurable(*in)) return;
-    std::optional<rt::Matrix> data = registered_on_load_baseline(*in, k, &baseregcs);
-    if (!data) return;
-    take_sample(s, std::move(*in), std::move(*data), static_cast<double>(k), messages::tps_loaded, messages::title_bc);
+    with_loaded(read_tps(scaled), [&](Loaded& in) {
+        const rt::Index k = in.rows.cols() / 2;
+        if (!enough_landmarks(k, false) || !measurable(in)) return;
+        std::optional<rt::Matrix> data = registered_on_load_baseline(in, k, &baseregcs);
+        if (!data) return;
+        take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::tps_loaded,
+                    messages::title_bc);
+    });
 }
 
 // A ruler file waits for Rescale: the views and saves are off and the
 // previous sample is gone from the program and the picture. The window
 // first, the state last, as for a sample.
 void take_ruler_file(State& s, Loaded&& in, const char* file_title) {
-    kit::doing(kit::load_words(in.name), [&] {
-        const double landmarks = static_cast<double>(in.rows.cols() / 2 - 2);
-        rt::Matrix inactive = rt::scalar(0);
-        show_file(file_title, in.name, static_cast<double>(in.rows.rows()), landmarks);
-        kit::set_text(tags::RulerStart, rt::format("%d", landmarks + 1));
-        kit::set_text(tags::RulerStop, rt::format("%d", landmarks + 2));
-        rt::cla();
-        kit::set_enable(views_and_saves, false);
-        kit::set_enable(tags::RescaleButton, true);
-        kit::tell_numbers_left_out(in.name, in.left_out);
-        // Nothing is drawn until the ruler gives the size: the status line
-        // says what comes next.
-        rt::frontend().status(messages::ruler_waiting);
+    const double landmarks = static_cast<double>(in.rows.cols() / 2 - 2);
+    rt::Matrix inactive = rt::scalar(0);
+    show_file(file_title, in.name, static_cast<double>(in.rows.rows()), landmarks);
+    kit::set_text(tags::RulerStart, rt::format("%d", landmarks + 1));
+    kit::set_text(tags::RulerStop, rt::format("%d", landmarks + 2));
+    rt::cla();
+    kit::set_enable(views_and_saves, false);
+    kit::set_enable(tags::RescaleButton, true);
+    kit::tell_numbers_left_out(in.name, in.left_out);
+    // Nothing is drawn until the ruler gives the size: the status line says
+    // what comes next.
+    rt::frontend().status(messages::ruler_waiting);
 
-        s.data = rt::Matrix();
-        s.sdata = rt::Matrix();
-        s.dlabels.clear();
-        s.nspecimen = 0;
-        s.rdata = std::move(in.rows);
-        s.ruler_labels = std::move(in.labels);
-        s.ruler_pending = true;
-        s.landmark = landmarks;
-        s.userformactive = std::move(inactive);
-    });
+    s.data = rt::Matrix();
+    s.sdata = rt::Matrix();
+    s.dlabels.clear();
+    s.nspecimen = 0;
+    s.rdata = std::move(in.rows);
+    s.ruler_labels = std::move(in.labels);
+    s.ruler_pending = true;
+    s.landmark = landmarks;
+    s.userformactive = std::move(inactive);
 }
 
 }  // namespace
@@ -169,45 +177,50 @@ void LoadTPS(State& s, const rt::Value&) { load_tps(s, false); }
 void LoadTPSScale(State& s, const rt::Value&) { load_tps(s, true); }
 
 void LoadTPSRuler(State& s, const rt::Value&) {
-    std::optional<Loaded> in = read_tps(false);
-    if (!in || !enough_landmarks(in->rows.cols() / 2, true) || !measurable(*in)) return;
-    take_ruler_file(s, std::move(*in), messages::tps_loaded);
+    with_loaded(read_tps(false), [&](Loaded& in) {
+        if (!enough_landmarks(in.rows.cols() / 2, true) || !measurable(in)) return;
+        take_ruler_file(s, std::move(in), messages::tps_loaded);
+    });
 }
 
 void LoadXYRaw(State& s, const rt::Value&) {
-    std::optional<Loaded> in = read_raw();
-    if (!in || !enough_landmarks(in->rows.cols() / 2, true) || !measurable(*in)) return;
-    take_ruler_file(s, std::move(*in), messages::raw_loaded);
+    with_loaded(read_raw(), [&](Loaded& in) {
+        if (!enough_landmarks(in.rows.cols() / 2, true) || !measurable(in)) return;
+        take_ruler_file(s, std::move(in), messages::raw_loaded);
+    });
 }
 
 void LoadXYNoCS(State& s, const rt::Value&) {
-    std::optional<Loaded> in = read_raw();
-    if (!in) return;
-    const rt::Index k = in->rows.cols() / 2;
-    if (!enough_landmarks(k, false) || !measurable(*in)) return;
-    std::optional<rt::Matrix> data =
-        usable(stats::getconsensuspca(unit_size_rows(in->rows)).xpt, messages::file_refused, in->row_name);
-    if (!data) return;
-    take_sample(s, std::move(*in), std::move(*data), static_cast<double>(k), messages::raw_no_cs_loaded,
-                messages::title_no_cs);
+    with_loaded(read_raw(), [&](Loaded& in) {
+        const rt::Index k = in.rows.cols() / 2;
+        if (!enough_landmarks(k, false) || !measurable(in)) return;
+        std::optional<rt::Matrix> data =
+            usable(stats::getconsensuspca(unit_size_rows(in.rows)).xpt, messages::file_refused, in.row_name);
+        if (!data) return;
+        take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::raw_no_cs_loaded,
+                    messages::title_no_cs);
+    });
 }
 
 void LoadBCXY(State& s, const rt::Value&) {
     std::optional<core::LoadedFile> f = kit::choose_and_read();
     if (!f) return;
-    const rt::Index n = f->y.cols();
-    if (n % 2 == 0 || (n - 1) / 2 < 3) {
-        kit::message(messages::data_dimensions);
-        return;
-    }
-    const rt::Index k = (n - 1) / 2;
-    const rt::Index rows = f->y.rows();
-    Loaded in{std::move(f->y), labels_na(rows), f->fn, rows_of_file(f->fn)};
-    if (!measurable(in)) return;
-    std::optional<rt::Matrix> data = registered_on_load_baseline(
-        in, k, [](const rt::Matrix& x, double b1, double b2) { return core::basereg(x, b1, b2); });
-    if (!data) return;
-    take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::bcxy_loaded, messages::title_bc);
+    kit::doing(kit::load_words(f->fn), [&] {
+        const rt::Index n = f->y.cols();
+        if (n % 2 == 0 || (n - 1) / 2 < 3) {
+            kit::message(messages::data_dimensions);
+            return;
+        }
+        const rt::Index k = (n - 1) / 2;
+        const rt::Index rows = f->y.rows();
+        Loaded in{std::move(f->y), labels_na(rows), f->fn, rows_of_file(f->fn)};
+        if (!measurable(in)) return;
+        std::optional<rt::Matrix> data = registered_on_load_baseline(
+            in, k, [](const rt::Matrix& x, double b1, double b2) { return core::basereg(x, b1, b2); });
+        if (!data) return;
+        take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::bcxy_loaded,
+                    messages::title_bc);
+    });
 }
 
 void Rescale(State& s, const rt::Value&) {
@@ -221,11 +234,12 @@ void Rescale(State& s, const rt::Value&) {
     const rt::Index k = s.rdata.cols() / 2;
     const double landmarks = static_cast<double>(k);
     if (!kit::whole_in_range(r1, 1, landmarks) || !kit::whole_in_range(r2, 1, landmarks) || r1 == r2) {
-        kit::message(rt::format(messages::ruler_landmarks, static_cast<double>(k)));
+        kit::message(rt::format(messages::ruler_landmarks, static_cast<double>(k), kit::typed_in(tags::RulerStart),
+                                kit::typed_in(tags::RulerStop)));
         return;
     }
     if (length.size() != 1 || !(length(0) > 0) || !std::isfinite(length(0))) {
-        kit::message(messages::ruler_length);
+        kit::message(rt::format(messages::ruler_length, kit::typed_in(tags::RulerBox)));
         return;
     }
     const auto a = static_cast<rt::Index>(r1) - 1, c = static_cast<rt::Index>(r2) - 1;
@@ -239,7 +253,7 @@ void Rescale(State& s, const rt::Value&) {
         return;
     const rt::Matrix rescaled = rescale_by_ruler(s.rdata, r1, r2, length(0));
     if (const auto clause = kit::unmeasurable_row(rescaled, specimens())) {
-        kit::message(rt::format(messages::ruler_refused, kit::text_of(tags::RulerBox), *clause));
+        kit::message(rt::format(messages::ruler_refused, kit::typed_in(tags::RulerBox), *clause));
         return;
     }
     const std::optional<Baseline> b = sample_baseline(rescaled);

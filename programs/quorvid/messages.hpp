@@ -32,9 +32,11 @@ inline constexpr const char* registration_refused = "%s, so nothing was changed"
 inline constexpr const char* ruler_refused = "With a ruler length of %s, %s, Please enter the real length of the ruler";
 // With what is wrong with a specimen once its ruler landmarks are left out.
 inline constexpr const char* without_ruler_refused = "Without its ruler landmarks, %s, Please try another file";
-// With the number of specimens.
+// With the number of specimens; then, when the count in force is one number,
+// mean_count_held with it.
 inline constexpr const char* mean_count =
     "Please enter in the box beside Smallest and Largest a whole number of specimens from 1 to %d";
+inline constexpr const char* mean_count_held = ", not %s";
 // The status line after a load with a ruler.
 inline constexpr const char* ruler_waiting =
     "Please type the real length of the ruler in the Length box and press Rescale to scale and show the specimens";
@@ -42,10 +44,12 @@ inline constexpr const char* no_ruler_file = "Please load a TPS or Raw X1Y1 file
 inline constexpr const char* not_rescaled =
     "The file with a ruler has not been rescaled at this point.  Please enter the ruler's length and press Rescale "
     "before proceeding";
-// With the number of landmarks of the file, ruler included.
+// With the number of landmarks of the file, ruler included, and what the two
+// ruler boxes hold.
 inline constexpr const char* ruler_landmarks =
-    "The ruler needs two different landmark numbers from 1 to %d in the ruler boxes";
-inline constexpr const char* ruler_length = "Please enter the real length of the ruler: one number above 0";
+    "The ruler needs two different landmark numbers from 1 to %d in the ruler boxes, not %s and %s";
+// With what the Length box holds.
+inline constexpr const char* ruler_length = "Please enter the real length of the ruler: one number above 0, not %s";
 // With the specimen's number.
 inline constexpr const char* ruler_coincides =
     "The two ruler landmarks of specimen %d coincide, so the ruler cannot give its size";

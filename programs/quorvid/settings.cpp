@@ -3,6 +3,7 @@
 #include "display/showshape.hpp"
 #include "graphics/graphics.hpp"
 #include "programs/common/load_file.hpp"
+#include "programs/common/memory_check.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
 #include "programs/quorvid/checks.hpp"
@@ -92,21 +93,23 @@ void UserMean(State& s, const rt::Value&) {
     if (!sample_ready(s)) return show_meantype(s.meantype);
     const std::optional<core::LoadedFile> f = kit::choose_and_read();
     if (!f) return show_meantype(s.meantype);
-    if (f->y.cols() != s.data.cols()) {
-        kit::message(messages::reference_width);
-        return show_meantype(s.meantype);
-    }
-    if (f->y.rows() != 1) {
-        kit::message(messages::reference_rows);
-        return show_meantype(s.meantype);
-    }
-    // Aligned, drawn and fitted onto, the form needs numbers and a size.
-    if (!passes(kit::unmeasurable_row(f->y, [&](rt::Index) { return "the user form in the file " + f->fn; }),
-                messages::file_refused))
-        return show_meantype(s.meantype);
-    rt::Matrix active = rt::scalar(1);
-    show_user_form(s, f->y);
-    s.userformactive = std::move(active);
+    kit::doing(kit::load_words(f->fn), [&] {
+        if (f->y.cols() != s.data.cols()) {
+            kit::message(messages::reference_width);
+            return show_meantype(s.meantype);
+        }
+        if (f->y.rows() != 1) {
+            kit::message(messages::reference_rows);
+            return show_meantype(s.meantype);
+        }
+        // Aligned, drawn and fitted onto, the form needs numbers and a size.
+        if (!passes(kit::unmeasurable_row(f->y, [&](rt::Index) { return "the user form in the file " + f->fn; }),
+                    messages::file_refused))
+            return show_meantype(s.meantype);
+        rt::Matrix active = rt::scalar(1);
+        show_user_form(s, f->y);
+        s.userformactive = std::move(active);
+    });
 }
 
 void OutTPSSet(State& s, const rt::Value&) {

@@ -34,9 +34,12 @@ bool protocol_fits(const rt::Matrix& protocol, const rt::Matrix& data) {
         return false;
     }
     const double k = landmark_count(data);
+    const auto landmark = [k](double v) { return kit::whole_in_range(v, 1, k); };
     for (rt::Index i = 0; i < protocol.rows(); ++i) {
-        if (!kit::whole_in_range(protocol(i, 1), 1, k) || !kit::whole_in_range(protocol(i, 2), 1, k)) {
-            kit::message(rt::format(messages::protocol_row, static_cast<double>(i + 1), k));
+        if (!landmark(protocol(i, 1)) || !landmark(protocol(i, 2))) {
+            kit::message(rt::format(messages::protocol_row, static_cast<double>(i + 1), k,
+                                    kit::refused_value_text(protocol(i, 1), landmark),
+                                    kit::refused_value_text(protocol(i, 2), landmark)));
             return false;
         }
         if (protocol(i, 1) == protocol(i, 2)) {
@@ -74,8 +77,9 @@ void draw_lengths(const rt::Matrix& tlengths, const rt::Matrix& mpt) {
 void GetLengths(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.data)) return;
     auto f = kit::choose_and_read(messages::file_texts);
-    if (!f || !protocol_fits(f->y, s.data)) return;
+    if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
+        if (!protocol_fits(f->y, s.data)) return;
         // A protocol loaded before is replaced: its lengths leave the picture,
         // and what was measured with it can no longer be saved. The window
         // first, the state last by moves that cannot fail.

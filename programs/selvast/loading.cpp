@@ -57,13 +57,13 @@ bool passes(const std::optional<std::string>& fault, const char* format) {
 void load_tps(State& s, bool scaled) {
     const std::optional<tps::TpsLoad> f =
         kit::choose_and_read_tps({.scaled = scaled, .append_cs = true}, messages::file_texts);
-    if (!f ||
-        !passes(kit::unmeasurable_row(f->y, kit::numbered("record", "of the TPS file " + f->fname)),
-                messages::tps_data) ||
-        !kit::acceptable_sample(f->y, 1, messages::tps_data))
-        return;
-    const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
+    if (!f) return;
     kit::doing(kit::load_words(f->fname), [&] {
+        if (!passes(kit::unmeasurable_row(f->y, kit::numbered("record", "of the TPS file " + f->fname)),
+                    messages::tps_data) ||
+            !kit::acceptable_sample(f->y, 1, messages::tps_data))
+            return;
+        const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
         show_sample(s, core::getconsensus(f->y, core::consensus_traditional).xpt, f->fname, m, n, f->left_out);
     });
 }
@@ -85,10 +85,13 @@ std::optional<std::string> unmeasurable_at_cs(const rt::Matrix& y, const std::st
 
 void GetData(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read(messages::file_texts);
-    if (!f || !kit::acceptable_sample(f->y, 1) || !passes(unmeasurable_at_cs(f->y, f->fn), messages::data_unmeasurable))
-        return;
-    const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
-    kit::doing(kit::load_words(f->fn), [&] { show_sample(s, f->y, f->fn, m, n); });
+    if (!f) return;
+    kit::doing(kit::load_words(f->fn), [&] {
+        if (!kit::acceptable_sample(f->y, 1) || !passes(unmeasurable_at_cs(f->y, f->fn), messages::data_unmeasurable))
+            return;
+        const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
+        show_sample(s, f->y, f->fn, m, n);
+    });
 }
 
 void GetTPSData(State& s, const rt::Value&) { load_tps(s, false); }

@@ -19,10 +19,10 @@ inline const kit::LoadTexts file_texts{};
 inline const std::string protocol_columns =
     "The file loaded does not have the correct dimensions to be a Length Protocol (a number, then the two "
     "landmarks of each length, at least 3 columns), Please try another file";
-// With the row and the number of landmarks.
+// With the row, the number of landmarks and the two numbers the row holds.
 inline constexpr const char* protocol_row =
-    "Row %i of the length protocol does not name two landmarks from 1 to %i in its columns 2 and 3, Please load "
-    "another length protocol";
+    "Row %i of the length protocol does not name two landmarks from 1 to %i in its columns 2 and 3 (it holds %s and "
+    "%s), Please load another length protocol";
 
 // With the row and its landmark: a length from a landmark to itself is 0 in
 // every specimen, and its log is not a number.

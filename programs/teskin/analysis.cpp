@@ -118,8 +118,14 @@ void LoadGroupList(State& s, const rt::Value&) {
     if (!kit::sample_loaded(s.sample.DATA) || !kit::reference_angle_fits() || !memory_suffices(s)) return;
     const auto f = kit::choose_and_read();
     if (!f) return;
-    rt::Matrix glist = group_list_column(f->y);
-    if (!acceptable_group_list(s, glist) || !time_accepted(s)) return;
+    // Up to its check the list is a load of its file; then the analysis runs.
+    std::optional<rt::Matrix> checked = kit::doing(kit::load_words(f->fn), [&]() -> std::optional<rt::Matrix> {
+        rt::Matrix g = group_list_column(f->y);
+        if (!acceptable_group_list(s, g)) return std::nullopt;
+        return g;
+    });
+    if (!checked || !time_accepted(s)) return;
+    rt::Matrix glist = std::move(*checked);
 
     kit::BusyPointer busy;
     const bool loaded_reference = kit::has_value(s.settings.referencetype) && s.settings.referencetype(0) != 0;

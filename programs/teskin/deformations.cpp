@@ -24,9 +24,10 @@ namespace teskin::actions {
 namespace {
 
 // The warp score row E x [v' 1] drawn on the reference with the display
-// settings in force, when the boxes allow it; the display's turn becomes the
-// next defangle. `before_drawing` runs once everything has been checked.
-void show_deformation(State& s, const rt::Matrix& v, double exageration, double suptype,
+// settings in force, when the boxes allow it (E the scale typed into
+// `scale_box`); the display's turn becomes the next defangle.
+// `before_drawing` runs once everything has been checked.
+void show_deformation(State& s, const rt::Matrix& v, double exageration, kit::Tag scale_box, double suptype,
                       void (*before_drawing)() = nullptr) {
     rt::echo_value([&] { return static_cast<double>(kit::find(tags::BaseBox2)); });
     const auto b = kit::deformation_baseline(suptype, (s.sample.reference.cols() - 1) / 2);
@@ -36,7 +37,7 @@ void show_deformation(State& s, const rt::Matrix& v, double exageration, double 
     rt::Matrix pwscore(1, v.size() + 1);
     for (rt::Index i = 0; i < v.size(); ++i) pwscore(0, i) = exageration * v(i);
     pwscore(0, v.size()) = exageration * 1;
-    if (!kit::deformation_values_fit(pwscore, exageration)) return;
+    if (!kit::deformation_values_fit(pwscore, scale_box)) return;
     if (before_drawing) before_drawing();
 
     const display::DeformationSettings settings =
@@ -85,7 +86,8 @@ void marker_deformation(State& s, MarkerStep step) {
     const rt::Matrix v = s.analysis.Vmatrix.col(axes->x - 1) * dx + s.analysis.Vmatrix.col(axes->y - 1) * dy;
     // The results window closes for the picture, only once it is drawn: a
     // refusal keeps the table shown in it.
-    show_deformation(s, v, *exageration, kit::value_of(tags::MarkerSuperList) - 1, close_results_window);
+    show_deformation(s, v, *exageration, tags::MarkerScaleBox, kit::value_of(tags::MarkerSuperList) - 1,
+                     close_results_window);
 }
 
 }  // namespace
@@ -99,7 +101,7 @@ void ShowPCADeformation(State& s, const rt::Value& fpass) {
     if (a == 0) return;
     const rt::Matrix v =
         kit::value_of(tags::RegrButton) != 0 ? regression_direction(s, a) : rt::Matrix(s.analysis.Vmatrix.col(a - 1));
-    show_deformation(s, v, *exageration, suptype);
+    show_deformation(s, v, *exageration, tags::ExagerationBox, suptype);
 }
 
 void ShowMarker1PCA(State& s, const rt::Value&) { marker_deformation(s, MarkerStep::AtMarker1); }

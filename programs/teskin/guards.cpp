@@ -37,7 +37,7 @@ bool unknowns_scored(const State& s) {
 int axis_in_box(const State& s, kit::Tag tag) {
     const double axes = static_cast<double>(s.analysis.Vmatrix.cols());
     const int a = kit::whole_number_from(kit::numbers_of(tag), 1, axes);
-    if (a == 0) kit::message(rt::format(messages::axis_range, axes));
+    if (a == 0) kit::message(rt::format(messages::axis_range, axes, kit::typed_in(tag)));
     return a;
 }
 

@@ -22,8 +22,9 @@ namespace teskin::actions {
 
 void LoadData(State& s, const rt::Value&) {
     auto f = kit::choose_and_read();
-    if (!f || !kit::acceptable_sample(f->y)) return;
+    if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
+        if (!kit::acceptable_sample(f->y)) return;
         // The window first and the state last, by moves that cannot fail:
         // memory running out on the way leaves both as they were.
         std::string fname = f->fn;

@@ -56,8 +56,8 @@ inline const std::string unknowns_dropped =
 // With the number of specimens and of landmarks (kit::memory_allows,
 // kit::time_allows).
 inline const char* const analysis_size = "The canonical variates analysis of %i specimens of %i landmarks";
-// With the largest axis number.
-inline const char* const axis_range = "Please enter a canonical axis number from 1 to %i";
+// With the largest axis number and what the box holds.
+inline const char* const axis_range = "Please enter a canonical axis number from 1 to %i, not %s";
 // With the path of the file.
 inline const char* const cannot_write = "The file %s could not be opened for writing";
 

@@ -67,8 +67,9 @@ namespace actions {
 
 void LoadUData(State& s, const rt::Value&) {
     auto f = kit::choose_and_read();
-    if (!f || !acceptable_unknowns(s, f->y)) return;
+    if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
+        if (!acceptable_unknowns(s, f->y)) return;
         // The block of the unknowns goes in front of what the box showed,
         // each line on its own. The window first, the state last.
         kit::set_text(tags::FileBox,
@@ -91,26 +92,30 @@ void LoadUGroup(State& s, const rt::Value&) {
     }
     const auto f = kit::choose_and_read();
     if (!f) return;
-    rt::Matrix uglist = group_list_column(f->y);
-    if (const std::optional<std::string> fault =
-            kit::group_list_fault(uglist, s.unknowns.UDATA.rows(), symbols_in_force(s))) {
-        kit::message(rt::format(messages::unknown_group_list, *fault));
-        return;
-    }
+    // The list checked, the unknowns scored and drawn: all of it the load of
+    // the list's file.
+    kit::doing(kit::load_words(f->fn), [&] {
+        rt::Matrix uglist = group_list_column(f->y);
+        if (const std::optional<std::string> fault =
+                kit::group_list_fault(uglist, s.unknowns.UDATA.rows(), symbols_in_force(s))) {
+            kit::message(rt::format(messages::unknown_group_list, *fault));
+            return;
+        }
 
-    kit::BusyPointer busy;
-    UnknownScores u = scores_of(s, s.unknowns.UDATA);
-    State::Unknowns::Scores scores = active_scores(u);
-    std::string fname = f->fn;
-    // The window first, the state last, by moves that cannot fail.
-    kit::show_group_list("Unknown File", fname, u.UDATA.rows());
-    draw_group_forms(s, u.UDATA, uglist, true);
-    draw_group_forms(s, s.sample.DATA, s.sample.GLIST, true);
-    display::setsymbolfill(rt::gca(), 1, figure_tools());
-    s.unknowns.UDATA = std::move(u.UDATA);
-    s.unknowns.UGLIST = std::move(uglist);
-    s.unknowns.scores = std::move(scores);
-    s.sample.FNAME1 = std::move(fname);
+        kit::BusyPointer busy;
+        UnknownScores u = scores_of(s, s.unknowns.UDATA);
+        State::Unknowns::Scores scores = active_scores(u);
+        std::string fname = f->fn;
+        // The window first, the state last, by moves that cannot fail.
+        kit::show_group_list("Unknown File", fname, u.UDATA.rows());
+        draw_group_forms(s, u.UDATA, uglist, true);
+        draw_group_forms(s, s.sample.DATA, s.sample.GLIST, true);
+        display::setsymbolfill(rt::gca(), 1, figure_tools());
+        s.unknowns.UDATA = std::move(u.UDATA);
+        s.unknowns.UGLIST = std::move(uglist);
+        s.unknowns.scores = std::move(scores);
+        s.sample.FNAME1 = std::move(fname);
+    });
 }
 
 }  // namespace actions

@@ -8,6 +8,7 @@
 
 #include "runtime/error.hpp"
 #include "runtime/number_text_reader.hpp"
+#include "runtime/tests/allocation_failure.hpp"
 #include "runtime/tests/test_support.hpp"
 
 using rt_test::near;
@@ -319,6 +320,30 @@ TEST(NumberFile, AFolderIsNamedAndSaidToBeAFolder) {
     } catch (const rt::Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot read \"" + dir.path().string() + "\": it is a folder, not a file.");
     }
+}
+
+// Memory running out anywhere in a reading is said in the words of loading
+// the file, by its name (what a program's message box says), never as a
+// file that cannot be read.
+TEST(NumberFile, RunningOutOfMemoryNamesTheFileLoaded) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    TempFolder dir;
+    const auto path = dir.write("n30k.txt", "1 2 3\n4 5 6\n% a comment\n7 8 9");
+    std::string said;
+    const std::size_t failed =
+        rt_test::fail_each_allocation([&] { said = "nothing"; },
+                                      [&] {
+                                          try {
+                                              rt::read_number_file(path);
+                                              said = "read";
+                                          } catch (const rt::OutOfMemory& e) {
+                                              said = e.doing();
+                                          } catch (const std::exception& e) {
+                                              said = e.what();
+                                          }
+                                      },
+                                      [&](std::size_t n) { EXPECT_EQ(said, "load n30k.txt") << "allocation " << n; });
+    EXPECT_GT(failed, 0u);
 }
 
 }  // namespace

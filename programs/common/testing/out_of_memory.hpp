@@ -116,12 +116,27 @@ inline std::set<std::string> expect_running_out_of_memory_changes_nothing(const 
     return said;
 }
 
+// What a load's boxes said when memory ran out: the file's name once it was
+// chosen ("There is not enough memory to load NAME."), which must be among
+// them, and otherwise only the action's own words `own` (in its file dialog,
+// before there is a file to name, or in an analysis that follows the load,
+// which may add the memory it needs).
+inline void expect_load_names_its_file(const std::set<std::string>& said, const std::string& named,
+                                       const std::string& own) {
+    EXPECT_TRUE(said.count(named)) << ::testing::PrintToString(said);
+    const std::string own_said = "There is not enough memory to " + own + ".";
+    for (const std::string& text : said) EXPECT_TRUE(text == named || text.starts_with(own_said)) << text;
+}
+
 // One action of a table run by expect_each_action_changes_nothing.
 struct ActionCase {
     const char* action;
     const char* file;  // the file its dialog is answered with, or none
     const char* said;  // what its message box says when memory runs out
     int before = 0;    // which state to keep, when a program's table has several
+    // For a load: the action's own words, the only other thing its boxes may
+    // say (expect_load_names_its_file).
+    const char* own = nullptr;
 };
 
 // Each action of `cases` run as expect_running_out_of_memory_changes_nothing
@@ -140,7 +155,10 @@ inline void expect_each_action_changes_nothing(std::initializer_list<ActionCase>
                                                               if (c.file) rt::scripted_frontend().queue_file(c.file);
                                                           },
                                                           [&] { act(action); }, state});
-        EXPECT_TRUE(said.count(c.said)) << ::testing::PrintToString(said);
+        if (c.own)
+            expect_load_names_its_file(said, c.said, c.own);
+        else
+            EXPECT_TRUE(said.count(c.said)) << ::testing::PrintToString(said);
     }
 }
 

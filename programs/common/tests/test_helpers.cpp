@@ -342,6 +342,10 @@ TEST(LoadRules, GroupListsNameTheRuleAndTheSymbolsInForce) {
         {rt::Matrix{{1, 1}, {2, 2}, {3, 3}}, "it has 2 columns, where a group list has one group number a line"},
         {rt::Matrix{{1}, {2.5}, {3}}, "entry 2 (2.5) is not a whole group number of 1 or more"},
         {rt::Matrix{{0}, {1}, {1}}, "entry 1 (0) is not a whole group number of 1 or more"},
+        // Never a number the list takes: the digits that tell it from one.
+        {rt::Matrix{{1}, {2.0000001}, {3}}, "entry 2 (2.0000001) is not a whole group number of 1 or more"},
+        {rt::Matrix{{1}, {2}, {0.99999999999999989}},
+         "entry 3 (0.9999999999999999) is not a whole group number of 1 or more"},
         {rt::Matrix{{1}, {2}, {4}},
          "entry 3 is group 4, but the group code table in force has 3 rows, for groups 1 to 3"},
         {rt::Matrix{{1}, {2}, {3}}, nullptr},
@@ -377,6 +381,16 @@ TEST(LoadRules, GroupCodeTablesNameTheValueOutOfRange) {
         {1, 5, std::nan(""), "row 2 has fill flag NaN, where the flag is 0 (open) or 1 (filled)"},
         {0, 5, 0.5, "row 1 has fill flag 0.5, where the flag is 0 (open) or 1 (filled)"},
         {0, 5, 2, "row 1 has fill flag 2, where the flag is 0 (open) or 1 (filled)"},
+        // Values whose short form the table would take are named with the
+        // digits that tell them from it, and only then.
+        {1, 4, 100.0000001, "row 2 has marker size 100.0000001, where sizes run above 0 to 100"},
+        {1, 4, 100.00000000000001, "row 2 has marker size 100.00000000000001, where sizes run above 0 to 100"},
+        {1, 4, -1e-300, "row 2 has marker size -1e-300, where sizes run above 0 to 100"},
+        {0, 0, 1.0000001, "row 1 has red 1.0000001, where colours run from 0 to 1"},
+        {0, 2, -0.000000001, "row 1 has blue -1e-09, where colours run from 0 to 1"},
+        {0, 3, 12.9999999, "row 1 has marker number 12.9999999, where markers run from 1 to 13"},
+        {0, 5, 0.0000001, "row 1 has fill flag 1e-07, where the flag is 0 (open) or 1 (filled)"},
+        {0, 5, 1.0000001, "row 1 has fill flag 1.0000001, where the flag is 0 (open) or 1 (filled)"},
     };
     for (const Case& c : cases) {
         rt::Matrix t = good;

@@ -117,12 +117,16 @@ TEST_F(Refusals, BaselinesMustBeTwoDifferentLandmarksOfTheForm) {
         {"1", "2", ""},
         {"5", "3", ""},
         {"2", "2", "The baseline boxes both hold landmark 2, Please enter two different landmark numbers from 1 to 5"},
-        {"6", "2", "Please enter a landmark number from 1 to 5 in each baseline box"},
-        {"1", "0", "Please enter a landmark number from 1 to 5 in each baseline box"},
-        {"1.5", "2", "Please enter a landmark number from 1 to 5 in each baseline box"},
-        {"1", "", "Please enter a landmark number from 1 to 5 in each baseline box"},
-        {"1 2", "3", "Please enter a landmark number from 1 to 5 in each baseline box"},
-        {"1", "NaN", "Please enter a landmark number from 1 to 5 in each baseline box"},
+        // A refusal names what the boxes that break the rule hold, as typed.
+        {"6", "2", "Please enter a landmark number from 1 to 5 in each baseline box, not 6"},
+        {"1", "0", "Please enter a landmark number from 1 to 5 in each baseline box, not 0"},
+        {"1.5", "2", "Please enter a landmark number from 1 to 5 in each baseline box, not 1.5"},
+        {"1", "", "Please enter a landmark number from 1 to 5 in each baseline box, not \"\""},
+        {"1 2", "3", "Please enter a landmark number from 1 to 5 in each baseline box, not \"1 2\""},
+        {"1", "NaN", "Please enter a landmark number from 1 to 5 in each baseline box, not NaN"},
+        {"0", " 6 ", "Please enter a landmark number from 1 to 5 in each baseline box, not 0 and 6"},
+        // Never a number the box takes.
+        {"5.0000001", "1", "Please enter a landmark number from 1 to 5 in each baseline box, not 5.0000001"},
     };
     for (const Case& c : cases) {
         fe().clear_shown();
@@ -144,11 +148,10 @@ TEST_F(Refusals, BaselinesMustBeTwoDifferentLandmarksOfTheForm) {
 
 TEST_F(Refusals, ScalesMustBeFiniteNumbers) {
     start();
-    for (const char* typed : {"NaN", "Inf", "-inf"}) {
+    for (const auto& [typed, shown] : {std::pair{"NaN", "NaN"}, {"-inf", "-inf"}, {" 1e400 ", "1e400"}}) {
         kit::set_text(tags::NumberBox, typed);
         EXPECT_FALSE(kit::finite_number_in(tags::NumberBox, "The scale must be finite, not %s")) << typed;
-        EXPECT_EQ(fe().shown().back().text,
-                  "The scale must be finite, not " + rt::num2str(kit::number_of(tags::NumberBox)));
+        EXPECT_EQ(fe().shown().back().text, std::string("The scale must be finite, not ") + shown);
     }
     kit::set_text(tags::NumberBox, "-0.25");
     EXPECT_EQ(kit::finite_number_in(tags::NumberBox, "%s"), -0.25);
@@ -166,9 +169,19 @@ TEST_F(Refusals, RangeFactorsAndDeformationValuesMustStayDrawable) {
         const char* typed;
         const char* shown;  // nullptr: taken
     };
-    const Case ranges[] = {{"1.5", nullptr},     {"0.2", nullptr},  // below 0.5: the display's to refuse
-                           {"1000000", nullptr}, {"NaN", "NaN"},         {"Inf", "Inf"},
-                           {"1e308", "1e+308"},  {"1000001", "1000001"}, {"wide", "\"wide\""}};
+    const Case ranges[] = {{"1.5", nullptr},
+                           {"0.50000001", nullptr},
+                           {"0.5", "0.5"},
+                           {"0.2", "0.2"},
+                           {"-Inf", "-Inf"},
+                           {"1000000", nullptr},
+                           {"NaN", "NaN"},
+                           {"Inf", "Inf"},
+                           {"1e308", "1e308"},
+                           {"1000001", "1000001"},
+                           {"wide", "\"wide\""},
+                           // As typed: never the number the box takes that it rounds to.
+                           {"1000000.0000001", "1000000.0000001"}};
     for (const Case& c : ranges) {
         fe().clear_shown();
         kit::set_text(tags::NumberBox, c.typed);
@@ -182,13 +195,15 @@ TEST_F(Refusals, RangeFactorsAndDeformationValuesMustStayDrawable) {
         else
             EXPECT_TRUE(fe().shown().empty()) << c.typed;
     }
-    // Values the spline can carry: finite and no larger than 1e100.
+    // Values the spline can carry: finite and no larger than 1e100; the
+    // refusal names the scale as typed into its box.
     fe().clear_shown();
-    EXPECT_TRUE(kit::deformation_values_fit(rt::Matrix{{-1e100, 0.5, 1e100}}, 1e99));
-    EXPECT_FALSE(kit::deformation_values_fit(rt::Matrix{{0.1, 2e100}}, 1e101));
-    EXPECT_FALSE(kit::deformation_values_fit(rt::Matrix{{0.1, std::nan("")}}, 1));
+    kit::set_text(tags::NumberBox, "1.00000001e101");
+    EXPECT_TRUE(kit::deformation_values_fit(rt::Matrix{{-1e100, 0.5, 1e100}}, tags::NumberBox));
+    EXPECT_FALSE(kit::deformation_values_fit(rt::Matrix{{0.1, 2e100}}, tags::NumberBox));
+    EXPECT_FALSE(kit::deformation_values_fit(rt::Matrix{{0.1, std::nan("")}}, tags::NumberBox));
     ASSERT_EQ(fe().shown().size(), 2u);
-    EXPECT_EQ(fe().shown()[0].text, "The scale 1e+101 is too large for the deformation to be computed");
+    EXPECT_EQ(fe().shown()[0].text, "The scale 1.00000001e101 is too large for the deformation to be computed");
 }
 
 // The Angle box: one number of degrees from -360 to 360. Beyond, up to the
@@ -197,9 +212,25 @@ TEST_F(Refusals, RangeFactorsAndDeformationValuesMustStayDrawable) {
 TEST_F(Refusals, AnglesRunFromMinusToPlusAWholeTurn) {
     start();
     const std::pair<const char*, const char*> cases[] = {
-        {"0", nullptr},        {"-360", nullptr},   {"360", nullptr},    {"12.5", nullptr}, {"360.5", "360.5"},
-        {"-1e308", "-1e+308"}, {"1e308", "1e+308"}, {"1e300", "1e+300"}, {"Inf", "Inf"},    {"NaN", "NaN"},
-        {"auto", "\"auto\""},  {"1 2", "\"1 2\""},  {"", "\"\""},
+        {"0", nullptr},
+        {"-360", nullptr},
+        {"360", nullptr},
+        {"12.5", nullptr},
+        {"360.5", "360.5"},
+        {"-1e308", "-1e308"},
+        {"1e308", "1e308"},
+        {"1e300", "1e300"},
+        {"Inf", "Inf"},
+        {"NaN", "NaN"},
+        {"auto", "\"auto\""},
+        {"1 2", "\"1 2\""},
+        {"", "\"\""},
+        // As typed, never rounded to an angle the box takes; blanks around
+        // it dropped, a long text cut short.
+        {"360.0000001", "360.0000001"},
+        {" -360.00000000000006\t", "-360.00000000000006"},
+        {"3.6e2000", "3.6e2000"},
+        {"1234567890123456789012345678901234567890123", "1234567890123456789012345678901234567890..."},
     };
     for (const auto& [typed, shown] : cases) {
         fe().clear_shown();

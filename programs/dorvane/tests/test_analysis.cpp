@@ -99,17 +99,21 @@ TEST_F(DorvaneAnalysis, ComponentNumbersOutsideTheRangeAreRefusedBeforeDrawing) 
     analyse();
     act("ShowProcrustes");
     const std::size_t drawn = axes_children();
-    const std::string refusal = rt::format(dorvane::messages::component_range, 6.0);
+    // Each refusal names what its box holds, as typed.
+    auto refusal = [](const char* held) { return rt::format(dorvane::messages::component_range, 6.0, held); };
     type(tags::XBox, "0");
     act("ShowPCAAxis");
-    EXPECT_EQ(last_dialog().text, refusal);
+    EXPECT_EQ(last_dialog().text, refusal("0"));
     type(tags::XBox, "1");
     type(tags::YBox, "7");
     act("ShowMarker1PCA");
-    EXPECT_EQ(last_dialog().text, refusal);
+    EXPECT_EQ(last_dialog().text, refusal("7"));
     type(tags::ShowBox, "2.5");
     act("ShowPCADeformationBC");
-    EXPECT_EQ(last_dialog().text, refusal);
+    EXPECT_EQ(last_dialog().text, refusal("2.5"));
+    type(tags::ShowBox, "6.0000001");
+    act("ShowPCADeformationBC");
+    EXPECT_EQ(last_dialog().text, refusal("6.0000001"));
     type(tags::ShowBox, "7");
     act("SaveOneAxis");
     EXPECT_EQ(last_dialog().kind, "msgbox") << "no file dialog";
@@ -281,7 +285,7 @@ TEST_F(DorvaneAnalysis, BaselineBoxesMatterOnlyToBaselineRegistrations) {
     // The boxes are checked before the picture is cleared; the message says
     // which landmark numbers are allowed.
     const auto drawn = axes_children();
-    const std::string refusal = "Please enter a landmark number from 1 to 5 in each baseline box";
+    const std::string refusal = "Please enter a landmark number from 1 to 5 in each baseline box, not \"\" and \"two\"";
     for (const char* action : {"ShowPCADeformationBC", "ShowPCADeformationSBR", "ShowBC", "ShowSBR"}) {
         fe().clear_shown();
         EXPECT_NO_THROW(act(action)) << action;
@@ -336,12 +340,12 @@ TEST_F(DorvaneAnalysis, DeformationScalesMustGiveFiniteScores) {
     const Case cases[] = {
         {tags::ExagerationBox, "NaN", "ShowPCADeformationPS", rt::format(kit::scale_value_text, "NaN")},
         {tags::ExagerationBox, "-Inf", "ShowPCADeformationPS", rt::format(kit::scale_value_text, "-Inf")},
-        {tags::ExagerationBox, "1e305", "ShowPCADeformationPS", rt::format(kit::scale_too_large_text, "1e+305")},
+        {tags::ExagerationBox, "1e305", "ShowPCADeformationPS", rt::format(kit::scale_too_large_text, "1e305")},
         {tags::MarkerScaleBox, "Inf", "ShowMarker1PCA", rt::format(kit::marker_scale_value_text, "Inf")},
         {tags::RangeBox, "Inf", "ShowPCADeformationPS",
          "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not Inf"},
         {tags::RangeBox, "1e308", "ShowMarker1PCA",
-         "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not 1e+308"},
+         "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not 1e308"},
     };
     for (const Case& c : cases) {
         type(tags::ExagerationBox, "1");
@@ -370,16 +374,17 @@ TEST_F(DorvaneAnalysis, TheAngleBoxTakesATurnThatCanBeDrawn) {
         const char* shown;  // in the refusal; nullptr: drawn
     };
     const Case cases[] = {
-        {"1e308", "ShowPCADeformationPS", "1e+308"},
-        {"-1e308", "ShowPCADeformationPS", "-1e+308"},
+        {"1e308", "ShowPCADeformationPS", "1e308"},
+        {"-1e308", "ShowPCADeformationPS", "-1e308"},
         {"Inf", "ShowPCADeformationPS", "Inf"},
         {"NaN", "ShowPCADeformationPS", "NaN"},
         {"ninety", "ShowPCADeformationPS", "\"ninety\""},
-        {"1e300", "ShowPCADeformationPS", "1e+300"},  // finite radians, but no turn anyone means
+        {"1e300", "ShowPCADeformationPS", "1e300"},  // finite radians, but no turn anyone means
         {"-361", "ShowMarker2PCA", "-361"},
-        {"1e308", "ShowProcrustes", "1e+308"},
-        {"1e308", "NoGroupList", "1e+308"},
-        {"1e308", "LoadReference", "1e+308"},
+        {"360.0000001", "ShowMarker2PCA", "360.0000001"},  // as typed, not the 360 the box takes
+        {"1e308", "ShowProcrustes", "1e308"},
+        {"1e308", "NoGroupList", "1e308"},
+        {"1e308", "LoadReference", "1e308"},
         {"-360", "ShowPCADeformationPS", nullptr},
         {"359.5", "ShowMarker2PCA", nullptr},
         {"1e308", "ShowPCADeformationBC", nullptr},

@@ -1,6 +1,13 @@
 // Memory running out in a load, a view or an analysis, at each allocation in
 // turn: the window and the state stay as they were, a message box says so,
 // and the next load works.
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "dorvane_fixture.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
 
@@ -38,12 +45,65 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
                                                                         fe().queue_file("sample12.txt");
                                                                     },
                                                                     [&] { act("LoadData"); }, program_state});
-    EXPECT_TRUE(load_said.count("There is not enough memory to load sample12.txt."));
+    kit::testing::expect_load_names_its_file(load_said, "There is not enough memory to load sample12.txt.",
+                                             "load a landmark data file");
     EXPECT_NE(text(tags::FileBox).find("sample12.txt"), std::string::npos);
 
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
         {analysed, [&] { act("ShowProcrustes"); }, program_state});
     EXPECT_EQ(view_said, (std::set<std::string>{"There is not enough memory to show the Procrustes superimposition."}));
+
+    kit::testing::expect_each_action_changes_nothing(
+        {{"CodeLoad", "codes.txt", "There is not enough memory to load codes.txt.", 0, "load a group code table"}},
+        [&](const kit::testing::ActionCase&) { analysed(); }, [&](const std::string& a) { act(a); }, program_state);
+}
+
+// The address space the process holds now, in bytes.
+double address_space_used() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    double kb = 0;
+    while (in >> key)
+        if (key == "VmSize:" && in >> kb) return kb * 1024;
+    return 0;
+}
+
+// A file whose numbers do not fit into the address space left, as a machine
+// short of memory meets it: the reader runs out where it stores them, and
+// the box names the file as every load that runs out of memory does, never
+// as a file that cannot be read.
+TEST_F(OutOfMemory, ASampleTooBigForTheMemoryLeftIsRefusedByName) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "a sanitizer's allocator keeps address space of its own";
+    // A child started afresh, whose threads all start under the limit: a
+    // forked one would lack the threads that read the file's blocks, and the
+    // memory pools of threads started before would take what the limit
+    // keeps from the reader.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    act_with_file("LoadData", "sample.txt");
+    // 400,000 specimens of 3 landmarks: 5.6 MB of text, 22 MB of numbers.
+    {
+        std::string rows;
+        for (int i = 0; i < 400000; ++i) rows += "1 2 3 4 5 6 7\n";
+        std::ofstream(work_ / "n400k.txt", std::ios::binary) << rows;
+    }
+    const std::string before = state_text(state());
+    EXPECT_EXIT(
+        {
+            // Memory the heap holds free would otherwise take the reader's
+            // numbers whatever the limit.
+            malloc_trim(0);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(address_space_used() + 8e6);
+            setrlimit(RLIMIT_AS, &limit);
+            try {
+                act_with_file("LoadData", (work_ / "n400k.txt").string());
+            } catch (const rt::Error&) {
+                // The action ends with the box's text as its error.
+            }
+            std::fprintf(stderr, "%s\n", last_dialog().text.c_str());
+            std::_Exit(state_text(state()) == before ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^There is not enough memory to load n400k.txt.\n$");
 }
 
 // An analysis stores the superimposed sample, its groups, the reference and
@@ -55,8 +115,11 @@ TEST_F(OutOfMemory, AnAnalysisThatRunsOutOfMemoryChangesNothing) {
     kit::testing::expect_each_action_changes_nothing(
         {
             {"NoGroupList", nullptr, "There is not enough memory to analyse the sample."},
-            {"LoadGroupList", "groups.txt", "There is not enough memory to analyse the sample with its group list."},
-            {"LoadReference", "ref.txt", "There is not enough memory to load a reference form."},
+            // The list is named while it is read and checked; the analysis
+            // that follows says what it is.
+            {"LoadGroupList", "groups.txt", "There is not enough memory to load groups.txt.", 0,
+             "analyse the sample with its group list"},
+            {"LoadReference", "ref.txt", "There is not enough memory to load ref.txt.", 0, "load a reference form"},
         },
         [&](const kit::testing::ActionCase&) { analyse(); }, [&](const std::string& a) { act(a); }, program_state);
 }

@@ -32,8 +32,7 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
                                                                         fe().queue_file("far.txt");
                                                                     },
                                                                     [&] { act("LoadData1"); }, program_state});
-    EXPECT_TRUE(load_said.count("There is not enough memory to load far.txt."));
-    EXPECT_TRUE(load_said.count("There is not enough memory to load group 1."));
+    kit::testing::expect_load_names_its_file(load_said, "There is not enough memory to load far.txt.", "load group 1");
     EXPECT_NE(text(tags::FileBox1).find("far.txt"), std::string::npos);
 
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(

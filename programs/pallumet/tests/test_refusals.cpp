@@ -30,7 +30,10 @@ std::string goodall(const std::string& why) { return rt::format(pallumet::messag
 
 const std::string no_variation =
     "there is no shape variation within the groups (the specimens of each group all have one shape)";
-const std::string pick_baseline = "Please enter a landmark number from 1 to 4 in each baseline box";
+// With what the box that names no landmark holds, as typed.
+std::string pick_baseline(const char* held) {
+    return std::string("Please enter a landmark number from 1 to 4 in each baseline box, not ") + held;
+}
 std::string no_baseline(int specimen, int group, const char* how = "at one point") {
     return rt::format(
         "Specimen %i of group %i has its baseline landmarks 1 and 2 %s, so it cannot be registered on "
@@ -48,10 +51,10 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
     };
     const Case cases[] = {
         // Baseline boxes that name no baseline, read before anything else.
-        {"g1.txt", "g2.txt", {{tags::BaseBox1, "0"}}, "HotT2", pick_baseline},
-        {"g1.txt", "g2.txt", {{tags::BaseBox2, "abc"}}, "ShowBC", pick_baseline},
-        {"g1.txt", "g2.txt", {{tags::BaseBox1, "1 2"}}, "GoodallFSBR", pick_baseline},
-        {"g1.txt", "g2.txt", {{tags::BaseBox2, "13"}}, "SBRDistanceDist", pick_baseline},
+        {"g1.txt", "g2.txt", {{tags::BaseBox1, "0"}}, "HotT2", pick_baseline("0")},
+        {"g1.txt", "g2.txt", {{tags::BaseBox2, "abc"}}, "ShowBC", pick_baseline("\"abc\"")},
+        {"g1.txt", "g2.txt", {{tags::BaseBox1, "1 2"}}, "GoodallFSBR", pick_baseline("\"1 2\"")},
+        {"g1.txt", "g2.txt", {{tags::BaseBox2, "13"}}, "SBRDistanceDist", pick_baseline("13")},
         // A specimen whose baseline landmarks coincide, named with its group.
         {"g1.txt", "baseline_twins.txt", {}, "HotT2", no_baseline(2, 2)},
         {"baseline_twins.txt", "g2.txt", {}, "GoodallFSBR", no_baseline(2, 1)},
@@ -87,7 +90,7 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
          "g2.txt",
          {{tags::ExagerationBox, "1e308"}},
          "Show12",
-         rt::format(kit::scale_too_large_text, "1e+308")},
+         rt::format(kit::scale_too_large_text, "1e308")},
         {"g1.txt",
          "g2.txt",
          {{tags::RangeBox, "Inf"}},
@@ -95,15 +98,15 @@ TEST_F(PallumetRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
          "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not Inf"},
         // Angles whose turn cannot be drawn, in the views and displays that
         // turn by them (Procrustes, resistant fit).
-        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "1e308"}}, "Show12", rt::format(kit::angle_value_text, "1e+308")},
+        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "1e308"}}, "Show12", rt::format(kit::angle_value_text, "1e308")},
         {"g1.txt",
          "g2.txt",
          {{tags::RefAngleBox, "-1e308"}, {tags::SuperBox, "4"}},
          "Show21",
-         rt::format(kit::angle_value_text, "-1e+308")},
+         rt::format(kit::angle_value_text, "-1e308")},
         {"g1.txt", "g2.txt", {{tags::RefAngleBox, "Inf"}}, "Show12", rt::format(kit::angle_value_text, "Inf")},
         {"g1.txt", "g2.txt", {{tags::RefAngleBox, "NaN"}}, "ShowProcrustes", rt::format(kit::angle_value_text, "NaN")},
-        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "1e300"}}, "ShowMeanP", rt::format(kit::angle_value_text, "1e+300")},
+        {"g1.txt", "g2.txt", {{tags::RefAngleBox, "1e300"}}, "ShowMeanP", rt::format(kit::angle_value_text, "1e300")},
         {"g1.txt", "g2.txt", {{tags::RefAngleBox, "right"}}, "Show12", rt::format(kit::angle_value_text, "\"right\"")},
         // Group 1's consensus form has landmarks 1 and 2 at one point.
         {"twins.txt", "g1.txt", {}, "Show12", rt::format(pallumet::messages::consensus_twins, 1.0, 2.0, 1.0)},

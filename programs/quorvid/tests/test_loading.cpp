@@ -205,12 +205,16 @@ TEST_F(Loading, RescaleRefusals) {
         const char* message;
     };
     const Case cases[] = {
-        {"5", "5", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes"},
-        {"5", "7", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes"},
-        {"0", "6", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes"},
-        {"5", "6", "ten", "Please enter the real length of the ruler: one number above 0"},
-        {"5", "6", "0", "Please enter the real length of the ruler: one number above 0"},
-        {"5", "6", "1 2", "Please enter the real length of the ruler: one number above 0"},
+        // Each names what the boxes hold, as typed.
+        {"5", "5", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes, not 5 and 5"},
+        {"5", "7", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes, not 5 and 7"},
+        {"0", "6", "10", "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes, not 0 and 6"},
+        {"5", "6.0000001", "10",
+         "The ruler needs two different landmark numbers from 1 to 6 in the ruler boxes, not 5 and 6.0000001"},
+        {"5", "6", "ten", "Please enter the real length of the ruler: one number above 0, not \"ten\""},
+        {"5", "6", "0", "Please enter the real length of the ruler: one number above 0, not 0"},
+        {"5", "6", "-1e-320", "Please enter the real length of the ruler: one number above 0, not -1e-320"},
+        {"5", "6", "1 2", "Please enter the real length of the ruler: one number above 0, not \"1 2\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -30,8 +30,8 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
                                                                         fe().queue_file((work_ / "other.txt").string());
                                                                     },
                                                                     [&] { act("LoadBCXY"); }, program_state});
-    EXPECT_TRUE(load_said.count("There is not enough memory to load other.txt."));
-    EXPECT_TRUE(load_said.count("There is not enough memory to load a landmark data file."));
+    kit::testing::expect_load_names_its_file(load_said, "There is not enough memory to load other.txt.",
+                                             "load a landmark data file");
     EXPECT_NE(text(tags::FileBox).find("other.txt"), std::string::npos);
 
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
@@ -61,9 +61,26 @@ TEST_F(OutOfMemory, RescalingOrChoosingTheMeanThatRunsOutOfMemoryChangesNothing)
             {"AllMean", nullptr, "There is not enough memory to use the mean of all specimens."},
             {"RefSmall", nullptr, "There is not enough memory to use the mean of the smallest specimens."},
             {"RefLarge", nullptr, "There is not enough memory to use the mean of the largest specimens."},
-            {"UserMean", "user.txt", "There is not enough memory to load a reference form."},
+            {"UserMean", "user.txt", "There is not enough memory to load user.txt.", 0, "load a reference form"},
         },
         rescaled, [&](const std::string& a) { act(a); }, program_state);
+}
+
+// Every other kind of load names its file when memory runs out in it.
+TEST_F(OutOfMemory, EveryLoadThatRunsOutOfMemoryNamesItsFile) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    kit::testing::expect_each_action_changes_nothing(
+        {
+            {"LoadTPSScale", "scale.tps", "There is not enough memory to load scale.tps.", 0,
+             "load a TPS file with its scale factors"},
+            {"LoadTPSRuler", "ruler.tps", "There is not enough memory to load ruler.tps.", 0,
+             "load a TPS file with a ruler"},
+            {"LoadXYRaw", "raw_ruler.txt", "There is not enough memory to load raw_ruler.txt.", 0,
+             "load a coordinate file with a ruler"},
+            {"LoadXYNoCS", "raw.txt", "There is not enough memory to load raw.txt.", 0, "load a coordinate file"},
+        },
+        [&](const kit::testing::ActionCase&) { act_with_file("LoadBCXY", "bcxy.txt"); },
+        [&](const std::string& a) { act(a); }, [&] { return state_text(state()); });
 }
 
 }  // namespace

@@ -54,7 +54,10 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
         std::string message;
     };
     const std::string tps_end = ", Please try another file";
-    const std::string baseline_range = "Please enter a landmark number from 1 to 4 in each baseline box";
+    // With what the box that names no landmark holds, as typed.
+    auto baseline_range = [](const char* held) {
+        return std::string("Please enter a landmark number from 1 to 4 in each baseline box, not ") + held;
+    };
     const std::string no_sample =
         "No landmark data have been loaded at this point.  Please load a data file before proceeding";
     const Case cases[] = {
@@ -104,19 +107,19 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
         {"plain.tps", "LoadTPSRuler", "LM=6\n0 0\n2 0\n2 1\n0 1\n0 Inf\n4 -1\n", "1", "2", "10",
          "Record 1 of the TPS file in.tps holds Inf, which is not a finite number" + tps_end},
         // Baseline boxes that name no baseline, at a load and in a view or save.
-        {"plain.tps", "LoadTPS", "@", "0", "2", "10", baseline_range},
-        {"plain.tps", "LoadTPS", "@", "4", "12", "10", baseline_range},
-        {"plain.tps", "LoadTPS", "@", "abc", "2", "10", baseline_range},
-        {"plain.tps", "ShowBC", nullptr, "1.5", "2", "10", baseline_range},
-        {"plain.tps", "ShowBC", nullptr, "1", "13", "10", baseline_range},
-        {"plain.tps", "ShowSBR", nullptr, "1 2", "3", "10", baseline_range},
-        {"plain.tps", "ShowBCCS", nullptr, "0", "2", "10", baseline_range},
-        {"plain.tps", "ShowProcrustes", nullptr, "abc", "2", "10", baseline_range},
-        {"plain.tps", "ShowRFTRA", nullptr, "5", "2", "10", baseline_range},
-        {"plain.tps", "SaveBC", nullptr, "1", "0", "10", baseline_range},
-        {"plain.tps", "SaveBCLabelled", nullptr, "1", "", "10", baseline_range},
-        {"plain.tps", "SaveSBRRef", nullptr, "9", "2", "10", baseline_range},
-        {"plain.tps", "SaveGLSRefReg", nullptr, "1", "-1", "10", baseline_range},
+        {"plain.tps", "LoadTPS", "@", "0", "2", "10", baseline_range("0")},
+        {"plain.tps", "LoadTPS", "@", "4", "12", "10", baseline_range("12")},
+        {"plain.tps", "LoadTPS", "@", "abc", "2", "10", baseline_range("\"abc\"")},
+        {"plain.tps", "ShowBC", nullptr, "1.5", "2", "10", baseline_range("1.5")},
+        {"plain.tps", "ShowBC", nullptr, "1", "13", "10", baseline_range("13")},
+        {"plain.tps", "ShowSBR", nullptr, "1 2", "3", "10", baseline_range("\"1 2\"")},
+        {"plain.tps", "ShowBCCS", nullptr, "0", "2", "10", baseline_range("0")},
+        {"plain.tps", "ShowProcrustes", nullptr, "abc", "2", "10", baseline_range("\"abc\"")},
+        {"plain.tps", "ShowRFTRA", nullptr, "5", "2", "10", baseline_range("5")},
+        {"plain.tps", "SaveBC", nullptr, "1", "0", "10", baseline_range("0")},
+        {"plain.tps", "SaveBCLabelled", nullptr, "1", "", "10", baseline_range("\"\"")},
+        {"plain.tps", "SaveSBRRef", nullptr, "9", "2", "10", baseline_range("9")},
+        {"plain.tps", "SaveGLSRefReg", nullptr, "1", "-1", "10", baseline_range("-1")},
         {"plain.tps", "ShowBC", nullptr, "3", "3", "10",
          "The baseline boxes both hold landmark 3, Please enter two different landmark numbers from 1 to 4"},
         {"plain.tps", "SaveProcrustes", nullptr, "2", "2", "10",
@@ -134,7 +137,7 @@ TEST_F(Refusals, HostileInputsChangeNothing) {
         {"ruler.tps", "Rescale", nullptr, "1", "2", "1e-320",
          "With a ruler length of 1e-320, the landmarks of specimen 1 lie too close together for its centroid size to "
          "be computed (it comes out as 0), Please enter the real length of the ruler"},
-        {"ruler.tps", "Rescale", nullptr, "3", "5", "10", baseline_range},
+        {"ruler.tps", "Rescale", nullptr, "3", "5", "10", baseline_range("5")},
         {"ruler.tps", "ShowBC", nullptr, "1", "2", "10",
          "The file with a ruler has not been rescaled at this point.  Please enter the ruler's length and press "
          "Rescale before proceeding"},

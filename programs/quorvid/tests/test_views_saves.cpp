@@ -99,14 +99,20 @@ TEST_F(ViewsAndSaves, MeanOfTheLargestAndSmallest) {
     // A count outside the sample is refused in a message box naming the box,
     // before the view changes anything.
     const rt::Matrix data = state().data;
-    for (const char* count : {"5", "0", "2.5", "abc"}) {
+    // The count in force is named, with the digits that tell it from a count
+    // the views take; a text that is no number has none to name.
+    const std::pair<const char*, const char*> counts[] = {
+        {"5", ", not 5"}, {"0", ", not 0"}, {"2.5", ", not 2.5"}, {"4.0000000001", ", not 4.0000000001"}, {"abc", ""}};
+    for (const auto& [count, named] : counts) {
         SCOPED_TRACE(count);
         type(tags::RefNumber, count);
         act("RefLarge");
         for (const char* action : {"ShowBC", "ShowProcrustes", "SaveBCRef", "SaveGLSRef"}) {
             trapped(action);
             EXPECT_EQ(messages(),
-                      "Please enter in the box beside Smallest and Largest a whole number of specimens from 1 to 4");
+                      std::string("Please enter in the box beside Smallest and Largest a whole number of specimens "
+                                  "from 1 to 4") +
+                          named);
             EXPECT_TRUE(near(state().data, data, 0));
         }
     }

@@ -25,8 +25,8 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
                                                                         fe().queue_file("sample.tps");
                                                                     },
                                                                     [&] { act("GetTPSData"); }, program_state});
-    EXPECT_TRUE(load_said.count("There is not enough memory to load sample.tps."));
-    EXPECT_TRUE(load_said.count("There is not enough memory to load a TPS file."));
+    kit::testing::expect_load_names_its_file(load_said, "There is not enough memory to load sample.tps.",
+                                             "load a TPS file");
     EXPECT_NE(text(tags::DataBox).find("sample.tps"), std::string::npos);
 
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
@@ -46,7 +46,9 @@ TEST_F(OutOfMemory, AMeasurementThatRunsOutOfMemoryChangesNothing) {
     };
     kit::testing::expect_each_action_changes_nothing(
         {
-            {"GetLengths", "protocol.txt", "There is not enough memory to load protocol.txt."},
+            {"GetLengths", "protocol.txt", "There is not enough memory to load protocol.txt.", 0,
+             "load a length protocol"},
+            {"GetData", "sample.txt", "There is not enough memory to load sample.txt.", 0, "load a landmark data file"},
             {"CalcLengths", nullptr, "There is not enough memory to compute the lengths."},
         },
         measured, [&](const std::string& a) { act(a); }, program_state);

@@ -192,8 +192,12 @@ TEST_F(SelvastProgram, ARefusedProtocolChangesNothing) {
     measure();
     const rt::Matrix before = state().tlengths;
     const std::size_t children = axes_children();
-    const std::pair<const char*, std::string> cases[] = {
-        {"protocol_beyond.txt", rt::format(selvast::messages::protocol_row, 2.0, 3.0)},
+    // A landmark number that only its last digits keep from 3 is named with them.
+    std::ofstream(work_ / "protocol_near.txt", std::ios::binary) << "1 1 2\n2 3.0000000001 1\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"protocol_beyond.txt", rt::format(selvast::messages::protocol_row, 2.0, 3.0, "1", "4")},
+        {(work_ / "protocol_near.txt").string(),
+         rt::format(selvast::messages::protocol_row, 2.0, 3.0, "3.0000000001", "1")},
         // A length from landmark 1 to itself: 0 in every specimen.
         {"protocol_zero.txt", rt::format(selvast::messages::protocol_self, 1.0, 1.0)},
     };

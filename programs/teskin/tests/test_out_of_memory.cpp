@@ -38,12 +38,17 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
                                                                         fe().queue_file("sample5.txt");
                                                                     },
                                                                     [&] { act("LoadData"); }, program_state});
-    EXPECT_TRUE(load_said.count("There is not enough memory to load sample5.txt."));
+    kit::testing::expect_load_names_its_file(load_said, "There is not enough memory to load sample5.txt.",
+                                             "load a landmark data file");
     EXPECT_NE(text(tags::FileBox).find("sample5.txt"), std::string::npos);
 
     const std::set<std::string> view_said = kit::testing::expect_running_out_of_memory_changes_nothing(
         {analysed, [&] { act("ShowProcrustes"); }, program_state});
     EXPECT_EQ(view_said, (std::set<std::string>{"There is not enough memory to show the Procrustes superimposition."}));
+
+    kit::testing::expect_each_action_changes_nothing(
+        {{"CodeLoad", "codes.txt", "There is not enough memory to load codes.txt.", 0, "load a group code table"}},
+        [&](const kit::testing::ActionCase&) { analysed(); }, [&](const std::string& a) { act(a); }, program_state);
 }
 
 // An analysis stores the superimposed sample, its results, their tests and
@@ -60,12 +65,16 @@ TEST_F(OutOfMemory, AnAnalysisThatRunsOutOfMemoryChangesNothing) {
     };
     kit::testing::expect_each_action_changes_nothing(
         {
-            {"LoadGroupList", "groups.txt", "There is not enough memory to analyse the sample with its group list.", 2},
-            {"LoadReference", "ref.txt", "There is not enough memory to load a reference form.", 2},
+            // The list is named while it is read and checked; the analysis
+            // that follows says what it is.
+            {"LoadGroupList", "groups.txt", "There is not enough memory to load groups.txt.", 2,
+             "analyse the sample with its group list"},
+            {"LoadReference", "ref.txt", "There is not enough memory to load ref.txt.", 2, "load a reference form"},
             {"CheckSig", nullptr, "There is not enough memory to test the canonical axes.", 0},
-            {"LoadUData", "unknowns.txt", "There is not enough memory to load unknowns.txt.", 2},
-            {"LoadUGroup", "ugroups.txt", "There is not enough memory to load the group list of the unknown specimens.",
-             1},
+            {"LoadUData", "unknowns.txt", "There is not enough memory to load unknowns.txt.", 2,
+             "load the unknown specimens"},
+            {"LoadUGroup", "ugroups.txt", "There is not enough memory to load ugroups.txt.", 1,
+             "load the group list of the unknown specimens"},
         },
         analysed, [&](const std::string& a) { act(a); }, program_state);
 }

@@ -42,7 +42,10 @@ Snapshot snapshot(TeskinTest& t) {
             open ? t.text(tags::AuxResults) : ""};
 }
 
-const std::string pick_baseline = "Please enter a landmark number from 1 to 4 in each baseline box";
+// With what the box that names no landmark holds, as typed.
+std::string pick_baseline(const char* held) {
+    return std::string("Please enter a landmark number from 1 to 4 in each baseline box, not ") + held;
+}
 const std::string range_refusal =
     "Please enter a grid range factor above 0.5 and at most 1000000 in the Range box, not ";
 
@@ -56,11 +59,15 @@ TEST_F(TeskinRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
     };
     const Case cases[] = {
         // Baseline boxes that name no baseline, before anything is drawn.
-        {nullptr, {{tags::BaseBox1, "0"}}, "ShowBC", 0, pick_baseline},
-        {nullptr, {{tags::BaseBox2, "1.5"}}, "ShowSBR", 0, pick_baseline},
-        {nullptr, {{tags::BaseBox2, "13"}}, "ShowPCADeformation", 0, pick_baseline},
-        {nullptr, {{tags::BaseBox1, "abc"}}, "ShowPCADeformation", 1, pick_baseline},
-        {nullptr, {{tags::BaseBox1, "1 2"}, {tags::MarkerSuperList, "1"}}, "ShowMarker1PCA", 0, pick_baseline},
+        {nullptr, {{tags::BaseBox1, "0"}}, "ShowBC", 0, pick_baseline("0")},
+        {nullptr, {{tags::BaseBox2, "1.5"}}, "ShowSBR", 0, pick_baseline("1.5")},
+        {nullptr, {{tags::BaseBox2, "13"}}, "ShowPCADeformation", 0, pick_baseline("13")},
+        {nullptr, {{tags::BaseBox1, "abc"}}, "ShowPCADeformation", 1, pick_baseline("\"abc\"")},
+        {nullptr,
+         {{tags::BaseBox1, "1 2"}, {tags::MarkerSuperList, "1"}},
+         "ShowMarker1PCA",
+         0,
+         pick_baseline("\"1 2\"")},
         {nullptr,
          {{tags::BaseBox1, "2"}},
          "ShowBC",
@@ -84,15 +91,20 @@ TEST_F(TeskinRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
          {{tags::ExagerationBox, "1e308"}},
          "ShowPCADeformation",
          2,
-         rt::format(kit::scale_too_large_text, "1e+308")},
+         rt::format(kit::scale_too_large_text, "1e308")},
         {nullptr, {{tags::MarkerScaleBox, "Inf"}}, "ShowMarkerDif", 0, rt::format(kit::marker_scale_value_text, "Inf")},
-        {nullptr, {{tags::RangeBox, "1e308"}}, "ShowMarker2PCA", 0, range_refusal + "1e+308"},
+        {nullptr, {{tags::RangeBox, "1e308"}}, "ShowMarker2PCA", 0, range_refusal + "1e308"},
         {nullptr, {{tags::RangeBox, "NaN"}}, "ShowPCADeformation", 2, range_refusal + "NaN"},
         // Axis numbers beyond the axes.
-        {nullptr, {{tags::XBox, "9"}}, "ShowMarker1PCA", 0, "Please enter a canonical axis number from 1 to 4"},
+        {nullptr, {{tags::XBox, "9"}}, "ShowMarker1PCA", 0, "Please enter a canonical axis number from 1 to 4, not 9"},
+        {nullptr,
+         {{tags::XBox, "4.0000001"}},
+         "ShowMarker1PCA",
+         0,
+         "Please enter a canonical axis number from 1 to 4, not 4.0000001"},
         // Angles whose turn cannot be drawn, where the forms turn by them.
-        {nullptr, {{tags::RefAngleBox, "1e308"}}, "ShowPCADeformation", 2, rt::format(kit::angle_value_text, "1e+308")},
-        {nullptr, {{tags::RefAngleBox, "-1e308"}}, "ShowProcrustes", 0, rt::format(kit::angle_value_text, "-1e+308")},
+        {nullptr, {{tags::RefAngleBox, "1e308"}}, "ShowPCADeformation", 2, rt::format(kit::angle_value_text, "1e308")},
+        {nullptr, {{tags::RefAngleBox, "-1e308"}}, "ShowProcrustes", 0, rt::format(kit::angle_value_text, "-1e308")},
         {nullptr, {{tags::RefAngleBox, "NaN"}}, "ShowPCADeformation", 3, rt::format(kit::angle_value_text, "NaN")},
         {nullptr,
          {{tags::RefAngleBox, "361"}, {tags::MarkerSuperList, "3"}},
@@ -204,6 +216,11 @@ TEST_F(TeskinRefusals, GroupCodeTablesOutOfTheSymbolsRangeAreRefused) {
         {"0.1 0.2 0.9 6 101 0", "row 2 has marker size 101, where sizes run above 0 to 100"},
         {"0.1 0.2 0.9 6 -7 0", "row 2 has marker size -7, where sizes run above 0 to 100"},
         {"0.1 0.2 0.9 6 NaN 0", "row 2 has marker size NaN, where sizes run above 0 to 100"},
+        // Never a value the table takes: the digits that tell it from one.
+        {"0.1 0.2 0.9 6 100.0000001 0", "row 2 has marker size 100.0000001, where sizes run above 0 to 100"},
+        {"0.1 0.2 1.00000000001 6 7 0", "row 2 has blue 1.00000000001, where colours run from 0 to 1"},
+        {"0.1 0.2 0.9 13.0000001 7 0", "row 2 has marker number 13.0000001, where markers run from 1 to 13"},
+        {"0.1 0.2 0.9 6 7 1.0000001", "row 2 has fill flag 1.0000001, where the flag is 0 (open) or 1 (filled)"},
         {"0.1 0.2 0.9 6 7 0.5", "row 2 has fill flag 0.5, where the flag is 0 (open) or 1 (filled)"},
         {"0.1 0.2 0.9 6 7 -1", "row 2 has fill flag -1, where the flag is 0 (open) or 1 (filled)"},
         {"0.1 0.2 0.9 6 7 NaN", "row 2 has fill flag NaN, where the flag is 0 (open) or 1 (filled)"},
