@@ -208,7 +208,8 @@ TEST_F(FigureTools, EpsCancelOrUnwritableChangesNothing) {
         EXPECT_FALSE(std::filesystem::exists(bad));
         expect_window_restored();
         ASSERT_EQ(message_boxes(), 1u);
-        EXPECT_EQ(fe().shown().back().text, "Could not write the file " + bad.string());
+        EXPECT_EQ(fe().shown().back().text,
+                  "Could not write the file " + bad.string() + " (its folder does not exist)");
     }
 }
 

@@ -81,7 +81,8 @@ TEST_F(DorvaneSaves, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
     fe().queue_file(path.string());
     act("SavePCA");
     EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_write, path.string()));
+    EXPECT_EQ(last_dialog().text,
+              rt::format(kit::SaveOptions{}.cannot_write, path.string(), "its folder does not exist"));
     EXPECT_EQ(rt::pwd(), before);
 }
 

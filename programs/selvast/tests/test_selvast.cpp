@@ -119,7 +119,8 @@ TEST_F(SelvastProgram, ASaveThatFailsOrIsCancelledLeavesTheSaveControlsOn) {
     fe().queue_file(path.string());
     act("SaveLengths");
     EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text, "The file " + path.string() + " could not be opened for writing");
+    EXPECT_EQ(last_dialog().text,
+              "The file " + path.string() + " could not be opened for writing (its folder does not exist)");
     EXPECT_TRUE(enabled(tags::Save));
     EXPECT_TRUE(enabled(tags::SaveLog));
 }

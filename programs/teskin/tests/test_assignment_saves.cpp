@@ -90,7 +90,8 @@ TEST_F(TeskinFiles, WithUnknownsTheDistancesAreOfferedFirstAndNoAnswerIsNo) {
     fe().queue_button("No");
     fe().queue_file(bad.string());
     act("RunAssignmentTest");
-    EXPECT_EQ(last_dialog().text, "The file " + bad.string() + " could not be opened for writing");
+    EXPECT_EQ(last_dialog().text,
+              "The file " + bad.string() + " could not be opened for writing (its folder does not exist)");
 }
 
 TEST_F(TeskinFiles, GroupingAndMembershipFilesAreAppended) {
