@@ -192,8 +192,10 @@ LockFile open_lock_file(const fs::path& path) noexcept {
         }
         return l;
     }
+    // A file with another name too (a hard link) is some file of the user's.
     struct stat opened {};
-    if (::fstat(l.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !holds_marker_or_nothing(l.fd)) {
+    if (::fstat(l.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1 ||
+        !holds_marker_or_nothing(l.fd)) {
         ::close(l.fd);
         l.fd = -1;
         l.state = LockFile::pass_by;

@@ -24,11 +24,13 @@
 //   finds a name in the lock file it now holds knows that file was left by
 //   a save that died, and removes it. No other file is ever removed.
 // - A name beside the target that holds something else (a folder, a link,
-//   a file of another user that cannot be opened, a file without the
-//   marker) is neither deleted nor waited on: the lock moves to the next
-//   name of a fixed row (".NAME.lock1", ".NAME.lock2", ...), which every
-//   program walks alike. Lock files may be opened by everyone (they hold no
-//   data), so one user's lock never blocks another's save.
+//   a file of another user that cannot be opened, a file that holds
+//   anything but the marker or has another name too) is neither deleted nor
+//   waited on: the lock moves to the next name of a fixed row
+//   (".NAME.lock1", ".NAME.lock2", ...), which every program walks alike.
+//   An empty file of the lock's name is a lock (earlier versions of the
+//   programs left such files). Lock files may be opened by everyone (they
+//   hold no data), so one user's lock never blocks another's save.
 // - Names that leave no room for these suffixes within the file system's
 //   limit get shorter helper names: the first bytes of the name and a hash
 //   of all of it, the same in every program.

@@ -229,6 +229,12 @@ TEST_F(Replacement, WhatStandsBesideATargetNeverBlocksASave) {
         {"the user's own file named like a temporary file",
          [&] { put_users(dir_ / ".results.txt.abc123", "mine\n"); },
          {".results.txt.abc123"}},
+        {"the user's empty file linked under the lock's name too",
+         [&] {
+             put_users(dir_ / "empty.txt", "");
+             fs::create_hard_link(dir_ / "empty.txt", dir_ / lock);
+         },
+         {lock, "empty.txt"}},
         {"a folder named like the lock",
          [&] {
              fs::create_directory(dir_ / lock);
