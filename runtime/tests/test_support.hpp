@@ -115,7 +115,8 @@ inline void give_to_unprivileged(const std::filesystem::path& path) {
 // Runs `act` in a child process, as the unprivileged user when this process
 // runs as root (else as this process's user), and gives the text it
 // returned (or "exception: " and the error's text). The child shares nothing
-// with this process afterwards: what it did shows only in the files.
+// with this process afterwards: what it did shows only in the files. It has
+// this thread alone, so `act` must not hand work to worker threads.
 inline std::string as_unprivileged_user(const std::function<std::string()>& act) {
     int channel[2];
     if (::pipe(channel) != 0) return "no pipe";
