@@ -325,6 +325,23 @@ TEST_F(Replacement, TheNextSaveRemovesWhatAKilledSaveLeft) {
             EXPECT_EQ(rt_test::other_files(dir_, {name}), std::vector<std::string>{});
         }
     }
+    // Another user's save, killed under umask 077: its lock file may still be
+    // opened by everyone, so the user's next save takes it and removes both.
+    if (!rt_test::running_as_root()) return;
+    empty_folder();
+    const fs::path p = dir_ / "results.txt";
+    put_users(p, "old\n");
+    ::chmod(p.c_str(), 0666);
+    const mode_t mask = ::umask(077);
+    {
+        WriterInTheMiddle killed(p, "at");
+        ASSERT_TRUE(killed.started());
+    }
+    ::umask(mask);
+    ASSERT_EQ(rt_test::other_files(dir_, {"results.txt"}).size(), 2u);
+    EXPECT_EQ(rt_test::as_unprivileged_user([&] { return save(p, "at", "new\n"); }), "");
+    EXPECT_EQ(bytes(p), "old\nnew\r\n");
+    EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
 }
 
 // Another program writing the same file is waited for as long work, which
