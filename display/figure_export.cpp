@@ -1,5 +1,6 @@
 #include "display/figure_export.hpp"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,9 +80,12 @@ void CopyImageEPS(const FigureToolPolicy& p) {
     const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", kEpsTitle);
     if (!choice) return;
     const std::string path = rt::with_default_extension(rt::join_path(choice->folder, choice->name).string(), ".eps");
+    // Made before the file is written: once it is, the folder changes by a
+    // step that cannot fail.
+    const std::filesystem::path folder = choice->folder;
     if (rt::print_figure(rt::gcf(), std::vector<std::string>{"-noui", "-depsc", path},
                          [&] { lay_out_for_export(ExportKind::Eps, p); }))
-        rt::cd(choice->folder);
+        rt::cd_after_save(folder);
 }
 
 }  // namespace display

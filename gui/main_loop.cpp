@@ -2,6 +2,7 @@
 #include "gui/main_loop.hpp"
 
 #include <QApplication>
+#include <chrono>
 #include <clocale>
 #include <memory>
 
@@ -15,6 +16,9 @@ namespace rt {
 
 int mclMainhg(int argc, char** argv, const FevalFn& figure_module, int /*flag*/, const RegistrationRecord& record) {
     make_cut_writes_fail();
+    // A save waits for another program's write of its file until it ends or
+    // the user stops the wait (Escape).
+    write_lock_patience() = std::chrono::milliseconds::max();
     std::unique_ptr<QApplication> own_app;
     if (!QApplication::instance()) own_app = std::make_unique<QApplication>(argc, argv);
     // Qt takes the user's locale for the C library too; numbers in result files

@@ -1,7 +1,6 @@
 #include "runtime/files.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +15,9 @@
 #include <limits>
 #include <new>
 #include <system_error>
-#include <thread>
 
 #include "runtime/error.hpp"
+#include "runtime/file_descriptors.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/text.hpp"
 
@@ -50,209 +49,34 @@ const char* special_kind(mode_t mode) {
     throw NotRegularFile(path, kind, cannot_read_text(path, "it is not a regular file (" + kind + ")."));
 }
 
-// The errno of the call that just failed; EIO when it left none.
-int last_failure() { return errno != 0 ? errno : EIO; }
-
-// Why a write failed, in words that fit "could not be written (...)".
-std::string reason_in_words(int error_number) {
-    switch (error_number) {
-        case ENOSPC:
-            return "the disk is full";
-        case EDQUOT:
-            return "the disk quota is used up";
-        case EFBIG:
-            return "the file is larger than this system allows";
-        case EPIPE:
-            return "the program reading it has stopped";
-        case EISDIR:
-            return "a folder now has its name";
-        default:
-            break;
-    }
-    std::string text = std::generic_category().message(error_number);
-    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
-}
-
-// `path` opened without waiting on it, and what was opened (-1 when it could
-// not be). O_NONBLOCK lets the open of a named pipe that nobody writes (or
-// reads) return at once, and keeps a device from waiting for a line; it is
-// cleared again for the reads and writes. What the caller checks is the
-// opened file itself (fstat), so nothing can be put in its place between a
-// check and the open.
-int open_without_waiting(const std::filesystem::path& path, int flags, struct stat& info) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &info) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-int open_without_waiting(const std::filesystem::path& path, int flags) {
-    struct stat info {};
-    return open_without_waiting(path, flags, info);
-}
-
-// A stream over a descriptor; the descriptor is closed when that fails.
-// No memory for the stream is running out of memory, not a file that
-// cannot be opened.
-std::FILE* stream_of(int fd, const char* mode) {
-    std::FILE* f = ::fdopen(fd, mode);
-    if (f == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        if (error == ENOMEM) throw std::bad_alloc();
-    }
-    return f;
-}
-
-// `path` opened for reading when it is a regular file, else nullptr. `info`
-// is what was opened, even when it is no regular file, so that the caller
-// can say what it is; its st_mode stays 0 when nothing could be opened.
-std::FILE* open_regular(const std::filesystem::path& path, struct stat& info) {
-    const int fd = open_without_waiting(path, O_RDONLY, info);
-    if (fd < 0) {
-        info = {};
-        return nullptr;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return stream_of(fd, "rb");
-}
-
-// The mode a new file gets: what the process allows (umask) of rw for all.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// The replacement of a target keeps the old file's permissions (and owner,
-// where allowed); a new file (old null) gets the mode the process allows.
-void give_permissions(int fd, const struct stat* old) {
-    if (old != nullptr) {
-        ::fchmod(fd, old->st_mode & 07777);
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) (void)!::fchown(fd, old->st_uid, old->st_gid);
-    } else {
-        ::fchmod(fd, new_file_mode());
-    }
-}
-
-// Copies the old file into the temporary file of an append: 0, or the errno
-// of what failed (the old file could not be read whole, or the copy could not
-// be written).
-int copy_into(const std::filesystem::path& from, std::FILE* to) {
-    std::vector<char> chunk(kChunk);  // before the open: nothing to close if it fails
-    struct stat info {};
-    errno = 0;
-    std::FILE* in = open_regular(from, info);
-    if (in == nullptr) return info.st_mode == 0 ? last_failure() : EIO;  // no longer a regular file
-    int failure = 0;
-    for (;;) {
-        errno = 0;
-        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), in);
-        if (n == 0) {
-            if (std::ferror(in) != 0) failure = last_failure();
-            break;
-        }
-        errno = 0;
-        if (std::fwrite(chunk.data(), 1, n, to) != n) {
-            failure = last_failure();
-            break;
-        }
-    }
-    std::fclose(in);
-    return failure;
-}
-
-// ".NAME<suffix>" in the folder of `target` NAME: the files a replacement
-// makes beside its target (the temporary file, the lock file).
-std::filesystem::path hidden_beside(const std::filesystem::path& target, const std::string& suffix) {
-    const std::filesystem::path folder = target.parent_path();
-    return (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + suffix);
-}
-
-// Two replacements of one target are kept apart by an exclusive lock (flock)
-// on a file beside it, ".NAME.lock", held from before the old file is read
-// until after the rename. The target itself cannot carry the lock: the rename
-// puts another file at its path, so a program waiting on the old file would
-// then copy a file that is no longer the target, and a target that does not
-// exist yet has nothing to lock. The holder removes the lock file before it
-// lets go, so none is left behind; a program that waited on a removed lock
-// file finds that its path names another file or none, and starts again on
-// what the path names now.
-std::filesystem::path lock_path(const std::filesystem::path& target) { return hidden_beside(target, ".lock"); }
-
-constexpr std::chrono::milliseconds kLockPause{10};
-
-// What lock_target gives on a file system that keeps no locks: the write goes
-// on without one, as it would without this lock at all.
-constexpr int kNoLock = -2;
-
-// The descriptor of the lock file `path` (lock_path of the target), locked; -1 when it cannot be
-// made (as the temporary file could not be either) or stays held by another.
-int lock_target(const std::filesystem::path& path) {
-    for (;;) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        // Another user's lock file may be read-only to us; such a descriptor locks as well.
-        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) return -1;
-        // A replacement holds the lock for the few moments of its copy and
-        // rename; one held far longer belongs to a program that hangs (or to
-        // a second write of this program to the same file), so the wait is
-        // bounded and the write then fails as an open would, never hangs.
-        int locked = -1;
-        for (auto waited = std::chrono::milliseconds{0};; waited += kLockPause) {
-            locked = ::flock(fd, LOCK_EX | LOCK_NB);
-            if (locked == 0 || (errno != EWOULDBLOCK && errno != EINTR) || waited >= write_lock_patience()) break;
-            std::this_thread::sleep_for(kLockPause);
-        }
-        if (locked != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
-            ::close(fd);
-            return -1;
-        }
-        if (locked != 0) {
-            ::close(fd);
-            ::unlink(path.c_str());
-            return kNoLock;
-        }
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
-            return fd;
-        ::close(fd);
-    }
-}
-
-// Allocates nothing: a File lets its lock go while memory may have run out.
-void unlock_target(const std::filesystem::path& lock_file, int fd) noexcept {
-    if (fd < 0) return;
-    ::unlink(lock_file.c_str());  // while still held: see lock_path
-    ::close(fd);
-}
-
-void sync_folder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// What a write to `path` replaces: a link is followed, so the file it points
-// at is replaced and the link stays. nullopt when the link cannot be resolved.
-std::optional<std::filesystem::path> write_target(const std::filesystem::path& path) {
+// What a write to `path` replaces: links are followed to the file they name
+// (a link that leads to no file yet makes that file), so the link stays.
+std::filesystem::path write_target(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-    fs::path resolved = fs::weakly_canonical(path, ec);
-    if (ec) return std::nullopt;
-    return resolved;
+    constexpr int kMostLinks = 40;  // as the system follows them
+    fs::path p = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        if (links == kMostLinks) throw OpenRefused(path, "its links lead round in a circle");
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) throw OpenRefused(path, reason_in_words(ec.value()));
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+}
+
+// Why a file that is no regular file cannot be written in place.
+std::string in_place_reason(int error_number) {
+    switch (error_number) {
+        case ENXIO:
+            return "no program is reading it";
+        case EACCES:
+        case EPERM:
+            return "it is read-only";
+        default:
+            return reason_in_words(error_number);
+    }
 }
 
 struct OpenMode {
@@ -272,14 +96,40 @@ std::optional<OpenMode> parse_mode(const std::string& mode) {
 
 }  // namespace
 
+std::string reason_in_words(int error_number) {
+    switch (error_number) {
+        case ENOSPC:
+            return "the disk is full";
+        case EDQUOT:
+            return "the disk quota is used up";
+        case EFBIG:
+            return "the file is larger than this system allows";
+        case EPIPE:
+            return "the program reading it has stopped";
+        case EISDIR:
+            return "a folder now has its name";
+        case EROFS:
+            return "the disk is read-only";
+        case ENAMETOOLONG:
+            return "its name is longer than the file system allows";
+        default:
+            break;
+    }
+    std::string text = std::generic_category().message(error_number);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 std::chrono::milliseconds& write_lock_patience() {
-    static std::chrono::milliseconds patience{10000};
+    static std::chrono::milliseconds patience{std::chrono::minutes(5)};
     return patience;
 }
 
 WriteError::WriteError(const std::filesystem::path& path, int error_number)
-    : Error("Cannot write to the file \"" + path.string() + "\": " + reason_in_words(error_number) + "."),
-      reason_(reason_in_words(error_number)) {}
+    : WriteError(path, reason_in_words(error_number)) {}
+
+WriteError::WriteError(const std::filesystem::path& path, const std::string& reason)
+    : Error("Cannot write to the file \"" + path.string() + "\": " + reason + "."), reason_(reason) {}
 
 File::File(std::FILE* f, std::filesystem::path path, bool text_mode)
     : f_(f),
@@ -292,12 +142,22 @@ std::optional<File> File::open(const std::filesystem::path& path, const std::str
     const std::optional<OpenMode> how = parse_mode(mode);
     if (!how) return std::nullopt;
     if (how->reading) return open_for_reading(path);
+    try {
+        return open_for_writing(path, how->append, how->text);
+    } catch (const OpenRefused&) {
+        return std::nullopt;
+    }
+}
+
+File File::open_to_write(const std::filesystem::path& path, const std::string& mode) {
+    const std::optional<OpenMode> how = parse_mode(mode);
+    if (!how || how->reading) throw Error("Invalid file mode \"" + mode + "\" for writing.");
     return open_for_writing(path, how->append, how->text);
 }
 
 std::optional<File> File::open_for_reading(const std::filesystem::path& path) {
     struct stat info {};
-    std::FILE* f = open_regular(path, info);
+    std::FILE* f = descriptors::open_regular(path, info);
     if (f == nullptr) {
         // A socket cannot be opened at all; it is still named for what it is.
         if (info.st_mode == 0 && ::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -311,90 +171,40 @@ std::optional<File> File::open_for_reading(const std::filesystem::path& path) {
     return file;
 }
 
-std::optional<File> File::open_for_writing(const std::filesystem::path& path, bool append, bool text) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (fs::is_directory(st)) return std::nullopt;
-    const std::optional<fs::path> target = write_target(path);
-    if (!target) return std::nullopt;
-    if (fs::exists(st) && !fs::is_regular_file(st)) return open_in_place(path, *target, append, text);
-    return open_replacement(path, *target, append, text);
-}
-
-std::optional<File> File::open_in_place(const std::filesystem::path& path, const std::filesystem::path& target,
-                                        bool append, bool text) {
-    // A device or pipe cannot be replaced: written as it stands. A pipe that
-    // nobody reads is refused at once rather than waited on.
-    const int fd = open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC));
-    if (fd < 0) return std::nullopt;
-    std::FILE* f = stream_of(fd, append ? "ab" : "wb");
-    if (f == nullptr) return std::nullopt;
-    return File(f, path, text);
-}
-
-std::optional<File> File::open_replacement(const std::filesystem::path& path, const std::filesystem::path& target,
-                                           bool append, bool text) {
-    namespace fs = std::filesystem;
-    // Paths the File keeps are made before anything is held: making a path
-    // allocates, and letting go of what is held must not.
-    fs::path lock_file = lock_path(target), folder = target.parent_path();
-    const int lock = lock_target(lock_file);
-    if (lock == -1) return std::nullopt;
-    // The target as the lock found it: another program may have made or
-    // replaced it meanwhile.
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    // Until the File made below owns them, the lock, the temporary file and
-    // its stream are let go here when memory runs out on the way, so that no
-    // lock file is left to hold off later writes.
-    std::string temp;
-    bool made_temp = false, locked_here = true;
-    std::FILE* f = nullptr;
+File File::open_for_writing(const std::filesystem::path& path, bool append, bool text) {
+    const std::filesystem::path target = write_target(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw OpenRefused(path, "it is a folder");
+        if (!S_ISREG(st.st_mode)) return open_in_place(path, target, append, text);
+    }
+    File file(nullptr, path, text);
     try {
-        temp = hidden_beside(target, ".XXXXXX").string();
-        fs::path named = path, replaced = target;
-        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        fs::path temp_path;  // made before the File takes it: a path from a text allocates
-        made_temp = fd >= 0;
-        if (fd >= 0) f = stream_of(fd, "wb");
-        if (f == nullptr) {
-            if (made_temp) ::unlink(temp.c_str());
-            unlock_target(lock_file, lock);
-            return std::nullopt;
-        }
-        temp_path = temp;
-        give_permissions(fd, exists ? &old : nullptr);
-        // Moves from here: the File takes the stream, the temporary file and
-        // the lock, and its release lets them go on every path.
-        File file(f, std::move(named), text);
-        f = nullptr;
-        file.target_ = std::move(replaced);
-        file.temp_ = std::move(temp_path);
-        file.lock_ = lock;
-        file.lock_file_ = std::move(lock_file);
-        file.folder_ = std::move(folder);
-        made_temp = locked_here = false;
-        // A copy that fails is reported by the first write or the close, as
-        // the write that could not be completed.
-        if (append && exists) file.error_ = copy_into(target, file.f_);
-        return file;
-    } catch (...) {
-        if (f != nullptr) std::fclose(f);
-        if (made_temp) ::unlink(temp.c_str());
-        if (locked_here) unlock_target(lock_file, lock);
+        file.replacement_ = FileReplacement::begin(path, target, append);
+    } catch (const OpenRefused& refused) {
+        // Said of the file the link names, the link named too.
+        if (target != path) throw OpenRefused(path, "it is a link to " + target.string() + ": " + refused.reason());
         throw;
     }
+    file.error_ = file.replacement_.copy_failure();
+    return file;
+}
+
+File File::open_in_place(const std::filesystem::path& path, const std::filesystem::path& target, bool append,
+                         bool text) {
+    // A device or pipe cannot be replaced: written as it stands. A pipe that
+    // nobody reads is refused at once rather than waited on.
+    const int fd = descriptors::open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC));
+    if (fd < 0) throw OpenRefused(path, in_place_reason(descriptors::last_failure()));
+    std::FILE* f = descriptors::stream_of(fd, append ? "ab" : "wb");
+    if (f == nullptr) throw OpenRefused(path, reason_in_words(descriptors::last_failure()));
+    return File(f, path, text);
 }
 
 void File::swap(File& o) noexcept {
     std::swap(f_, o.f_);
     path_.swap(o.path_);
-    target_.swap(o.target_);
-    temp_.swap(o.temp_);
-    lock_file_.swap(o.lock_file_);
-    folder_.swap(o.folder_);
-    std::swap(lock_, o.lock_);
+    replacement_.swap(o.replacement_);
     std::swap(error_, o.error_);
     std::swap(text_mode_, o.text_mode_);
     std::swap(open_, o.open_);
@@ -552,44 +362,31 @@ void File::write(std::string_view text) {
         text = out;
     }
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) write_failed(last_failure());
+    if (std::fwrite(text.data(), 1, text.size(), sink()) != text.size()) write_failed(descriptors::last_failure());
 }
 
 bool File::release(bool commit) noexcept {
     bool written = true;
-    if (f_ != nullptr && !reading_) {
+    if (replacement_.active()) {
         // The first failure is the one the user hears of.
+        if (commit && error_ == 0)
+            error_ = replacement_.commit();
+        else
+            replacement_.discard();
+        written = commit && error_ == 0;
+    } else if (f_ != nullptr && !reading_) {
         int failure = error_;
-        const auto failed = [&failure] {
-            if (failure == 0) failure = last_failure();
-        };
         errno = 0;
-        if (std::fflush(f_) != 0 || std::ferror(f_) != 0) failed();
-        // On the disk before the rename: a crash never leaves a cut target.
+        if ((std::fflush(f_) != 0 || std::ferror(f_) != 0) && failure == 0) failure = descriptors::last_failure();
         errno = 0;
-        if (!temp_.empty() && failure == 0 && ::fsync(::fileno(f_)) != 0) failed();
-        errno = 0;
-        if (std::fclose(f_) != 0) failed();
+        if (std::fclose(f_) != 0 && failure == 0) failure = descriptors::last_failure();
         written = failure == 0;
-        if (!temp_.empty()) {
-            errno = 0;
-            if (commit && written && ::rename(temp_.c_str(), target_.c_str()) == 0) {
-                sync_folder(folder_);
-            } else {
-                if (commit && written) failed();  // the rename
-                ::unlink(temp_.c_str());
-                written = false;
-            }
-        }
         error_ = failure;
     } else if (f_ != nullptr) {
         std::fclose(f_);
     }
-    unlock_target(lock_file_, lock_);
-    lock_ = -1;
     f_ = nullptr;
     open_ = false;
-    temp_.clear();
     buf_.reset();
     cap_ = pos_ = end_ = 0;
     return written;
@@ -602,16 +399,10 @@ void File::close() {
     if (!release(true) && !reading_) throw WriteError(path_, error_);
 }
 
-bool write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text) {
-    std::optional<File> f = File::open(path, mode);
-    if (!f) return false;
-    try {
-        f->write(text);
-        f->close();
-    } catch (const Error&) {
-        return false;
-    }
-    return true;
+void write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text) {
+    File f = File::open_to_write(path, mode);
+    f.write(text);
+    f.close();
 }
 
 void make_cut_writes_fail() {
@@ -625,6 +416,8 @@ std::filesystem::path pwd() {
     if (ec) throw Error("Cannot read the current folder.");  // e.g. removed while current
     return here;
 }
+
+bool cd_after_save(const std::filesystem::path& folder) noexcept { return ::chdir(folder.c_str()) == 0; }
 
 void cd(const std::filesystem::path& folder) {
     std::error_code ec;

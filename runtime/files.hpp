@@ -11,21 +11,22 @@
 // memory, so a huge file is refused by its reader at the first thing that is
 // wrong.
 //
-// Writes never touch the target until they are complete: the bytes go to a
-// temporary file in the target's folder ("at" first copies the old file
-// there), which close() renames over the target. A write that fails (a full
-// disk, the file size limit), a rename that fails, or a File dropped while an
-// exception is on its way removes the temporary file and leaves the target as
-// it was. A target that is no regular file (a device such as /dev/null) is
-// written directly; a named pipe that nobody reads cannot be opened.
+// Writes never touch the target until they are complete: a regular file is
+// replaced (runtime/file_replacement.hpp says how, and why nothing a save
+// leaves stops another): the bytes go to a temporary file in the target's
+// folder ("at" first copies the old file there), which close() renames over
+// the target. A write that fails (a full disk, the file size limit), a
+// rename that fails, or a File dropped while an exception is on its way
+// removes the temporary file and leaves the target as it was. A target that
+// is no regular file (a device such as /dev/null) is written directly; a
+// named pipe that nobody reads cannot be opened. A link is followed: the
+// file it names is written (made, when the link leads to no file yet) and
+// the link stays.
 //
-// Such a replacement holds an exclusive lock on its target from the open to
-// the rename, so that two programs appending to one file at once each copy
-// the file the other left: neither append is lost. A save waits for an
-// append (or save) of the same file under way in another program, for ten
-// seconds at most: a lock held longer (a program that hangs, or a second open
-// of one target for writing in this program) makes the open fail as an open
-// that is refused would, never a wait without end.
+// An open for writing that finds another program writing the same file
+// waits for it as long work (the front end says so, and the user's stop ends
+// the wait with rt::WorkStopped, nothing written); only a run without a
+// window gives up, after write_lock_patience().
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/file_replacement.hpp"
 #include "runtime/value.hpp"
 
 namespace rt {
@@ -47,11 +49,24 @@ namespace rt {
 class WriteError : public Error {
 public:
     WriteError(const std::filesystem::path& path, int error_number);
+    WriteError(const std::filesystem::path& path, const std::string& reason);
     const std::string& reason() const { return reason_; }
 
 private:
     std::string reason_;
 };
+
+// A file that cannot be opened for writing: nothing was written and the
+// target is as it was. reason() fits "could not be opened for writing (...)":
+// "it is read-only", "its folder does not exist", "another program is
+// writing it", ...
+class OpenRefused : public WriteError {
+public:
+    using WriteError::WriteError;
+};
+
+// Why a write failed, in words that fit "could not be written (...)".
+std::string reason_in_words(int error_number);
 
 // A read refused because its path names no regular file. what() is the
 // runtime's text with the path; kind() says what the path names: "a folder",
@@ -77,8 +92,12 @@ public:
     // nullopt when the file cannot be opened (the runtime's fid -1). A folder,
     // named pipe, device or socket opened for reading throws NotRegularFile.
     // An append whose old file cannot be copied opens, and its first write()
-    // or close() throws WriteError with the reason.
+    // or close() throws WriteError with the reason. The user's stop of a wait
+    // for another program's write throws WorkStopped.
     static std::optional<File> open(const std::filesystem::path& path, const std::string& mode);
+    // open() for the modes that write ("w", "wb", "wt", "a", "ab", "at"),
+    // throwing OpenRefused with the reason where open() gives nullopt.
+    static File open_to_write(const std::filesystem::path& path, const std::string& mode);
 
     File(File&& o) noexcept { swap(o); }
     File& operator=(File&& o) noexcept;
@@ -120,18 +139,17 @@ public:
 private:
     File(std::FILE* f, std::filesystem::path path, bool text_mode);
     static std::optional<File> open_for_reading(const std::filesystem::path& path);
-    static std::optional<File> open_for_writing(const std::filesystem::path& path, bool append, bool text);
+    static File open_for_writing(const std::filesystem::path& path, bool append, bool text);
     // A device or pipe, written directly.
-    static std::optional<File> open_in_place(const std::filesystem::path& path, const std::filesystem::path& target,
-                                             bool append, bool text);
-    // A temporary file beside the target that close() renames over it.
-    static std::optional<File> open_replacement(const std::filesystem::path& path, const std::filesystem::path& target,
-                                                bool append, bool text);
+    static File open_in_place(const std::filesystem::path& path, const std::filesystem::path& target, bool append,
+                              bool text);
     void swap(File& o) noexcept;
     void check_open() const;
     void check_reading() const;
     void check_writing() const;
     bool fill(std::size_t at_least);
+    // What writes go to: the replacement's temporary file, or f_.
+    std::FILE* sink() const { return replacement_.active() ? replacement_.stream() : f_; }
     // Discards what was written and throws WriteError with `error_number`.
     [[noreturn]] void write_failed(int error_number);
     // Closes without throwing; for a write, false when bytes were lost (the
@@ -139,13 +157,10 @@ private:
     // why). commit false discards what was written.
     bool release(bool commit) noexcept;
 
-    std::FILE* f_ = nullptr;
-    std::filesystem::path path_;                // as the caller named it
-    std::filesystem::path target_;              // what a commit replaces (links followed)
-    std::filesystem::path temp_;                // empty: written directly, or reading
-    std::filesystem::path lock_file_, folder_;  // of a replacement: its lock, and the folder synced after the rename
-    int lock_ = -1;                             // the lock on target_ held until the rename
-    int error_ = 0;                             // errno of the first failure of a write
+    std::FILE* f_ = nullptr;       // a read, or a write in place
+    std::filesystem::path path_;   // as the caller named it
+    FileReplacement replacement_;  // a write that replaces a regular file
+    int error_ = 0;                // errno of the first failure of a write
     bool text_mode_ = false;
     bool open_ = false;
     bool reading_ = false;
@@ -161,12 +176,14 @@ private:
 };
 
 // All of `text` written to the file in `mode` ("w", "wt", "a", "at") and the
-// file closed. False when the file cannot be opened or the bytes cannot all
-// be written; the target is then as it was.
-bool write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text);
+// file closed. Throws OpenRefused when the file cannot be opened, WriteError
+// when the bytes cannot all be written; the target is then as it was.
+void write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text);
 
-// How long an open for writing waits for another write of the same target
-// to let go of its lock (ten seconds); tests shorten it.
+// How long an open for writing in a run without a window waits for another
+// program that writes the same file before it is refused ("another program
+// is writing it"): five minutes. The window's main loop lifts the bound (the
+// user stops the wait there); tests shorten it.
 std::chrono::milliseconds& write_lock_patience();
 
 // A write past the process's file size limit (ulimit -f), or to a pipe whose
@@ -178,6 +195,11 @@ void make_cut_writes_fail();
 // The current folder: relative paths resolve against it.
 std::filesystem::path pwd();
 void cd(const std::filesystem::path& folder);  // throws rt::Error if it fails
+// cd for the step after a save has written its file, which must never report
+// a failure: the path is made beforehand, and this allocates and throws
+// nothing. False, the current folder unchanged, when the folder cannot be
+// entered.
+bool cd_after_save(const std::filesystem::path& folder) noexcept;
 
 // Folder and name joined exactly (never with strcat).
 std::filesystem::path join_path(const std::string& folder, const std::string& name);

@@ -66,7 +66,9 @@ public:
     // Long work of an action (runtime/long_work.hpp), reported from the
     // action's thread while the work runs on the workers: what runs and how
     // many steps it has, then how many are done, several times a second. The
-    // answer of work_progress is true when the user asked to stop.
+    // answer of work_progress is true when the user asked to stop. A wait
+    // (for another program's write of a file) has no steps: total 0, and
+    // done counts the seconds waited.
     virtual void work_started(const std::string& /*what*/, std::int64_t /*total*/) {}
     virtual bool work_progress(std::int64_t /*done*/) { return false; }
     virtual void work_ended() {}

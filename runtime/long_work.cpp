@@ -131,6 +131,7 @@ struct LoopThread {
 }  // namespace
 
 std::string progress_text(const std::string& what, std::int64_t done, std::int64_t total) {
+    if (total <= 0) return what;
     return what + ": " + with_separators(done) + " of " + with_separators(total);
 }
 

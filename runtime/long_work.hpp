@@ -22,7 +22,8 @@ public:
 };
 
 // "<what>: <done> of <total>", the counts with thousands separators
-// ("Bootstrap F: 1,200 of 2,500").
+// ("Bootstrap F: 1,200 of 2,500"); work without a count (a wait, total 0)
+// is `what` alone.
 std::string progress_text(const std::string& what, std::int64_t done, std::int64_t total);
 
 // parallel_for over [0, count) in blocks of `grain` (same blocks, same

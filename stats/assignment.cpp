@@ -50,7 +50,9 @@ using rt::Matrix;
 const char* const question_text = "Do you want to save the matrix of distances from each specimen to each group mean?";
 const char* const question_title = "All Distances Calculated, Specimens from Means";
 const char* const save_title = "File Name for Distances of all Specimens";
-const char* const cannot_write = "The file %s could not be opened for writing";
+const char* const cannot_write = "The file %s could not be opened for writing (%s)";
+const char* const cannot_finish =
+    "The file %s could not be written (%s), so nothing was saved and any earlier file of that name is unchanged";
 
 void echo_answer(const std::string& a) {
     rt::console().echo([&] { return "a =\n\n" + a + "\n\n"; });
@@ -201,11 +203,19 @@ void offer_distance_file(const NearestMeans& r, const Matrix& dstdlist, const Ma
     const auto choice = rt::frontend().uiputfile("*.*", save_title);
     if (!choice) return;
     const auto path = rt::join_path(choice->folder, choice->name);
-    if (!rt::write_whole(path, "at", distance_file_text(r, dstdlist, dmlist))) {
-        rt::frontend().msgbox(rt::format(cannot_write, path.string()), "");
+    // Made before the file is written: once it is, the folder changes by a
+    // step that cannot fail.
+    const std::filesystem::path folder = choice->folder;
+    try {
+        rt::write_whole(path, "at", distance_file_text(r, dstdlist, dmlist));
+    } catch (const rt::OpenRefused& refused) {
+        rt::frontend().msgbox(rt::format(cannot_write, path.string(), refused.reason()), "");
+        return;
+    } catch (const rt::WriteError& failed) {
+        rt::frontend().msgbox(rt::format(cannot_finish, path.string(), failed.reason()), "");
         return;
     }
-    rt::cd(choice->folder);
+    rt::cd_after_save(folder);
 }
 
 // ---- Monte-Carlo ranges of the distance to a group's centre ----------------------

@@ -53,8 +53,9 @@ NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::M
 // ("Yes" goes on; "No", "Cancel" and a closed dialog do not), asks for the
 // file and appends the distances, raw and divided by dstdlist and by dmlist
 // (one divisor per ordinal group). Cancel writes nothing and leaves the
-// current folder; a chosen file makes its folder current; a file that cannot
-// be written is named in a message box and left as it was. Divisor lists
+// current folder; a file once written makes its folder current; a file that
+// cannot be written is named in a message box with the reason and left as it
+// was. Divisor lists
 // with fewer than G values throw the runtime's index error before any dialog.
 NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun, const rt::Matrix& xungroup,
                       bool savereq, const rt::Matrix& dstdlist, const rt::Matrix& dmlist);

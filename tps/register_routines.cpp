@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "runtime/error.hpp"
+#include "runtime/files.hpp"
 #include "tps/tps_dialogs.hpp"
 #include "tps/tps_writers.hpp"
 
@@ -29,8 +30,14 @@ std::tuple<Value, Value, Value> reader_outputs(const std::optional<TpsLoad>& loa
     return {Value(load->y), Value(load->fname), Value(labels)};
 }
 
-double written(bool opened, const std::string& fname) {
-    if (!opened) throw rt::Error("Cannot open the file " + fname + " for writing.");
+// 1 once `write` has written the file named fname.
+template <class Write>
+double written(const std::string& fname, Write&& write) {
+    try {
+        write();
+    } catch (const rt::OpenRefused& refused) {
+        throw rt::Error("Cannot open the file " + fname + " for writing (" + refused.reason() + ").");
+    }
     return 1;
 }
 
@@ -41,13 +48,14 @@ void register_routines(rt::Catalogue& c) {
                          [](std::optional<Value> cs) { return reader_outputs(gettpsfile2(is_one(cs))); }, {"cs"}));
     c.add(rt::make_entry("gettpsfilescale", 1, 3,
                          [](std::optional<Value> cs) { return reader_outputs(gettpsfilescale(is_one(cs))); }, {"cs"}));
-    c.add(rt::make_entry("maketps", 2, 1,
-                         [](const std::string& fname, const Matrix& x) { return written(maketps(fname, x), fname); },
-                         {"fname", "x"}));
+    c.add(rt::make_entry(
+        "maketps", 2, 1,
+        [](const std::string& fname, const Matrix& x) { return written(fname, [&] { maketps(fname, x); }); },
+        {"fname", "x"}));
     // The labels are accepted and not written.
     c.add(rt::make_entry("maketps2", 3, 1,
                          [](const std::string& fname, const Matrix& x, std::optional<Value>) {
-                             return written(maketps2(fname, x), fname);
+                             return written(fname, [&] { maketps2(fname, x); });
                          },
                          {"fname", "x", "labels"}));
 }

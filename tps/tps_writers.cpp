@@ -1,6 +1,5 @@
 #include "tps/tps_writers.hpp"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,8 @@ struct Layout {
 constexpr Layout reference_layout{"w", "lm=%2.0d  \r", false, "%f %f \r", "curves=0 \r", "  \r"};
 constexpr Layout sample_layout{"wt", "lm=%2.0d %s \n", true, "%f %f  \n", "curves=0 \n", "  \n"};
 
-bool write_tps(const std::filesystem::path& path, const rt::Matrix& x, const Layout& layout) {
-    std::optional<rt::File> f = rt::File::open(path, layout.mode);
-    if (!f) return false;
+void write_tps(const std::filesystem::path& path, const rt::Matrix& x, const Layout& layout) {
+    rt::File f = rt::File::open_to_write(path, layout.mode);
     const rt::Index k = x.cols() > 0 ? (x.cols() - 1) / 2 : 0;
     const rt::Value count(static_cast<double>(k));
     // The sample header's text: the first four characters of six blanks.
@@ -35,19 +33,18 @@ bool write_tps(const std::filesystem::path& path, const rt::Matrix& x, const Lay
                                                      ? std::vector<rt::Value>{count, rt::Value(std::string(4, ' '))}
                                                      : std::vector<rt::Value>{count};
     for (rt::Index i = 0; i < x.rows(); ++i) {
-        f->printf(layout.header, header_values);
-        f->printf(layout.landmark, {rt::Value(rt::Matrix(x.row(i).leftCols(2 * k)))});
-        f->printf(layout.closing, {});
+        f.printf(layout.header, header_values);
+        f.printf(layout.landmark, {rt::Value(rt::Matrix(x.row(i).leftCols(2 * k)))});
+        f.printf(layout.closing, {});
     }
-    f->printf(layout.last_line, {});
-    f->close();
-    return true;
+    f.printf(layout.last_line, {});
+    f.close();
 }
 
 }  // namespace
 
-bool maketps(const std::filesystem::path& path, const rt::Matrix& x) { return write_tps(path, x, reference_layout); }
+void maketps(const std::filesystem::path& path, const rt::Matrix& x) { write_tps(path, x, reference_layout); }
 
-bool maketps2(const std::filesystem::path& path, const rt::Matrix& x) { return write_tps(path, x, sample_layout); }
+void maketps2(const std::filesystem::path& path, const rt::Matrix& x) { write_tps(path, x, sample_layout); }
 
 }  // namespace tps

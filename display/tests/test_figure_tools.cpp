@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/figure_export.hpp"
 #include "display/pointer_shapes.hpp"
@@ -118,10 +120,14 @@ TEST_F(FigureTools, WindowOffsetsLayoutIsPlacedInTheWindowWhereverItSits) {
 // A name typed without an EPS extension gets the ".eps" the dialog asks
 // for; the folder chosen becomes the current one.
 TEST_F(FigureTools, EpsFileNamedAsTypedWithItsExtension) {
-    const std::pair<const char*, const char*> cases[] = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {"shape", "shape.eps"}, {"shape.EPS", "shape.EPS"}, {"fish.v2", "fish.v2.eps"}};
+    // Names that the extension brings to 248 to 255 bytes, the longest the
+    // file system takes.
+    for (std::size_t typed = 244; typed <= 251; ++typed)
+        cases.emplace_back(std::string(typed, 'f'), std::string(typed, 'f') + ".eps");
     for (const auto& [typed, written] : cases) {
-        SCOPED_TRACE(typed);
+        SCOPED_TRACE(typed.size());
         fe().queue_file((folder_ / typed).string());
         CopyImageEPS();
         EXPECT_EQ(file_bytes(folder_ / written).substr(0, 10), "%!PS-Adobe");
@@ -130,7 +136,8 @@ TEST_F(FigureTools, EpsFileNamedAsTypedWithItsExtension) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / "shape"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "fish.v2"));
     EXPECT_EQ(std::filesystem::canonical(rt::pwd()), std::filesystem::canonical(folder_));
-    ASSERT_EQ(fe().shown().size(), 3u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 11) << "nothing else beside them";
+    ASSERT_EQ(fe().shown().size(), 11u);
     EXPECT_EQ(fe().shown()[0].title, "Enter File Name for EPS file (end with .EPS)");
     EXPECT_EQ(fe().shown()[0].text, "*.*");
 }
@@ -208,7 +215,8 @@ TEST_F(FigureTools, EpsCancelOrUnwritableChangesNothing) {
         EXPECT_FALSE(std::filesystem::exists(bad));
         expect_window_restored();
         ASSERT_EQ(message_boxes(), 1u);
-        EXPECT_EQ(fe().shown().back().text, "Could not write the file " + bad.string());
+        EXPECT_EQ(fe().shown().back().text,
+                  "Could not write the file " + bad.string() + " (its folder does not exist)");
     }
 }
 

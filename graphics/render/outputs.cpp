@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +24,7 @@ namespace {
 
 constexpr double kPointsPerPixel = 1.0 / kPixelsPerPoint;
 
-[[noreturn]] void cannot_write(const std::string& path) { throw rt::Error(cannot_write_text(path)); }
+[[noreturn]] void cannot_write(const std::string& path, const std::string& reason) { throw CannotWrite(path, reason); }
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -84,10 +85,14 @@ void write_file(const std::string& path, Make make) {
     std::string bytes;
     try {
         bytes = make();
-    } catch (const rt::Error&) {
-        cannot_write(path);
+    } catch (const rt::Error& e) {
+        cannot_write(path, e.text());
     }
-    if (!rt::write_whole(path, "w", bytes)) cannot_write(path);
+    try {
+        rt::write_whole(path, "w", bytes);
+    } catch (const rt::WriteError& e) {
+        cannot_write(path, e.reason());
+    }
 }
 
 // libtiff writes through these into a growing buffer in memory.
@@ -170,7 +175,12 @@ std::string png_bytes(const Scene& scene) {
 
 std::string svg_text(const Scene& scene) { return vector_bytes(scene, false); }
 
-std::string cannot_write_text(const std::string& path) { return "Could not write the file " + path; }
+std::string cannot_write_text(const std::string& path, const std::string& reason) {
+    std::string why = reason;
+    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    if (!why.empty() && why.back() == '.') why.pop_back();
+    return "Could not write the file " + path + " (" + why + ")";
+}
 
 void write_png(const Scene& scene, const std::string& path) {
     write_file(path, [&] { return png_bytes(scene); });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/render/scene.hpp"
+#include "runtime/error.hpp"
 
 namespace rt::render {
 
@@ -36,8 +37,16 @@ std::string png_bytes(const Scene& scene);
 std::string svg_text(const Scene& scene);
 std::string tiff_bytes(const Scene& scene);
 
-// "Could not write the file PATH".
-std::string cannot_write_text(const std::string& path);
+// "Could not write the file PATH (REASON)", the reason's first letter small
+// and without a closing full stop.
+std::string cannot_write_text(const std::string& path, const std::string& reason);
+
+// What the writers below throw when the picture cannot be made or written;
+// what() is cannot_write_text.
+class CannotWrite : public rt::Error {
+public:
+    CannotWrite(const std::string& path, const std::string& reason) : rt::Error(cannot_write_text(path, reason)) {}
+};
 
 void write_png(const Scene& scene, const std::string& path);
 void write_svg(const Scene& scene, const std::string& path);

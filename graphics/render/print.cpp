@@ -98,7 +98,7 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
     if (device == Device::None) throw rt::Error("print: no output device given");
     if (device != Device::Clipboard && (!have_path || path.empty())) throw rt::Error("print: no file name given");
 
-    std::string png, svg;
+    std::string png, svg, failure;
     bool written = true;
     {
         const render::KeptView kept(figure);
@@ -110,15 +110,19 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
         } else {
             try {
                 write_device(device, export_scene(figure), path);
-            } catch (const rt::Error&) {
+            } catch (const render::CannotWrite& e) {
                 // Drawing or writing failed (a full disk, a file-size limit):
-                // the writers never replace the old file with a part.
+                // the writers never replace the old file with a part, and say why.
                 written = false;
+                failure = e.text();
+            } catch (const rt::Error& e) {
+                written = false;
+                failure = render::cannot_write_text(path, e.text());
             }
         }
     }
     if (device == Device::Clipboard) frontend().set_clipboard(png, svg);
-    if (!written) frontend().msgbox(render::cannot_write_text(path), "Export failed");
+    if (!written) frontend().msgbox(failure, "Export failed");
     return written;
 }
 

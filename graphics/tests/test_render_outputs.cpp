@@ -169,7 +169,8 @@ TEST(RenderOutputs, AFailedExportLeavesTheOldFile) {
             write(s.scene, p.string());
             ADD_FAILURE() << "no error";
         } catch (const rt::Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Could not write the file " + p.string());
+            EXPECT_EQ(std::string(e.what()),
+                      "Could not write the file " + p.string() + " (the file is larger than this system allows)");
         }
         EXPECT_EQ(read_file(p), "old image");
         EXPECT_TRUE(rt_test::other_files(dir, {"figure"}).empty());

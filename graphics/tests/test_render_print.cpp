@@ -121,9 +121,11 @@ TEST_F(RenderPrint, AFailedExportShowsAMessageNamingTheFileOverTheWindowAsItWas)
         const char* why;
         fs::path path;
         rlim_t limit;
+        const char* reason;  // the system's, or the drawing's
     };
-    const Case cases[] = {{"no such folder", dir / "missing_folder" / "shape.eps", RLIM_INFINITY},
-                          {"the drawing cut short", old, 16 * 1024}};
+    const Case cases[] = {
+        {"no such folder", dir / "missing_folder" / "shape.eps", RLIM_INFINITY, "its folder does not exist"},
+        {"the drawing cut short", old, 16 * 1024, "drawing failed: error while writing to output stream"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         rt::scripted_frontend().clear_shown();
@@ -136,7 +138,7 @@ TEST_F(RenderPrint, AFailedExportShowsAMessageNamingTheFileOverTheWindowAsItWas)
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kind, "msgbox");
         EXPECT_EQ(shown[0].title, "Export failed");
-        EXPECT_EQ(shown[0].text, "Could not write the file " + c.path.string());
+        EXPECT_EQ(shown[0].text, "Could not write the file " + c.path.string() + " (" + c.reason + ")");
         EXPECT_EQ(at_message, before);
         EXPECT_EQ(picture_checks::window_view(fig, ax), before);
     }

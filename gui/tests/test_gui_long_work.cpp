@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -27,7 +28,9 @@
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
+#include "runtime/files.hpp"
 #include "runtime/long_work.hpp"
+#include "runtime/tests/test_support.hpp"
 
 using guitest::GuiProbe;
 using guitest::settle;
@@ -175,6 +178,51 @@ TEST_F(GuiProbe, LongWorkPaintsReportsProgressAndStopsOnEscape) {
     rt::console().stop_capture();
     EXPECT_EQ(rt::get(fig, "Pointer").text(), "arrow");
     EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A save that finds another program writing its file (here a second write
+// of it held open) waits as long work: the status line says so, the window
+// paints, and Escape ends the wait with nothing written and a note that says
+// so.
+TEST_F(GuiProbe, ASaveWaitingForAnotherProgramsWriteSaysSoAndStopsOnEscape) {
+    qt_frontend().set_progress_delay(0ms);
+    // A failing test ends at this bound rather than waiting for good.
+    const std::chrono::milliseconds patience = rt::write_lock_patience();
+    rt::write_lock_patience() = 10s;
+    const rt_test::TempFolder folder;
+    const std::filesystem::path p = folder.write("results.txt", "old\n");
+    std::optional<rt::File> other = rt::File::open_to_write(p, "at");
+    other->write("other\n");
+    on_probe = [&](const std::string& what) {
+        if (what == "Run") rt::write_whole(p, "at", "mine\n");
+    };
+    PaintCounter paints(window->canvas());
+    QString waiting;
+    int paints_before = 0;
+    DuringAction user({
+        [&] {
+            if (!window->status_text().startsWith("Another program")) return false;
+            waiting = window->status_text();
+            paints_before = paints.count;
+            window->canvas()->update();
+            return true;
+        },
+        [&] {
+            if (paints.count == paints_before) return false;
+            QTest::keyClick(window, Qt::Key_Escape);
+            return true;
+        },
+    });
+    user_click(find<QPushButton>("RunButton"));
+    settle();
+    rt::write_lock_patience() = patience;
+    EXPECT_TRUE(user.all_done());
+    EXPECT_EQ(waiting.toStdString(), "Another program is writing " + p.string() + "; the save waits until it is done");
+    EXPECT_EQ(window->status_text().toStdString(),
+              "Stopped waiting for another program to finish writing " + p.string() + "; nothing was written.");
+    other->close();
+    EXPECT_EQ(rt_test::read_file(p), "old\nother\r\n");
+    EXPECT_EQ(rt_test::other_files(folder.path(), {"results.txt"}), std::vector<std::string>{});
 }
 
 // What the user does to the window while an action runs is dropped as it

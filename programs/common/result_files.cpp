@@ -17,16 +17,23 @@ void write_rows(rt::File& f, const rt::Matrix& x, const char* row_end) {
     for (rt::Index i = 0; i < x.rows(); ++i) write_row(f, x.row(i), row_end);
 }
 
+std::optional<rt::File> open_or_say_why(const std::filesystem::path& path, const char* mode,
+                                        const SaveOptions& options) {
+    try {
+        return rt::File::open_to_write(path, mode);
+    } catch (const rt::OpenRefused& refused) {
+        message(rt::format(options.cannot_write, path.string(), refused.reason()));
+        return std::nullopt;
+    }
+}
+
 std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions& options) {
     const auto choice = rt::frontend().uiputfile("*.*", title);
     if (!choice) return std::nullopt;
-    const auto path = rt::join_path(choice->folder, choice->name);
-    auto f = rt::File::open(path, "wt");
-    if (!f) {
-        message(rt::format(options.cannot_write, path.string()));
-        return std::nullopt;
-    }
-    if (options.change_folder) rt::cd(choice->folder);
+    auto f = open_or_say_why(rt::join_path(choice->folder, choice->name), "wt", options);
+    // Before anything is written: a folder that cannot be entered (or
+    // memory running out) drops the file, and the old one stays.
+    if (f && options.change_folder) rt::cd(choice->folder);
     return f;
 }
 
@@ -43,10 +50,11 @@ bool write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, c
     }
 }
 
-void save(const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
+bool save(const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
           const std::function<void(rt::File&)>& write, const SaveOptions& options) {
-    if (!calculated(result, not_calculated)) return;
-    if (auto f = ask_and_open(title, options)) write_and_close(*f, write, options);
+    if (!calculated(result, not_calculated)) return false;
+    auto f = ask_and_open(title, options);
+    return f && write_and_close(*f, write, options);
 }
 
 }  // namespace kit

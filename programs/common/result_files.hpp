@@ -7,6 +7,7 @@
 // "%g " (the value and one blank); what closes a row is the program's own:
 // Dorvane, Teskin and Pallumet end it with " \n " (a blank, the line end and a
 // blank that starts the next line), Quorvid and Selvast with " \n".
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,8 +29,9 @@ struct SaveOptions {
     // The chosen folder becomes the current folder once the file is open
     // (Dorvane, Teskin and Pallumet); otherwise the folder stays.
     bool change_folder = true;
-    // The message box for a file that cannot be opened, with its path for %s.
-    const char* cannot_write = "The file %s could not be opened for writing";
+    // The message box for a file that cannot be opened, with its path for
+    // the first %s and the reason (rt::OpenRefused::reason) for the second.
+    const char* cannot_write = "The file %s could not be opened for writing (%s)";
     // The message box for a file whose bytes could not all be written, with
     // its path for the first %s and the reason the system gave, in words
     // (rt::WriteError::reason), for the second.
@@ -39,8 +41,14 @@ struct SaveOptions {
 
 // The save dialog with the given title ("*.*" filter), then the file opened
 // with "wt". nullopt after Cancel, or when the file cannot be opened (a
-// message box names it); nothing is written then and the folder stays.
+// message box names it and says why); nothing is written then and the folder
+// stays. The user's stop of a wait for another program that writes the file
+// passes on (rt::WorkStopped).
 std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions& options = {});
+// rt::File::open_to_write of `path`; nullopt after the message box
+// options.cannot_write that names the file and the reason.
+std::optional<rt::File> open_or_say_why(const std::filesystem::path& path, const char* mode,
+                                        const SaveOptions& options = {});
 
 // `write` on a file from ask_and_open (or one opened to append), then the
 // file closed. When the bytes cannot all be written the file is discarded
@@ -51,8 +59,8 @@ bool write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, c
 
 // A save of a result: when `result` holds no value, the message box
 // `not_calculated` and nothing else (no dialog, so no file is touched);
-// otherwise ask_and_open and write_and_close.
-void save(const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
+// otherwise ask_and_open and write_and_close. True when the file was written.
+bool save(const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
           const std::function<void(rt::File&)>& write, const SaveOptions& options = {});
 
 }  // namespace kit

@@ -1,5 +1,7 @@
 // Result files: scores, eigenvalues, the component matrix, one component
 // axis, warp scores and the reference form, each into a file the user names.
+#include <new>
+
 #include "programs/common/result_files.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/dorvane/actions.hpp"
@@ -57,14 +59,21 @@ void SaveOneAxis(State& s, const rt::Value&) {
     rt::Matrix axis(1, s.analysis.Vmatrix.rows());
     for (rt::Index r = 1; r <= s.analysis.Vmatrix.rows(); ++r) axis(0, r - 1) = rt::at(s.analysis.Vmatrix, r, n - p);
 
+    bool written = false;
     if (auto f = ask_and_open(rt::format("File Name for PC Axis %i", static_cast<double>(p)))) {
-        kit::write_and_close(*f, [&](rt::File& out) {
+        written = kit::write_and_close(*f, [&](rt::File& out) {
             out.printf("%g ", {rt::Value(axis)});
             out.printf(" 999  %c PCA axis number %i", {rt::Value("%"), rt::Value(static_cast<double>(p))});
             out.printf(" \n ", {});
         });
     }
-    rt::echo_value([&] { return rt::Matrix(axis.transpose()); });
+    // The last step, after a Cancel too. A save that has written its file
+    // reports no failure: an echo that runs out of memory then is dropped.
+    try {
+        rt::echo_value([&] { return rt::Matrix(axis.transpose()); });
+    } catch (const std::bad_alloc&) {
+        if (!written) throw;
+    }
 }
 
 void SaveWarp(State& s, const rt::Value&) {

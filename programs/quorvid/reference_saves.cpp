@@ -32,7 +32,7 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
         s, title, [&](rt::File& out) { kit::write_row(out, dmean, row_end); },
         [&](const std::filesystem::path& path) {
             if (announce_tps) rt::console().write(rt::format(messages::writing_tps, path.string()));
-            return tps::maketps(path, dmean);
+            tps::maketps(path, dmean);
         });
 }
 

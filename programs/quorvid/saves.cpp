@@ -37,7 +37,7 @@ std::optional<std::filesystem::path> ask_save_path(const char* title) {
 }
 
 bool save_in_format(const State& s, const char* title, const std::function<void(rt::File&)>& write_text,
-                    const std::function<bool(const std::filesystem::path&)>& write_tps) {
+                    const std::function<void(const std::filesystem::path&)>& write_tps) {
     if (s.outformat != 0) {
         std::optional<rt::File> f = kit::ask_and_open(title, save_options);
         return f && kit::write_and_close(*f, write_text, save_options);
@@ -45,8 +45,10 @@ bool save_in_format(const State& s, const char* title, const std::function<void(
     const std::optional<std::filesystem::path> path = ask_save_path(title);
     if (!path) return false;
     try {
-        if (write_tps(*path)) return true;
-        kit::message(rt::format(save_options.cannot_write, path->string()));
+        write_tps(*path);
+        return true;
+    } catch (const rt::OpenRefused& refused) {
+        kit::message(rt::format(save_options.cannot_write, path->string(), refused.reason()));
     } catch (const rt::WriteError& e) {
         // Opened but not written whole: the old file stays, as for the other formats.
         kit::message(rt::format(save_options.cannot_finish, path->string(), e.reason()));
@@ -61,7 +63,7 @@ namespace {
 bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
     return save_in_format(
         s, title, [&](rt::File& out) { kit::write_rows(out, rows, kit::row_end_blank_line); },
-        [&](const std::filesystem::path& path) { return tps::maketps2(path, rows); });
+        [&](const std::filesystem::path& path) { tps::maketps2(path, rows); });
 }
 
 void save_registered(State& s, Registration r, const char* title) {

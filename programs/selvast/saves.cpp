@@ -69,19 +69,24 @@ bool constrainable(const State& s) {
     return true;
 }
 
-// The Save controls go off only after a write that succeeded, and only for
-// the saves that switch them off.
+// The saves that switch the Save controls off do so once the rows are
+// written and before the file is put in place, so that nothing is left to
+// fail once it is (a save that has written its file reports no failure);
+// when the file is not put in place they go on again.
 void save(State& s, const char* title, Transform transform, bool switch_off) {
-    bool written = false;
-    kit::save(
+    bool switched_off = false;
+    const bool written = kit::save(
         s.traddata, messages::not_calculated, title,
         [&](rt::File& f) {
             for (rt::Index i = 0; i < s.traddata.rows(); ++i)
                 kit::write_row(f, transform(s.traddata.row(i)), kit::row_end_blank_line);
-            written = true;
+            if (switch_off) {
+                kit::set_enable(controls::save, false);
+                switched_off = true;
+            }
         },
         kit::SaveOptions{.change_folder = false});
-    if (written && switch_off) kit::set_enable(controls::save, false);
+    if (switched_off && !written) kit::set_enable(controls::save, true);
 }
 
 }  // namespace

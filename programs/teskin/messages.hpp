@@ -58,7 +58,5 @@ inline const std::string unknowns_dropped =
 inline const char* const analysis_size = "The canonical variates analysis of %i specimens of %i landmarks";
 // With the largest axis number and what the box holds.
 inline const char* const axis_range = "Please enter a canonical axis number from 1 to %i, not %s";
-// With the path of the file.
-inline const char* const cannot_write = "The file %s could not be opened for writing";
 
 }  // namespace teskin::messages

@@ -1,14 +1,18 @@
 #pragma once
 // Small helpers shared by the tests: matrices and files to compare against,
 // a temporary folder, and a disk that fills up.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -94,6 +98,59 @@ private:
     }
     std::filesystem::path path_;
 };
+
+// The user without privileges a test acts as where permissions matter: a
+// process that runs as root may read and write every file, so a test of
+// what a user may not do runs as this user instead.
+inline constexpr uid_t kUnprivileged = 65534;
+
+inline bool running_as_root() { return ::geteuid() == 0; }
+
+// Gives `path` (a link itself, not what it names) to the unprivileged user,
+// when this process may; else it stays this process's user's own.
+inline void give_to_unprivileged(const std::filesystem::path& path) {
+    if (running_as_root()) (void)!::lchown(path.c_str(), kUnprivileged, kUnprivileged);
+}
+
+// Runs `act` in a child process, as the unprivileged user when this process
+// runs as root (else as this process's user), and gives the text it
+// returned (or "exception: " and the error's text). The child shares nothing
+// with this process afterwards: what it did shows only in the files. It has
+// this thread alone, so `act` must not hand work to worker threads.
+inline std::string as_unprivileged_user(const std::function<std::string()>& act) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid < 0) return "no child";
+    if (pid == 0) {
+        ::close(channel[0]);
+        std::string said;
+        if (running_as_root() &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0))
+            said = "could not become the unprivileged user";
+        else
+            try {
+                said = act();
+            } catch (const std::exception& e) {
+                said = std::string("exception: ") + e.what();
+            }
+        for (std::size_t at = 0; at < said.size();) {
+            const ssize_t n = ::write(channel[1], said.data() + at, said.size() - at);
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string said;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) return "the child did not end";
+    return said;
+}
 
 // The names in a folder other than those given: temporary files left behind.
 inline std::vector<std::string> other_files(const std::filesystem::path& dir, const std::vector<std::string>& known) {

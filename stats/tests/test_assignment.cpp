@@ -240,8 +240,8 @@ TEST_F(DistanceFile, AFileThatCannotBeWrittenIsNamedAndLeftAlone) {
     offer();
     ASSERT_EQ(fe_->shown().size(), 3u);
     EXPECT_EQ(fe_->shown()[2].kind, "msgbox");
-    EXPECT_EQ(fe_->shown()[2].text,
-              "The file " + (folder_.path() / "missing/distances.txt").string() + " could not be opened for writing");
+    EXPECT_EQ(fe_->shown()[2].text, "The file " + (folder_.path() / "missing/distances.txt").string() +
+                                        " could not be opened for writing (its folder does not exist)");
     EXPECT_EQ(std::filesystem::current_path(), here_);
     EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }

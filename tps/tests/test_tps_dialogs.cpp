@@ -128,7 +128,7 @@ TEST_F(TpsLoads, WritersByName) {
         call("maketps", 1, {rt::Value(bad), rt::Value(row({1, 2, 9}))});
         ADD_FAILURE() << "no error";
     } catch (const rt::Error& e) {
-        EXPECT_EQ(e.text(), "Cannot open the file " + bad + " for writing.");
+        EXPECT_EQ(e.text(), "Cannot open the file " + bad + " for writing (its folder does not exist).");
     }
 }
 

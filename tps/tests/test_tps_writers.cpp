@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/tests/test_support.hpp"
+#include "runtime/files.hpp"
 #include "tps/tps_reader.hpp"
 #include "tps/tps_writers.hpp"
 
@@ -26,14 +27,14 @@ std::string bytes_of(const std::filesystem::path& p) {
 TEST(TpsWriters, ReferenceFormWithCarriageReturnsAlone) {
     TempFolder dir;
     const auto path = dir.path() / "ref.tps";
-    ASSERT_TRUE(tps::maketps(path, row({1, 2, 3, 4, 999})));
+    tps::maketps(path, row({1, 2, 3, 4, 999}));
     EXPECT_EQ(bytes_of(path), "lm= 2  \r1.000000 2.000000 \r3.000000 4.000000 \rcurves=0 \r  \r");
 }
 
 TEST(TpsWriters, SampleInTextModeWithoutLabels) {
     TempFolder dir;
     const auto path = dir.path() / "sample.tps";
-    ASSERT_TRUE(tps::maketps2(path, rows({{1, 2, 3, 4, 7.5}, {-0.5, 0.25, 1e-7, -1234.5678901, 8}})));
+    tps::maketps2(path, rows({{1, 2, 3, 4, 7.5}, {-0.5, 0.25, 1e-7, -1234.5678901, 8}}));
     EXPECT_EQ(bytes_of(path),
               "lm= 2      \r\n1.000000 2.000000  \r\n3.000000 4.000000  \r\ncurves=0 \r\n"
               "lm= 2      \r\n-0.500000 0.250000  \r\n0.000000 -1234.567890  \r\ncurves=0 \r\n"
@@ -45,7 +46,7 @@ TEST(TpsWriters, CountTakesTwoPlacesOrMore) {
     for (int k : {9, 12, 100}) {
         SCOPED_TRACE(k);
         const auto path = dir.path() / "count.tps";
-        ASSERT_TRUE(tps::maketps(path, rt::Matrix::Zero(1, 2 * k + 1)));
+        tps::maketps(path, rt::Matrix::Zero(1, 2 * k + 1));
         const std::string b = bytes_of(path);
         const std::string header = "lm=" + std::string(k < 10 ? " " : "") + std::to_string(k) + "  \r";
         EXPECT_EQ(b.substr(0, header.size()), header);
@@ -53,10 +54,18 @@ TEST(TpsWriters, CountTakesTwoPlacesOrMore) {
     }
 }
 
+// Refused with the reason, nothing written.
 TEST(TpsWriters, FileThatCannotBeOpenedIsNotWritten) {
     TempFolder dir;
-    EXPECT_FALSE(tps::maketps(dir.path() / "no" / "such.tps", row({1, 2, 3})));
-    EXPECT_FALSE(tps::maketps2(dir.path() / "no" / "such.tps", row({1, 2, 3})));
+    for (const auto& write : {&tps::maketps, &tps::maketps2}) {
+        try {
+            write(dir.path() / "no" / "such.tps", row({1, 2, 3}));
+            ADD_FAILURE() << "written";
+        } catch (const rt::OpenRefused& refused) {
+            EXPECT_EQ(refused.reason(), "its folder does not exist");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
 }
 
 TEST(TpsWriters, WrittenSampleReadsBackToSixDecimals) {
@@ -65,7 +74,10 @@ TEST(TpsWriters, WrittenSampleReadsBackToSixDecimals) {
     for (bool reference : {false, true}) {
         SCOPED_TRACE(reference);
         const auto path = dir.path() / "back.tps";
-        ASSERT_TRUE(reference ? tps::maketps(path, x) : tps::maketps2(path, x));
+        if (reference)
+            tps::maketps(path, x);
+        else
+            tps::maketps2(path, x);
         const std::optional<tps::TpsSample> s = tps::read_tps(path, tps::Scaling::none);
         ASSERT_TRUE(s.has_value());
         EXPECT_TRUE(near(s->y, x.leftCols(6), 5e-7));

@@ -118,7 +118,9 @@ struct ExportChecks {
         const std::vector<std::string> view = picture_checks::window_view(rt::gcf(), rt::gca());
         const auto expect_kept = [&](const std::filesystem::path& file, const std::function<void()>& save) {
             std::ofstream(file, std::ios::binary) << "an older picture";
-            HeadlessTest::expect_full_disk_keeps(file, 1024, "Could not write the file " + file.string(), save);
+            HeadlessTest::expect_full_disk_keeps(
+                file, 1024,
+                "Could not write the file " + file.string() + " (the file is larger than this system allows)", save);
             EXPECT_EQ(HeadlessTest::last_dialog().title, "Export failed");
             EXPECT_EQ(picture_checks::window_view(rt::gcf(), rt::gca()), view) << file;
         };

@@ -186,7 +186,8 @@ TEST_F(Loads, APipeADeviceOrAFolderIsRefusedForWhatItIs) {
     }
     fe().queue_file(fifo.string());
     kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::File& f) { f.write("1\n"); });
-    EXPECT_EQ(last_dialog().text, "The file " + fifo.string() + " could not be opened for writing");
+    EXPECT_EQ(last_dialog().text,
+              "The file " + fifo.string() + " could not be opened for writing (no program is reading it)");
     ::alarm(0);
     EXPECT_EQ(rt_test::other_files(work_, {"pipe", "sub"}), std::vector<std::string>{});
 }
@@ -223,7 +224,8 @@ TEST_F(ResultFiles, SaveChecksFirstAndNamesTheFileItCannotOpen) {
     const auto bad = work_ / "no such folder" / "x.txt";
     fe().queue_file(bad.string());
     kit::save(rt::Matrix{{1}}, "", "Save it", write);
-    EXPECT_EQ(fe().shown().back().text, "The file " + bad.string() + " could not be opened for writing");
+    EXPECT_EQ(fe().shown().back().text,
+              "The file " + bad.string() + " could not be opened for writing (its folder does not exist)");
 
     const auto sub = work_ / "sub";
     std::filesystem::create_directories(sub);

@@ -1,8 +1,11 @@
 // Result files: their bytes, their dialogs and their refusals.
+#include <sys/stat.h>
+
 #include "core/landmark_files.hpp"
 #include "dorvane_fixture.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/dorvane/messages.hpp"
+#include "runtime/tests/test_support.hpp"
 #include "runtime/text.hpp"
 
 namespace {
@@ -81,8 +84,27 @@ TEST_F(DorvaneSaves, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
     fe().queue_file(path.string());
     act("SavePCA");
     EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_write, path.string()));
+    EXPECT_EQ(last_dialog().text,
+              rt::format(kit::SaveOptions{}.cannot_write, path.string(), "its folder does not exist"));
     EXPECT_EQ(rt::pwd(), before);
+}
+
+// A file the user may not write is refused with that reason and kept as it
+// was (not replaced through its folder, which the user may write).
+TEST_F(DorvaneSaves, AFileTheUserMayNotWriteIsRefusedWithTheReason) {
+    analyse();
+    const auto path = work_ / "scores.txt";
+    std::ofstream(path) << "kept\n";
+    ::chmod(path.c_str(), 0444);
+    rt_test::give_to_unprivileged(work_);
+    rt_test::give_to_unprivileged(path);
+    const std::string said = rt_test::as_unprivileged_user([&] {
+        fe().queue_file(path.string());
+        act("SavePCA");
+        return last_dialog().text;
+    });
+    EXPECT_EQ(said, "The file " + path.string() + " could not be opened for writing (it is read-only)");
+    EXPECT_EQ(file_bytes(path), "kept\n");
 }
 
 TEST_F(DorvaneSaves, CancelWritesNothing) {

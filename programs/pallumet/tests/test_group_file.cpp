@@ -43,7 +43,8 @@ TEST_F(PallumetGroupFile, NothingIsWrittenOrChangedWithoutAFile) {
     fe().queue_file(path.string());
     act("SaveDummyCode");
     EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text, "The file " + path.string() + " could not be opened for writing");
+    EXPECT_EQ(last_dialog().text,
+              "The file " + path.string() + " could not be opened for writing (its folder does not exist)");
     EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), SHAPES_TEST_DATA));
 
     // Groups of other landmarks are refused before any dialog.

@@ -220,11 +220,11 @@ TEST_F(ViewsAndSaves, FileThatCannotBeOpenedIsNamed) {
             SCOPED_TRACE(save);
             act(format != 0 ? "OutX1Y1Set" : "OutTPSSet");
             act_with_file(save, bad);
-            EXPECT_EQ(messages(), "The file " + bad + " could not be opened for writing");
+            EXPECT_EQ(messages(), "The file " + bad + " could not be opened for writing (its folder does not exist)");
         }
     }
     act_with_file("SaveBCLabelled", bad);
-    EXPECT_EQ(messages(), "The file " + bad + " could not be opened for writing");
+    EXPECT_EQ(messages(), "The file " + bad + " could not be opened for writing (its folder does not exist)");
 }
 
 TEST_F(ViewsAndSaves, ReferenceFormsWithTheSizePlaceholder) {

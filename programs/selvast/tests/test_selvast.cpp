@@ -10,6 +10,7 @@
 
 #include "graphics/dispatch.hpp"
 #include "graphics/graphics.hpp"
+#include "programs/common/result_files.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/selvast/formtrad2.hpp"
 #include "programs/selvast/messages.hpp"
@@ -123,7 +124,17 @@ TEST_F(SelvastProgram, ASaveThatFailsOrIsCancelledLeavesTheSaveControlsOn) {
     fe().queue_file(path.string());
     act("SaveLengths");
     EXPECT_EQ(last_dialog().kind, "msgbox");
-    EXPECT_EQ(last_dialog().text, "The file " + path.string() + " could not be opened for writing");
+    EXPECT_EQ(last_dialog().text,
+              "The file " + path.string() + " could not be opened for writing (its folder does not exist)");
+    EXPECT_TRUE(enabled(tags::Save));
+    EXPECT_TRUE(enabled(tags::SaveLog));
+    // Every row written, the file not: the controls stay on.
+    const auto full = work_ / "lengths.txt";
+    std::ofstream(full) << "old\n";
+    expect_full_disk_keeps(
+        full, 16,
+        rt::format(kit::SaveOptions{}.cannot_finish, full.string(), "the file is larger than this system allows"),
+        [&] { act("SaveLengths"); });
     EXPECT_TRUE(enabled(tags::Save));
     EXPECT_TRUE(enabled(tags::SaveLog));
 }

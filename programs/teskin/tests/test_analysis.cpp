@@ -233,10 +233,12 @@ TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed)
     const std::filesystem::path bad = work_ / "no such folder" / "tests.txt";
     fe().queue_file(bad.string());
     act("WriteSig");
-    EXPECT_EQ(last_dialog().text, "The file " + bad.string() + " could not be opened for writing");
+    EXPECT_EQ(last_dialog().text,
+              "The file " + bad.string() + " could not be opened for writing (its folder does not exist)");
     fe().queue_file(bad.string());
     rt::feval("AuxBoxsw", 0, {});
-    EXPECT_EQ(last_dialog().text, "The file " + bad.string() + " could not be opened for writing");
+    EXPECT_EQ(last_dialog().text,
+              "The file " + bad.string() + " could not be opened for writing (its folder does not exist)");
     // An append that cannot be completed keeps the old file and names it.
     const std::filesystem::path kept = work_ / "kept.txt";
     std::ofstream(kept) << "the old file\n";

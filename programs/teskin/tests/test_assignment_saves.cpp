@@ -1,8 +1,11 @@
 // The assignment test, the grouping and membership files and the number text
 // result files, as bytes on the disk.
+#include <sys/stat.h>
+
 #include <regex>
 
 #include "runtime/random.hpp"
+#include "runtime/tests/test_support.hpp"
 #include "runtime/text.hpp"
 #include "teskin_fixture.hpp"
 
@@ -90,7 +93,8 @@ TEST_F(TeskinFiles, WithUnknownsTheDistancesAreOfferedFirstAndNoAnswerIsNo) {
     fe().queue_button("No");
     fe().queue_file(bad.string());
     act("RunAssignmentTest");
-    EXPECT_EQ(last_dialog().text, "The file " + bad.string() + " could not be opened for writing");
+    EXPECT_EQ(last_dialog().text,
+              "The file " + bad.string() + " could not be opened for writing (its folder does not exist)");
 }
 
 TEST_F(TeskinFiles, GroupingAndMembershipFilesAreAppended) {
@@ -148,6 +152,24 @@ TEST_F(TeskinFiles, NumberTextFilesHoldTheResultsAsTheirHeadersSay) {
     fe().queue_file((work_ / "axes.txt").string());
     act("SaveEigen");
     EXPECT_EQ(file_bytes(work_ / "axes.txt"), file_bytes(work_ / "eigen.txt"));
+}
+
+// Teskin's appends refuse a file the user may not write with that reason,
+// and keep it as it was.
+TEST_F(TeskinFiles, AnAppendToAFileTheUserMayNotWriteSaysWhy) {
+    analyse();
+    const std::filesystem::path file = work_ / "grouping.txt";
+    std::ofstream(file) << "kept\n";
+    ::chmod(file.c_str(), 0444);
+    rt_test::give_to_unprivileged(work_);
+    rt_test::give_to_unprivileged(file);
+    const std::string said = rt_test::as_unprivileged_user([&] {
+        fe().queue_file(file.string());
+        act("WriteGrouping");
+        return last_dialog().text;
+    });
+    EXPECT_EQ(said, "The file " + file.string() + " could not be opened for writing (it is read-only)");
+    EXPECT_EQ(file_bytes(file), "kept\n");
 }
 
 }  // namespace

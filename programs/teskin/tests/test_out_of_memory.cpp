@@ -1,7 +1,12 @@
 // Memory running out in a load, a view or an analysis, at each allocation in
 // turn: the windows and the state stay as they were, a message box says so,
 // and the next load works.
+#include <filesystem>
+#include <fstream>
+
 #include "programs/common/testing/out_of_memory.hpp"
+#include "runtime/files.hpp"
+#include "runtime/tests/test_support.hpp"
 #include "teskin_fixture.hpp"
 
 namespace {
@@ -77,6 +82,51 @@ TEST_F(OutOfMemory, AnAnalysisThatRunsOutOfMemoryChangesNothing) {
              "load the group list of the unknown specimens"},
         },
         analysed, [&](const std::string& a) { act(a); }, program_state);
+}
+
+// An append that has written its file never reports a failure: memory
+// running out at each allocation of the grouping table's append either
+// leaves the file as it was and says so, or appends the table once and says
+// nothing of memory; the folder changes only with the table written.
+TEST_F(OutOfMemory, AnAppendIsEitherNotWrittenAndSaysSoOrWrittenAndSaysNothing) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    analyse();
+    const std::filesystem::path folder = work_ / "tables", file = folder / "grouping.txt";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path start = rt::pwd();
+    const auto before = [&] {
+        std::ofstream(file, std::ios::binary) << "old\n";
+        rt::cd(start);
+        fe().clear_shown();
+        fe().queue_file(file.string());
+    };
+    const auto append = [&] {
+        try {
+            act("WriteGrouping");
+        } catch (const rt::Error&) {
+            // Memory ran out: the action ends with the box's text as its error.
+        }
+    };
+    before();
+    append();
+    const std::string appended = file_bytes(file);
+    ASSERT_GT(appended.size(), 4u);
+    const std::size_t failures = rt_test::fail_each_allocation(before, append, [&](std::size_t n) {
+        fe().clear_pending();
+        bool told = false;
+        for (const rt::ShownDialog& d : fe().shown())
+            told = told || d.text.find("not enough memory") != std::string::npos;
+        if (told) {
+            EXPECT_EQ(file_bytes(file), "old\n") << "allocation " << n << ": said to fail, but written";
+            EXPECT_EQ(rt::pwd(), start) << "allocation " << n;
+        } else {
+            EXPECT_EQ(file_bytes(file), appended) << "allocation " << n;
+            EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), folder)) << "allocation " << n;
+        }
+        EXPECT_EQ(rt_test::other_files(folder, {"grouping.txt"}), std::vector<std::string>{}) << "allocation " << n;
+    });
+    EXPECT_GT(failures, 0u);
+    rt::cd(start);
 }
 
 }  // namespace
