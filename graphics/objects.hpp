@@ -327,45 +327,66 @@ private:
     struct Chunk;
     struct Looks;
     struct Journal;
+    struct Rollback;  // the steps of rollback_transaction
     // Where an object lives: its chunk and place, or nothing.
     struct Slot {
         Chunk* chunk = nullptr;
         std::size_t index = 0;
         explicit operator bool() const { return chunk != nullptr; }
     };
-    Slot locate(Handle h) const;
-    Slot slot_of(std::size_t id) const;
-    Slot require(Handle h) const;        // throws for an invalid handle
-    GraphicsObject& full(Slot s) const;  // the full object, a compact line made full first
-    Chunk& chunk_for(std::size_t id);    // the chunk of id, made if it is not there yet
-    std::size_t new_id();
+
+    // Where objects are kept (object_chunks.hpp and .cpp). The functions
+    // marked inline are defined in the internal headers, for speed.
+    inline Slot locate(Handle h) const;
+    inline Slot slot_of(std::size_t id) const;
+    inline Slot require(Handle h) const;  // throws for an invalid handle
+    Chunk& chunk_for(std::size_t id);     // the chunk of id, made if it is not there yet
+    inline std::size_t new_id();
     void forget(Slot s);  // the object's place is empty again
-    // In a transaction, before the first change of the object at s: a copy
-    // of it is kept (a full object's fields, not its children; a compact
-    // line's look and flags). Nothing for an object made in the transaction.
+    // Segments and chunks emptied while a transaction kept their objects.
+    void give_back_empty();
+
+    // The transaction journal (object_journal.hpp and .cpp). In a
+    // transaction, before the first change of the object at s: a copy of it
+    // is kept (a full object's fields, not its children; a compact line's
+    // look and flags). Nothing for an object made in the transaction.
     void save(Slot s);
     // The same for a compact line whose point is about to change.
     void save_point(Slot s);
+    // The same before the data of the full line at s change (its y data, or
+    // x): the old data go to the copy kept, moved rather than copied.
+    void save_line_data(Slot s, bool y);
     // Before the children of the object at s change: appended is true when
     // children are only added at the end.
     void save_children(Slot s, bool appended);
+    // Before the object at s is deleted: it is then kept in its place.
+    inline void save_deleted(Slot s);
+    // Deletes every child of the object at s, the list as it was kept as
+    // save_children keeps it; the first time, moved to the journal rather
+    // than copied.
+    void erase_children(Slot s);
     // Before the figure numbers or the tag index change.
     void save_figure_ids();
     void save_tags();
     // Whether a change of the object at s must be saved first: a
     // transaction is open and the object was there before it began.
-    bool to_save(Slot s) const;
-    // Segments and chunks emptied while a transaction kept their objects.
-    void give_back_empty();
+    inline bool to_save(Slot s) const;
     // Clears the marks of what the journal saved, so the next change of
     // those objects is saved again (a commit, or a rollback that goes on).
     void clear_saved_marks() noexcept;
-    const GraphicsObject& typed(Handle h, ObjectType t) const;
+
+    // Lines (object_lines.cpp).
+    GraphicsObject& full(Slot s) const;  // the full object, a compact line made full first
     void set_line_data(Handle h, std::vector<double> values, bool y);
-    void erase_tree(Handle h);
     // Changes the look of the line at s; false when it is not a line.
     struct LookChanges;
     bool restyle(Slot s, const std::function<void(LineLook&)>& change, LookChanges& changes);
+
+    // The tag index (object_tags.cpp): the object at s leaves it.
+    void unindex_tag(Slot s);
+
+    const GraphicsObject& typed(Handle h, ObjectType t) const;
+    void erase_tree(Handle h);
 
     // Objects by id in chunks of a fixed size, so that the store grows
     // without moving what it holds; a chunk whose objects are all gone is
