@@ -26,19 +26,8 @@ using rt::bytes_text;
 bool memory_allows(double bytes, const std::string& what);
 
 // Runs `work`, whose running out of memory is reported in these words
-// ("load n50k.txt") and with the memory it needs where the caller knows it
-// (`bytes`, 0 when not): an rt::OutOfMemory from inside, which says more,
-// passes as it is.
-template <class Work>
-decltype(auto) doing(const std::string& what, Work&& work, double bytes = 0) {
-    try {
-        return work();
-    } catch (const rt::OutOfMemory&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw rt::OutOfMemory(what, bytes);
-    }
-}
+// ("load n50k.txt"): rt::doing.
+using rt::doing;
 
 // Runs `work`, whose running out of memory is reported in the action's own
 // words with the memory it needs (`bytes`, as memory_allows was asked).
