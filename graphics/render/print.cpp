@@ -146,9 +146,11 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
 const char* export_words(std::string_view device) { return words_of(device_of(device)); }
 
 bool print_figure(Handle figure, std::string_view device, const std::string& path) {
-    std::vector<std::string> options{"-noui", std::string(device)};
-    if (!path.empty()) options.push_back(path);
-    return print_figure(figure, options);
+    return rt::doing(export_words(device), [&] {
+        std::vector<std::string> options{"-noui", std::string(device)};
+        if (!path.empty()) options.push_back(path);
+        return print_figure(figure, options);
+    });
 }
 
 std::string with_default_extension(const std::string& path, std::string_view extension) {
