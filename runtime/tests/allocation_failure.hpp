@@ -70,13 +70,12 @@ std::string failed_allocation_library();
 // that did not come to its n-th allocation (or at a test failure), and gives
 // the number of runs that failed.
 template <class Before, class Action, class After>
-std::size_t fail_each_allocation(Before&& before, Action&& action, After&& after,
-                                 Counted counted = Counted::this_thread) {
+std::size_t fail_each_allocation(Before&& before, Action&& action, After&& after) {
     for (std::size_t n = 1;; ++n) {
         before();
         bool failed = false;
         {
-            FailingAllocation fail(n, counted);
+            FailingAllocation fail(n);
             action();
             failed = fail.failed();
         }
