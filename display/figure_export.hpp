@@ -5,7 +5,9 @@
 // the view has it); the layout holds only while the picture is drawn, and the
 // window is put back exactly (units, positions, limits, aspect) on every
 // path, failures included. A file that cannot be written is named in a
-// message box and keeps its old contents.
+// message box and keeps its old contents. Memory running out leaves as an
+// rt::OutOfMemory in the export's words ("copy the picture", "save the
+// picture as EPS"), for the action's trap to say.
 #include "display/figure_tool_policy.hpp"
 #include "graphics/types.hpp"
 

@@ -57,7 +57,9 @@ bool enabled(Handle h) {
     }
 }
 
-std::string callback_of(Handle h) {
+// Read in place: a copy could run out of memory before the action's trap.
+const std::string& callback_of(Handle h) {
+    static const std::string none;
     const GraphicsStore& g = graphics();
     switch (g.type(h)) {
         case ObjectType::UiControl:
@@ -65,7 +67,7 @@ std::string callback_of(Handle h) {
         case ObjectType::UiMenu:
             return g.menu(h).callback;
         default:
-            return "";
+            return none;
     }
 }
 
@@ -73,12 +75,21 @@ std::string callback_of(Handle h) {
 
 bool action_running() { return g_running; }
 
-void restore_pointers() {
-    for (Handle f : graphics().figures())
-        if (graphics().figure(f).pointer == Pointer::Watch) {
-            graphics().mutable_as<FigureObject>(f).pointer = Pointer::Arrow;
-            graphics().notify_changed(f, "Pointer");
-        }
+void restore_pointer(Handle figure) noexcept {
+    GraphicsStore& g = graphics();
+    try {
+        if (!g.valid(figure) || g.type(figure) != ObjectType::Figure || g.figure(figure).pointer != Pointer::Watch)
+            return;
+        g.mutable_as<FigureObject>(figure).pointer = Pointer::Arrow;
+    } catch (...) {
+        return;
+    }
+    g.notify_changed_quietly(figure, "Pointer");
+}
+
+void restore_pointers() noexcept {
+    // The root's children are the figures: read in place, nothing allocated.
+    for (const Handle f : graphics().children(root_handle)) restore_pointer(f);
 }
 
 DispatchResult run_callback_text(const std::string& text, Handle object) {
@@ -131,7 +142,9 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
 
 DispatchResult run_callback(Handle object) {
     if (g_running || !graphics().valid(object) || !enabled(object)) return DispatchResult::Ignored;
-    std::string cb = callback_of(object);
+    // The text is parsed before the call starts, so the action may change
+    // or delete the object that holds it.
+    const std::string& cb = callback_of(object);
     if (cb.empty()) return DispatchResult::Ignored;
     return run_callback_text(cb, object);
 }

@@ -42,7 +42,12 @@ DispatchResult user_sets_control(Handle control, const Value& value);
 // True while an action runs.
 bool action_running();
 
+// The figure's "watch" pointer back to "arrow", on a path that must not fail
+// (the end of an action, a destructor): nothing leaves it. A figure that the
+// store could change only by allocating (one not yet saved in an open
+// transaction) keeps the watch until restore_pointers at the action's end.
+void restore_pointer(Handle figure) noexcept;
 // Restores every "watch" pointer to "arrow" (done after every action).
-void restore_pointers();
+void restore_pointers() noexcept;
 
 }  // namespace rt

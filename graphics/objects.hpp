@@ -289,6 +289,11 @@ public:
     void add_listener(GraphicsListener* l);
     void remove_listener(GraphicsListener* l);
     void notify_changed(Handle h, std::string_view property);
+    // notify_changed for the paths that put a window back and must not fail:
+    // a listener that throws (it may allocate) neither stops the others nor
+    // lets the exception out; a screen it failed to tell shows the change at
+    // its next repaint.
+    void notify_changed_quietly(Handle h, std::string_view property) noexcept;
 
     // Closes every figure and starts afresh (tests, a new program run). An
     // open transaction is committed first.

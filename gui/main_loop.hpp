@@ -7,7 +7,9 @@
 // It makes a write past the file size limit a failed write (as the headless
 // run does), installs the record, runs the initialise hooks, calls the figure module
 // once without inputs, runs the Qt event loop until the last window closes,
-// runs the terminate hooks and returns the exit status.
+// runs the terminate hooks and returns the exit status: 1 after a start-up
+// that opened no window, or that ran out of memory (said on stderr:
+// rt::say_start_out_of_memory).
 #include "runtime/program_run.hpp"
 
 namespace rt {

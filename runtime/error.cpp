@@ -32,9 +32,10 @@ std::string not_enough_memory(const std::string& doing, double bytes) {
 }
 
 std::string not_enough_memory(const std::exception& caught, const std::string& doing) {
-    if (const auto* named = dynamic_cast<const OutOfMemory*>(&caught))
-        return not_enough_memory(named->doing().empty() ? doing : named->doing(), named->bytes());
-    return not_enough_memory(doing);
+    const auto* named = dynamic_cast<const OutOfMemory*>(&caught);
+    if (!named) return not_enough_memory(doing);
+    const std::string words = named->doing();
+    return not_enough_memory(words.empty() ? doing : words, named->bytes());
 }
 
 }  // namespace rt::errors

@@ -23,21 +23,27 @@ public:
 class OutOfMemory : public std::bad_alloc {
 public:
     explicit OutOfMemory(std::string doing, double bytes = 0) : doing_(std::move(doing)), bytes_(bytes) {}
+    // Words that live as long as the program (a literal): naming the work
+    // allocates nothing, so it is named even when the words could not be
+    // copied.
+    explicit OutOfMemory(const char* fixed_doing, double bytes = 0) noexcept : fixed_(fixed_doing), bytes_(bytes) {}
     const char* what() const noexcept override { return "Out of memory."; }
-    const std::string& doing() const { return doing_; }
+    std::string doing() const { return fixed_ ? std::string(fixed_) : doing_; }
     double bytes() const { return bytes_; }  // 0: not known
 
 private:
     std::string doing_;
+    const char* fixed_ = nullptr;
     double bytes_;
 };
 
 // Runs `work`, whose running out of memory is reported in these words
-// ("load n50k.txt") and with the memory it needs where the caller knows it
-// (`bytes`, 0 when not): an OutOfMemory from inside, which names the work
-// nearer to where memory ran out, passes as it is.
-template <class Work>
-decltype(auto) doing(const std::string& what, Work&& work, double bytes = 0) {
+// ("load n50k.txt", "save the picture as EPS"; words given as a C string
+// must live as long as the program, as a literal does) and with the memory
+// it needs where the caller knows it (`bytes`, 0 when not): an OutOfMemory
+// from inside, which says more, passes as it is.
+template <class Words, class Work>
+decltype(auto) doing(const Words& what, Work&& work, double bytes = 0) {
     try {
         return work();
     } catch (const OutOfMemory&) {

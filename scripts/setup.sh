@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev libcairo2-dev libtiff-dev libeigen3-dev nlohmann-json3-dev
+  qt6-base-dev libcairo2-dev libfontconfig-dev libtiff-dev libeigen3-dev nlohmann-json3-dev
   libboost-math-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core time
   clang libclang-rt-14-dev clang-format

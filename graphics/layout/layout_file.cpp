@@ -15,6 +15,37 @@ namespace {
 
 using json = nlohmann::json;
 
+// Whether v is the text t. Not v == t: the library's comparison makes a json
+// of t inside a function that may not throw, so running out of memory there
+// would end the program.
+bool is_text(const json& v, const char* t) { return v.is_string() && v.get_ref<const std::string&>() == t; }
+
+// Empties the arrays and objects of j from its leaves up, down to `depth`
+// levels, allocating nothing.
+void dismantle(json& j, int depth) noexcept {
+    if (depth == 0) return;
+    if (j.is_array()) {
+        for (json& e : j.get_ref<json::array_t&>()) dismantle(e, depth - 1);
+        j.get_ref<json::array_t&>().clear();
+    } else if (j.is_object()) {
+        for (auto& e : j.get_ref<json::object_t&>()) dismantle(e.second, depth - 1);
+        j.get_ref<json::object_t&>().clear();
+    }
+}
+
+// A parsed document, taken apart from its leaves up when it goes. The
+// library's own destructor first moves the tree into a list it allocates,
+// in a function that may not throw: a document that went while memory ran
+// out would end the program. A layout is a few levels deep; a deeper part
+// is left to the library.
+struct Document {
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    ~Document() { dismantle(doc, 64); }
+    mutable json doc;
+};
+
 struct Reader {
     std::string file;
     std::set<std::string> tags;
@@ -48,7 +79,7 @@ struct Reader {
         if (!j.contains(key) || j[key].is_null()) return dflt;
         const json& v = j[key];
         if (v.is_boolean()) return v.get<bool>();
-        if (v.is_string() && (v == "on" || v == "off")) return v == "on";
+        if (is_text(v, "on") || is_text(v, "off")) return is_text(v, "on");
         fail(where, std::string("\"") + key + "\" must be true/false or \"on\"/\"off\"");
     }
 
@@ -105,7 +136,8 @@ struct Reader {
         }
         bool is_list = c.style == ControlStyle::PopupMenu || c.style == ControlStyle::ListBox;
         c.value = number(j, "value", where, is_list ? 1 : 0);
-        if (j.contains("enable") && j["enable"].is_string() && j["enable"] != "on" && j["enable"] != "off")
+        if (j.contains("enable") && j["enable"].is_string() && !is_text(j["enable"], "on") &&
+            !is_text(j["enable"], "off"))
             fail(where, "\"enable\" must be \"on\" or \"off\"");
         c.enable = flag(j, "enable", where, true);
         c.callback = text(j, "callback", where);
@@ -125,9 +157,14 @@ struct Reader {
 
 LayoutSpec parse_layout(const std::string& json_text, const std::string& file_name) {
     Reader r{file_name, {}};
-    json doc;
+    const Document document;
+    json& doc = document.doc;
     try {
-        doc = json::parse(json_text);
+        // Read into a document of ours, so that a part read before memory
+        // ran out is taken apart as any other.
+        std::istringstream in(json_text);
+        in >> doc;
+        if (!(in >> std::ws).eof()) throw Error("Layout file " + file_name + " is not valid JSON: text after its end");
     } catch (const json::exception& e) {
         // parse_error, and out_of_range for a number beyond a double.
         throw Error("Layout file " + file_name + " is not valid JSON: " + e.what());

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "runtime/error.hpp"
-
 namespace rt::render {
 
 namespace {
 
 bool same_limits(const double (&a)[2], const double (&b)[2]) { return std::equal(a, a + 2, b); }
+
+bool is(const GraphicsStore& g, Handle h, ObjectType t) { return g.valid(h) && g.type(h) == t; }
 
 }  // namespace
 
@@ -31,42 +31,66 @@ KeptView::KeptView(Handle figure) : figure_(figure) {
         v.equal = a.equal;
         axes_.push_back(v);
     }
+    axes_changes_.resize(axes_.size());
 }
 
 KeptView::~KeptView() {
+    restore();
+    tell();
+}
+
+// The values first, all of them, before any listener hears of one. Nothing
+// here allocates: an object is written only where the export changed it,
+// and a change in a transaction has saved the object already.
+void KeptView::restore() noexcept {
+    GraphicsStore& g = graphics();
     try {
-        restore();
-    } catch (const rt::Error&) {
-        // A listener that fails to repaint leaves nothing more to put back.
+        if (is(g, figure_, ObjectType::Figure)) {
+            const FigureObject& now = g.figure(figure_);
+            figure_changes_ = {now.units != figure_units_, !(now.position == figure_position_), false};
+            if (figure_changes_.units || figure_changes_.position) {
+                auto& f = g.mutable_as<FigureObject>(figure_);
+                f.position = figure_position_;
+                f.units = figure_units_;
+            }
+        }
+    } catch (...) {
+        figure_changes_ = {};  // left as the export laid it out; a rollback puts it back
+    }
+    for (std::size_t i = 0; i < axes_.size(); ++i) {
+        const AxesView& v = axes_[i];
+        Changes& c = axes_changes_[i];
+        try {
+            if (!is(g, v.axes, ObjectType::Axes)) continue;
+            const AxesObject& now = g.axes(v.axes);
+            c.units = now.units != v.units;
+            c.position = !(now.position == v.position);
+            c.limits = now.xlim_mode != v.xlim_mode || now.ylim_mode != v.ylim_mode || !same_limits(now.xlim, v.xlim) ||
+                       !same_limits(now.ylim, v.ylim) || now.equal != v.equal;
+            if (!c.units && !c.position && !c.limits) continue;
+            auto& a = g.mutable_as<AxesObject>(v.axes);
+            a.position = v.position;
+            a.units = v.units;
+            a.xlim_mode = v.xlim_mode;
+            a.ylim_mode = v.ylim_mode;
+            std::copy(v.xlim, v.xlim + 2, a.xlim);
+            std::copy(v.ylim, v.ylim + 2, a.ylim);
+            a.equal = v.equal;
+        } catch (...) {
+            c = {};
+        }
     }
 }
 
-void KeptView::restore() const {
+void KeptView::tell() noexcept {
     GraphicsStore& g = graphics();
-    if (g.valid(figure_) && g.type(figure_) == ObjectType::Figure) {
-        auto& f = g.mutable_as<FigureObject>(figure_);
-        const bool moved = !(f.position == figure_position_), unit_changed = f.units != figure_units_;
-        f.position = figure_position_;
-        f.units = figure_units_;
-        if (unit_changed) g.notify_changed(figure_, "Units");
-        if (moved) g.notify_changed(figure_, "Position");
-    }
-    for (const AxesView& v : axes_) {
-        if (!g.valid(v.axes) || g.type(v.axes) != ObjectType::Axes) continue;
-        auto& a = g.mutable_as<AxesObject>(v.axes);
-        const bool moved = !(a.position == v.position), unit_changed = a.units != v.units;
-        const bool rescaled = a.xlim_mode != v.xlim_mode || a.ylim_mode != v.ylim_mode ||
-                              !same_limits(a.xlim, v.xlim) || !same_limits(a.ylim, v.ylim) || a.equal != v.equal;
-        a.position = v.position;
-        a.units = v.units;
-        a.xlim_mode = v.xlim_mode;
-        a.ylim_mode = v.ylim_mode;
-        std::copy(v.xlim, v.xlim + 2, a.xlim);
-        std::copy(v.ylim, v.ylim + 2, a.ylim);
-        a.equal = v.equal;
-        if (unit_changed) g.notify_changed(v.axes, "Units");
-        if (moved) g.notify_changed(v.axes, "Position");
-        if (rescaled) g.notify_changed(v.axes, "XLim");
+    if (figure_changes_.units) g.notify_changed_quietly(figure_, "Units");
+    if (figure_changes_.position) g.notify_changed_quietly(figure_, "Position");
+    for (std::size_t i = 0; i < axes_.size(); ++i) {
+        const Changes& c = axes_changes_[i];
+        if (c.units) g.notify_changed_quietly(axes_[i].axes, "Units");
+        if (c.position) g.notify_changed_quietly(axes_[i].axes, "Position");
+        if (c.limits) g.notify_changed_quietly(axes_[i].axes, "XLim");
     }
 }
 

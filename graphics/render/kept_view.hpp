@@ -12,7 +12,8 @@ class KeptView {
 public:
     explicit KeptView(Handle figure);
     // Puts back whatever differs and tells the listeners, so a screen repaints
-    // the window as it was. Objects closed meanwhile are passed over.
+    // the window as it was. Objects closed meanwhile are passed over. Nothing
+    // leaves it, memory running out included.
     ~KeptView();
     KeptView(const KeptView&) = delete;
     KeptView& operator=(const KeptView&) = delete;
@@ -26,12 +27,19 @@ private:
         double xlim[2] = {0, 1}, ylim[2] = {0, 1};
         bool equal = false;
     };
-    void restore() const;
+    // What restore() put back, to tell the listeners of.
+    struct Changes {
+        bool units = false, position = false, limits = false;
+    };
+    void restore() noexcept;
+    void tell() noexcept;
 
     Handle figure_;
     Rect figure_position_;
     Units figure_units_ = Units::Pixels;
     std::vector<AxesView> axes_;
+    Changes figure_changes_;
+    std::vector<Changes> axes_changes_;  // one per axes, made with the view
 };
 
 }  // namespace rt::render

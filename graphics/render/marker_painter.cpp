@@ -90,13 +90,21 @@ const MarkerPainter::Stamp& MarkerPainter::stamp(Stamps& s, int qx, int qy) {
     if (!st.pixels.empty()) return st;
     std::vector<std::uint32_t>& px = st.pixels;
     px.assign(std::size_t(s.size) * s.size, 0);
-    cairo_surface_t* surf = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px.data()),
-                                                                CAIRO_FORMAT_ARGB32, s.size, s.size, s.size * 4);
-    cairo_t* c = cairo_create(surf);
-    paint_marker(c, s.style, s.half + qx / 4.0, s.half + qy / 4.0);
-    cairo_destroy(c);
-    cairo_surface_flush(surf);
-    cairo_surface_destroy(surf);
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    {
+        const SurfacePtr surf(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px.data()),
+                                                                  CAIRO_FORMAT_ARGB32, s.size, s.size, s.size * 4));
+        const ContextPtr c(cairo_create(surf.get()));
+        paint_marker(c.get(), s.style, s.half + qx / 4.0, s.half + qy / 4.0);
+        cairo_surface_flush(surf.get());
+        status = cairo_status(c.get());
+    }
+    // A stamp Cairo could not draw (memory ran out) would leave markers out
+    // of the picture without a word.
+    if (status != CAIRO_STATUS_SUCCESS) {
+        px.clear();
+        check_cairo(status);
+    }
     st.size = s.size;
     st.ink.assign(std::size_t(s.size), {0, 0});
     for (int j = 0; j < s.size; ++j) {

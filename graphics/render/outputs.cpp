@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include <cairo-ps.h>
@@ -26,31 +27,24 @@ constexpr double kPointsPerPixel = 1.0 / kPixelsPerPoint;
 
 [[noreturn]] void cannot_write(const std::string& path, const std::string& reason) { throw CannotWrite(path, reason); }
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
-
 int clamp_size(int v) { return std::clamp(v, 1, 32767); }
 
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-void check(cairo_status_t st) {
-    if (st != CAIRO_STATUS_SUCCESS) throw rt::Error(std::string("Drawing failed: ") + cairo_status_to_string(st));
+// Called from Cairo's C code, which no exception may cross: a string that
+// cannot grow is Cairo's own status for memory running out.
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) noexcept {
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
 }
 
 void paint_on(cairo_surface_t* surface, const Scene& scene, double scale) {
     ContextPtr cr(cairo_create(surface));
     if (scale != 1) cairo_scale(cr.get(), scale, scale);
     paint_scene(cr.get(), scene);
-    check(cairo_status(cr.get()));
+    check_cairo(cairo_status(cr.get()));
 }
 
 // A vector surface (PostScript or SVG) of the canvas in points.
@@ -60,17 +54,17 @@ std::string vector_bytes(const Scene& scene, bool eps) {
     const double h = clamp_size(scene.height) * kPointsPerPixel;
     SurfacePtr s(eps ? cairo_ps_surface_create_for_stream(append_to_string, &out, w, h)
                      : cairo_svg_surface_create_for_stream(append_to_string, &out, w, h));
-    check(cairo_surface_status(s.get()));
+    check_cairo(cairo_surface_status(s.get()));
     if (eps) cairo_ps_surface_set_eps(s.get(), 1);
     paint_on(s.get(), scene, kPointsPerPixel);
     cairo_surface_finish(s.get());
-    check(cairo_surface_status(s.get()));
+    check_cairo(cairo_surface_status(s.get()));
     return out;
 }
 
 SurfacePtr raster(const Scene& scene) {
     SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clamp_size(scene.width), clamp_size(scene.height)));
-    check(cairo_surface_status(s.get()));
+    check_cairo(cairo_surface_status(s.get()));
     paint_on(s.get(), scene, 1);
     cairo_surface_flush(s.get());
     return s;
@@ -95,27 +89,37 @@ void write_file(const std::string& path, Make make) {
     }
 }
 
-// libtiff writes through these into a growing buffer in memory.
+// libtiff writes through these into a growing buffer in memory. They are
+// called from C code, which no exception may cross: a buffer that cannot
+// grow is a failed write, which libtiff reports as such.
 struct TiffBuffer {
     std::string bytes;
     std::size_t pos = 0;
 };
+bool grown_to(TiffBuffer& b, std::size_t size) noexcept {
+    try {
+        if (size > b.bytes.size()) b.bytes.resize(size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 tmsize_t tiff_read(thandle_t, void*, tmsize_t) { return 0; }
-tmsize_t tiff_write(thandle_t h, void* data, tmsize_t n) {
+tmsize_t tiff_write(thandle_t h, void* data, tmsize_t n) noexcept {
     auto* b = static_cast<TiffBuffer*>(h);
     const auto count = static_cast<std::size_t>(n);
-    if (b->pos + count > b->bytes.size()) b->bytes.resize(b->pos + count);
+    if (!grown_to(*b, b->pos + count)) return -1;
     std::memcpy(b->bytes.data() + b->pos, data, count);
     b->pos += count;
     return n;
 }
-toff_t tiff_seek(thandle_t h, toff_t off, int whence) {
+toff_t tiff_seek(thandle_t h, toff_t off, int whence) noexcept {
     auto* b = static_cast<TiffBuffer*>(h);
     std::size_t base = 0;
     if (whence == SEEK_CUR) base = b->pos;
     if (whence == SEEK_END) base = b->bytes.size();
+    if (!grown_to(*b, base + static_cast<std::size_t>(off))) return static_cast<toff_t>(-1);
     b->pos = base + static_cast<std::size_t>(off);
-    if (b->pos > b->bytes.size()) b->bytes.resize(b->pos);
     return b->pos;
 }
 int tiff_close(thandle_t) { return 0; }
@@ -123,11 +127,26 @@ toff_t tiff_size(thandle_t h) { return static_cast<TiffBuffer*>(h)->bytes.size()
 int tiff_map(thandle_t, void**, toff_t*) { return 0; }
 void tiff_unmap(thandle_t, void*, toff_t) {}
 
+// Premultiplied ARGB over white, 8-bit RGB; exports paint an opaque
+// background, so alpha is normally full.
+std::vector<unsigned char> rgb_over_white(const Image& img) {
+    std::vector<unsigned char> rgb(img.pixels.size() * 3);
+    for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+        const std::uint32_t p = img.pixels[i];
+        const unsigned a = p >> 24;
+        const unsigned white = 255 - a;
+        rgb[3 * i] = static_cast<unsigned char>(((p >> 16) & 0xff) + white);
+        rgb[3 * i + 1] = static_cast<unsigned char>(((p >> 8) & 0xff) + white);
+        rgb[3 * i + 2] = static_cast<unsigned char>((p & 0xff) + white);
+    }
+    return rgb;
+}
+
 }  // namespace
 
 void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride, double scale) {
     SurfacePtr s(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
-    check(cairo_surface_status(s.get()));
+    check_cairo(cairo_surface_status(s.get()));
     paint_on(s.get(), scene, scale > 0 && std::isfinite(scale) ? scale : 1);
     cairo_surface_flush(s.get());
 }
@@ -144,6 +163,7 @@ void fit_to_drawing(Scene& scene, double margin) {
         SurfacePtr s(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
         paint_on(s.get(), scene, 1);
         cairo_recording_surface_ink_extents(s.get(), &x, &y, &w, &h);
+        check_cairo(cairo_surface_status(s.get()));
     }
     scene.background = background;
     if (!(w > 0) || !(h > 0) || !std::isfinite(x + y + w + h)) {
@@ -169,7 +189,10 @@ Image render_image(const Scene& scene) {
 std::string png_bytes(const Scene& scene) {
     SurfacePtr s = raster(scene);
     std::string out;
-    check(cairo_surface_write_to_png_stream(s.get(), append_to_string, &out));
+    // The PNG is made in memory, so its writing fails only when memory runs
+    // out (libpng's, which Cairo calls a write error, or the string's).
+    if (cairo_surface_write_to_png_stream(s.get(), append_to_string, &out) != CAIRO_STATUS_SUCCESS)
+        throw std::bad_alloc();
     return out;
 }
 
@@ -196,38 +219,27 @@ void write_eps(const Scene& scene, const std::string& path) {
 
 std::string tiff_bytes(const Scene& scene) {
     const Image img = render_image(scene);
+    std::vector<unsigned char> rgb = rgb_over_white(img);
     TiffBuffer buffer;
     TIFF* tif = TIFFClientOpen("figure", "w", &buffer, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
                                tiff_map, tiff_unmap);
-    if (!tif) throw rt::Error("Drawing failed: no TIFF encoder.");
+    // The image is encoded into memory through the functions above, so
+    // libtiff fails only when memory runs out (its own or the buffer's).
+    if (!tif) throw std::bad_alloc();
     const auto w = std::uint32_t(img.width), h = std::uint32_t(img.height);
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 96.0);
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 96.0);
-    std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
-    for (std::size_t i = 0; i < img.pixels.size(); ++i) {
-        // Premultiplied ARGB over white; exports paint an opaque background,
-        // so alpha is normally full.
-        const std::uint32_t p = img.pixels[i];
-        const unsigned a = p >> 24;
-        const unsigned white = 255 - a;
-        rgb[3 * i] = static_cast<unsigned char>(((p >> 16) & 0xff) + white);
-        rgb[3 * i + 1] = static_cast<unsigned char>(((p >> 8) & 0xff) + white);
-        rgb[3 * i + 2] = static_cast<unsigned char>((p & 0xff) + white);
-    }
     const tmsize_t bytes = tmsize_t(rgb.size());
-    const bool ok = TIFFWriteEncodedStrip(tif, 0, rgb.data(), bytes) == bytes && TIFFFlush(tif) == 1;
+    const bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w) && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h) &&
+                    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3) && TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8) &&
+                    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+                    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+                    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS) &&
+                    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h) &&
+                    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+                    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
+                    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 96.0) && TIFFSetField(tif, TIFFTAG_YRESOLUTION, 96.0) &&
+                    TIFFWriteEncodedStrip(tif, 0, rgb.data(), bytes) == bytes && TIFFFlush(tif) == 1;
     TIFFClose(tif);
-    if (!ok) throw rt::Error("Drawing failed: the TIFF encoder refused the image.");
+    if (!ok) throw std::bad_alloc();
     return std::move(buffer.bytes);
 }
 

@@ -4,12 +4,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "graphics/render/axes_transform.hpp"
 #include "graphics/render/marker_painter.hpp"
+#include "runtime/error.hpp"
 
 namespace rt::render {
 
@@ -198,7 +200,7 @@ struct TextStyle {
 };
 
 void select_font(cairo_t* cr, const TextStyle& st) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                            st.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, px(st.font_pt, 10));
 }
@@ -396,6 +398,13 @@ void paint_tick_labels(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
 }
 
 }  // namespace
+
+void check_cairo(cairo_status_t status) {
+    // Cairo running out of memory is memory running out, not a failed drawing.
+    if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw rt::Error(std::string("Drawing failed: ") + cairo_status_to_string(status));
+}
 
 std::string tick_label(double value, double step) {
     if (step > 0 && std::fabs(value) < step * 1e-9) value = 0;

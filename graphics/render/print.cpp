@@ -33,6 +33,22 @@ Device device_of(std::string_view opt) {
     throw rt::Error("print: unknown option " + std::string(opt));
 }
 
+// What an export does, in the words of "There is not enough memory to ...".
+const char* words_of(Device device) {
+    switch (device) {
+        case Device::Eps:
+            return "save the picture as EPS";
+        case Device::Tiff:
+            return "save the picture as a TIFF image";
+        case Device::Png:
+            return "save the picture as PNG";
+        case Device::Svg:
+            return "save the picture as SVG";
+        default:
+            return "copy the picture";
+    }
+}
+
 void write_device(Device device, const render::Scene& scene, const std::string& path) {
     switch (device) {
         case Device::Eps:
@@ -82,54 +98,63 @@ bool ends_in_format(std::string_view name, std::string_view extension) {
 
 bool print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange) {
     Device device = Device::None;
-    std::string path;
-    bool have_path = false;
+    // Read in place, so that everything the export allocates is in its words.
+    const std::string* file = nullptr;
     for (const std::string& o : options) {
         if (o == "-noui") continue;
         if (!o.empty() && o[0] == '-') {
             device = device_of(o);
-        } else if (have_path) {
+        } else if (file) {
             throw rt::Error("print: more than one file name");
         } else {
-            path = o;
-            have_path = true;
+            file = &o;
         }
     }
     if (device == Device::None) throw rt::Error("print: no output device given");
-    if (device != Device::Clipboard && (!have_path || path.empty())) throw rt::Error("print: no file name given");
+    if (device != Device::Clipboard && (!file || file->empty())) throw rt::Error("print: no file name given");
+    static const std::string none;
+    const std::string& path = file ? *file : none;
 
-    std::string png, svg, failure;
-    bool written = true;
-    {
-        const render::KeptView kept(figure);
-        if (arrange) arrange();
-        if (device == Device::Clipboard) {
-            const render::Scene scene = export_scene(figure);
-            png = render::png_bytes(scene);
-            svg = render::svg_text(scene);
-        } else {
-            try {
-                write_device(device, export_scene(figure), path);
-            } catch (const render::CannotWrite& e) {
-                // Drawing or writing failed (a full disk, a file-size limit):
-                // the writers never replace the old file with a part, and say why.
-                written = false;
-                failure = e.text();
-            } catch (const rt::Error& e) {
-                written = false;
-                failure = render::cannot_write_text(path, e.text());
+    // Memory running out anywhere in the export leaves as an rt::OutOfMemory
+    // in its words, the window put back and the old file kept.
+    return rt::doing(words_of(device), [&] {
+        std::string png, svg, failure;
+        bool written = true;
+        {
+            const render::KeptView kept(figure);
+            if (arrange) arrange();
+            if (device == Device::Clipboard) {
+                const render::Scene scene = export_scene(figure);
+                png = render::png_bytes(scene);
+                svg = render::svg_text(scene);
+            } else {
+                try {
+                    write_device(device, export_scene(figure), path);
+                } catch (const render::CannotWrite& e) {
+                    // Writing failed (a full disk, a file-size limit): the
+                    // writers never replace the old file with a part, and say why.
+                    written = false;
+                    failure = e.text();
+                } catch (const rt::Error& e) {
+                    written = false;
+                    failure = render::cannot_write_text(path, e.text());
+                }
             }
         }
-    }
-    if (device == Device::Clipboard) frontend().set_clipboard(png, svg);
-    if (!written) frontend().msgbox(failure, "Export failed");
-    return written;
+        if (device == Device::Clipboard) frontend().set_clipboard(png, svg);
+        if (!written) frontend().msgbox(failure, "Export failed");
+        return written;
+    });
 }
 
+const char* export_words(std::string_view device) { return words_of(device_of(device)); }
+
 bool print_figure(Handle figure, std::string_view device, const std::string& path) {
-    std::vector<std::string> options{"-noui", std::string(device)};
-    if (!path.empty()) options.push_back(path);
-    return print_figure(figure, options);
+    return rt::doing(export_words(device), [&] {
+        std::vector<std::string> options{"-noui", std::string(device)};
+        if (!path.empty()) options.push_back(path);
+        return print_figure(figure, options);
+    });
 }
 
 std::string with_default_extension(const std::string& path, std::string_view extension) {

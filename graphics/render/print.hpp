@@ -28,13 +28,20 @@ namespace rt {
 // returns or throws, and before any message box, so the window shows exactly
 // what it showed before.
 //
-// Returns true when written. A picture that cannot be drawn or written to its
-// file shows a message box naming the file, leaves the old file as it was and
-// returns false. An unknown option, a missing device or file name throws
-// rt::Error.
+// Returns true when written. A picture that cannot be written to its file
+// shows a message box naming the file, leaves the old file as it was and
+// returns false. Memory running out throws rt::OutOfMemory in the export's
+// words ("save the picture as EPS", "copy the picture"), with the old file
+// kept and nothing on the clipboard, for the action's trap to say. An unknown
+// option, a missing device or file name throws rt::Error.
 using ExportArrangement = std::function<void()>;
 bool print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange = {});
 bool print_figure(Handle figure, std::string_view device, const std::string& path = {});
+
+// What print does with a device option, in the words that end "There is
+// not enough memory to ...": "save the picture as EPS" for "-depsc", "copy
+// the picture" for "-dmeta". An unknown option throws rt::Error.
+const char* export_words(std::string_view device);
 
 // The white margin around an exported drawing, pixels.
 inline constexpr double kExportMargin = 10;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <string>
 
 #include "graphics/dispatch.hpp"
@@ -337,6 +338,36 @@ TEST(GuiMainLoop, StartUpThatOpensNoWindowEndsWithFailure) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("Cannot open the layout file."), std::string::npos);
     EXPECT_EQ(probe.events, (std::vector<std::string>{"init", "term"}));
+}
+
+// A start that runs out of memory is a start that failed, even after its
+// window opened: a sentence on stderr (no window shows it), a failed status,
+// and the event loop never runs.
+TEST(GuiMainLoop, AStartThatRunsOutOfMemorySaysSoOnStderrAndFails) {
+    guitest::app();
+    rt::graphics().reset();
+    rt::set_figures_folder(SHAPES_TEST_DATA);
+    MainLoopProbe probe;
+    char name[] = "probe";
+    char* argv[] = {name, nullptr};
+    rt::console().start_capture();
+    ::testing::internal::CaptureStderr();
+    const int status = rt::mclMainhg(
+        1, argv,
+        [](int, const rt::List&) -> rt::List {
+            rt::openfig("GuiProbe", "reuse");
+            throw std::bad_alloc();
+        },
+        1, probe.owned.record());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string out = rt::console().take_captured();
+    rt::console().stop_capture();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said, "There is not enough memory to start the program.\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"init", "term"}));
+    rt::graphics().reset();
+    rt::set_figures_folder({});
 }
 
 // While a pick waits, the status line says what to click; once it is

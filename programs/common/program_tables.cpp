@@ -7,6 +7,7 @@
 #include "core/register_routines.hpp"
 #include "display/register_routines.hpp"
 #include "graphics/register_routines.hpp"
+#include "graphics/render/fonts.hpp"
 #include "runtime/console.hpp"
 #include "runtime/name_routines.hpp"
 #include "runtime/statistics_routines.hpp"
@@ -72,7 +73,9 @@ ProgramTables::ProgramTables(ProgramParts parts) : name_(parts.name), figure_(st
     std::vector<rt::FunctionEntry> functions;
     std::vector<rt::ModuleEntry> hooks;
     functions.push_back(figure_module_entry(figure_, [this] { return open_window(figure_); }));
-    hooks.emplace_back();
+    // The figure module's own start: the fonts its pictures draw texts in,
+    // loaded before any window opens (graphics/render/fonts.hpp).
+    hooks.push_back({rt::render::start_fonts, {}});
     functions.push_back(std::move(parts.switchyard));
     hooks.push_back({parts.reset_state, parts.reset_state});
 

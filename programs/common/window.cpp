@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "graphics/dispatch.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/layout/layout_engine.hpp"
 #include "programs/common/guards.hpp"
@@ -77,8 +78,6 @@ BusyPointer::BusyPointer() : figure_(rt::gcf()) {
     rt::frontend().flush();
 }
 
-BusyPointer::~BusyPointer() {
-    if (rt::ishandle(figure_)) rt::set(figure_, "Pointer", rt::Value("arrow"));
-}
+BusyPointer::~BusyPointer() { rt::restore_pointer(figure_); }
 
 }  // namespace kit

@@ -61,7 +61,8 @@ void clear_picture();
 void message(const std::string& text, const std::string& title = "");
 
 // The busy pointer on the current figure while an action computes; the arrow
-// comes back on every path out of the action.
+// comes back on every path out of the action (rt::restore_pointer: nothing
+// leaves the destructor, memory running out included).
 class BusyPointer {
 public:
     BusyPointer();

@@ -66,7 +66,7 @@ const kit::Switchyard<State>& switchyard() {
             {"SaveGLSRef", SaveGLSRef, "save the Procrustes reference form"},
             {"SaveGLSRefReg", SaveGLSRefReg, "save the Procrustes reference form on the baseline"},
             {"SaveBCLabelled", SaveBCLabelled, "save the labelled sample"},
-            {"SaveImage", SaveImage, "save the picture"},
+            {"SaveImage", SaveImage, "save the picture as a TIFF image"},
             {"EnableSave", EnableSave, "switch the saves on"},
             {"AllMean", AllMean, "use the mean of all specimens"},
             {"RefSmall", RefSmall, "use the mean of the smallest specimens"},

@@ -3,7 +3,8 @@
 // allocation the test's thread makes after it is armed, and lets every other
 // one through: malloc, calloc, realloc and the aligned forms, so Eigen's
 // std::malloc and operator new (which calls malloc) alike. Other threads are
-// not counted, so a count is the same on every run.
+// not counted, so a count is the same on every run; work spread over threads
+// is counted on all of them with Counted::every_thread.
 //
 // A test binary has the seam when it links the object library
 // shapes_allocation_failure: it replaces the C library's allocation
@@ -13,21 +14,56 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace rt_test {
 
 bool allocation_failures_work();
 
+// Whose allocations are counted.
+enum class Counted {
+    // The arming thread's alone.
+    this_thread,
+    // Every thread's, in the order they come: the same count on every run
+    // where the other threads allocate nothing or in a fixed order with the
+    // arming thread (a test can tell by comparing the two counts).
+    every_thread,
+};
+
 class FailingAllocation {
 public:
-    explicit FailingAllocation(std::size_t n);
+    // n = 0 fails none: the allocations are only counted.
+    explicit FailingAllocation(std::size_t n, Counted counted = Counted::this_thread);
     ~FailingAllocation();
     FailingAllocation(const FailingAllocation&) = delete;
     FailingAllocation& operator=(const FailingAllocation&) = delete;
 
     // Whether the n-th allocation came, and failed.
     bool failed() const;
+    // How many allocations were counted since it was armed.
+    std::size_t count() const;
 };
+
+// How many allocations `work` makes, on any thread, from the code of the
+// library whose file name begins with `library` ("libfontconfig"): each
+// allocation's caller is looked up, so it is for one run, not a sweep.
+// Allocations a library makes through the C library's own functions
+// (strdup) are not counted as its.
+std::size_t allocations_by(const std::string& library, const std::function<void()>& work);
+
+// Allocations made while this code runs are never made to fail: an exported
+// function by the name the dynamic linker knows ("cairo_stroke"), or a
+// library by the start of its file name ("libfontconfig"). The allocation
+// after a spared one fails in its place. For library code that does not
+// survive a failed allocation and would end the test binary; {} spares none.
+void spare_allocations_under(std::vector<std::string> code);
+
+// The file name of the program or library whose code made the allocation
+// that failed last ("libpixman-1.so.0"), empty when none failed or it cannot
+// be told: for failures that a library swallows without a word.
+std::string failed_allocation_library();
 
 // For n = 1, 2, ...: before() (not armed), then action() with the n-th
 // allocation failing; after(n) when it did fail. Ends at the first run

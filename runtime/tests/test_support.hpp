@@ -73,10 +73,16 @@ inline ::testing::AssertionResult near(const rt::Matrix& a, const rt::Matrix& b,
 }
 
 // A folder of its own under the system's temporary folder, removed at the end.
+// In memory (/dev/shm, where the system has it) for a test that saves files
+// hundreds of times: every save syncs its file to the disk.
 class TempFolder {
 public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
+    enum class Where { temporary, memory };
+    explicit TempFolder(Where where = Where::temporary) {
+        std::error_code ec;
+        const bool memory =
+            where == Where::memory && std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0;
+        path_ = (memory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
                 ("shapes_tests_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         std::filesystem::create_directories(path_);
     }

@@ -23,7 +23,10 @@
 #include "graphics/dispatch.hpp"
 #include "graphics/render/print.hpp"
 #include "graphics/tests/picture_checks.hpp"
+#include "graphics/tests/store_dump.hpp"
+#include "programs/common/testing/out_of_memory.hpp"
 #include "programs/common/testing/program_test.hpp"
+#include "runtime/tests/allocation_failure.hpp"
 
 namespace kit::testing {
 
@@ -127,6 +130,123 @@ struct ExportChecks {
         if (!rt::graphics().with_tag("SaveEPSItem").empty())
             expect_kept(folder / "kept.eps", [] { EXPECT_EQ(click("SaveEPSItem"), rt::DispatchResult::Ran); });
         if (tiff) expect_kept(folder / "kept.tif", tiff);
+    }
+
+    enum class Export { Clipboard, Eps, Tiff };
+
+    // Memory running out in one export of the window (the clipboard copy,
+    // the EPS export, the TIFF export), in a small window after `before` (a
+    // load and a view),
+    // at each of the export's allocations in turn: nothing crashes, every
+    // object of the windows is as it was (the view's units, position,
+    // limits and aspect among them), a message box says that there was not
+    // enough memory for that export (before the export starts, the
+    // dispatcher's words for the action), the clipboard and the old file are
+    // untouched, and the next export works. A failure the code got round ends
+    // as the export does without one, but for the renderer's own: Cairo
+    // draws another way when a buffer of one way cannot be had (the pixels
+    // differ a little), and pixman leaves out a part it has no memory for
+    // (a text's glyphs) without a word.
+    void expect_export_survives_running_out_of_memory(Export kind, const std::function<void()>& before) const {
+        const char* said = kind == Export::Clipboard ? "There is not enough memory to copy the picture."
+                           : kind == Export::Eps     ? "There is not enough memory to save the picture as EPS."
+                                                 : "There is not enough memory to save the picture as a TIFF image.";
+        // The file saved hundreds of times, in memory; the EPS export makes
+        // its folder current.
+        const rt_test::TempFolder saves(rt_test::TempFolder::Where::memory);
+        const struct Back {
+            std::filesystem::path folder = std::filesystem::current_path();
+            ~Back() { std::filesystem::current_path(folder); }
+        } back;
+        const std::filesystem::path file = kind == Export::Clipboard ? std::filesystem::path()
+                                           : kind == Export::Eps     ? saves.path() / "memory.eps"
+                                                                     : saves.path() / "memory.tif";
+        const std::string older = "an older picture";
+        // A small window: its pictures are quick to make, run after run.
+        const rt::Handle fig = rt::graphics().figure_of(rt::graphics().with_tag("CopyImageItem").at(0));
+        const rt::Value units = rt::get(fig, "Units");
+        rt::set(fig, "Units", "pixels");
+        rt::set(fig, "Position", rt::Matrix{{100, 100, 480, 360}});
+        rt::set(fig, "Units", units);
+        before();
+        const std::string window = rt_test::store_dump();
+        const rt::Handle item =
+            kind == Export::Tiff ? 0
+                                 : rt::graphics().with_tag(kind == Export::Eps ? "SaveEPSItem" : "CopyImageItem").at(0);
+        // What the export gives: the clipboard's picture, or the file's (an
+        // EPS file by its texts: it holds the time it was made).
+        const auto given = [&] {
+            if (file.empty()) return HeadlessTest::fe().clipboard_png();
+            const std::string bytes = HeadlessTest::file_bytes(file);
+            if (kind != Export::Eps || bytes == older) return bytes;
+            return ::testing::PrintToString(picture_checks::eps_texts(bytes));
+        };
+        // Everything the export needs is made before its allocations are
+        // counted: the old file, the file dialog's answer.
+        const auto ready = [&] {
+            HeadlessTest::fe().set_clipboard({}, {});
+            if (!file.empty()) {
+                std::ofstream(file, std::ios::binary) << older;
+                HeadlessTest::fe().queue_file((saves.path() / "memory").string());
+            }
+            HeadlessTest::fe().clear_shown();
+        };
+        const auto run = [&] {
+            if (item) {
+                rt::run_callback(item);
+                return;
+            }
+            try {
+                tiff();
+            } catch (const rt::Error&) {
+                // Its action ends with the box's text as its error.
+            }
+        };
+        ready();
+        run();
+        const std::string expected = given();
+        ASSERT_NE(expected, file.empty() ? std::string() : older) << "the export without a failure";
+
+        const std::string unnamed = rt::errors::not_enough_memory(rt::errors::unnamed_work);
+        bool started = false;
+        // Cairo 1.16 smashes its own stack (the process aborts) when an
+        // allocation fails while it strokes a path into an image: out of the
+        // program's reach, so those allocations are left alone.
+        const struct Spared {
+            explicit Spared(bool image) {
+                if (image) rt_test::spare_allocations_under({"cairo_stroke", "cairo_stroke_preserve"});
+            }
+            ~Spared() { rt_test::spare_allocations_under({}); }
+        } spared(kind != Export::Eps);
+        const std::size_t failed = rt_test::fail_each_allocation(ready, run, [&](std::size_t n) {
+            SCOPED_TRACE("allocation " + std::to_string(n));
+            HeadlessTest::fe().clear_pending();
+            std::vector<std::string> told;
+            for (const rt::ShownDialog& d : HeadlessTest::fe().shown())
+                if (d.kind == "msgbox") told.push_back(d.text);
+            const std::string window_now = rt_test::store_dump();
+            EXPECT_TRUE(window_now == window) << first_difference(window_now, window);
+            if (told.empty()) {
+                const std::string library = rt_test::failed_allocation_library();
+                const bool renderer = library.rfind("libcairo", 0) == 0 || library.rfind("libpixman", 0) == 0;
+                EXPECT_TRUE(given() == expected || renderer)
+                    << "done without the allocation (made by " << library << "), as without a failure";
+                return;
+            }
+            // The click's own start (its transaction, its callback read)
+            // comes before the export and says the dispatcher's words.
+            if (told == std::vector<std::string>{said})
+                started = true;
+            else
+                EXPECT_TRUE(!started && told == std::vector<std::string>{unnamed}) << ::testing::PrintToString(told);
+            EXPECT_TRUE(given() == (file.empty() ? std::string() : older)) << "the picture went out";
+            // The next export works.
+            ready();
+            run();
+            EXPECT_TRUE(given() == expected) << "the export after one that ran out of memory";
+        });
+        EXPECT_TRUE(started);
+        EXPECT_GT(failed, 0u);
     }
 
 private:

@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "dorvane_fixture.hpp"
+#include "programs/common/testing/export_checks.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
+#include "runtime/program_run.hpp"
 
 namespace {
 
@@ -123,5 +125,65 @@ TEST_F(OutOfMemory, AnAnalysisThatRunsOutOfMemoryChangesNothing) {
         },
         [&](const kit::testing::ActionCase&) { analyse(); }, [&](const std::string& a) { act(a); }, program_state);
 }
+
+// A start without the memory it needs, at each of its allocations in turn
+// (the window built from its layout, its colour, handles and reference
+// angle): a sentence on stderr, there being no window yet, and a failed
+// status; never a bare error. A start that got round the failure opens the
+// window.
+TEST_F(OutOfMemory, AStartWithoutTheMemoryItNeedsSaysSoAndFails) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    const std::string sentence = "There is not enough memory to start the program.\n";
+    int status = 0;
+    std::size_t said = 0;
+    // The font library does not survive a failed allocation of its own (it
+    // crashes, loading its configuration or matching a font): out of the
+    // program's reach, so its allocations are left alone.
+    rt_test::spare_allocations_under({"libfontconfig"});
+    const std::size_t failed = rt_test::fail_each_allocation(
+        [&] {
+            rt::graphics().reset();
+            console();
+            ::testing::internal::CaptureStderr();
+        },
+        [&] { status = rt::run_headless(program_->figure_module(), program_->record(), {}); },
+        [&](std::size_t n) {
+            SCOPED_TRACE("allocation " + std::to_string(n));
+            const std::string stderr_text = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(console(), "");
+            if (status == 0) {
+                EXPECT_EQ(stderr_text, "");
+                EXPECT_EQ(rt::graphics().figures().size(), 1u);
+                return;
+            }
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(stderr_text, sentence);
+            ++said;
+        });
+    ::testing::internal::GetCapturedStderr();  // the run that did not fail
+    rt_test::spare_allocations_under({});
+    EXPECT_GT(failed, 0u);
+    EXPECT_GT(said, 0u);
+}
+
+// Each export of the Procrustes view of a sample, at each of its allocations in turn: the
+// window keeps its view and says that memory ran out, and the next export
+// works.
+class ExportOutOfMemory : public DorvaneTest {
+protected:
+    using Export = kit::testing::ExportChecks::Export;
+    void expect_survives(Export kind) {
+        if (!rt_test::allocation_failures_work())
+            GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+        const kit::testing::ExportChecks checks{dorvane::definition().figure_tools, work_};
+        checks.expect_export_survives_running_out_of_memory(kind, [&] {
+            analyse();
+            act("ShowProcrustes");
+        });
+    }
+};
+
+TEST_F(ExportOutOfMemory, TheClipboardCopy) { expect_survives(Export::Clipboard); }
+TEST_F(ExportOutOfMemory, TheEpsExport) { expect_survives(Export::Eps); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // allocation in turn: the window and the state stay as they were, a message
 // box says so, and the next load works.
 #include "pallumet_fixture.hpp"
+#include "programs/common/testing/export_checks.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
 
 namespace {
@@ -61,5 +62,25 @@ TEST_F(OutOfMemory, ATestOrADeformationThatRunsOutOfMemoryChangesNothing) {
         },
         [&](const kit::testing::ActionCase&) { pair_turned(); }, [&](const std::string& a) { act(a); }, program_state);
 }
+
+// Each export of the Procrustes view of two groups, at each of its allocations in turn: the
+// window keeps its view and says that memory ran out, and the next export
+// works.
+class ExportOutOfMemory : public PallumetTest {
+protected:
+    using Export = kit::testing::ExportChecks::Export;
+    void expect_survives(Export kind) {
+        if (!rt_test::allocation_failures_work())
+            GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+        const kit::testing::ExportChecks checks{pallumet::definition().figure_tools, work_};
+        checks.expect_export_survives_running_out_of_memory(kind, [&] {
+            load_pair();
+            act("ShowProcrustes");
+        });
+    }
+};
+
+TEST_F(ExportOutOfMemory, TheClipboardCopy) { expect_survives(Export::Clipboard); }
+TEST_F(ExportOutOfMemory, TheEpsExport) { expect_survives(Export::Eps); }
 
 }  // namespace

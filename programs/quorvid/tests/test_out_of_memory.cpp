@@ -3,6 +3,7 @@
 // they were, a message box says so, and the next load works.
 #include <fstream>
 
+#include "programs/common/testing/export_checks.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
 #include "quorvid_fixture.hpp"
 
@@ -82,5 +83,26 @@ TEST_F(OutOfMemory, EveryLoadThatRunsOutOfMemoryNamesItsFile) {
         [&](const kit::testing::ActionCase&) { act_with_file("LoadBCXY", "bcxy.txt"); },
         [&](const std::string& a) { act(a); }, [&] { return state_text(state()); });
 }
+
+// Each export of a view of the example fish, at each of its allocations in
+// turn: the window keeps its view and says that memory ran out, and the next
+// export works.
+class ExportOutOfMemory : public QuorvidTest {
+protected:
+    using Export = kit::testing::ExportChecks::Export;
+    void expect_survives(Export kind) {
+        if (!rt_test::allocation_failures_work())
+            GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+        const kit::testing::ExportChecks checks{quorvid::definition().figure_tools, work_, [&] { act("SaveImage"); }};
+        checks.expect_export_survives_running_out_of_memory(kind, [&] {
+            act_with_file("LoadTPS", (examples_folder() / "fish.tps").string());
+            act("ShowProcrustes");
+        });
+    }
+};
+
+TEST_F(ExportOutOfMemory, TheClipboardCopy) { expect_survives(Export::Clipboard); }
+TEST_F(ExportOutOfMemory, TheEpsExport) { expect_survives(Export::Eps); }
+TEST_F(ExportOutOfMemory, TheTiffExport) { expect_survives(Export::Tiff); }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Memory running out in a load, a view or a measurement, at each allocation
 // in turn: the window and the state stay as they were, a message box says
 // so, and the next load works.
+#include "programs/common/testing/export_checks.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
 #include "selvast_fixture.hpp"
 
@@ -53,5 +54,24 @@ TEST_F(OutOfMemory, AMeasurementThatRunsOutOfMemoryChangesNothing) {
         },
         measured, [&](const std::string& a) { act(a); }, program_state);
 }
+
+// Each export of a sample with its lengths, at each of its allocations in turn: the
+// window keeps its view and says that memory ran out, and the next export
+// works.
+class ExportOutOfMemory : public SelvastTest {
+protected:
+    using Export = kit::testing::ExportChecks::Export;
+    void expect_survives(Export kind) {
+        if (!rt_test::allocation_failures_work())
+            GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+        const kit::testing::ExportChecks checks{selvast::definition().figure_tools, work_};
+        checks.expect_export_survives_running_out_of_memory(kind, [&] {
+            act_with_file("GetData", "sample.txt");
+            act_with_file("GetLengths", "protocol.txt");
+        });
+    }
+};
+
+TEST_F(ExportOutOfMemory, TheClipboardCopy) { expect_survives(Export::Clipboard); }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "programs/common/testing/export_checks.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
 #include "runtime/files.hpp"
 #include "runtime/tests/test_support.hpp"
@@ -128,5 +129,24 @@ TEST_F(OutOfMemory, AnAppendIsEitherNotWrittenAndSaysSoOrWrittenAndSaysNothing) 
     EXPECT_GT(failures, 0u);
     rt::cd(start);
 }
+// Each export of the Procrustes view of a sample, at each of its allocations in turn: the
+// window keeps its view and says that memory ran out, and the next export
+// works.
+class ExportOutOfMemory : public TeskinTest {
+protected:
+    using Export = kit::testing::ExportChecks::Export;
+    void expect_survives(Export kind) {
+        if (!rt_test::allocation_failures_work())
+            GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+        const kit::testing::ExportChecks checks{teskin::definition().figure_tools, work_};
+        checks.expect_export_survives_running_out_of_memory(kind, [&] {
+            analyse();
+            act("ShowProcrustes");
+        });
+    }
+};
+
+TEST_F(ExportOutOfMemory, TheClipboardCopy) { expect_survives(Export::Clipboard); }
+TEST_F(ExportOutOfMemory, TheEpsExport) { expect_survives(Export::Eps); }
 
 }  // namespace
