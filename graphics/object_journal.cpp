@@ -46,16 +46,6 @@ std::unique_ptr<GraphicsObject> copy_without_children(GraphicsObject& o) {
     throw Error("Unknown graphics object type.");
 }
 
-// A listener's failure (it may allocate) must not stop the store from
-// telling the others or end a rollback half done.
-template <class Tell>
-void tell_each(const std::vector<GraphicsListener*>& listeners, Tell&& tell) noexcept {
-    for (std::size_t i = 0; i < listeners.size(); ++i) try {
-            tell(*listeners[i]);
-        } catch (...) {
-        }
-}
-
 }  // namespace
 
 // --- save hooks -------------------------------------------------------------------
@@ -242,7 +232,7 @@ private:
 void GraphicsStore::Rollback::drop_made() noexcept {
     for_each_made([&](Chunk& c, std::size_t i) {
         const Handle h = handle_at(c.first_id + i);
-        tell_each(store.listeners_, [h](GraphicsListener& l) { l.object_deleted(h); });
+        store.tell_each_quietly([h](GraphicsListener& l) { l.object_deleted(h); });
     });
     for_each_made([](Chunk& c, std::size_t i) {
         delete c.full[i];
@@ -316,12 +306,12 @@ void GraphicsStore::Rollback::tell_restored() noexcept {
         for (std::size_t id = run.first; id < run.first + run.count; ++id)
             if (live(id)) {
                 const Handle h = handle_at(id);
-                tell_each(store.listeners_, [h](GraphicsListener& l) { l.object_created(h); });
+                store.tell_each_quietly([h](GraphicsListener& l) { l.object_created(h); });
             }
     journal.for_each_kept([&](std::size_t id) {
         if (!live(id)) return;
         const Handle h = handle_at(id);
-        tell_each(store.listeners_, [h](GraphicsListener& l) { l.property_changed(h, ""); });
+        store.tell_each_quietly([h](GraphicsListener& l) { l.property_changed(h, ""); });
     });
 }
 

@@ -126,7 +126,7 @@ Handle GraphicsStore::create_point(Handle axes, double x, double y, const LineLo
     c.add(s.index);
     const Handle h = handle_of_id(id);
     p.children.push_back(h);
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(h);
+    tell_each([&](GraphicsListener& l) { l.object_created(h); });
     return h;
 }
 
@@ -164,7 +164,7 @@ void GraphicsStore::create_points(Handle axes, const double* xy, std::size_t cou
         done += n;
     }
     for (std::size_t k = first_kid; k < first_kid + count; ++k)
-        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(kids[k]);
+        tell_each([&](GraphicsListener& l) { l.object_created(kids[k]); });
 }
 
 // The new look of each old one among compact lines, so that lines that look

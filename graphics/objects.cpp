@@ -245,7 +245,7 @@ GraphicsObject& GraphicsStore::create(ObjectType t, Handle parent, bool as_child
     s.chunk->add(s.index);
     if (as_child) p.children.push_back(ref.handle);
     // By index: a listener may add another while it is told.
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_created(ref.handle);
+    tell_each([&](GraphicsListener& l) { l.object_created(ref.handle); });
     return ref;
 }
 
@@ -274,7 +274,7 @@ void GraphicsStore::erase_tree(Handle h) {
     // (something below failed) is passed over by commit and rollback.
     save_deleted(s);
     if (s.chunk->flags[s.index] & Chunk::compact) {
-        for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_deleted(h);
+        tell_each([&](GraphicsListener& l) { l.object_deleted(h); });
         forget(s);
         return;
     }
@@ -290,7 +290,7 @@ void GraphicsStore::erase_tree(Handle h) {
         save_figure_ids();
         save(slot_of(0));
     }
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->object_deleted(h);
+    tell_each([&](GraphicsListener& l) { l.object_deleted(h); });
     unindex_tag(s);
     if (o->type == ObjectType::Figure) {
         figure_ids_.erase(static_cast<FigureObject&>(*o).number);
@@ -395,7 +395,11 @@ void GraphicsStore::add_listener(GraphicsListener* l) { listeners_.push_back(l);
 void GraphicsStore::remove_listener(GraphicsListener* l) { std::erase(listeners_, l); }
 
 void GraphicsStore::notify_changed(Handle h, std::string_view property) {
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->property_changed(h, property);
+    tell_each([&](GraphicsListener& l) { l.property_changed(h, property); });
+}
+
+void GraphicsStore::notify_changed_quietly(Handle h, std::string_view property) noexcept {
+    tell_each_quietly([&](GraphicsListener& l) { l.property_changed(h, property); });
 }
 
 GraphicsStore& graphics() {

@@ -333,6 +333,19 @@ private:
     struct Looks;
     struct Journal;
     struct Rollback;  // the steps of rollback_transaction
+    template <class Tell>
+    void tell_each(Tell&& tell) const {
+        for (std::size_t i = 0; i < listeners_.size(); ++i) tell(*listeners_[i]);
+    }
+    // Tells every listener by `tell`; a listener's failure (it may allocate)
+    // neither stops the store from telling the others nor leaves.
+    template <class Tell>
+    void tell_each_quietly(Tell&& tell) const noexcept {
+        for (std::size_t i = 0; i < listeners_.size(); ++i) try {
+                tell(*listeners_[i]);
+            } catch (...) {
+            }
+    }
     // Where an object lives: its chunk and place, or nothing.
     struct Slot {
         Chunk* chunk = nullptr;

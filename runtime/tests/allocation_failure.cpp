@@ -14,13 +14,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SHAPES_NO_ALLOCATION_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define SHAPES_NO_ALLOCATION_HOOK 1
-#endif
-#endif
+#include "runtime/tests/sanitizers.hpp"
 
 namespace {
 
@@ -48,7 +42,7 @@ std::vector<std::string>& spared_code() {
 
 }  // namespace
 
-#ifndef SHAPES_NO_ALLOCATION_HOOK
+#ifndef SHAPES_UNDER_SANITIZER
 namespace {
 
 // The file name of the program or library that holds `where`.
@@ -190,7 +184,7 @@ void free(void* p) noexcept {
 namespace rt_test {
 
 bool allocation_failures_work() {
-#ifdef SHAPES_NO_ALLOCATION_HOOK
+#ifdef SHAPES_UNDER_SANITIZER
     return false;
 #else
     return true;
@@ -202,7 +196,7 @@ FailingAllocation::FailingAllocation(std::size_t n, Counted whose) {
     void* frame[1];
     ::backtrace(frame, 1);
     counted = 0;
-#ifndef SHAPES_NO_ALLOCATION_HOOK
+#ifndef SHAPES_UNDER_SANITIZER
     for (void*& f : recent_frees) f = nullptr;
 #endif
     fail_at = n;

@@ -17,23 +17,10 @@
 #include "runtime/long_work.hpp"
 #include "runtime/memory.hpp"
 #include "runtime/parallel.hpp"
+#include "runtime/tests/sanitizers.hpp"
 #include "runtime/tests/thread_checks.hpp"
 
 namespace {
-
-// A sanitizer reserves terabytes of address space for its own bookkeeping
-// and ends the process when a mapping of its own fails.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool under_sanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool under_sanitizer = true;
-#else
-constexpr bool under_sanitizer = false;
-#endif
-#else
-constexpr bool under_sanitizer = false;
-#endif
 
 TEST(ParallelFor, RunsEveryIndexOnceInBlocksOfTheGrain) {
     struct Case {
@@ -271,7 +258,7 @@ TEST(ThreadCountDeathTest, AnIgnoredSettingIsNamedOnceOnStderr) {
 // arenas hold 64 MB of address space each for good: unbounded, the threads
 // made more of them loop after loop until they had taken all the room.
 TEST(WorkerPoolDeathTest, LoopAfterLoopOn1024ThreadsLeavesRoomForTheWork) {
-    if (under_sanitizer) GTEST_SKIP() << "a sanitizer needs more address space than the limit";
+    if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer needs more address space than the limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr int runs = 20;
     EXPECT_EXIT(
