@@ -228,6 +228,10 @@ std::string tiff_bytes(const Scene& scene) {
     if (!tif) throw std::bad_alloc();
     const auto w = std::uint32_t(img.width), h = std::uint32_t(img.height);
     const tmsize_t bytes = tmsize_t(rgb.size());
+    // PackBits, not LZW: libtiff 4.5's LZW coder crashes in TIFFClose when an
+    // allocation of its set-up has failed (Quorvid's TIFF export with each of
+    // its allocations failing in turn); PackBits comes through all 1,113, for
+    // a file about twice as large (the fish view: 57 KB against 27 KB).
     const bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w) && TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h) &&
                     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3) && TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8) &&
                     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
