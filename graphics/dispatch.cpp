@@ -115,8 +115,11 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
         }
     } catch (const WorkStopped& e) {
         // The user asked for it: nothing on the console, the front end says so.
-        stopped = e.what();
         result = DispatchResult::Stopped;
+        try {
+            stopped = e.what();
+        } catch (...) {
+        }
     } catch (const std::bad_alloc& caught) {
         result = DispatchResult::Failed;
         try {
@@ -133,10 +136,19 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
         console().error("Unknown error.");
         result = DispatchResult::Failed;
     }
+    // The window comes back on every path, memory running out in the front
+    // end's own steps included: nothing may leave into the event loop, and
+    // the front end must hear that the action ended.
     restore_pointers();
-    frontend().flush();
-    if (result == DispatchResult::Stopped) frontend().action_stopped(stopped);
-    frontend().action_ended(result == DispatchResult::Failed);
+    try {
+        frontend().flush();
+        if (result == DispatchResult::Stopped) frontend().action_stopped(stopped);
+    } catch (...) {
+    }
+    try {
+        frontend().action_ended(result == DispatchResult::Failed);
+    } catch (...) {
+    }
     return result;
 }
 

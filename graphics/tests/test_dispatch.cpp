@@ -193,6 +193,28 @@ TEST_F(Dispatch, StoppedWorkEndsTheActionQuietly) {
     EXPECT_FALSE(rt::action_running());
 }
 
+// A front end that runs out of memory in its own steps after the action (its
+// repaint, its note of a stop) still hears that the action ended, and nothing
+// leaves into the event loop that called the dispatcher.
+TEST_F(Dispatch, AFrontEndThatRunsOutOfMemoryAfterTheActionStillHearsItEnded) {
+    class Failing : public rt::ScriptedFrontEnd {
+    public:
+        void flush() override { throw std::bad_alloc(); }
+        void action_stopped(const std::string&) override { throw std::bad_alloc(); }
+        void action_ended(bool failed) override { events.push_back(failed ? "failed" : "ended"); }
+        std::vector<std::string> events;
+    };
+    auto owned = std::make_unique<Failing>();
+    Failing* failing = owned.get();
+    std::unique_ptr<rt::FrontEnd> previous = rt::set_frontend(std::move(owned));
+    EXPECT_EQ(rt::run_callback_text("record", fig), rt::DispatchResult::Ran);
+    EXPECT_EQ(rt::run_callback_text("stopped", fig), rt::DispatchResult::Stopped);
+    EXPECT_EQ(failing->events, (std::vector<std::string>{"ended", "ended"}));
+    rt::set_frontend(std::move(previous));
+    EXPECT_EQ(rt::get(fig, "Pointer").text(), "arrow");
+    EXPECT_FALSE(rt::action_running());
+}
+
 TEST_F(Dispatch, NoCallbackStartsWhileAnotherRuns) {
     EXPECT_EQ(rt::run_callback_text("nested", fig), rt::DispatchResult::Ran);
     EXPECT_EQ(nested_result, rt::DispatchResult::Ignored);
