@@ -68,6 +68,14 @@ public:
 // Why a write failed, in words that fit "could not be written (...)".
 std::string reason_in_words(int error_number);
 
+// What a user reads of a save that failed, with the file's path for the
+// first %s and the reason for the second: a file that could not be opened
+// for writing (OpenRefused), or one whose bytes could not all be written
+// (WriteError).
+inline constexpr const char* cannot_open_for_writing_text = "The file %s could not be opened for writing (%s)";
+inline constexpr const char* cannot_finish_writing_text =
+    "The file %s could not be written (%s), so nothing was saved and any earlier file of that name is unchanged";
+
 // A read refused because its path names no regular file. what() is the
 // runtime's text with the path; kind() says what the path names: "a folder",
 // "a named pipe", "a device", "a socket" or "a special file".

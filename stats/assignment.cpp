@@ -50,9 +50,6 @@ using rt::Matrix;
 const char* const question_text = "Do you want to save the matrix of distances from each specimen to each group mean?";
 const char* const question_title = "All Distances Calculated, Specimens from Means";
 const char* const save_title = "File Name for Distances of all Specimens";
-const char* const cannot_write = "The file %s could not be opened for writing (%s)";
-const char* const cannot_finish =
-    "The file %s could not be written (%s), so nothing was saved and any earlier file of that name is unchanged";
 
 void echo_answer(const std::string& a) {
     rt::console().echo([&] { return "a =\n\n" + a + "\n\n"; });
@@ -209,10 +206,10 @@ void offer_distance_file(const NearestMeans& r, const Matrix& dstdlist, const Ma
     try {
         rt::write_whole(path, "at", distance_file_text(r, dstdlist, dmlist));
     } catch (const rt::OpenRefused& refused) {
-        rt::frontend().msgbox(rt::format(cannot_write, path.string(), refused.reason()), "");
+        rt::frontend().msgbox(rt::format(rt::cannot_open_for_writing_text, path.string(), refused.reason()), "");
         return;
     } catch (const rt::WriteError& failed) {
-        rt::frontend().msgbox(rt::format(cannot_finish, path.string(), failed.reason()), "");
+        rt::frontend().msgbox(rt::format(rt::cannot_finish_writing_text, path.string(), failed.reason()), "");
         return;
     }
     rt::cd_after_save(folder);

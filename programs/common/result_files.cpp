@@ -17,12 +17,17 @@ void write_rows(rt::File& f, const rt::Matrix& x, const char* row_end) {
     for (rt::Index i = 0; i < x.rows(); ++i) write_row(f, x.row(i), row_end);
 }
 
+void tell_save_failed(const std::filesystem::path& path, const rt::WriteError& failed, const SaveOptions& options) {
+    const bool not_opened = dynamic_cast<const rt::OpenRefused*>(&failed) != nullptr;
+    message(rt::format(not_opened ? options.cannot_write : options.cannot_finish, path.string(), failed.reason()));
+}
+
 std::optional<rt::File> open_or_say_why(const std::filesystem::path& path, const char* mode,
                                         const SaveOptions& options) {
     try {
         return rt::File::open_to_write(path, mode);
     } catch (const rt::OpenRefused& refused) {
-        message(rt::format(options.cannot_write, path.string(), refused.reason()));
+        tell_save_failed(path, refused, options);
         return std::nullopt;
     }
 }
@@ -38,14 +43,14 @@ std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions
 }
 
 bool write_and_close(rt::File& f, const std::function<void(rt::File&)>& write, const SaveOptions& options) {
-    const std::string path = f.path().string();
+    const std::filesystem::path path = f.path();
     try {
         write(f);
         f.close();
         return true;
     } catch (const rt::WriteError& e) {
         // The file is already closed and its bytes dropped.
-        message(rt::format(options.cannot_finish, path, e.reason()));
+        tell_save_failed(path, e, options);
         return false;
     }
 }

@@ -31,13 +31,17 @@ struct SaveOptions {
     bool change_folder = true;
     // The message box for a file that cannot be opened, with its path for
     // the first %s and the reason (rt::OpenRefused::reason) for the second.
-    const char* cannot_write = "The file %s could not be opened for writing (%s)";
+    const char* cannot_write = rt::cannot_open_for_writing_text;
     // The message box for a file whose bytes could not all be written, with
     // its path for the first %s and the reason the system gave, in words
     // (rt::WriteError::reason), for the second.
-    const char* cannot_finish =
-        "The file %s could not be written (%s), so nothing was saved and any earlier file of that name is unchanged";
+    const char* cannot_finish = rt::cannot_finish_writing_text;
 };
+
+// The message box of a save of `path` that failed: options.cannot_write for
+// a file that could not be opened (rt::OpenRefused), else
+// options.cannot_finish, with the reason.
+void tell_save_failed(const std::filesystem::path& path, const rt::WriteError& failed, const SaveOptions& options = {});
 
 // The save dialog with the given title ("*.*" filter), then the file opened
 // with "wt". nullopt after Cancel, or when the file cannot be opened (a

@@ -47,11 +47,9 @@ bool save_in_format(const State& s, const char* title, const std::function<void(
     try {
         write_tps(*path);
         return true;
-    } catch (const rt::OpenRefused& refused) {
-        kit::message(rt::format(save_options.cannot_write, path->string(), refused.reason()));
     } catch (const rt::WriteError& e) {
-        // Opened but not written whole: the old file stays, as for the other formats.
-        kit::message(rt::format(save_options.cannot_finish, path->string(), e.reason()));
+        // Not opened, or not written whole: the old file stays, as for the other formats.
+        kit::tell_save_failed(*path, e, save_options);
     }
     return false;
 }
