@@ -13,11 +13,15 @@
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/files.hpp"
+#include "runtime/memory.hpp"
 
 namespace rt {
 
 int mclMainhg(int argc, char** argv, const FevalFn& figure_module, int /*flag*/, const RegistrationRecord& record) {
     make_cut_writes_fail();
+    // Before the application starts its own threads: each takes an arena
+    // that counts against the bound the analyses' threads are sized by.
+    apply_allocator_settings();
     // A save waits for another program's write of its file until it ends or
     // the user stops the wait (Escape).
     write_lock_patience() = std::chrono::milliseconds::max();

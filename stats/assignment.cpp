@@ -153,21 +153,24 @@ NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup) {
     return r;
 }
 
-NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, const Matrix& xungroup) {
+NearestMeans nearest_means_with_unknowns(const Matrix& x, const Matrix& xgroup, const Matrix& xun,
+                                         const Matrix& xungroup) {
     Matrix means;
     NearestMeans r = assign_known(x, xgroup, means);
     add_unknowns(r, means, xun, xungroup);
     rt::echo_named("unactive", [&] { return rt::scalar(1); });
+    return r;
+}
+
+NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, const Matrix& xungroup) {
+    NearestMeans r = nearest_means_with_unknowns(x, xgroup, xun, xungroup);
     echo_answer("No");
     return r;
 }
 
 NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, const Matrix& xungroup, bool savereq,
                       const Matrix& dstdlist, const Matrix& dmlist) {
-    Matrix means;
-    NearestMeans r = assign_known(x, xgroup, means);
-    add_unknowns(r, means, xun, xungroup);
-    rt::echo_named("unactive", [&] { return rt::scalar(1); });
+    NearestMeans r = nearest_means_with_unknowns(x, xgroup, xun, xungroup);
     if (savereq)
         offer_distance_file(r, dstdlist, dmlist);
     else

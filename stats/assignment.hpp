@@ -49,6 +49,11 @@ struct NearestMeans {
 NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup);
 // With unknown specimens: xun (columns as x) with their codes xungroup.
 NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun, const rt::Matrix& xungroup);
+// The assignment of the second grpmean1 without its closing answer, for a
+// caller that offers the distance file itself once everything it writes
+// after that file is made.
+NearestMeans nearest_means_with_unknowns(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun,
+                                         const rt::Matrix& xungroup);
 // With savereq nonzero, then asks whether to save the specimen distance file
 // ("Yes" goes on; "No", "Cancel" and a closed dialog do not), asks for the
 // file and appends the distances, raw and divided by dstdlist and by dmlist

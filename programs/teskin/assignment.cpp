@@ -3,6 +3,8 @@
 // grouping table and the membership lists.
 #include "stats/assignment.hpp"
 
+#include <string>
+
 #include "programs/common/guards.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/guards.hpp"
@@ -36,12 +38,19 @@ void RunAssignmentTest(State& s, const rt::Value&) {
     const rt::Matrix known = known_scores(s);
     const rt::Matrix drange = stats::rangeCVADist(known, s.sample.GLIST);
     rt::echo_value([&] { return drange; });
-    const bool unknowns = kit::is_true(s.unknowns.scores.UNKNOWNACTIVE);
-    const stats::NearestMeans r = unknowns ? stats::grpmean1(known, s.sample.GLIST, unknown_scores(s),
-                                                             s.unknowns.UGLIST, true, drange.col(3), drange.col(4))
-                                           : stats::grpmean1(known, s.sample.GLIST);
-    append_to_chosen_file("File Name for Assignments Test File",
-                          assignment_test_text(r.y, unknowns ? &r.yunknown : nullptr, drange));
+    if (!kit::is_true(s.unknowns.scores.UNKNOWNACTIVE)) {
+        const stats::NearestMeans r = stats::grpmean1(known, s.sample.GLIST);
+        append_to_chosen_file("File Name for Assignments Test File", assignment_test_text(r.y, nullptr, drange));
+        return;
+    }
+    // The test's text is made before the distance file is written, so memory
+    // running out in it cannot fail the action after that file is saved (a
+    // second run would append the distances twice).
+    const stats::NearestMeans r =
+        stats::nearest_means_with_unknowns(known, s.sample.GLIST, unknown_scores(s), s.unknowns.UGLIST);
+    const std::string text = assignment_test_text(r.y, &r.yunknown, drange);
+    stats::offer_distance_file(r, drange.col(3), drange.col(4));
+    append_to_chosen_file("File Name for Assignments Test File", text);
 }
 
 void ShowGrouping(State& s, const rt::Value&) {

@@ -129,6 +129,44 @@ TEST_F(OutOfMemory, AnAppendIsEitherNotWrittenAndSaysSoOrWrittenAndSaysNothing) 
     EXPECT_GT(failures, 0u);
     rt::cd(start);
 }
+// The assignment test with unknowns writes the distance file and then asks
+// for its own file (cancelled here): every allocation of the test's text
+// comes before the distance file is written, so once that file is there the
+// action only fails in the record of the second file dialog.
+TEST_F(OutOfMemory, TheAssignmentTestNeverFailsAfterItsDistanceFileIsWritten) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    analyse();
+    load_unknowns();
+    const std::filesystem::path distances = work_ / "distances.txt";
+    const std::filesystem::path start = rt::pwd();
+    const auto before = [&] {
+        std::filesystem::remove(distances);
+        rt::cd(start);
+        fe().clear_pending();
+        fe().clear_shown();
+        fe().queue_button("Yes");
+        fe().queue_file(distances.string());
+        fe().queue_cancel();
+    };
+    const std::string action = "RunAssignmentTest";  // made here: the name is too long to sit in the string
+    const auto run = [&] {
+        try {
+            act(action);
+        } catch (const rt::Error&) {
+        }
+    };
+    std::size_t written_then_failed = 0;
+    rt_test::fail_each_allocation(before, run, [&](std::size_t) {
+        bool told = false;
+        for (const rt::ShownDialog& d : fe().shown())
+            told = told || d.text.find("not enough memory") != std::string::npos;
+        written_then_failed += told && std::filesystem::exists(distances);
+    });
+    // The test front end's record of the dialog: its vector and its title.
+    EXPECT_LE(written_then_failed, 2u);
+    rt::cd(start);
+}
+
 // Each export of the Procrustes view of a sample, at each of its allocations in turn: the
 // window keeps its view and says that memory ran out, and the next export
 // works.
