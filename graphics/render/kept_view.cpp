@@ -10,6 +10,19 @@ bool same_limits(const double (&a)[2], const double (&b)[2]) { return std::equal
 
 bool is(const GraphicsStore& g, Handle h, ObjectType t) { return g.valid(h) && g.type(h) == t; }
 
+// The parts of an axes' view an export may change, from the axes to what
+// keeps them and back. Allocates nothing.
+template <class From, class To>
+void copy_view(const From& from, To& to) {
+    to.position = from.position;
+    to.units = from.units;
+    to.xlim_mode = from.xlim_mode;
+    to.ylim_mode = from.ylim_mode;
+    std::copy(from.xlim, from.xlim + 2, to.xlim);
+    std::copy(from.ylim, from.ylim + 2, to.ylim);
+    to.equal = from.equal;
+}
+
 }  // namespace
 
 KeptView::KeptView(Handle figure) : figure_(figure) {
@@ -19,16 +32,9 @@ KeptView::KeptView(Handle figure) : figure_(figure) {
     figure_units_ = f.units;
     for (const Handle c : f.children) {
         if (g.type(c) != ObjectType::Axes) continue;
-        const AxesObject& a = g.axes(c);
         AxesView v;
         v.axes = c;
-        v.position = a.position;
-        v.units = a.units;
-        v.xlim_mode = a.xlim_mode;
-        v.ylim_mode = a.ylim_mode;
-        std::copy(a.xlim, a.xlim + 2, v.xlim);
-        std::copy(a.ylim, a.ylim + 2, v.ylim);
-        v.equal = a.equal;
+        copy_view(g.axes(c), v);
         axes_.push_back(v);
     }
     axes_changes_.resize(axes_.size());
@@ -68,14 +74,7 @@ void KeptView::restore() noexcept {
             c.limits = now.xlim_mode != v.xlim_mode || now.ylim_mode != v.ylim_mode || !same_limits(now.xlim, v.xlim) ||
                        !same_limits(now.ylim, v.ylim) || now.equal != v.equal;
             if (!c.units && !c.position && !c.limits) continue;
-            auto& a = g.mutable_as<AxesObject>(v.axes);
-            a.position = v.position;
-            a.units = v.units;
-            a.xlim_mode = v.xlim_mode;
-            a.ylim_mode = v.ylim_mode;
-            std::copy(v.xlim, v.xlim + 2, a.xlim);
-            std::copy(v.ylim, v.ylim + 2, a.ylim);
-            a.equal = v.equal;
+            copy_view(v, g.mutable_as<AxesObject>(v.axes));
         } catch (...) {
             c = {};
         }
