@@ -147,7 +147,10 @@ struct ExportChecks {
     // draws another way when a buffer of one way cannot be had (the pixels
     // differ a little), and pixman leaves out a part it has no memory for
     // (a text's glyphs) without a word.
+    // Skips the test where allocations cannot be made to fail.
     void expect_export_survives_running_out_of_memory(Export kind, const std::function<void()>& before) const {
+        if (!rt_test::allocation_failures_work())
+            GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
         const char* said = kind == Export::Clipboard ? "There is not enough memory to copy the picture."
                            : kind == Export::Eps     ? "There is not enough memory to save the picture as EPS."
                                                  : "There is not enough memory to save the picture as a TIFF image.";

@@ -173,8 +173,6 @@ class ExportOutOfMemory : public DorvaneTest {
 protected:
     using Export = kit::testing::ExportChecks::Export;
     void expect_survives(Export kind) {
-        if (!rt_test::allocation_failures_work())
-            GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
         const kit::testing::ExportChecks checks{dorvane::definition().figure_tools, work_};
         checks.expect_export_survives_running_out_of_memory(kind, [&] {
             analyse();

@@ -91,8 +91,6 @@ class ExportOutOfMemory : public QuorvidTest {
 protected:
     using Export = kit::testing::ExportChecks::Export;
     void expect_survives(Export kind) {
-        if (!rt_test::allocation_failures_work())
-            GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
         const kit::testing::ExportChecks checks{quorvid::definition().figure_tools, work_, [&] { act("SaveImage"); }};
         checks.expect_export_survives_running_out_of_memory(kind, [&] {
             act_with_file("LoadTPS", (examples_folder() / "fish.tps").string());
