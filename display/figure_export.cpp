@@ -83,7 +83,7 @@ void CopyImageEPS(const FigureToolPolicy& p) {
     rt::doing(rt::export_words("-depsc"), [&] {
         // The file is asked for first: the window never sits in the export
         // layout while the dialog is open, and Cancel leaves it untouched.
-        const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", kEpsTitle);
+        const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", kEpsTitle, rt::PutFileKind::replace);
         if (!choice) return;
         const std::string path =
             rt::with_default_extension(rt::join_path(choice->folder, choice->name).string(), ".eps");

@@ -117,9 +117,13 @@ std::optional<rt::FileChoice> QtFrontEnd::uigetfile(const std::string& filter, c
         QFileDialog::getOpenFileName(dialog_parent(windows_), q(title), start_folder(), qt_name_filter(filter)));
 }
 
-std::optional<rt::FileChoice> QtFrontEnd::uiputfile(const std::string& filter, const std::string& title) {
-    return chosen(
-        QFileDialog::getSaveFileName(dialog_parent(windows_), q(title), start_folder(), qt_name_filter(filter)));
+std::optional<rt::FileChoice> QtFrontEnd::uiputfile(const std::string& filter, const std::string& title,
+                                                    rt::PutFileKind kind) {
+    // An append keeps the file's contents, so the dialog's own "replace it?" question would mislead.
+    const QFileDialog::Options options =
+        kind == rt::PutFileKind::append ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+    return chosen(QFileDialog::getSaveFileName(dialog_parent(windows_), q(title), start_folder(),
+                                               qt_name_filter(filter), nullptr, options));
 }
 
 void QtFrontEnd::msgbox(const std::string& text, const std::string& title) {

@@ -17,7 +17,8 @@ public:
     explicit QtFrontEnd(WindowManager& windows) : windows_(windows) {}
 
     std::optional<rt::FileChoice> uigetfile(const std::string& filter, const std::string& title) override;
-    std::optional<rt::FileChoice> uiputfile(const std::string& filter, const std::string& title) override;
+    std::optional<rt::FileChoice> uiputfile(const std::string& filter, const std::string& title,
+                                            rt::PutFileKind kind) override;
     void msgbox(const std::string& text, const std::string& title) override;
     void errordlg(const std::string& text, const std::string& title) override;
     std::string questdlg(const std::string& question, const std::string& title, const std::vector<std::string>& buttons,

@@ -15,6 +15,11 @@ struct FileChoice {
     std::string folder;  // ends with the folder separator
 };
 
+// What a save dialog chooses a file for: one to replace (the dialog asks
+// before it names an existing file) or one to append to (no such question:
+// appending keeps what the file holds).
+enum class PutFileKind { replace, append };
+
 struct Pick {
     double x = 0;  // data units of the current axes
     double y = 0;
@@ -27,7 +32,8 @@ public:
 
     // nullopt after Cancel.
     virtual std::optional<FileChoice> uigetfile(const std::string& filter, const std::string& title) = 0;
-    virtual std::optional<FileChoice> uiputfile(const std::string& filter, const std::string& title) = 0;
+    virtual std::optional<FileChoice> uiputfile(const std::string& filter, const std::string& title,
+                                                PutFileKind kind) = 0;
 
     // Message boxes do not block the action that opened them.
     virtual void msgbox(const std::string& text, const std::string& title) = 0;

@@ -59,8 +59,11 @@ std::optional<FileChoice> ScriptedFrontEnd::uigetfile(const std::string& filter,
     return next_file("uigetfile", filter, title);
 }
 
-std::optional<FileChoice> ScriptedFrontEnd::uiputfile(const std::string& filter, const std::string& title) {
-    return next_file("uiputfile", filter, title);
+std::optional<FileChoice> ScriptedFrontEnd::uiputfile(const std::string& filter, const std::string& title,
+                                                      PutFileKind kind) {
+    std::optional<FileChoice> c = next_file("uiputfile", filter, title);
+    shown_.back().put_kind = kind;
+    return c;
 }
 
 void ScriptedFrontEnd::msgbox(const std::string& text, const std::string& title) {

@@ -17,6 +17,8 @@ struct ShownDialog {
     std::string kind;  // "msgbox", "errordlg", "questdlg", "inputdlg", "uigetfile", "uiputfile", "ginput"
     std::string title;
     std::string text;  // the message, the question, the prompts joined by "\n", the filter
+    // A save dialog's purpose (uiputfile only).
+    PutFileKind put_kind = PutFileKind::replace;
 };
 
 class ScriptedFrontEnd : public FrontEnd {
@@ -60,7 +62,7 @@ public:
 
     // FrontEnd
     std::optional<FileChoice> uigetfile(const std::string& filter, const std::string& title) override;
-    std::optional<FileChoice> uiputfile(const std::string& filter, const std::string& title) override;
+    std::optional<FileChoice> uiputfile(const std::string& filter, const std::string& title, PutFileKind kind) override;
     void msgbox(const std::string& text, const std::string& title) override;
     void errordlg(const std::string& text, const std::string& title) override;
     std::string questdlg(const std::string& question, const std::string& title, const std::vector<std::string>& buttons,

@@ -200,7 +200,7 @@ void offer_distance_file(const NearestMeans& r, const Matrix& dstdlist, const Ma
     const std::string answer = rt::frontend().questdlg(question_text, question_title, {"Yes", "No", "Cancel"}, "Yes");
     echo_answer(answer);
     if (answer.empty() || answer[0] != 'Y') return;
-    const auto choice = rt::frontend().uiputfile("*.*", save_title);
+    const auto choice = rt::frontend().uiputfile("*.*", save_title, rt::PutFileKind::append);
     if (!choice) return;
     const auto path = rt::join_path(choice->folder, choice->name);
     // Made before the file is written: once it is, the folder changes by a

@@ -33,7 +33,7 @@ std::optional<rt::File> open_or_say_why(const std::filesystem::path& path, const
 }
 
 std::optional<rt::File> ask_and_open(const std::string& title, const SaveOptions& options) {
-    const auto choice = rt::frontend().uiputfile("*.*", title);
+    const auto choice = rt::frontend().uiputfile("*.*", title, rt::PutFileKind::replace);
     if (!choice) return std::nullopt;
     auto f = open_or_say_why(rt::join_path(choice->folder, choice->name), "wt", options);
     // Before anything is written: a folder that cannot be entered (or

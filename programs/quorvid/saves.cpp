@@ -31,7 +31,7 @@ namespace quorvid {
 const kit::SaveOptions save_options{.change_folder = false};
 
 std::optional<std::filesystem::path> ask_save_path(const char* title) {
-    const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", title);
+    const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", title, rt::PutFileKind::replace);
     if (!choice) return std::nullopt;
     return rt::join_path(choice->folder, choice->name);
 }

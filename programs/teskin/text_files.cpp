@@ -10,7 +10,7 @@
 namespace teskin {
 
 void append_to_chosen_file(const std::string& title, const std::string& text) {
-    const auto choice = rt::frontend().uiputfile("*.*", title);
+    const auto choice = rt::frontend().uiputfile("*.*", title, rt::PutFileKind::append);
     if (!choice) return;
     // Made before the file is written: once it is, the folder changes by a
     // step that cannot fail.

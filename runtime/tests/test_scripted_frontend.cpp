@@ -22,7 +22,7 @@ TEST(ScriptedFrontEnd, FileAnswersSplitIntoFolderAndName) {
     };
     for (const Case& c : cases) fe.queue_file(c.path);
     for (const Case& c : cases) {
-        auto f = fe.uiputfile("*.*", "Save");
+        auto f = fe.uiputfile("*.*", "Save", rt::PutFileKind::replace);
         ASSERT_TRUE(f) << c.path;
         EXPECT_EQ(f->folder, c.folder) << c.path;
         EXPECT_EQ(f->name, c.name) << c.path;
