@@ -198,6 +198,8 @@ std::string png_bytes(const Scene& scene) {
 
 std::string svg_text(const Scene& scene) { return vector_bytes(scene, false); }
 
+std::string eps_bytes(const Scene& scene) { return vector_bytes(scene, true); }
+
 std::string cannot_write_text(const std::string& path, const std::string& reason) {
     std::string why = reason;
     if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));

@@ -35,6 +35,7 @@ void render_into(const Scene& scene, unsigned char* data, int width, int height,
 
 std::string png_bytes(const Scene& scene);
 std::string svg_text(const Scene& scene);
+std::string eps_bytes(const Scene& scene);
 std::string tiff_bytes(const Scene& scene);
 
 // "Could not write the file PATH (REASON)", the reason's first letter small

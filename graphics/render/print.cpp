@@ -9,6 +9,7 @@
 #include "graphics/render/kept_view.hpp"
 #include "graphics/render/outputs.hpp"
 #include "runtime/error.hpp"
+#include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
 
 namespace rt {
@@ -144,6 +145,34 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
         if (device == Device::Clipboard) frontend().set_clipboard(png, svg);
         if (!written) frontend().msgbox(failure, "Export failed");
         return written;
+    });
+}
+
+void print_to(Handle figure, std::string_view device_option, File& out, const ExportArrangement& arrange) {
+    const Device device = device_of(device_option);
+    if (device == Device::Clipboard) throw rt::Error("print: the clipboard is not a file");
+    rt::doing(words_of(device), [&] {
+        std::string bytes;
+        {
+            const render::KeptView kept(figure);
+            if (arrange) arrange();
+            const render::Scene scene = export_scene(figure);
+            switch (device) {
+                case Device::Eps:
+                    bytes = render::eps_bytes(scene);
+                    break;
+                case Device::Tiff:
+                    bytes = render::tiff_bytes(scene);
+                    break;
+                case Device::Png:
+                    bytes = render::png_bytes(scene);
+                    break;
+                default:
+                    bytes = render::svg_text(scene);
+                    break;
+            }
+        }
+        out.write(bytes);
     });
 }
 

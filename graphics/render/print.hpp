@@ -12,6 +12,8 @@
 
 namespace rt {
 
+class File;
+
 // Options as the runtime's print takes them, in any order:
 //   "-depsc" / "-depsc2" / "-deps"  Encapsulated PostScript (vector) to the file
 //   "-dtiff" / "-dtif"             TIFF, 8-bit RGB, one strip, to the file
@@ -37,6 +39,15 @@ namespace rt {
 using ExportArrangement = std::function<void()>;
 bool print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange = {});
 bool print_figure(Handle figure, std::string_view device, const std::string& path = {});
+
+// The picture of a file device ("-depsc", "-dtiff", "-dpng", "-dsvg") written
+// to `out`, a file the caller opened for writing and closes (the program
+// kit's save route: it asks for the name, takes the lock, commits and words a
+// failure). `arrange` and the window's view are as for print_figure. A write
+// that fails passes on as rt::WriteError; memory running out throws
+// rt::OutOfMemory in the export's words; a picture that cannot be made throws
+// rt::Error. "-dmeta" throws rt::Error.
+void print_to(Handle figure, std::string_view device, File& out, const ExportArrangement& arrange = {});
 
 // What print does with a device option, in the words that end "There is
 // not enough memory to ...": "save the picture as EPS" for "-depsc", "copy

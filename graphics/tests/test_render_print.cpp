@@ -16,6 +16,7 @@
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
 #include "runtime/error.hpp"
+#include "runtime/files.hpp"
 #include "runtime/scripted_frontend.hpp"
 
 namespace fs = std::filesystem;
@@ -260,4 +261,21 @@ TEST_F(RenderPrint, ANameWithoutAnExtensionOfTheFormatGetsTheOneAsked) {
         {"/tmp/image.eps", ".tif", "/tmp/image.eps.tif"},
     };
     for (const Case& c : cases) EXPECT_EQ(rt::with_default_extension(c.typed, c.extension), c.used) << c.typed;
+}
+
+TEST_F(RenderPrint, PrintToAFileWritesThePictureThatPrintWritesToItsName) {
+    // Raster pictures byte for byte; the vector ones carry a date or surface
+    // numbers of their own, so their opening is compared.
+    const std::pair<const char*, std::size_t> devices[] = {
+        {"-dtiff", std::string::npos}, {"-dpng", std::string::npos}, {"-depsc", 23}, {"-dsvg", 5}};
+    for (const auto& [device, compared] : devices) {
+        const fs::path by_name = dir / "by_name", by_file = dir / "by_file";
+        ASSERT_TRUE(rt::print_figure(fig, device, by_name.string())) << device;
+        rt::File out = rt::File::open_to_write(by_file, "w");
+        rt::print_to(fig, device, out);
+        out.close();
+        EXPECT_EQ(read_file(by_file).substr(0, compared), read_file(by_name).substr(0, compared)) << device;
+    }
+    rt::File out = rt::File::open_to_write(dir / "clip", "w");
+    EXPECT_THROW(rt::print_to(fig, "-dmeta", out), rt::Error);
 }
