@@ -27,49 +27,121 @@ bool same_word(std::string_view word, std::string_view upper) {
            });
 }
 
-struct Keyword {
-    std::string_view word;  // empty: not a keyword line
-    bool quoted = false;    // the line opens with a double quote
-    std::size_t after = 0;  // where the text after the "=" starts
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Where a line's text starts: past the UTF-8 byte-order marks at its start
+// (two files joined, the second saved with one).
+std::size_t past_byte_order_marks(std::string_view text) {
+    std::size_t i = 0;
+    while (text.substr(i).starts_with(kByteOrderMark)) i += kByteOrderMark.size();
+    return i;
+}
+
+// A quote a keyword line may stand in: the straight double and single
+// quotes, and the typographic ones an editor or word processor puts in their
+// place. A line's closing quote is one of its opening quote's family.
+struct Quote {
+    std::string_view mark;
+    int family;
 };
 
-// A line is a keyword line by its start alone: after blanks and an optional
-// double quote, a word of letters, digits and underscores that starts with a
-// letter, then "=" ("IMAGE" of "IMAGE=a.jpg", "LM" of "lm = 12", "IMAGE" of
-// "\"IMAGE=a b.jpg\"", as tools that quote a line holding blanks write it).
-// Blanks may stand on either side of the quote, as they may ahead of the word
-// of a line without one. An empty word for a line of numbers or any other
-// line. nullopt when text ends before that is known and the file goes on
-// (`whole` false).
+constexpr Quote kQuotes[] = {
+    {"\"", 0},
+    {"'", 1},
+    // “ ” „ « »
+    {"\xE2\x80\x9C", 2},
+    {"\xE2\x80\x9D", 2},
+    {"\xE2\x80\x9E", 2},
+    {"\xC2\xAB", 2},
+    {"\xC2\xBB", 2},
+    // ‘ ’ ‚ ‹ ›
+    {"\xE2\x80\x98", 3},
+    {"\xE2\x80\x99", 3},
+    {"\xE2\x80\x9A", 3},
+    {"\xE2\x80\xB9", 3},
+    {"\xE2\x80\xBA", 3},
+};
+
+// The longest byte-order mark or quote: fewer bytes than this ahead may be
+// the start of one.
+constexpr std::size_t kLongestMark = 3;
+
+const Quote* quote_at(std::string_view text) {
+    // Most lines start with a number: one look at the first byte tells.
+    if (text.empty() || (text[0] != '"' && text[0] != '\'' && text[0] != '\xE2' && text[0] != '\xC2')) return nullptr;
+    for (const Quote& q : kQuotes)
+        if (text.starts_with(q.mark)) return &q;
+    return nullptr;
+}
+
+struct Keyword {
+    std::string_view word;         // empty: not a keyword line
+    const Quote* quote = nullptr;  // the quote the line opens with, if any
+    int quotes = 0;                // how many of it ("" of a doubled quote)
+    std::size_t after = 0;         // where the text after the "=" starts
+};
+
+// A line is a keyword line by its start alone: past byte-order marks and
+// blanks, optionally a quote (or a run of one quote: ""LM=12), then a word of
+// letters, digits and underscores that starts with a letter, then "="
+// ("IMAGE" of "IMAGE=a.jpg", "LM" of "lm = 12", "IMAGE" of
+// "\"IMAGE=a b.jpg\"", as tools that quote a line holding blanks write it;
+// "LM" of "'LM=12 fish'" and of "“LM=12 fish”"). Blanks may stand on either
+// side of the quote, as they may ahead of the word of a line without one. An
+// empty word for a line of numbers or any other line. nullopt when text ends
+// before that is known and the file goes on (`whole` false).
 std::optional<Keyword> keyword_of(std::string_view text, bool whole = true) {
-    std::size_t i = 0;
+    std::size_t i = past_byte_order_marks(text);
     const auto skip_blanks = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     };
-    const auto undecided = [&] { return i == text.size() && !whole; };
-    skip_blanks();
-    const bool quoted = i < text.size() && text[i] == '"';
-    if (quoted) {
-        ++i;
-        skip_blanks();
-    }
+    const auto undecided = [&] { return !whole && text.size() - i < kLongestMark; };
     if (undecided()) return std::nullopt;
+    skip_blanks();
+    if (undecided()) return std::nullopt;
+    Keyword key;
+    if (const Quote* q = quote_at(text.substr(i))) {
+        key.quote = q;
+        for (; text.substr(i).starts_with(q->mark); i += q->mark.size()) ++key.quotes;
+        skip_blanks();
+        if (undecided()) return std::nullopt;
+    }
     if (i == text.size() || !is_letter(text[i])) return Keyword{};
     const std::size_t start = i;
     while (i < text.size() && is_word_char(text[i])) ++i;
     const std::size_t end = i;
     skip_blanks();
-    if (undecided()) return std::nullopt;
+    if (i == text.size() && !whole) return std::nullopt;
     if (i == text.size() || text[i] != '=') return Keyword{};
-    return Keyword{text.substr(start, end - start), quoted, i + 1};
+    key.word = text.substr(start, end - start);
+    key.after = i + 1;
+    return key;
 }
 
-// The rest of a quoted keyword line without its closing quote, the line's
-// last double quote: what follows that quote (blanks, the line end, any
-// other text) stays, and so does a quote within the text.
-void drop_closing_quote(std::string& rest) {
-    const std::size_t quote = rest.rfind('"');
-    if (quote != std::string::npos) rest.erase(quote, 1);
+// The rest of a quoted keyword line without its closing quote: the line's
+// last quote of the opening quote's family, with as many of them before it
+// as opened the line (a doubled quote closes doubled). What follows it stays
+// (blanks, the line end, any other text), and so does a quote within the
+// text.
+void drop_closing_quote(std::string& rest, const Keyword& key) {
+    if (!key.quote) return;
+    const auto family_mark_ending_at = [&](std::size_t end) -> std::size_t {
+        for (const Quote& q : kQuotes)
+            if (q.family == key.quote->family && end >= q.mark.size() &&
+                std::string_view(rest).substr(end - q.mark.size(), q.mark.size()) == q.mark)
+                return q.mark.size();
+        return 0;
+    };
+    std::size_t end = rest.size();
+    for (; end > 0 && family_mark_ending_at(end) == 0; --end) {
+    }
+    std::size_t begin = end;
+    for (int n = 0; n < key.quotes && begin > 0; ++n) {
+        const std::size_t length = family_mark_ending_at(begin);
+        if (length == 0) break;
+        begin -= length;
+    }
+    rest.erase(begin, end - begin);
 }
 
 // The numbers of the line at the start of text, separated by blanks, up to
@@ -84,7 +156,7 @@ struct LineScan {
 template <class Take>
 LineScan scan_line(std::string_view text, bool whole, Take&& take) {
     LineScan r;
-    std::size_t i = 0;
+    std::size_t i = past_byte_order_marks(text);
     for (;;) {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\v' || text[i] == '\f')) ++i;
         if (i == text.size()) {
@@ -124,6 +196,19 @@ enum class Next { header, scale, three_d, end };
 
 constexpr std::uintmax_t kReserveLimit = std::uintmax_t{1} << 27;
 
+bool ends_line(std::string_view text) { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
+
+// A line that is no keyword line but holds numbers and then an LM= line, with
+// or without blanks between ("3 3LM=12 fish 12"): the line end ahead of an
+// LM= line lost when two files were joined. `scan` is the line's scan, which
+// stopped at its first token that is not a number.
+bool joins_a_header(std::string_view text, const LineScan& scan) {
+    if (scan.bad.empty()) return false;
+    const std::size_t at = static_cast<std::size_t>(scan.bad.data() - text.data());
+    const std::size_t number = rt::scan_number_or_infinity(scan.bad).length;
+    return same_word(keyword_of(text.substr(at + number))->word, "LM");
+}
+
 class Reader {
 public:
     // byte_count bounds the number of values (each takes two bytes at least):
@@ -132,11 +217,10 @@ public:
     Reader(rt::File& file, std::string name, Scaling scaling, std::uintmax_t byte_count)
         : file_(file), name_(std::move(name)), scaling_(scaling) {
         values_.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(byte_count / 2 + 1, kReserveLimit)));
+        run_.active = true;  // from the start of the file
     }
 
     TpsSample read() {
-        // Editors that save UTF-8 may put a byte-order mark ahead of the first line.
-        if (file_.ahead(3).starts_with("\xEF\xBB\xBF")) file_.skip(3);
         const Next first_key = advance(false);
         if (first_key == Next::three_d)
             throw Refusal("The file " + name_ +
@@ -144,20 +228,24 @@ public:
                           "landmarks can be analysed");
         if (first_key != Next::header)
             throw Refusal("The file " + name_ + " holds no LM= header: it is not a TPS file");
-        const double first = read_count(1);
+        record_ = 1;
+        const double first = read_count();
         if (!(first >= 1) || first != std::floor(first) || first > 1e15)
-            refuse(1, "has the landmark count " + rt::num2str(first) + ", which is not a whole number of 1 or more");
+            refuse("has the landmark count " + rt::num2str(first) + ", which is not a whole number of 1 or more");
         k_ = static_cast<std::uint64_t>(first);
-        read_record(1);
-        for (int record = 2;; ++record) {
+        // Numbers ahead of the first header are known for what they are now.
+        check_run(longest_ahead_);
+        read_record();
+        for (;;) {
             const Next key = advance(false);
-            if (key == Next::three_d) refuse_three_d(record);
+            if (key == Next::three_d) refuse_three_d(record_ + 1);
             if (key != Next::header) break;
-            const double count = read_count(record);
+            ++record_;
+            const double count = read_count();
             if (count != first)
-                refuse(record, "has " + rt::num2str(count) + " landmarks where record 1 has " + rt::num2str(first) +
-                                   ": every record must have the same number");
-            read_record(record);
+                refuse("has " + rt::num2str(count) + " landmarks where record 1 has " + rt::num2str(first) +
+                       ": every record must have the same number");
+            read_record();
         }
         TpsSample s;
         const auto m = static_cast<rt::Index>(labels_.size());
@@ -171,12 +259,27 @@ public:
     }
 
 private:
-    [[noreturn]] void refuse(int record, const std::string& what) const {
+    // Numbers outside the records since the last keyword line: where no POINTS=
+    // line says what they are, as many as a record's coordinates are a record
+    // whose LM= line was not known as one.
+    struct Run {
+        bool active = false;
+        std::uint64_t numbers = 0;
+        std::uint64_t first_line = 0;  // the line its first number stands on
+        std::uint64_t after_line = 0;  // the line it follows; 0: the start of the file
+        std::string after_text;        // the start of that line, for the message
+    };
+
+    // A refusal that names the record being read.
+    [[noreturn]] void refuse(const std::string& what) const { refuse_record(record_, what); }
+
+    [[noreturn]] void refuse_record(int record, const std::string& what) const {
         throw Refusal("Record " + std::to_string(record) + " of the TPS file " + name_ + " " + what);
     }
 
+    // `record` begins with a 3-D header.
     [[noreturn]] void refuse_three_d(int record) const {
-        refuse(record, "holds 3-D landmarks (LM3=), and only 2-D landmarks can be analysed");
+        refuse_record(record, "holds 3-D landmarks (LM3=), and only 2-D landmarks can be analysed");
     }
 
     // A NUL byte: a binary file or a device, never TPS text (a device without
@@ -213,6 +316,14 @@ private:
 
     std::string_view line(std::size_t length) { return file_.ahead(length).substr(0, length); }
 
+    // The rest of the current line, its line end included, consumed.
+    std::string rest_of_line() {
+        std::string text(line(peek_line()));
+        file_.skip(text.size());
+        if (ends_line(text)) ++line_;
+        return text;
+    }
+
     // Reads up to and including the "=" of the next LM= line or, when scale
     // is asked for, of the next SCALE= line, whichever comes first; stops
     // ahead of a 3-D header (LM3=). Only a line's keyword is looked at, never
@@ -224,18 +335,34 @@ private:
             const Keyword key = *keyword_of(text);
             if (same_word(key.word, "LM3")) return Next::three_d;
             const bool header = same_word(key.word, "LM");
-            if (header || (scale && same_word(key.word, "SCALE"))) {
+            const bool scale_line = scaling_ == Scaling::per_record && same_word(key.word, "SCALE");
+            if (scale_line && !scale && scale_line_ > 0)
+                refuse("has more than one SCALE= line (lines " + std::to_string(scale_line_) + " and " +
+                       std::to_string(line_) + "), where a record has one scale factor");
+            if (header || (scale && scale_line)) {
+                end_run();
+                if (scale_line) {
+                    scale_line_ = line_;
+                    start_run(text);
+                }
                 file_.skip(key.after);
-                quoted_ = key.quoted;
+                key_ = key;
                 next_block(false);
                 return header ? Next::header : Next::scale;
             }
-            if (!key.word.empty())
-                next_block(same_word(key.word, "POINTS"));
-            else
-                count_numbers(text);
+            if (!key.word.empty()) {
+                end_run();
+                const bool points = same_word(key.word, "POINTS");
+                next_block(points);
+                // The numbers of a POINTS= block are curve points.
+                if (!points) start_run(text);
+            } else {
+                pass_over(text);
+            }
             file_.skip(length);
+            if (ends_line(text)) ++line_;
         }
+        end_run();
         next_block(false);
         return Next::end;
     }
@@ -250,19 +377,74 @@ private:
         in_points_ = points;
     }
 
-    // The numbers of a line passed over. A line that holds anything else is
-    // text (a comment, a quoted name), not numbers.
-    void count_numbers(std::string_view text) {
+    // A line passed over that is no keyword line. Its numbers are counted; a
+    // line that holds anything else is text (a comment, a quoted name), not
+    // numbers, unless it ends in an LM= line: that line starts a run, even
+    // within a POINTS= block, whose numbers are still counted as the block's.
+    void pass_over(std::string_view text) {
         std::uint64_t n = 0;
-        if (scan_line(text, true, [&](double) { ++n; }).bad.empty())
-            (in_points_ ? block_values_ : left_out_.other_numbers) += n;
+        const LineScan scan = scan_line(text, true, [&](double) { ++n; });
+        if (joins_a_header(text, scan)) {
+            end_run();
+            start_run(text);
+            return;
+        }
+        if (!scan.bad.empty() || n == 0) return;
+        (in_points_ ? block_values_ : left_out_.other_numbers) += n;
+        if (!run_.active) return;
+        if (run_.numbers == 0) run_.first_line = line_;
+        run_.numbers += n;
     }
 
-    double read_count(int record) {
+    // A run that starts after the line `text`, the current one.
+    void start_run(std::string_view text) {
+        run_.active = true;
+        run_.numbers = 0;
+        run_.after_line = line_;
+        text = text.substr(0, text.find_first_of("\r\n"));
+        // Enough for the message to show it, and to say when it is cut.
+        run_.after_text.assign(text.substr(0, kExcerpt + 1));
+    }
+
+    void end_run() {
+        if (run_.active && run_.numbers > 0) {
+            // Ahead of the first header the count is not known yet.
+            if (k_ == 0) {
+                if (run_.numbers > longest_ahead_.numbers) longest_ahead_ = run_;
+            } else {
+                check_run(run_);
+            }
+        }
+        run_.active = false;
+    }
+
+    void check_run(const Run& run) const {
+        if (run.numbers == 0 || run.numbers < 2 * k_) return;
+        const std::string where =
+            run.after_line == 0
+                ? "ahead of the first LM= line"
+                : "after line " + std::to_string(run.after_line) + " " +
+                      rt::quoted_excerpt(std::string_view(run.after_text).substr(past_byte_order_marks(run.after_text)),
+                                         kExcerpt) +
+                      ", which is no LM= line";
+        throw Refusal("Line " + std::to_string(run.first_line) + " of the TPS file " + name_ + " starts a run of " +
+                      std::to_string(run.numbers) + " numbers, enough for a record's " + std::to_string(2 * k_) +
+                      " coordinate values, " + where + ": every record must begin with its own LM= line");
+    }
+
+    // The number after an LM= line's "=", across blanks and line ends.
+    double read_count() {
+        for (bool after_cr = false;;) {
+            const std::string_view next = file_.ahead(1);
+            if (next.empty() || !is_space(next[0])) break;
+            if (next[0] == '\r' || (next[0] == '\n' && !after_cr)) ++line_;
+            after_cr = next[0] == '\r';
+            file_.skip(1);
+        }
         const std::optional<double> count = file_.read_number();
-        if (!count) refuse(record, "has no landmark count after LM=");
+        if (!count) refuse("has no landmark count after LM=");
         if (*count == 0)
-            refuse(record, "has no landmarks (LM=0): it is an outline-only record, and only landmarks can be analysed");
+            refuse("has no landmarks (LM=0): it is an outline-only record, and only landmarks can be analysed");
         return *count;
     }
 
@@ -276,7 +458,7 @@ private:
     // next keyword line or the end of the file, kept while fewer than `needed`
     // have been counted in `got`. Lines are taken from the bytes read ahead
     // as they stand; only a line that runs beyond them is looked at again.
-    void read_coordinates(int record, std::uint64_t& got, std::uint64_t needed) {
+    void read_coordinates(std::uint64_t& got, std::uint64_t needed) {
         constexpr std::size_t kLookahead = 64 * 1024;
         for (std::size_t want = kLookahead;;) {
             const std::string_view text = file_.ahead(want);
@@ -306,8 +488,8 @@ private:
                     break;
                 }
                 if (!scan.bad.empty())
-                    refuse(record,
-                           "holds " + rt::quoted_excerpt(scan.bad) + " among its coordinates, which is not a number");
+                    refuse("holds " + rt::quoted_excerpt(scan.bad) + " among its coordinates, which is not a number");
+                if (ends_line(rest.substr(0, scan.end))) ++line_;
                 pos += scan.end;
             }
             file_.skip(pos);
@@ -323,32 +505,32 @@ private:
     // The label (the rest of the header line, its line end kept), the
     // coordinates (every number up to the next keyword line) and, in scaled
     // files, the record's own factor.
-    void read_record(int record) {
-        labels_.push_back(file_.gets().value_or(std::string()));
-        if (quoted_) drop_closing_quote(labels_.back());
-        if (labels_.back().find('\0') != std::string::npos) not_text();
+    void read_record() {
+        labels_.push_back(rest_of_line());
+        drop_closing_quote(labels_.back(), key_);
+        scale_line_ = 0;
         const std::size_t start = values_.size();
         const std::uint64_t needed = 2 * k_;
         std::uint64_t got = 0;
-        read_coordinates(record, got, needed);
-        if (got == 0) refuse(record, "holds no coordinates");
+        read_coordinates(got, needed);
+        if (got == 0) refuse("holds no coordinates");
         if (got != needed)
-            refuse(record, "holds " + std::to_string(got) + " coordinate values where " + std::to_string(needed) +
-                               " are needed");
-        if (scaling_ == Scaling::per_record) scale_record(record, start);
+            refuse("holds " + std::to_string(got) + " coordinate values where " + std::to_string(needed) +
+                   " are needed");
+        if (scaling_ == Scaling::per_record) scale_record(start);
     }
 
     // The SCALE= line must stand within this record: a record without one would
     // otherwise take the factor of a later record.
-    void scale_record(int record, std::size_t start) {
+    void scale_record(std::size_t start) {
         const Next key = advance(true);
-        if (key == Next::three_d) refuse_three_d(record + 1);
-        if (key != Next::scale) refuse(record, "has no SCALE= line");
-        std::string text = file_.gets().value_or(std::string());
-        if (quoted_) drop_closing_quote(text);
+        if (key == Next::three_d) refuse_three_d(record_ + 1);
+        if (key != Next::scale) refuse("has no SCALE= line");
+        std::string text = rest_of_line();
+        drop_closing_quote(text, key_);
         const rt::Matrix factor = rt::str2num(text);
         const auto refuse_scale = [&](const std::string& what) {
-            throw Refusal("The SCALE= line of record " + std::to_string(record) + " of the TPS file " + name_ + " " +
+            throw Refusal("The SCALE= line of record " + std::to_string(record_) + " of the TPS file " + name_ + " " +
                           what);
         };
         if (factor.size() != 1 || !std::isfinite(factor(0))) refuse_scale("does not hold one number");
@@ -372,16 +554,24 @@ private:
         refuse_scale(holds() + ", which makes the scaled coordinates too large for a centroid size to be computed");
     }
 
+    // Lines quoted in a message show at most this many characters.
+    static constexpr std::size_t kExcerpt = 40;
+
     rt::File& file_;
     std::string name_;
     Scaling scaling_;
     std::uint64_t k_ = 0;
+    int record_ = 0;          // the record being read, counted from 1
+    std::uint64_t line_ = 1;  // the line the reader stands on, counted from 1
     std::vector<double> values_;
     std::vector<std::string> labels_;
-    std::vector<double> as_read_;  // the record being scaled, as read
-    bool quoted_ = false;          // the last LM= or SCALE= line found is quoted
-    bool in_points_ = false;       // passing over a POINTS= block
+    std::vector<double> as_read_;   // the record being scaled, as read
+    Keyword key_;                   // the last LM= or SCALE= line found
+    std::uint64_t scale_line_ = 0;  // the line of the record's SCALE= line; 0 before it
+    bool in_points_ = false;        // passing over a POINTS= block
     std::uint64_t block_values_ = 0;
+    Run run_;
+    Run longest_ahead_;  // the longest run ahead of the first header
     NumbersLeftOut left_out_;
 };
 

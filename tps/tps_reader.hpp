@@ -6,22 +6,32 @@
 // files a SCALE= line per record holds the specimen's factor.
 //
 // A line is a keyword line by its start alone: after blanks and an optional
-// double quote (blanks may follow it too), a word of letters, digits and
+// quote (blanks may follow it too), a word of letters, digits and
 // underscores that starts with a letter, then "=" (blanks may stand before
 // it). The word, in any letter case, is the line's keyword. Only an LM= line
 // begins a record and only a SCALE= line gives a factor; the text after the
 // "=" of any other keyword line is never looked into, so "TITLE=7",
 // "COMMENT=scale=2" and "IMAGE=film=35 fish.jpg" are a title, a comment and
 // an image name. Some tools write a line that holds blanks in double quotes
-// ("IMAGE=a b.jpg" with its quotes): such a line is the keyword line it
-// quotes.
+// ("IMAGE=a b.jpg" with its quotes), and hand-made lines come in quotes of
+// any kind (single, doubled double, typographic: 'LM=12 fish', ""LM=12"",
+// “LM=12 fish”): such a line is the keyword line it quotes.
 //
 // The count is the number after the LM= line's "=" and the label the rest of
-// the line after the count. Line ends may be LF, CR LF or CR alone, and a
-// UTF-8 byte-order mark ahead of the first line is passed over; a label
-// keeps every byte of its line, line end included, except the closing quote
-// of a quoted line: the line's last double quote (a SCALE= factor is read
-// without it too).
+// the line after the count. Line ends may be LF, CR LF or CR alone, and UTF-8
+// byte-order marks at the start of any line are passed over (files joined,
+// each saved with one); a label keeps every byte of its line, line end
+// included, except the closing quote of a quoted line: the line's last quote
+// of the opening quote's kind, doubled when it opened doubled (a SCALE=
+// factor is read without it too).
+//
+// A record never vanishes: numbers outside the records' landmarks are left
+// out (and counted) where the file says what they are (the points after a
+// POINTS= line, in a CURVES= block or an OUTLINES= record) and otherwise
+// while they are fewer than a record's 2k coordinates. As many numbers or
+// more since the last keyword line are a record whose LM= line was not known
+// as one (joined to the line before it when two files were joined without a
+// line end between them, "ID=10LM=12"): the file is refused, naming the line.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,7 +44,7 @@
 namespace tps {
 
 // A file that holds no sample the programs can use. The text says why and
-// names the file (and the record, counted from 1).
+// names the file (and the record or the line, counted from 1).
 class Refusal : public rt::Error {
 public:
     explicit Refusal(const std::string& text) : rt::Error(text) {}
@@ -42,6 +52,8 @@ public:
 
 // Numbers of the file outside the records' landmarks, which are not read.
 // Only lines of numbers count; a line that holds other text is passed over.
+// Outside POINTS= blocks they are fewer than a record's coordinates at a
+// time: as many are refused.
 struct NumbersLeftOut {
     // Points of the CURVES= blocks (the numbers of the lines after each
     // POINTS= line, paired): outlines, not landmarks.
@@ -72,9 +84,12 @@ enum class Scaling {
 //   or more, or another count than the first record's;
 // - a record whose coordinates (the numbers up to the next keyword line) are
 //   not exactly 2k numbers;
+// - 2k numbers or more outside a POINTS= block since the last keyword line
+//   (or the start of the file): a record without an LM= line known as one;
 // - with per_record scaling, a record without its own SCALE= line (up to the
-//   next header), a SCALE= text that is not one number above 0, or a factor
-//   that makes the record's coordinates or centroid size overflow or fall to 0.
+//   next header) or with more than one, a SCALE= text that is not one number
+//   above 0, or a factor that makes the record's coordinates or centroid size
+//   overflow or fall to 0.
 std::optional<TpsSample> read_tps(const std::filesystem::path& path, Scaling scaling);
 
 // The centroid size of every row appended as a last column: raw coordinate rows

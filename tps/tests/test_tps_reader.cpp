@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
+#include "runtime/tests/source_paths.hpp"
 #include "tps/tests/keyword_lines.hpp"
 #include "tps/tps_reader.hpp"
 
@@ -56,7 +59,8 @@ TEST_F(TpsReader, CountReadAcrossLineEndsAndLastLineWithoutOne) {
 
 // A line is a keyword line by its start, and only a line whose keyword is LM
 // begins a record: a word that ends in "l" or "lm", or an LM= further on in a
-// line, is not a header, and the numbers after it are left out.
+// line, is not a header; the numbers after it are left out while they are
+// fewer than a record's.
 TEST_F(TpsReader, OnlyAnLmLineBeginsARecord) {
     for (const char* bytes : {"MODEL=1\n5 6\n", "L=1\n5 6\n", "FILM=1\n5 6\n", "ID=1 LM=1\n5 6\n", "# LM=1\n5 6\n"}) {
         SCOPED_TRACE(bytes);
@@ -68,9 +72,9 @@ TEST_F(TpsReader, OnlyAnLmLineBeginsARecord) {
         std::uint64_t other_numbers;
     };
     const Case cases[] = {
-        {"L=1\n5 6\nl=1\n7 8\nLM=1\n9 10\n", row({9, 10}), 4},
-        {"LM=1\n5 6\nLLM=1\n7 8\nHELM=1\n3 4\n", row({5, 6}), 4},
-        {"LM=1\n5 6\nID=1 LM=1\n7 8\nIMAGE=LM=1\n3 4\n", row({5, 6}), 4},
+        {"L=2\n5 6\nl=2\n7 8 9\nLM=2\n9 10 11 12\n", row({9, 10, 11, 12}), 5},
+        {"LM=2\n5 6 7 8\nLLM=2\n7 8\nHELM=2\n3 4 5\n", row({5, 6, 7, 8}), 5},
+        {"LM=2\n5 6 7 8\nID=1 LM=2\n7 8\nIMAGE=LM=2\n3 4 5\n", row({5, 6, 7, 8}), 5},
         // Blanks around the keyword and before its "=".
         {"  lm = 1\n5 6\n\tLm =1\n7 8\n", rows({{5, 6}, {7, 8}}), 0},
     };
@@ -214,8 +218,8 @@ TEST_F(TpsReader, QuotedKeywordLinesAndNumbersLeftOut) {
         {"LM=1\n1 2\nID=1\n\"5 6\"\n", Scaling::none, rows({{1, 2}}), 0, 0},
         // Numbers after a record's IMAGE=, ID= or SCALE= line up to the next
         // LM=, and ahead of the first; a line that holds text is a comment.
-        {"9\nLM=1\n1 2\nIMAGE=a.jpg\n3 4\nID=1\n5\n6 7\ncaught 1998\n1998 near\nLM=1\n8 9\nSCALE=2\n1\n", Scaling::none,
-         rows({{1, 2}, {8, 9}}), 0, 7},
+        {"9\nLM=2\n1 2 3 4\nIMAGE=a.jpg\n3 4\nID=1\n5\n6 7\ncaught 1998\n1998 near\nLM=2\n8 9 1 2\nSCALE=2\n1\n",
+         Scaling::none, rows({{1, 2, 3, 4}, {8, 9, 1, 2}}), 0, 7},
         // Curve lines that hold no numbers hold no points; a block's odd
         // number is no point, and blocks are not paired with each other.
         {"LM=1\n1 2\nCURVES=1\nPOINTS=3\n5 6\n\n  \r\nx y\n7 8\n", Scaling::none, rows({{1, 2}}), 2, 0},
@@ -224,8 +228,8 @@ TEST_F(TpsReader, QuotedKeywordLinesAndNumbersLeftOut) {
         {"LM=1\n1 2\nCURVES=1\nPOINTS=1\n", Scaling::none, rows({{1, 2}}), 0, 0},
         // The scaled reader counts the lines it passes over on its way to
         // each SCALE= line the same.
-        {"LM=1\n1 2\nSCALE=2\n3 4\nCURVES=1\nPOINTS=1\n5 6\nLM=1\n1 2\nCURVES=1\nPOINTS=1\n5 6\n7\nSCALE=2\n",
-         Scaling::per_record, rows({{2, 4}, {2, 4}}), 2, 3},
+        {"LM=2\n1 2 1 2\nSCALE=2\n3 4\nCURVES=1\nPOINTS=1\n5 6\nLM=2\n1 2 1 2\nCURVES=1\nPOINTS=1\n5 6\n7\nSCALE=2\n",
+         Scaling::per_record, rows({{2, 4, 2, 4}, {2, 4, 2, 4}}), 2, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -237,6 +241,231 @@ TEST_F(TpsReader, QuotedKeywordLinesAndNumbersLeftOut) {
     // A quoted header's label stops at its closing quote; its line end stays.
     EXPECT_EQ(read("\"LM=1\"\n1 2\n \"lm=1 fish a\" \r\n3 4\n").labels,
               (std::vector<std::string>{"\n", " fish a \r\n"}));
+}
+
+// The examples' fish edited as joining two files and editing by hand do:
+// each file reads to every record of the file as it was, or is refused in
+// words that name the line or the record, never to fewer records.
+TEST_F(TpsReader, JoinedAndHandEditedFilesKeepEveryRecord) {
+    using tps_test::Edit;
+    struct Case {
+        Edit edit;
+        std::size_t record;
+        std::uint64_t curve_points, other_numbers;  // when it reads
+        const char* refusal;                        // or ""
+    };
+    struct File {
+        const char* name;
+        Scaling scaling;
+        std::vector<Case> cases;
+    };
+    const File files[] = {
+        {"fish.tps",
+         Scaling::none,
+         {
+             {Edit::byte_order_mark, 12, 0, 0, ""},
+             {Edit::no_line_end, 12, 0, 0,
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10LM=12 fish 12 group 2\", which is no LM= line: every record must begin "
+              "with its own LM= line"},
+             {Edit::header_removed, 12, 0, 0,
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::single_quotes, 2, 0, 0, ""},
+             {Edit::doubled_quotes, 2, 0, 0, ""},
+             {Edit::typographic_quotes, 2, 0, 0, ""},
+             {Edit::typographic_single_quotes, 2, 0, 0, ""},
+             {Edit::second_scale, 2, 0, 0, ""},
+             {Edit::curve_points, 3, 15, 0, ""},
+             {Edit::numbers_short_of_a_record, 12, 0, 23, ""},
+         }},
+        {"fish_scale.tps",
+         Scaling::per_record,
+         {
+             {Edit::byte_order_mark, 12, 0, 0, ""},
+             {Edit::no_line_end, 12, 0, 0,
+              "The SCALE= line of record 11 of the TPS file fish_scale.tps does not hold one number"},
+             {Edit::header_removed, 12, 0, 0,
+              "Line 177 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 176 \"SCALE=0.124186\", which is no LM= line: every record must begin with its own "
+              "LM= line"},
+             {Edit::single_quotes, 2, 0, 0, ""},
+             {Edit::typographic_quotes, 2, 0, 0, ""},
+             {Edit::second_scale, 2, 0, 0,
+              "Record 2 of the TPS file fish_scale.tps has more than one SCALE= line (lines 32 and 33), where a record "
+              "has one scale factor"},
+             {Edit::curve_points, 3, 15, 0, ""},
+             {Edit::numbers_short_of_a_record, 12, 0, 23, ""},
+         }},
+    };
+    for (const File& f : files) {
+        const std::filesystem::path examples = std::filesystem::path(SHAPES_SOURCE_DIR) / "examples";
+        const std::optional<tps::TpsSample> clean = tps::read_tps(examples / f.name, f.scaling);
+        ASSERT_TRUE(clean);
+        ASSERT_EQ(clean->y.rows(), 24);
+        std::ifstream in(examples / f.name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const Case& c : f.cases) {
+            const std::string edited = tps_test::edited(bytes, c.edit, c.record);
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(static_cast<int>(c.edit)));
+            ASSERT_NE(edited, bytes);
+            std::optional<tps::TpsSample> s;
+            try {
+                s = tps::read_tps(dir_.write(f.name, edited), f.scaling);
+            } catch (const tps::Refusal& e) {
+                EXPECT_EQ(e.text(), c.refusal);
+                continue;
+            }
+            ASSERT_TRUE(s);
+            EXPECT_EQ(c.refusal, std::string());
+            EXPECT_TRUE(near(s->y, clean->y, 0));
+            EXPECT_EQ(s->labels, clean->labels);
+            EXPECT_EQ(s->left_out.curve_points, c.curve_points);
+            EXPECT_EQ(s->left_out.other_numbers, c.other_numbers);
+        }
+    }
+}
+
+// A UTF-8 byte-order mark at the start of any line is passed over: ahead of a
+// header, a keyword line, a coordinate line or a line of numbers left out.
+TEST_F(TpsReader, AByteOrderMarkAtTheStartOfAnyLineIsPassedOver) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const tps::TpsSample s =
+        read(bom + "LM=2 a\r\n1 2\r\n" + bom + "3 4\r\n" + bom + "IMAGE=a.jpg\r\n" + bom + bom + "SCALE=2\r\n" + bom +
+                 "5\r\n" + bom + "\"LM=2 b\"\r\n1 2 3 4\r\n" + bom + "SCALE=0.5\r\n",
+             Scaling::per_record);
+    EXPECT_TRUE(near(s.y, rows({{2, 4, 6, 8}, {0.5, 1, 1.5, 2}}), 0));
+    EXPECT_EQ(s.labels, (std::vector<std::string>{" a\r\n", " b\r\n"}));
+    EXPECT_EQ(s.left_out.other_numbers, 1u);
+    // Elsewhere in a line it is text.
+    EXPECT_EQ(
+        refusal("LM=1\n1 " + bom + "2\n"),
+        "Record 1 of the TPS file in.tps holds \"\\xEF\\xBB\\xBF2\" among its coordinates, which is not a number");
+}
+
+// A keyword line in quotes of any kind, a run of one quote included, is that
+// keyword line wherever it stands; a quoted header's label loses its closing
+// quote (the line's last of the opening quote's kind, doubled when it opened
+// doubled) and nothing else.
+TEST_F(TpsReader, AKeywordLineInAnyQuotesIsThatLine) {
+    struct Case {
+        const char* header;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"'LM=1 fish 02 group 1'\n", " fish 02 group 1\n"},
+        {"'LM=1 O'Brien's fish'\r\n", " O'Brien's fish\r\n"},
+        {"'LM=1 fish\"\n", " fish\"\n"},
+        {"\"\"LM=1 fish 02\"\"\n", " fish 02\n"},
+        {"\"\"LM=1 fish \"big\" 02\"\"\n", " fish \"big\" 02\n"},
+        {"\"\"LM=1 fish 02\"\n", " fish 02\n"},
+        {"\"\"\"LM=1 fish\"\"\" \n", " fish \n"},
+        {" \xE2\x80\x9CLM=1 fish 02\xE2\x80\x9D\n", " fish 02\n"},
+        {"\xE2\x80\x9C lm = 1 fish 02\xE2\x80\x9C\n", " fish 02\n"},
+        {"\xE2\x80\x9E"
+         "LM=1 fish 02\xE2\x80\x9C\n",
+         " fish 02\n"},
+        {"\xE2\x80\x98LM=1 fish\xE2\x80\x99s 02\xE2\x80\x99\n", " fish\xE2\x80\x99s 02\n"},
+        {"\xE2\x80\x98LM=1 fish 02\"\n", " fish 02\"\n"},
+        {"\xC2\xABLM=1 fish 02\xC2\xBB\r", " fish 02\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        // After a record's IMAGE= and ID= lines, and straight after its coordinates.
+        const std::string first = "LM=1 a\n1 2\n";
+        for (const std::string& between : {std::string("IMAGE=a.jpg\nID=0\n"), std::string()}) {
+            const tps::TpsSample s = read(first + between + c.header + "3 4\n");
+            EXPECT_TRUE(near(s.y, rows({{1, 2}, {3, 4}}), 0));
+            EXPECT_EQ(s.labels, (std::vector<std::string>{" a\n", c.label}));
+        }
+    }
+    // Other keyword lines in any quotes: an image name with blanks ends the
+    // coordinates, a quoted factor is the record's.
+    const tps::TpsSample s = read(
+        "LM=1\n1 2\n'IMAGE=a b.jpg'\n\xE2\x80\x9CSCALE=2\xE2\x80\x9D\nLM=1\n3 4\n\"\"SCALE=0.5\"\"\n"
+        "LM=1\n5 6\n\xE2\x80\x98scale = 1\xE2\x80\x99\r\n",
+        Scaling::per_record);
+    EXPECT_TRUE(near(s.y, rows({{2, 4}, {1.5, 2}, {5, 6}}), 0));
+}
+
+// Numbers outside the records are left out where the file says what they
+// are (a POINTS= block, however long) and while they are fewer than a
+// record's coordinates: numbers since the last keyword line that are as many
+// as a record's are a record whose LM= line was not known as one, and the
+// file is refused naming their line.
+TEST_F(TpsReader, NumbersAsManyAsARecordsAreARecord) {
+    struct Case {
+        std::string bytes;
+        Scaling scaling;
+        std::uint64_t records, curve_points, other_numbers;
+    };
+    const std::string lm = "LM=2\n1 2\n3 4\n";
+    const Case loads[] = {
+        // Fewer than a record's after each keyword line, and ahead of the first.
+        {"1 2 3\n" + lm + "IMAGE=a\n1 2\n3\nID=1\n1 2 3\n" + lm + "ID=2\n9\n", Scaling::none, 2, 0, 10},
+        {lm + "ID=1\n1 2\nSCALE=2\n1 2 3\nCOMMENT=x\n1\n" + lm + "SCALE=2\n1 2 3\n", Scaling::per_record, 2, 0, 9},
+        // Lines of text between them and the numbers on them are not numbers.
+        {lm + "ID=1\n1 2\ncaught 1998 3 4\n5\n", Scaling::none, 1, 0, 3},
+        // A POINTS= block of any length, in a CURVES= block or an OUTLINES= record.
+        {lm + "CURVES=1\nPOINTS=4\n1 1\n2 2\n3 3\n4 4\n" + lm + "OUTLINES=1\nPOINTS=3\n1 1\n2 2\n3 3\n", Scaling::none,
+         2, 7, 0},
+        // A line that joins an LM= line to a point starts a run within the
+        // block: its numbers are still the block's points.
+        {lm + "CURVES=1\nPOINTS=4\n1 1\n2 2LM=2\n3 3\nIMAGE=a\n", Scaling::none, 1, 2, 0},
+    };
+    for (const Case& c : loads) {
+        SCOPED_TRACE(c.bytes);
+        const tps::TpsSample s = read(c.bytes, c.scaling);
+        EXPECT_EQ(static_cast<std::uint64_t>(s.y.rows()), c.records);
+        EXPECT_EQ(s.left_out.curve_points, c.curve_points);
+        EXPECT_EQ(s.left_out.other_numbers, c.other_numbers);
+    }
+    struct Refused {
+        std::string bytes;
+        Scaling scaling;
+        const char* text;
+    };
+    const std::string rule = ": every record must begin with its own LM= line";
+    const Refused refusals[] = {
+        {lm + "ID=1\n#LM=2 lost\n5 6\n7 8\n", Scaling::none,
+         "Line 6 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 4 \"ID=1\", which is no LM= line"},
+        {lm + "ID=1\n1 2\nremark\n\n3 4 5 6\nLM=2\n1 2 3 4\n", Scaling::none,
+         "Line 5 of the TPS file in.tps starts a run of 6 numbers, enough for a record's 4 coordinate values, after "
+         "line 4 \"ID=1\", which is no LM= line"},
+        {"1 2\n3 4\n" + lm, Scaling::none,
+         "Line 1 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, ahead "
+         "of the first LM= line"},
+        {"TITLE=joined\r\n\r\n5 6 7 8\r\n" + lm, Scaling::none,
+         "Line 3 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 1 \"TITLE=joined\", which is no LM= line"},
+        {lm + "SCALE=2\n" + lm + "SCALE=2LM=2\r1 2\r3 4\r", Scaling::none,
+         "Line 9 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 8 \"SCALE=2LM=2\", which is no LM= line"},
+        {lm + "SCALE=2\n1 2\n3 4\n", Scaling::per_record,
+         "Line 5 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 4 \"SCALE=2\", which is no LM= line"},
+        // Numbers after a CURVES= line are no block's points.
+        {lm + "CURVES=1\n1 2 3 4\n", Scaling::none,
+         "Line 5 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 4 \"CURVES=1\", which is no LM= line"},
+        // An LM= line joined to a point or a number: the block's points end there.
+        {lm + "CURVES=1\nPOINTS=2\n1 1\n2 2LM=2 lost\n1 2\n3 4\n", Scaling::none,
+         "Line 8 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 7 \"2 2LM=2 lost\", which is no LM= line"},
+        {lm + "ID=1\n7 \xEF\xBB\xBF\"LM=2\"\r\n1 2\r\n3 4\r\n", Scaling::none,
+         "Line 6 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 5 \"7 \\xEF\\xBB\\xBF\"LM=2\"\", which is no LM= line"},
+        // Lines counted across a count on a later line, CR LF and CR line ends.
+        {"LM=\r\n\r\n2 a\r\n1 2 3 4\r\nIMAGE=" + std::string(50, 'x') + "\r1 2 3 4\r", Scaling::none,
+         "Line 6 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 5 \"IMAGE=xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..., which is no LM= line"},
+    };
+    for (const Refused& c : refusals) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(refusal(c.bytes, c.scaling), c.text + rule);
+    }
 }
 
 TEST_F(TpsReader, Refusals) {
@@ -345,6 +574,13 @@ TEST_F(TpsReader, ScaleRefusals) {
         {"LM=1\n1 2\nTITLE=7\nCOMMENT=scale=2\nLM=1\n3 4\nSCALE=2\n",
          "Record 1 of the TPS file in.tps has no SCALE= line"},
         {"LM=1\n1 2\n\"SCALE=0.5\"mm\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
+        // A record takes one factor: a second SCALE= line is refused, quoted or not.
+        {"LM=1\n1 2\nSCALE=7\nID=1\nSCALE=2\n",
+         "Record 1 of the TPS file in.tps has more than one SCALE= line (lines 3 "
+         "and 5), where a record has one scale factor"},
+        {"LM=1\n1 2\nSCALE=2\nLM=1\n3 4\nSCALE=2\n'SCALE=2'\n",
+         "Record 2 of the TPS file in.tps has more than one "
+         "SCALE= line (lines 6 and 7), where a record has one scale factor"},
         // Factors written ahead of their headers leave the last record without one.
         {"SCALE=2\nLM=1\n1 2\nSCALE=3\nLM=1\n3 4\n", "Record 2 of the TPS file in.tps has no SCALE= line"},
         {"LM=1\n1 2\nSCALE=\n", "The SCALE= line of record 1 of the TPS file in.tps does not hold one number"},
