@@ -56,7 +56,7 @@ bool passes(const std::optional<std::string>& fault, const char* format) {
 // A TPS file, plain or with its scale factors, then superimposed.
 void load_tps(State& s, bool scaled) {
     const std::optional<tps::TpsLoad> f =
-        kit::choose_and_read_tps({.scaled = scaled, .append_cs = true}, messages::file_texts);
+        kit::choose_and_read_tps({.scaled = scaled, .append_cs = true}, messages::tps_file_texts);
     if (!f) return;
     kit::doing(kit::load_words(f->fname), [&] {
         if (!passes(kit::unmeasurable_row(f->y, kit::numbered("record", "of the TPS file " + f->fname)),

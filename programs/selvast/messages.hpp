@@ -15,6 +15,9 @@ inline constexpr const char* length_overflows =
     "The length between landmarks %i and %i of specimen %i exceeds the largest number, so the lengths were not "
     "calculated";
 inline const kit::LoadTexts file_texts{};
+// A TPS file is refused in Quorvid's words: the reader's own sentence, which
+// names the file and the record or line.
+inline const kit::LoadTexts tps_file_texts{.cannot_read = "%s, Please try another file"};
 
 inline const std::string protocol_columns =
     "The file loaded does not have the correct dimensions to be a Length Protocol (a number, then the two "

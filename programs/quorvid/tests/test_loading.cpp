@@ -264,12 +264,54 @@ TEST_F(Loading, EveryLoadClearsThePicture) {
     EXPECT_EQ(axes_children(), 20u);
 }
 
+// A TPS file made another way, and the message boxes a TPS load of it
+// shows: none, a word on numbers left out, or its refusal.
+struct Variant {
+    std::string bytes;
+    std::string messages;
+};
+
+class QuorvidTpsVariants : public Loading {
+protected:
+    // What a TPS load of `clean` by `action` (then Rescale with a ruler of
+    // 10) leaves: rows, sample, labels and box; then every variant of the
+    // file, written in its place, leaves them again (read alike, or refused
+    // with the sample kept) and shows what the variant says.
+    void expect_variants_load_alike(const char* action, const std::filesystem::path& clean,
+                                    const std::vector<Variant>& variants) {
+        const auto load = [&](const std::string& path) {
+            act_with_file(action, path);
+            if (std::string(action) == "LoadTPSRuler") {
+                type(tags::RulerBox, "10");
+                act("Rescale");
+            }
+        };
+        load(clean.string());
+        const rt::Matrix rdata = state().rdata, data = state().data;
+        const std::vector<std::string> labels = state().dlabels;
+        const std::string box = text(tags::FileBox);
+        ASSERT_EQ(messages(), "");
+        ASSERT_GT(data.rows(), 0);
+        const std::filesystem::path file = work_ / clean.filename();
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(std::string(action) + "\n" + v.bytes);
+            std::ofstream(file, std::ios::binary) << v.bytes;
+            load(file.string());
+            EXPECT_EQ(messages(), v.messages);
+            EXPECT_TRUE(near(state().rdata, rdata, 0));
+            EXPECT_TRUE(near(state().data, data, 0));
+            EXPECT_EQ(state().dlabels, labels);
+            EXPECT_EQ(text(tags::FileBox), box);
+        }
+    }
+};
+
 // The three TPS loads read a keyword line by its keyword alone: a TITLE=7
 // ahead of a record's SCALE= line is no factor, a COMMENT=film=12 or
 // "IMAGE=film=35 fish.jpg" after its coordinates no header. Each file with
 // such a line loads as the file without it, to the same rows, labels, sizes
 // and words.
-TEST_F(Loading, TheThreeTpsLoadsReadAKeywordLineByItsKeyword) {
+TEST_F(QuorvidTpsVariants, TheThreeTpsLoadsReadAKeywordLineByItsKeyword) {
     struct Load {
         const char* action;
         const char* file;
@@ -284,32 +326,115 @@ TEST_F(Loading, TheThreeTpsLoadsReadAKeywordLineByItsKeyword) {
         {"LoadTPSScale", "scale.tps", {0, 5, 6, 7, 12, 13, 14, 28}},
         {"LoadTPSRuler", "ruler.tps", {0, 7, 14, 28}},
     };
-    const auto load = [&](const Load& l, const std::string& path) {
-        act_with_file(l.action, path);
-        if (std::string(l.action) == "LoadTPSRuler") {
-            type(tags::RulerBox, "10");
-            act("Rescale");
-        }
+    for (const Load& l : loads) {
+        const std::filesystem::path clean = std::filesystem::path(SHAPES_TEST_DATA) / l.file;
+        std::vector<Variant> variants;
+        for (const std::string& line : tps_test::keyword_lines_holding_other_keywords())
+            for (const std::size_t place : l.places)
+                variants.push_back({tps_test::with_line_inserted(file_bytes(clean), place, line), ""});
+        expect_variants_load_alike(l.action, clean, variants);
+    }
+}
+
+// The README's fish joined from two files and edited by hand, through the
+// three TPS loads: each file loads to the rows, labels and sizes of the file
+// as it was, with a word on the numbers left out, or is refused naming the
+// line or the record, the sample loaded before kept. Never fewer specimens.
+TEST_F(QuorvidTpsVariants, JoinedAndHandEditedTpsFilesKeepEveryRecord) {
+    using tps_test::Edit;
+    struct Case {
+        Edit edit;
+        std::size_t record;
+        std::string messages;
+    };
+    struct Load {
+        const char* action;
+        const char* file;
+        std::vector<Case> cases;
+    };
+    const std::string retry = ", Please try another file";
+    const Load loads[] = {
+        {"LoadTPS",
+         "fish.tps",
+         {
+             {Edit::byte_order_mark, 12, ""},
+             {Edit::no_line_end, 12,
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10LM=12 fish 12 group 2\", which is no LM= line: every record must begin "
+              "with its own LM= line" +
+                  retry},
+             {Edit::header_removed, 12,
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
+              "line" +
+                  retry},
+             {Edit::single_quotes, 2, ""},
+             {Edit::doubled_quotes, 2, ""},
+             {Edit::typographic_quotes, 2, ""},
+             {Edit::typographic_single_quotes, 2, ""},
+             {Edit::second_scale, 2, ""},
+             {Edit::curve_points, 3,
+              "The landmarks of the TPS file fish.tps were loaded; its 15 curve points (CURVES= and POINTS= blocks) "
+              "were left out"},
+             {Edit::numbers_short_of_a_record, 12,
+              "The landmarks of the TPS file fish.tps were loaded; 23 numbers outside the landmarks were left out"},
+         }},
+        {"LoadTPSScale",
+         "fish_scale.tps",
+         {
+             {Edit::byte_order_mark, 12, ""},
+             {Edit::no_line_end, 12,
+              "The SCALE= line of record 11 of the TPS file fish_scale.tps does not hold one number" + retry},
+             {Edit::header_removed, 12,
+              "Line 177 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 176 \"SCALE=0.124186\", which is no LM= line: every record must begin with its own "
+              "LM= line" +
+                  retry},
+             {Edit::single_quotes, 2, ""},
+             {Edit::doubled_quotes, 2, ""},
+             {Edit::typographic_quotes, 2, ""},
+             {Edit::second_scale, 2,
+              "Record 2 of the TPS file fish_scale.tps has more than one SCALE= line (lines 32 and 33), where a record "
+              "has one scale factor" +
+                  retry},
+             {Edit::curve_points, 3,
+              "The landmarks of the TPS file fish_scale.tps were loaded; its 15 curve points (CURVES= and POINTS= "
+              "blocks) were left out"},
+             {Edit::numbers_short_of_a_record, 12,
+              "The landmarks of the TPS file fish_scale.tps were loaded; 23 numbers outside the landmarks were left "
+              "out"},
+         }},
+        {"LoadTPSRuler",
+         "fish_ruler.tps",
+         {
+             {Edit::byte_order_mark, 12, ""},
+             {Edit::no_line_end, 12,
+              "Line 188 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 187 \"ID=10LM=14\", which is no LM= line: every record must begin with its own LM= "
+              "line" +
+                  retry},
+             {Edit::header_removed, 12,
+              "Line 188 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 187 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
+              "line" +
+                  retry},
+             {Edit::single_quotes, 2, ""},
+             {Edit::typographic_single_quotes, 2, ""},
+             {Edit::second_scale, 2, ""},
+             {Edit::curve_points, 3,
+              "The landmarks of the TPS file fish_ruler.tps were loaded; its 17 curve points (CURVES= and POINTS= "
+              "blocks) were left out"},
+             {Edit::numbers_short_of_a_record, 12,
+              "The landmarks of the TPS file fish_ruler.tps were loaded; 27 numbers outside the landmarks were left "
+              "out"},
+         }},
     };
     for (const Load& l : loads) {
-        load(l, l.file);
-        const rt::Matrix rdata = state().rdata, data = state().data;
-        const std::vector<std::string> labels = state().dlabels;
-        const std::string box = text(tags::FileBox);
-        ASSERT_EQ(messages(), "");
-        const std::string clean = file_bytes(std::filesystem::path(SHAPES_TEST_DATA) / l.file);
-        for (const std::string& line : tps_test::keyword_lines_holding_other_keywords())
-            for (const std::size_t place : l.places) {
-                const std::string bytes = tps_test::with_line_inserted(clean, place, line);
-                SCOPED_TRACE(std::string(l.action) + "\n" + bytes);
-                std::ofstream(work_ / l.file, std::ios::binary) << bytes;
-                load(l, (work_ / l.file).string());
-                ASSERT_EQ(messages(), "");
-                EXPECT_TRUE(near(state().rdata, rdata, 0));
-                EXPECT_TRUE(near(state().data, data, 0));
-                EXPECT_EQ(state().dlabels, labels);
-                EXPECT_EQ(text(tags::FileBox), box);
-            }
+        const std::filesystem::path clean = examples_folder() / l.file;
+        std::vector<Variant> variants;
+        for (const Case& c : l.cases)
+            variants.push_back({tps_test::edited(file_bytes(clean), c.edit, c.record), c.messages});
+        expect_variants_load_alike(l.action, clean, variants);
     }
 }
 

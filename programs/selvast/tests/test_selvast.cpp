@@ -266,37 +266,34 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
         const char* then;   // an action after a load that passes, refused in its place
         std::string message;
     };
-    const std::string unreadable = "The file could not be read (Record ";
+    const std::string unreadable = "Record ";
     const std::string tps = "The TPS file loaded cannot be measured: record ";
     const std::string specimen = "The file loaded cannot be measured: specimen ";
     const std::string end = ", Please try another file";
     const Case cases[] = {
         {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\n3 0\n0 4\n1 1\n", nullptr,
-         unreadable + "2 of the TPS file in.tps holds 8 coordinate values where 6 are needed)" + end},
+         unreadable + "2 of the TPS file in.tps holds 8 coordinate values where 6 are needed" + end},
         {"GetTPSData", "LM=3\n0 0\n3 0 1\n0 4\n", nullptr,
-         unreadable + "1 of the TPS file in.tps holds 7 coordinate values where 6 are needed)" + end},
+         unreadable + "1 of the TPS file in.tps holds 7 coordinate values where 6 are needed" + end},
         {"GetTPSData", "LM=0\nCURVES=1\nPOINTS=2\n0 0\n1 1\n", nullptr,
          unreadable +
              "1 of the TPS file in.tps has no landmarks (LM=0): it is an outline-only record, and only "
-             "landmarks can be analysed)" +
+             "landmarks can be analysed" +
              end},
         {"GetTPSScale", "LM3=3\n0 0 0\n3 0 0\n0 4 0\n", nullptr,
-         "The file could not be read (The file in.tps holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only "
-         "2-D landmarks can be analysed)" +
+         "The file in.tps holds 3-D landmarks (LM3=): it is a 3-D TPS file, and only 2-D landmarks can be analysed" +
              end},
+        // In Quorvid's words, as every refusal of the TPS reader.
+        {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\n", nullptr, "Record 1 of the TPS file in.tps has no SCALE= line" + end},
         {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\n0 0\n0 0\nSCALE=0\n", nullptr,
          tps + "2 of the TPS file in.tps has all its landmarks at one point, so its centroid size is 0" + end},
         {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=1\nLM=3\n0 0\n0 0\n0 0\nSCALE=0\n", nullptr,
-         "The file could not be read (The SCALE= line of record 2 of the TPS file in.tps holds 0, where a scale "
-         "factor is a number above 0)" +
-             end},
+         "The SCALE= line of record 2 of the TPS file in.tps holds 0, where a scale factor is a number above 0" + end},
         {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=-2\n", nullptr,
-         "The file could not be read (The SCALE= line of record 1 of the TPS file in.tps holds -2, where a scale "
-         "factor is a number above 0)" +
-             end},
+         "The SCALE= line of record 1 of the TPS file in.tps holds -2, where a scale factor is a number above 0" + end},
         {"GetTPSScale", "LM=3\n0 0\n3 0\n0 4\nSCALE=1e307\n", nullptr,
-         "The file could not be read (The SCALE= line of record 1 of the TPS file in.tps holds 1e307, which makes "
-         "the scaled coordinates too large for a centroid size to be computed)" +
+         "The SCALE= line of record 1 of the TPS file in.tps holds 1e307, which makes the scaled coordinates too "
+         "large for a centroid size to be computed" +
              end},
         {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\nnan 0\n0 4\n", nullptr,
          tps + "2 of the TPS file in.tps holds NaN, which is not a finite number" + end},
@@ -368,11 +365,51 @@ TEST_F(SelvastProgram, NumbersOutsideTheLandmarksAreLeftOutWithAWord) {
     EXPECT_NEAR(state().traddata(0, 2), 10, 1e-12);
 }
 
+// A TPS file made another way, and what a TPS load of it says: nothing, a
+// word on numbers left out, or its refusal.
+struct Variant {
+    std::string bytes;
+    std::string message;
+};
+
+class SelvastTpsVariants : public SelvastTest {
+protected:
+    // The sample, its lengths by `protocol` and the box after a TPS load of
+    // `clean` by `action`; then every variant of the file, written in its
+    // place, gives them again (read alike, or refused with the sample kept)
+    // and says what the variant says in message boxes.
+    void expect_variants_measure_alike(const char* action, const std::filesystem::path& clean,
+                                       const std::filesystem::path& protocol, const std::vector<Variant>& variants) {
+        act("Clear");
+        act_with_file(action, clean.string());
+        act_with_file("GetLengths", protocol.string());
+        act("CalcLengths");
+        const rt::Matrix data = state().data, lengths = state().traddata;
+        const std::string box = text(tags::DataBox);
+        ASSERT_EQ(lengths.rows(), data.rows());
+        const std::filesystem::path file = work_ / clean.filename();
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(std::string(action) + "\n" + v.bytes);
+            std::ofstream(file, std::ios::binary) << v.bytes;
+            fe().clear_shown();
+            act_with_file(action, file.string());
+            act("CalcLengths");
+            std::string messages;
+            for (const rt::ShownDialog& d : fe().shown())
+                if (d.kind == "msgbox") messages += (messages.empty() ? "" : "|") + d.text;
+            EXPECT_EQ(messages, v.message);
+            EXPECT_EQ(state().data, data);
+            EXPECT_EQ(state().traddata, lengths);
+            EXPECT_EQ(text(tags::DataBox), box);
+        }
+    }
+};
+
 // Both TPS loads read a keyword line by its keyword alone: a TITLE=7 ahead
 // of a record's SCALE= line is no factor, a COMMENT=film=12 after its
 // coordinates no header. Each file with such a line gives the sample, the
 // lengths and the words of the file without it.
-TEST_F(SelvastProgram, TheTpsLoadsReadAKeywordLineByItsKeyword) {
+TEST_F(SelvastTpsVariants, TheTpsLoadsReadAKeywordLineByItsKeyword) {
     struct Load {
         const char* action;
         const char* file;
@@ -386,26 +423,90 @@ TEST_F(SelvastProgram, TheTpsLoadsReadAKeywordLineByItsKeyword) {
         {"GetTPSScale", "scale.tps", {0, 4, 5, 9, 10}},
     };
     for (const Load& l : loads) {
-        act("Clear");
-        act_with_file(l.action, l.file);
-        act_with_file("GetLengths", "protocol.txt");
-        act("CalcLengths");
-        const rt::Matrix data = state().data, lengths = state().traddata;
-        const std::string box = text(tags::DataBox);
-        const std::string clean = file_bytes(std::filesystem::path(SHAPES_TEST_DATA) / l.file);
+        const std::filesystem::path clean = std::filesystem::path(SHAPES_TEST_DATA) / l.file;
+        std::vector<Variant> variants;
         for (const std::string& line : tps_test::keyword_lines_holding_other_keywords())
-            for (const std::size_t place : l.places) {
-                const std::string bytes = tps_test::with_line_inserted(clean, place, line);
-                SCOPED_TRACE(std::string(l.action) + "\n" + bytes);
-                std::ofstream(work_ / l.file, std::ios::binary) << bytes;
-                fe().clear_shown();
-                act_with_file(l.action, (work_ / l.file).string());
-                act("CalcLengths");
-                EXPECT_EQ(dialogs(), 1u);  // the file dialog alone
-                EXPECT_EQ(state().data, data);
-                EXPECT_EQ(state().traddata, lengths);
-                EXPECT_EQ(text(tags::DataBox), box);
-            }
+            for (const std::size_t place : l.places)
+                variants.push_back({tps_test::with_line_inserted(file_bytes(clean), place, line), ""});
+        expect_variants_measure_alike(l.action, clean, std::filesystem::path(SHAPES_TEST_DATA) / "protocol.txt",
+                                      variants);
+    }
+}
+
+// The README's fish joined from two files and edited by hand: each file
+// gives the sample and lengths of the file as it was, with a word on the
+// numbers left out, or is refused in Quorvid's words naming the line or the
+// record, the sample loaded before kept. Never fewer specimens.
+TEST_F(SelvastTpsVariants, JoinedAndHandEditedTpsFilesKeepEveryRecord) {
+    using tps_test::Edit;
+    struct Case {
+        Edit edit;
+        std::size_t record;
+        std::string message;
+    };
+    struct Load {
+        const char* action;
+        const char* file;
+        std::vector<Case> cases;
+    };
+    const std::string retry = ", Please try another file";
+    const Load loads[] = {
+        {"GetTPSData",
+         "fish.tps",
+         {
+             {Edit::byte_order_mark, 12, ""},
+             {Edit::no_line_end, 12,
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10LM=12 fish 12 group 2\", which is no LM= line: every record must begin "
+              "with its own LM= line" +
+                  retry},
+             {Edit::header_removed, 12,
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
+              "line" +
+                  retry},
+             {Edit::single_quotes, 2, ""},
+             {Edit::doubled_quotes, 2, ""},
+             {Edit::typographic_quotes, 2, ""},
+             {Edit::typographic_single_quotes, 2, ""},
+             {Edit::second_scale, 2, ""},
+             {Edit::curve_points, 3,
+              "The landmarks of the TPS file fish.tps were loaded; its 15 curve points (CURVES= and POINTS= blocks) "
+              "were left out"},
+             {Edit::numbers_short_of_a_record, 12,
+              "The landmarks of the TPS file fish.tps were loaded; 23 numbers outside the landmarks were left out"},
+         }},
+        {"GetTPSScale",
+         "fish_scale.tps",
+         {
+             {Edit::byte_order_mark, 12, ""},
+             {Edit::no_line_end, 12,
+              "The SCALE= line of record 11 of the TPS file fish_scale.tps does not hold one number" + retry},
+             {Edit::header_removed, 12,
+              "Line 177 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 176 \"SCALE=0.124186\", which is no LM= line: every record must begin with its own "
+              "LM= line" +
+                  retry},
+             {Edit::single_quotes, 2, ""},
+             {Edit::typographic_quotes, 2, ""},
+             {Edit::second_scale, 2,
+              "Record 2 of the TPS file fish_scale.tps has more than one SCALE= line (lines 32 and 33), where a record "
+              "has one scale factor" +
+                  retry},
+             {Edit::curve_points, 3,
+              "The landmarks of the TPS file fish_scale.tps were loaded; its 15 curve points (CURVES= and POINTS= "
+              "blocks) were left out"},
+             {Edit::numbers_short_of_a_record, 12,
+              "The landmarks of the TPS file fish_scale.tps were loaded; 23 numbers outside the landmarks were left "
+              "out"},
+         }},
+    };
+    for (const Load& l : loads) {
+        const std::filesystem::path clean = examples_folder() / l.file;
+        std::vector<Variant> variants;
+        for (const Case& c : l.cases)
+            variants.push_back({tps_test::edited(file_bytes(clean), c.edit, c.record), c.message});
+        expect_variants_measure_alike(l.action, clean, examples_folder() / "lengths.txt", variants);
     }
 }
 
