@@ -10,6 +10,8 @@
 //   records.
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,8 +75,8 @@ enum class Edit {
     numbers_short_of_a_record,  // a line of 2k-1 numbers after the record's last line
 };
 
-// bytes with `edit` made at record `record` (counted from 1; not the last
-// record for the edits after its last line). The file's records are LM=k
+// bytes with `edit` made at record `record` (counted from 1; neither the
+// first nor the last record). The file's records are LM=k
 // headers at the starts of lines, each followed by its coordinates.
 inline std::string edited(const std::string& bytes, Edit edit, std::size_t record) {
     std::vector<std::string> lines = lines_of(bytes);
@@ -141,6 +143,112 @@ inline std::string edited(const std::string& bytes, Edit edit, std::size_t recor
     std::string out;
     for (const std::string& line : lines) out += line;
     return out;
+}
+
+// An edit of a file of examples/ and what reading it gives: the records of
+// the file as it stood, with the numbers left out (and the message box in
+// which the programs say so, or ""), or the reader's refusal.
+struct EditedExample {
+    Edit edit;
+    std::size_t record;
+    std::uint64_t curve_points = 0, other_numbers = 0;
+    std::string left_out;
+    std::string refusal;
+};
+
+struct Example {
+    const char* file;  // in examples/
+    bool scaled;       // read with its scale factors
+    std::vector<EditedExample> edits;
+};
+
+// The README's fish, each file as the programs' TPS loads read it, joined
+// from two files and edited by hand: the records at the joins and edits
+// (fish 12, fish 02, fish 03) never vanish.
+inline std::vector<Example> edited_examples() {
+    return {
+        {"fish.tps",
+         false,
+         {
+             {Edit::byte_order_mark, 12, 0, 0, "", ""},
+             {Edit::no_line_end, 12, 0, 0, "",
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10LM=12 fish 12 group 2\", which is no LM= line: every record must begin "
+              "with its own LM= line"},
+             {Edit::header_removed, 12, 0, 0, "",
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::single_quotes, 2, 0, 0, "", ""},
+             {Edit::doubled_quotes, 2, 0, 0, "", ""},
+             {Edit::typographic_quotes, 2, 0, 0, "", ""},
+             {Edit::typographic_single_quotes, 2, 0, 0, "", ""},
+             {Edit::second_scale, 2, 0, 0, "", ""},
+             {Edit::curve_points, 3, 15, 0,
+              "The landmarks of the TPS file fish.tps were loaded; its 15 curve points (CURVES= and POINTS= blocks) "
+              "were left out",
+              ""},
+             {Edit::numbers_short_of_a_record, 12, 0, 23,
+              "The landmarks of the TPS file fish.tps were loaded; 23 numbers outside the landmarks were left out", ""},
+         }},
+        {"fish_scale.tps",
+         true,
+         {
+             {Edit::byte_order_mark, 12, 0, 0, "", ""},
+             // The header joins the SCALE= line of the record before.
+             {Edit::no_line_end, 12, 0, 0, "",
+              "The SCALE= line of record 11 of the TPS file fish_scale.tps does not hold one number"},
+             {Edit::header_removed, 12, 0, 0, "",
+              "Line 177 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 176 \"SCALE=0.124186\", which is no LM= line: every record must begin with its own "
+              "LM= line"},
+             {Edit::single_quotes, 2, 0, 0, "", ""},
+             {Edit::doubled_quotes, 2, 0, 0, "", ""},
+             {Edit::typographic_quotes, 2, 0, 0, "", ""},
+             {Edit::second_scale, 2, 0, 0, "",
+              "Record 2 of the TPS file fish_scale.tps has more than one SCALE= line (lines 32 and 33), where a "
+              "record has one scale factor"},
+             {Edit::curve_points, 3, 15, 0,
+              "The landmarks of the TPS file fish_scale.tps were loaded; its 15 curve points (CURVES= and POINTS= "
+              "blocks) were left out",
+              ""},
+             {Edit::numbers_short_of_a_record, 12, 0, 23,
+              "The landmarks of the TPS file fish_scale.tps were loaded; 23 numbers outside the landmarks were left "
+              "out",
+              ""},
+         }},
+        {"fish_ruler.tps",
+         false,
+         {
+             {Edit::byte_order_mark, 12, 0, 0, "", ""},
+             {Edit::no_line_end, 12, 0, 0, "",
+              "Line 188 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 187 \"ID=10LM=14\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::header_removed, 12, 0, 0, "",
+              "Line 188 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 187 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::single_quotes, 2, 0, 0, "", ""},
+             {Edit::typographic_single_quotes, 2, 0, 0, "", ""},
+             {Edit::second_scale, 2, 0, 0, "", ""},
+             {Edit::curve_points, 3, 17, 0,
+              "The landmarks of the TPS file fish_ruler.tps were loaded; its 17 curve points (CURVES= and POINTS= "
+              "blocks) were left out",
+              ""},
+             {Edit::numbers_short_of_a_record, 12, 0, 27,
+              "The landmarks of the TPS file fish_ruler.tps were loaded; 27 numbers outside the landmarks were left "
+              "out",
+              ""},
+         }},
+    };
+}
+
+// The example `file` of edited_examples().
+inline Example edited_example(const std::string& file) {
+    for (const Example& e : edited_examples())
+        if (e.file == file) return e;
+    throw std::out_of_range(file);
 }
 
 }  // namespace tps_test

@@ -24,15 +24,15 @@ using tps::Scaling;
 
 class TpsReader : public ::testing::Test {
 protected:
-    tps::TpsSample read(const std::string& bytes, Scaling scaling = Scaling::none) {
-        const std::optional<tps::TpsSample> s = tps::read_tps(dir_.write("in.tps", bytes), scaling);
+    tps::TpsSample read(const std::string& bytes, Scaling scaling = Scaling::none, const std::string& name = "in.tps") {
+        const std::optional<tps::TpsSample> s = tps::read_tps(dir_.write(name, bytes), scaling);
         if (!s) throw std::logic_error("not opened");
         return *s;
     }
     // The refusal's text, or "" when the file was read.
-    std::string refusal(const std::string& bytes, Scaling scaling = Scaling::none) {
+    std::string refusal(const std::string& bytes, Scaling scaling = Scaling::none, const std::string& name = "in.tps") {
         try {
-            read(bytes, scaling);
+            read(bytes, scaling, name);
         } catch (const tps::Refusal& e) {
             return e.text();
         }
@@ -247,82 +247,27 @@ TEST_F(TpsReader, QuotedKeywordLinesAndNumbersLeftOut) {
 // each file reads to every record of the file as it was, or is refused in
 // words that name the line or the record, never to fewer records.
 TEST_F(TpsReader, JoinedAndHandEditedFilesKeepEveryRecord) {
-    using tps_test::Edit;
-    struct Case {
-        Edit edit;
-        std::size_t record;
-        std::uint64_t curve_points, other_numbers;  // when it reads
-        const char* refusal;                        // or ""
-    };
-    struct File {
-        const char* name;
-        Scaling scaling;
-        std::vector<Case> cases;
-    };
-    const File files[] = {
-        {"fish.tps",
-         Scaling::none,
-         {
-             {Edit::byte_order_mark, 12, 0, 0, ""},
-             {Edit::no_line_end, 12, 0, 0,
-              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
-              "values, after line 165 \"ID=10LM=12 fish 12 group 2\", which is no LM= line: every record must begin "
-              "with its own LM= line"},
-             {Edit::header_removed, 12, 0, 0,
-              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
-              "values, after line 165 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
-              "line"},
-             {Edit::single_quotes, 2, 0, 0, ""},
-             {Edit::doubled_quotes, 2, 0, 0, ""},
-             {Edit::typographic_quotes, 2, 0, 0, ""},
-             {Edit::typographic_single_quotes, 2, 0, 0, ""},
-             {Edit::second_scale, 2, 0, 0, ""},
-             {Edit::curve_points, 3, 15, 0, ""},
-             {Edit::numbers_short_of_a_record, 12, 0, 23, ""},
-         }},
-        {"fish_scale.tps",
-         Scaling::per_record,
-         {
-             {Edit::byte_order_mark, 12, 0, 0, ""},
-             {Edit::no_line_end, 12, 0, 0,
-              "The SCALE= line of record 11 of the TPS file fish_scale.tps does not hold one number"},
-             {Edit::header_removed, 12, 0, 0,
-              "Line 177 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
-              "values, after line 176 \"SCALE=0.124186\", which is no LM= line: every record must begin with its own "
-              "LM= line"},
-             {Edit::single_quotes, 2, 0, 0, ""},
-             {Edit::typographic_quotes, 2, 0, 0, ""},
-             {Edit::second_scale, 2, 0, 0,
-              "Record 2 of the TPS file fish_scale.tps has more than one SCALE= line (lines 32 and 33), where a record "
-              "has one scale factor"},
-             {Edit::curve_points, 3, 15, 0, ""},
-             {Edit::numbers_short_of_a_record, 12, 0, 23, ""},
-         }},
-    };
-    for (const File& f : files) {
-        const std::filesystem::path examples = std::filesystem::path(SHAPES_SOURCE_DIR) / "examples";
-        const std::optional<tps::TpsSample> clean = tps::read_tps(examples / f.name, f.scaling);
+    for (const tps_test::Example& example : tps_test::edited_examples()) {
+        const Scaling scaling = example.scaled ? Scaling::per_record : Scaling::none;
+        const std::filesystem::path file = std::filesystem::path(SHAPES_SOURCE_DIR) / "examples" / example.file;
+        const std::optional<tps::TpsSample> clean = tps::read_tps(file, scaling);
         ASSERT_TRUE(clean);
         ASSERT_EQ(clean->y.rows(), 24);
-        std::ifstream in(examples / f.name, std::ios::binary);
+        std::ifstream in(file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (const Case& c : f.cases) {
+        for (const tps_test::EditedExample& c : example.edits) {
             const std::string edited = tps_test::edited(bytes, c.edit, c.record);
-            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(static_cast<int>(c.edit)));
+            SCOPED_TRACE(edited);
             ASSERT_NE(edited, bytes);
-            std::optional<tps::TpsSample> s;
-            try {
-                s = tps::read_tps(dir_.write(f.name, edited), f.scaling);
-            } catch (const tps::Refusal& e) {
-                EXPECT_EQ(e.text(), c.refusal);
+            if (!c.refusal.empty()) {
+                EXPECT_EQ(refusal(edited, scaling, example.file), c.refusal);
                 continue;
             }
-            ASSERT_TRUE(s);
-            EXPECT_EQ(c.refusal, std::string());
-            EXPECT_TRUE(near(s->y, clean->y, 0));
-            EXPECT_EQ(s->labels, clean->labels);
-            EXPECT_EQ(s->left_out.curve_points, c.curve_points);
-            EXPECT_EQ(s->left_out.other_numbers, c.other_numbers);
+            const tps::TpsSample s = read(edited, scaling);
+            EXPECT_TRUE(near(s.y, clean->y, 0));
+            EXPECT_EQ(s.labels, clean->labels);
+            EXPECT_EQ(s.left_out.curve_points, c.curve_points);
+            EXPECT_EQ(s.left_out.other_numbers, c.other_numbers);
         }
     }
 }

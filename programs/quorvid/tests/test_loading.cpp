@@ -336,105 +336,20 @@ TEST_F(QuorvidTpsVariants, TheThreeTpsLoadsReadAKeywordLineByItsKeyword) {
     }
 }
 
-// The README's fish joined from two files and edited by hand, through the
-// three TPS loads: each file loads to the rows, labels and sizes of the file
-// as it was, with a word on the numbers left out, or is refused naming the
-// line or the record, the sample loaded before kept. Never fewer specimens.
+// The README's fish joined from two files and edited by hand
+// (tps_test::edited_examples), through the three TPS loads: each file loads
+// to the rows, labels and sizes of the file as it was, with a word on the
+// numbers left out, or is refused naming the line or the record, the sample
+// loaded before kept. Never fewer specimens.
 TEST_F(QuorvidTpsVariants, JoinedAndHandEditedTpsFilesKeepEveryRecord) {
-    using tps_test::Edit;
-    struct Case {
-        Edit edit;
-        std::size_t record;
-        std::string messages;
-    };
-    struct Load {
-        const char* action;
-        const char* file;
-        std::vector<Case> cases;
-    };
-    const std::string retry = ", Please try another file";
-    const Load loads[] = {
-        {"LoadTPS",
-         "fish.tps",
-         {
-             {Edit::byte_order_mark, 12, ""},
-             {Edit::no_line_end, 12,
-              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
-              "values, after line 165 \"ID=10LM=12 fish 12 group 2\", which is no LM= line: every record must begin "
-              "with its own LM= line" +
-                  retry},
-             {Edit::header_removed, 12,
-              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
-              "values, after line 165 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
-              "line" +
-                  retry},
-             {Edit::single_quotes, 2, ""},
-             {Edit::doubled_quotes, 2, ""},
-             {Edit::typographic_quotes, 2, ""},
-             {Edit::typographic_single_quotes, 2, ""},
-             {Edit::second_scale, 2, ""},
-             {Edit::curve_points, 3,
-              "The landmarks of the TPS file fish.tps were loaded; its 15 curve points (CURVES= and POINTS= blocks) "
-              "were left out"},
-             {Edit::numbers_short_of_a_record, 12,
-              "The landmarks of the TPS file fish.tps were loaded; 23 numbers outside the landmarks were left out"},
-         }},
-        {"LoadTPSScale",
-         "fish_scale.tps",
-         {
-             {Edit::byte_order_mark, 12, ""},
-             {Edit::no_line_end, 12,
-              "The SCALE= line of record 11 of the TPS file fish_scale.tps does not hold one number" + retry},
-             {Edit::header_removed, 12,
-              "Line 177 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
-              "values, after line 176 \"SCALE=0.124186\", which is no LM= line: every record must begin with its own "
-              "LM= line" +
-                  retry},
-             {Edit::single_quotes, 2, ""},
-             {Edit::doubled_quotes, 2, ""},
-             {Edit::typographic_quotes, 2, ""},
-             {Edit::second_scale, 2,
-              "Record 2 of the TPS file fish_scale.tps has more than one SCALE= line (lines 32 and 33), where a record "
-              "has one scale factor" +
-                  retry},
-             {Edit::curve_points, 3,
-              "The landmarks of the TPS file fish_scale.tps were loaded; its 15 curve points (CURVES= and POINTS= "
-              "blocks) were left out"},
-             {Edit::numbers_short_of_a_record, 12,
-              "The landmarks of the TPS file fish_scale.tps were loaded; 23 numbers outside the landmarks were left "
-              "out"},
-         }},
-        {"LoadTPSRuler",
-         "fish_ruler.tps",
-         {
-             {Edit::byte_order_mark, 12, ""},
-             {Edit::no_line_end, 12,
-              "Line 188 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
-              "values, after line 187 \"ID=10LM=14\", which is no LM= line: every record must begin with its own LM= "
-              "line" +
-                  retry},
-             {Edit::header_removed, 12,
-              "Line 188 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
-              "values, after line 187 \"ID=10\", which is no LM= line: every record must begin with its own LM= "
-              "line" +
-                  retry},
-             {Edit::single_quotes, 2, ""},
-             {Edit::typographic_single_quotes, 2, ""},
-             {Edit::second_scale, 2, ""},
-             {Edit::curve_points, 3,
-              "The landmarks of the TPS file fish_ruler.tps were loaded; its 17 curve points (CURVES= and POINTS= "
-              "blocks) were left out"},
-             {Edit::numbers_short_of_a_record, 12,
-              "The landmarks of the TPS file fish_ruler.tps were loaded; 27 numbers outside the landmarks were left "
-              "out"},
-         }},
-    };
-    for (const Load& l : loads) {
-        const std::filesystem::path clean = examples_folder() / l.file;
+    for (const auto& [action, file] : {std::pair{"LoadTPS", "fish.tps"}, std::pair{"LoadTPSScale", "fish_scale.tps"},
+                                       std::pair{"LoadTPSRuler", "fish_ruler.tps"}}) {
+        const std::filesystem::path clean = examples_folder() / file;
         std::vector<Variant> variants;
-        for (const Case& c : l.cases)
-            variants.push_back({tps_test::edited(file_bytes(clean), c.edit, c.record), c.messages});
-        expect_variants_load_alike(l.action, clean, variants);
+        for (const tps_test::EditedExample& c : tps_test::edited_example(file).edits)
+            variants.push_back({tps_test::edited(file_bytes(clean), c.edit, c.record),
+                                c.refusal.empty() ? c.left_out : c.refusal + ", Please try another file"});
+        expect_variants_load_alike(action, clean, variants);
     }
 }
 
