@@ -204,8 +204,9 @@ TEST_F(ViewsAndSaves, ASaveThatCannotBeCompletedKeepsTheOldFileAndTheSample) {
             SCOPED_TRACE(std::string(format) + " " + save);
             std::ofstream(path) << "the old file\n";
             expect_full_disk_keeps(path, 64,
-                                   rt::format(quorvid::save_options.cannot_finish, path.string(),
-                                              "the file is larger than this system allows"),
+                                   "The file " + path.string() +
+                                       " could not be written (the file is larger than this system allows), so "
+                                       "nothing was saved and any earlier file of that name is unchanged",
                                    [&] { act(save); });
             EXPECT_TRUE(near(state().data, raw, 0));
         }
