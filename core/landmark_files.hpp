@@ -1,8 +1,10 @@
 #pragma once
-// The loads of number text files by name: dload reads a file given by name,
-// mfload one the user chooses. Both read with the runtime's reader
-// (runtime/number_text_reader.hpp) and check nothing of what the matrix holds;
-// the callers test the width of landmark rows and the like.
+// The loads of number text files: dload reads a file given by name, and
+// load_number_file reads the file a user chose, as mfload gives it (the file
+// dialog and the change of folder are the program kit's, mfload in
+// programs/common/load_file.hpp). Both read with the runtime's reader
+// (runtime/number_text_reader.hpp) and check nothing of what the matrix
+// holds; the callers test the width of landmark rows and the like.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,11 +29,8 @@ struct LoadedFile {
     std::filesystem::path path;  // folder and name joined exactly
 };
 
-// Asks for a file ("*.*", "Enter file to Load?"), reads it with dload and makes
-// its folder the current folder. nullopt after Cancel: nothing is read and the
-// current folder stays as it was. A read error propagates before the folder
-// changes; memory running out once the file is chosen throws rt::OutOfMemory
-// in the words "load <the file's name>".
-std::optional<LoadedFile> mfload();
+// The file at `path`, whose bare name is `fn`, read as dload reads it. A
+// read error propagates.
+LoadedFile load_number_file(const std::filesystem::path& path, const std::string& fn);
 
 }  // namespace core

@@ -28,12 +28,6 @@ rt::FunctionEntry getconsensus_entry(const ConsensusPolicy& policy) {
 
 void register_routines(rt::Catalogue& c) {
     c.add(rt::make_entry("dload", 1, 1, [](const std::string& fname) { return dload(fname); }, {"fname"}));
-    // After Cancel y has no value and fn is 0; the input is not used.
-    c.add(rt::make_entry("mfload", 1, 2, [](std::optional<Value>) {
-        std::optional<LoadedFile> f = mfload();
-        if (!f) return std::tuple<Value, Value>(Value(), Value(0.0));
-        return std::tuple<Value, Value>(Value(f->y), Value(f->fn));
-    }));
 
     c.add(rt::make_entry("centpos", 1, 1, [](const Matrix& x) { return centpos(x); }, {"x"}));
     c.add(rt::make_entry("centsize", 1, 1, [](const Matrix& x) { return centsize(x); }, {"x"}));

@@ -1,7 +1,5 @@
 #include "display/figure_export.hpp"
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,15 +9,11 @@
 #include "graphics/render/print.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
-#include "runtime/files.hpp"
-#include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 
 namespace display {
 
 namespace {
-
-const char* const kEpsTitle = "Enter File Name for EPS file (end with .EPS)";
 
 bool character_box_layout(const FigureToolPolicy& policy) { return policy.export_layout == ExportLayout::CharacterBox; }
 
@@ -70,29 +64,12 @@ void lay_out_for_export(ExportKind kind, const FigureToolPolicy& p) {
     if (kind == ExportKind::Clipboard) rt::axis(ax, widened_export_limits(rt::axis(ax)));
 }
 
-// Memory running out anywhere in an export, its file dialog included, is
-// said in the words of print's device.
+// Memory running out anywhere in the copy is said in the words of print's
+// device.
 void CopyBigImage(const FigureToolPolicy& p) {
     rt::doing(rt::export_words("-dmeta"), [&] {
         rt::print_figure(rt::gcf(), std::vector<std::string>{"-noui", "-dmeta"},
                          [&] { lay_out_for_export(ExportKind::Clipboard, p); });
-    });
-}
-
-void CopyImageEPS(const FigureToolPolicy& p) {
-    rt::doing(rt::export_words("-depsc"), [&] {
-        // The file is asked for first: the window never sits in the export
-        // layout while the dialog is open, and Cancel leaves it untouched.
-        const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", kEpsTitle, rt::PutFileKind::replace);
-        if (!choice) return;
-        const std::string path =
-            rt::with_default_extension(rt::join_path(choice->folder, choice->name).string(), ".eps");
-        // Made before the file is written: once it is, the folder changes by
-        // a step that cannot fail.
-        const std::filesystem::path folder(choice->folder);
-        if (rt::print_figure(rt::gcf(), std::vector<std::string>{"-noui", "-depsc", path},
-                             [&] { lay_out_for_export(ExportKind::Eps, p); }))
-            rt::cd_after_save(folder);
     });
 }
 

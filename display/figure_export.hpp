@@ -1,13 +1,13 @@
 #pragma once
 // Exports of the current window's picture: the axes laid out to fill the
-// window, rendered off screen without controls, to the clipboard or to an EPS
-// file. The axes are drawn as the window shows them (equal scaling only where
-// the view has it); the layout holds only while the picture is drawn, and the
-// window is put back exactly (units, positions, limits, aspect) on every
-// path, failures included. A file that cannot be written is named in a
-// message box and keeps its old contents. Memory running out leaves as an
-// rt::OutOfMemory in the export's words ("copy the picture", "save the
-// picture as EPS"), for the action's trap to say.
+// window, rendered off screen without controls, to the clipboard (here) or
+// to an EPS file (the layout here; the file through the program kit's save
+// route, programs/common/picture_exports.hpp). The axes are drawn as the
+// window shows them (equal scaling only where the view has it); the layout
+// holds only while the picture is drawn, and the window is put back exactly
+// (units, positions, limits, aspect) on every path, failures included.
+// Memory running out leaves as an rt::OutOfMemory in the export's words
+// ("copy the picture"), for the action's trap to say.
 #include "display/figure_tool_policy.hpp"
 #include "graphics/types.hpp"
 
@@ -30,12 +30,5 @@ void lay_out_for_export(ExportKind kind, const FigureToolPolicy& policy);
 
 // The picture on the clipboard (PNG and SVG).
 void CopyBigImage(const FigureToolPolicy& policy = {});
-
-// The picture as colour EPS into a file named in a save dialog (asked for
-// before anything is laid out); ".eps" is added unless the name typed ends in
-// an EPS extension (.eps, .ps, .epsi, any case), as the dialog asks. The
-// folder chosen becomes the current folder once the file is written. Cancel
-// writes nothing and changes nothing.
-void CopyImageEPS(const FigureToolPolicy& policy = {});
 
 }  // namespace display

@@ -44,7 +44,7 @@ const std::vector<std::string> kDisplayParams = {
 const std::vector<std::string>& figure_tool_names() {
     static const std::vector<std::string> names = {"setsymbolfill",    "incrementsymbolsize", "incrementlinethickness",
                                                    "setlinethickness", "setsymbolbw",         "CopyBigImage",
-                                                   "CopyImageEPS",     "spiffyfish",          "boringcursor"};
+                                                   "spiffyfish",       "boringcursor"};
     return names;
 }
 
@@ -65,7 +65,6 @@ rt::FunctionEntry figure_tool_entry(const std::string& name, const FigureToolPol
         return rt::make_entry(name, 2, 0, [p](double h, double w) { setlinethickness(h, w, p); });
     if (name == "setsymbolbw") return rt::make_entry(name, 1, 0, [](double h) { setsymbolbw(h); });
     if (name == "CopyBigImage") return rt::make_entry(name, 1, 0, [p](std::optional<rt::Value>) { CopyBigImage(p); });
-    if (name == "CopyImageEPS") return rt::make_entry(name, 1, 0, [p](std::optional<rt::Value>) { CopyImageEPS(p); });
     if (name == "spiffyfish") return rt::make_entry(name, 0, 0, [] { spiffyfish(); });
     if (name == "boringcursor") return rt::make_entry(name, 0, 0, [] { boringcursor(); });
     throw std::logic_error("figure_tool_entry: no figure tool named " + name);

@@ -7,12 +7,15 @@
 // programs share (the default FigureToolPolicy).
 //
 // Tools that differ between programs (setsymbolfill, incrementsymbolsize,
-// setlinethickness, CopyBigImage, CopyImageEPS) are bound per program: a
+// setlinethickness, CopyBigImage) are bound per program: a
 // program's function table takes
 //     display::figure_tool_entry("setsymbolfill", policy)
 // for each figure tool it lists, with the program's FigureToolPolicy. Every
 // figure tool name is accepted there (figure_tool_names()), so a table can
-// bind all of them the same way.
+// bind all of them the same way. The EPS export (CopyImageEPS) saves a file,
+// so the program kit binds it with its save route
+// (programs/common/picture_exports.hpp); display gives it the layout,
+// lay_out_for_export.
 #include <string>
 #include <vector>
 
@@ -24,8 +27,7 @@ namespace display {
 void register_routines(rt::Catalogue& catalogue);
 
 // setsymbolfill, incrementsymbolsize, incrementlinethickness,
-// setlinethickness, setsymbolbw, CopyBigImage, CopyImageEPS, spiffyfish,
-// boringcursor.
+// setlinethickness, setsymbolbw, CopyBigImage, spiffyfish, boringcursor.
 const std::vector<std::string>& figure_tool_names();
 bool is_figure_tool(const std::string& name);
 

@@ -9,8 +9,6 @@
 #include "runtime/console.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/error.hpp"
-#include "runtime/files.hpp"
-#include "runtime/frontend.hpp"
 #include "runtime/linalg.hpp"
 #include "runtime/random.hpp"
 #include "runtime/text.hpp"
@@ -46,10 +44,6 @@ namespace {
 
 using rt::Index;
 using rt::Matrix;
-
-const char* const question_text = "Do you want to save the matrix of distances from each specimen to each group mean?";
-const char* const question_title = "All Distances Calculated, Specimens from Means";
-const char* const save_title = "File Name for Distances of all Specimens";
 
 void echo_answer(const std::string& a) {
     rt::console().echo([&] { return "a =\n\n" + a + "\n\n"; });
@@ -169,19 +163,24 @@ NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, 
 }
 
 NearestMeans grpmean1(const Matrix& x, const Matrix& xgroup, const Matrix& xun, const Matrix& xungroup, bool savereq,
-                      const Matrix& dstdlist, const Matrix& dmlist) {
+                      const Matrix& dstdlist, const Matrix& dmlist, const DistanceFileOffer& offer) {
     NearestMeans r = nearest_means_with_unknowns(x, xgroup, xun, xungroup);
-    if (savereq)
-        offer_distance_file(r, dstdlist, dmlist);
-    else
+    if (savereq && offer) {
+        check_distance_divisors(r, dstdlist, dmlist);
+        offer(r, dstdlist, dmlist);
+    } else {
         echo_answer("No");
+    }
     return r;
 }
 
+void check_distance_divisors(const NearestMeans& r, const Matrix& dstdlist, const Matrix& dmlist) {
+    check_divisors(dstdlist, r.symgroup.cols());
+    check_divisors(dmlist, r.symgroup.cols());
+}
+
 std::string distance_file_text(const NearestMeans& r, const Matrix& dstdlist, const Matrix& dmlist) {
-    const Index g = r.symgroup.cols();
-    check_divisors(dstdlist, g);
-    check_divisors(dmlist, g);
+    check_distance_divisors(r, dstdlist, dmlist);
     std::string text =
         "Original Specimens, followed by distances to group means, distances normalized by STDEV, and Distances "
         "Normalized by the Mean \nSpecimen \n";
@@ -192,30 +191,6 @@ std::string distance_file_text(const NearestMeans& r, const Matrix& dstdlist, co
             text += distance_line(i + 1, r.unknown_distances, i, dstdlist, dmlist);
     }
     return text;
-}
-
-void offer_distance_file(const NearestMeans& r, const Matrix& dstdlist, const Matrix& dmlist) {
-    check_divisors(dstdlist, r.symgroup.cols());
-    check_divisors(dmlist, r.symgroup.cols());
-    const std::string answer = rt::frontend().questdlg(question_text, question_title, {"Yes", "No", "Cancel"}, "Yes");
-    echo_answer(answer);
-    if (answer.empty() || answer[0] != 'Y') return;
-    const auto choice = rt::frontend().uiputfile("*.*", save_title, rt::PutFileKind::append);
-    if (!choice) return;
-    const auto path = rt::join_path(choice->folder, choice->name);
-    // Made before the file is written: once it is, the folder changes by a
-    // step that cannot fail.
-    const std::filesystem::path folder = choice->folder;
-    try {
-        rt::write_whole(path, "at", distance_file_text(r, dstdlist, dmlist));
-    } catch (const rt::OpenRefused& refused) {
-        rt::frontend().msgbox(rt::format(rt::cannot_open_for_writing_text, path.string(), refused.reason()), "");
-        return;
-    } catch (const rt::WriteError& failed) {
-        rt::frontend().msgbox(rt::format(rt::cannot_finish_writing_text, path.string(), failed.reason()), "");
-        return;
-    }
-    rt::cd_after_save(folder);
 }
 
 // ---- Monte-Carlo ranges of the distance to a group's centre ----------------------

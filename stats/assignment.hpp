@@ -1,11 +1,12 @@
 #pragma once
 // Assignment of specimens to groups in the space of canonical scores: the
 // groups numbered by first appearance of their codes; nearest-mean
-// assignment, with the confusion table of the known specimens and, on
-// request, the file of the distances of every specimen to every group mean;
+// assignment, with the confusion table of the known specimens and the text
+// of the file of the distances of every specimen to every group mean;
 // and the Monte-Carlo ranges of the distance between a specimen and its
 // group's centre, with the significance class of an observed distance
 // against them.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,22 +55,32 @@ NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::M
 // after that file is made.
 NearestMeans nearest_means_with_unknowns(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun,
                                          const rt::Matrix& xungroup);
-// With savereq nonzero, then asks whether to save the specimen distance file
-// ("Yes" goes on; "No", "Cancel" and a closed dialog do not), asks for the
-// file and appends the distances, raw and divided by dstdlist and by dmlist
-// (one divisor per ordinal group). Cancel writes nothing and leaves the
-// current folder; a file once written makes its folder current; a file that
-// cannot be written is named in a message box with the reason and left as it
-// was. Divisor lists
-// with fewer than G values throw the runtime's index error before any dialog.
+
+// What a program does with the specimen distance file when grpmean1 is
+// asked to offer it: Teskin asks whether to save it and appends
+// distance_file_text through its save route. It gets the assignment and the
+// two divisor lists, already checked.
+using DistanceFileOffer =
+    std::function<void(const NearestMeans& r, const rt::Matrix& dstdlist, const rt::Matrix& dmlist)>;
+
+// With savereq nonzero, hands the assignment to `offer` (none: the program
+// has no distance file to offer, and the answer is "No", as with savereq
+// zero). Divisor lists with fewer than G values throw the runtime's index
+// error before the offer.
 NearestMeans grpmean1(const rt::Matrix& x, const rt::Matrix& xgroup, const rt::Matrix& xun, const rt::Matrix& xungroup,
-                      bool savereq, const rt::Matrix& dstdlist, const rt::Matrix& dmlist);
+                      bool savereq, const rt::Matrix& dstdlist, const rt::Matrix& dmlist,
+                      const DistanceFileOffer& offer);
 
-// The text the specimen distance file gets (line ends as "\n").
+// The runtime's index error unless both divisor lists hold a value for each
+// of the G groups of `r`.
+void check_distance_divisors(const NearestMeans& r, const rt::Matrix& dstdlist, const rt::Matrix& dmlist);
+
+// The text the specimen distance file gets (line ends as "\n"), appended to
+// the file in text mode: a header, then one line per known specimen with its
+// distances to every group mean, raw and divided by dstdlist and by dmlist
+// (one divisor per ordinal group), then the unknowns' header and lines when
+// there are unknowns. Checks the divisors as check_distance_divisors.
 std::string distance_file_text(const NearestMeans& r, const rt::Matrix& dstdlist, const rt::Matrix& dmlist);
-
-// The specimen distance file's dialogs and write (see the third grpmean1).
-void offer_distance_file(const NearestMeans& r, const rt::Matrix& dstdlist, const rt::Matrix& dmlist);
 
 // ---- Monte-Carlo ranges of the distance to a group's centre ----------------------
 

@@ -41,8 +41,9 @@ double fpdist_by_name(const Matrix& x1, const Matrix& x2) {
 
 // Outputs 5 and 6 have no value without unknowns.
 std::tuple<Matrix, Matrix, Matrix, Matrix, Value, Value> grpmean1_by_name(
-    const Matrix& x, const Matrix& xgroup, const std::optional<Matrix>& xun, const std::optional<Matrix>& xungroup,
-    std::optional<bool> savereq, const std::optional<Matrix>& dstdlist, const std::optional<Matrix>& dmlist) {
+    const DistanceFileOffer& offer, const Matrix& x, const Matrix& xgroup, const std::optional<Matrix>& xun,
+    const std::optional<Matrix>& xungroup, std::optional<bool> savereq, const std::optional<Matrix>& dstdlist,
+    const std::optional<Matrix>& dmlist) {
     NearestMeans r;
     if (!xun) {
         r = grpmean1(x, xgroup);
@@ -51,7 +52,7 @@ std::tuple<Matrix, Matrix, Matrix, Matrix, Value, Value> grpmean1_by_name(
         if (savereq.value_or(false) && !dstdlist) rt::errors::unassigned("dstdlist");
         if (savereq.value_or(false) && !dmlist) rt::errors::unassigned("dmlist");
         r = grpmean1(x, xgroup, *xun, *xungroup, savereq.value_or(false), dstdlist.value_or(Matrix()),
-                     dmlist.value_or(Matrix()));
+                     dmlist.value_or(Matrix()), offer);
     }
     Value yunknown, zmunknown;
     if (r.has_unknowns) {
@@ -63,7 +64,8 @@ std::tuple<Matrix, Matrix, Matrix, Matrix, Value, Value> grpmean1_by_name(
 
 }  // namespace
 
-void register_routines(rt::Catalogue& catalogue, const ReplicateMeans& show_means) {
+void register_routines(rt::Catalogue& catalogue, const ReplicateMeans& show_means,
+                       const DistanceFileOffer& offer_distances) {
     using rt::make_entry;
     catalogue.add(make_entry("getconsensuspca", 1, 2,
                              [](const Matrix& x) { return consensus_outputs(getconsensuspca(x)); }, {"x"}));
@@ -106,8 +108,14 @@ void register_routines(rt::Catalogue& catalogue, const ReplicateMeans& show_mean
     catalogue.add(make_entry("getpwpca", 2, 1, &getpwpca, {"xref", "x"}));
     catalogue.add(make_entry("scpcoeffpca", 3, 1, &scpcoeffpca, {"Lex", "x", "xref"}));
     catalogue.add(make_entry("rangeCVADist", 2, 1, &rangeCVADist, {"x", "xgroup"}));
-    catalogue.add(make_entry("grpmean1", 7, 6, &grpmean1_by_name,
-                             {"x", "xgroup", "xun", "xungroup", "savereq", "dstdlist", "dmlist"}));
+    catalogue.add(
+        make_entry("grpmean1", 7, 6,
+                   [offer_distances](const Matrix& x, const Matrix& xgroup, const std::optional<Matrix>& xun,
+                                     const std::optional<Matrix>& xungroup, std::optional<bool> savereq,
+                                     const std::optional<Matrix>& dstdlist, const std::optional<Matrix>& dmlist) {
+                       return grpmean1_by_name(offer_distances, x, xgroup, xun, xungroup, savereq, dstdlist, dmlist);
+                   },
+                   {"x", "xgroup", "xun", "xungroup", "savereq", "dstdlist", "dmlist"}));
     catalogue.add(make_entry("growvec3", 1, 1, &growvec3, {"x"}));
 }
 

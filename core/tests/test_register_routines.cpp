@@ -3,7 +3,6 @@
 #include "core/register_routines.hpp"
 #include "core/tests/test_support.hpp"
 #include "runtime/error.hpp"
-#include "runtime/scripted_frontend.hpp"
 
 using core_test::near;
 using core_test::row;
@@ -23,12 +22,11 @@ const rt::Catalogue& registered() {
 // agrees with the routine: make_entry refuses one that does not) and without
 // local functions.
 TEST(RegisterRoutines, EveryRoutineTheProgramsCallByName) {
-    for (const char* name :
-         {"dload",        "mfload",       "centpos",        "centsize",     "vertxy",          "xyfromvert",
-          "formrotate",   "centerref",    "refstandardize", "basereg",      "meth3sup",        "rftra",
-          "getpsup",      "getconsensus", "uspline",        "gettspl",      "wsspline",        "gettpse",
-          "eigsort",      "reversepw6u",  "uniparmproc",    "UniArbitrary", "scpcoeff_arbrot", "getpw_arbit",
-          "reversepwarb", "checkpcaRoot"}) {
+    for (const char* name : {"dload",        "centpos",         "centsize",       "vertxy",       "xyfromvert",
+                             "formrotate",   "centerref",       "refstandardize", "basereg",      "meth3sup",
+                             "rftra",        "getpsup",         "getconsensus",   "uspline",      "gettspl",
+                             "wsspline",     "gettpse",         "eigsort",        "reversepw6u",  "uniparmproc",
+                             "UniArbitrary", "scpcoeff_arbrot", "getpw_arbit",    "reversepwarb", "checkpcaRoot"}) {
         const rt::FunctionEntry* e = registered().find(name);
         ASSERT_NE(e, nullptr) << name;
         EXPECT_EQ(e->locals->count, 0) << name;
@@ -48,16 +46,6 @@ TEST(RegisterRoutines, CallsByNameGiveEveryOutput) {
     const rt::List b = rt::call_entry(*registered().find("basereg"), 1, {rt::Value(form), 1.0, 2.0});
     EXPECT_TRUE(near(b[0].matrix().leftCols(4), row({0, 0, 1, 0}), 0));
     EXPECT_THROW(rt::call_entry(*registered().find("basereg"), 1, {rt::Value(form), 1.0}), rt::Error);
-}
-
-TEST(RegisterRoutines, MfloadCancelByNameLeavesYWithoutAValue) {
-    auto previous = rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
-    rt::scripted_frontend().queue_cancel();
-    const rt::List r = rt::call_entry(*registered().find("mfload"), 2, {rt::Value(1.0)});
-    rt::set_frontend(std::move(previous));
-    ASSERT_EQ(r.size(), 2u);
-    EXPECT_TRUE(r[0].is_none());
-    EXPECT_EQ(r[1].scalar(), 0);
 }
 
 TEST(RegisterRoutines, ConsensusVariantsAreSeparateEntries) {

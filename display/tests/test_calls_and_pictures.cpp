@@ -34,8 +34,10 @@ TEST_F(CallsByName, EveryRoutineIsRegistered) {
     for (const char* name :
          {"showshape", "showshape_rot", "showshapec", "aheadw", "showpw5", "showform5", "rotationhandler",
           "RefAngleSetup", "setsymbolfill", "incrementsymbolsize", "incrementlinethickness", "setlinethickness",
-          "setsymbolbw", "CopyBigImage", "CopyImageEPS", "spiffyfish", "boringcursor"})
+          "setsymbolbw", "CopyBigImage", "spiffyfish", "boringcursor"})
         EXPECT_NE(cat_.find(name), nullptr) << name;
+    // The EPS export saves a file: the program kit binds it.
+    EXPECT_EQ(cat_.find("CopyImageEPS"), nullptr);
     EXPECT_THROW(figure_tool_entry("showpw5", FigureToolPolicy{}), std::logic_error);
 }
 

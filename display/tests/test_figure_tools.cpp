@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -25,6 +26,14 @@ using testing::DisplayTest;
 std::string file_bytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The EPS export's picture as the program kit's CopyImageEPS draws it (its
+// file dialog and save are the kit's): the layout for the EPS, into `path`.
+void eps_export(const FigureToolPolicy& policy, const std::filesystem::path& path) {
+    rt::File f = rt::File::open_to_write(path, "w");
+    rt::print_to(rt::gcf(), "-depsc", f, [&] { lay_out_for_export(ExportKind::Eps, policy); });
+    f.close();
 }
 
 TEST(ExportLayout, BoxAndWidenedLimits) {
@@ -100,12 +109,13 @@ TEST_F(FigureTools, ClipboardCopyFillsTheWindowThenRestoresIt) {
 
 TEST_F(FigureTools, WindowOffsetsLayoutIsPlacedInTheWindowWhereverItSits) {
     struct Case {
-        void (*tool)(const FigureToolPolicy&);
+        std::function<void(const FigureToolPolicy&)> tool;
         rt::Rect box;
     };
     const double w = 100 * rt::char_width_px, h = 30 * rt::char_height_px;
-    const Case cases[] = {{&CopyBigImage, {10, 10, w - 120, h - 100}}, {&CopyImageEPS, {10, 10, w - 60, h - 50}}};
-    fe().queue_file((folder_ / "q.eps").string());  // for the EPS export
+    const Case cases[] = {
+        {[](const FigureToolPolicy& p) { CopyBigImage(p); }, {10, 10, w - 120, h - 100}},
+        {[&](const FigureToolPolicy& p) { eps_export(p, folder_ / "q.eps"); }, {10, 10, w - 60, h - 50}}};
     for (const Case& c : cases) {
         PositionLog log(ax_);
         c.tool(FigureToolPolicy{.export_layout = ExportLayout::WindowOffsets});
@@ -113,33 +123,7 @@ TEST_F(FigureTools, WindowOffsetsLayoutIsPlacedInTheWindowWhereverItSits) {
         EXPECT_EQ(log.boxes.front(), c.box);
         expect_window_restored();
     }
-    EXPECT_EQ(fe().pending(), 0u);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "q.eps"));
-}
-
-// A name typed without an EPS extension gets the ".eps" the dialog asks
-// for; the folder chosen becomes the current one.
-TEST_F(FigureTools, EpsFileNamedAsTypedWithItsExtension) {
-    std::vector<std::pair<std::string, std::string>> cases = {
-        {"shape", "shape.eps"}, {"shape.EPS", "shape.EPS"}, {"fish.v2", "fish.v2.eps"}};
-    // Names that the extension brings to 248 to 255 bytes, the longest the
-    // file system takes.
-    for (std::size_t typed = 244; typed <= 251; ++typed)
-        cases.emplace_back(std::string(typed, 'f'), std::string(typed, 'f') + ".eps");
-    for (const auto& [typed, written] : cases) {
-        SCOPED_TRACE(typed.size());
-        fe().queue_file((folder_ / typed).string());
-        CopyImageEPS();
-        EXPECT_EQ(file_bytes(folder_ / written).substr(0, 10), "%!PS-Adobe");
-        expect_window_restored();
-    }
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "shape"));
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "fish.v2"));
-    EXPECT_EQ(std::filesystem::canonical(rt::pwd()), std::filesystem::canonical(folder_));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 11) << "nothing else beside them";
-    ASSERT_EQ(fe().shown().size(), 11u);
-    EXPECT_EQ(fe().shown()[0].title, "Enter File Name for EPS file (end with .EPS)");
-    EXPECT_EQ(fe().shown()[0].text, "*.*");
 }
 
 // A view that is not at equal scale (values of 0 to 0.002 against 1 to 20,
@@ -165,8 +149,7 @@ TEST_F(FigureTools, ExportsDrawTheAxesAsTheWindowShowsThem) {
     for (const ExportLayout layout : {ExportLayout::CharacterBox, ExportLayout::WindowOffsets}) {
         SCOPED_TRACE(static_cast<int>(layout));
         const FigureToolPolicy policy{.export_layout = layout};
-        fe().queue_file((folder_ / "export.eps").string());
-        CopyImageEPS(policy);
+        eps_export(policy, folder_ / "export.eps");
         EXPECT_EQ(texts_of(folder_ / "export.eps"), window);
         expect_window_restored();
         CopyBigImage(policy);
@@ -187,36 +170,12 @@ TEST_F(FigureTools, ExportsHoldTheWholeAxesInEveryLayout) {
         CopyBigImage(policy);
         picture_checks::expect_whole_with_margin(picture_checks::png_page(fe().clipboard_png()),
                                                  int(rt::kExportMargin));
-        fe().queue_file((folder_ / "whole.eps").string());
-        CopyImageEPS(policy);
+        eps_export(policy, folder_ / "whole.eps");
         const std::array<int, 4> bb = picture_checks::eps_bounding_box(file_bytes(folder_ / "whole.eps"));
         // The EPS page holds what the clipboard's does: the window's width
         // and more in the character box, which reaches past its right edge.
         EXPECT_GT(bb[2], 0);
         expect_window_restored();
-    }
-}
-
-TEST_F(FigureTools, EpsCancelOrUnwritableChangesNothing) {
-    const std::filesystem::path start = rt::pwd();
-    for (const ExportLayout layout : {ExportLayout::CharacterBox, ExportLayout::WindowOffsets}) {
-        const FigureToolPolicy policy{.export_layout = layout};
-        fe().queue_cancel();
-        CopyImageEPS(policy);
-        EXPECT_EQ(rt::pwd(), start);
-        expect_window_restored();
-        EXPECT_TRUE(std::filesystem::is_empty(folder_));
-
-        fe().clear_shown();
-        const std::filesystem::path bad = folder_ / "no such folder" / "shape.eps";
-        fe().queue_file(bad.string());
-        CopyImageEPS(policy);
-        EXPECT_EQ(rt::pwd(), start);
-        EXPECT_FALSE(std::filesystem::exists(bad));
-        expect_window_restored();
-        ASSERT_EQ(message_boxes(), 1u);
-        EXPECT_EQ(fe().shown().back().text,
-                  "Could not write the file " + bad.string() + " (its folder does not exist)");
     }
 }
 

@@ -1,12 +1,76 @@
 #include "programs/common/load_file.hpp"
 
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "programs/common/load_rules.hpp"
 #include "programs/common/window.hpp"
+#include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 
 namespace kit {
+
+std::optional<core::LoadedFile> mfload() {
+    const std::optional<rt::FileChoice> choice = rt::frontend().uigetfile("*.*", "Enter file to Load?");
+    if (!choice) return std::nullopt;
+    // Memory running out once the file is chosen says which file it was.
+    return rt::doing(rt::load_words(choice->name), [&] {
+        core::LoadedFile f = core::load_number_file(rt::join_path(choice->folder, choice->name), choice->name);
+        rt::cd(choice->folder);
+        return std::optional<core::LoadedFile>(std::move(f));
+    });
+}
+
+namespace {
+
+std::optional<tps::TpsLoad> choose_tps(const char* title, tps::Scaling scaling, bool append_cs) {
+    const std::optional<rt::FileChoice> choice = rt::frontend().uigetfile("*.tps", title);
+    if (!choice) return std::nullopt;
+    return rt::doing(rt::load_words(choice->name), [&] {
+        tps::TpsLoad load =
+            tps::load_tps(rt::join_path(choice->folder, choice->name), choice->name, scaling, append_cs);
+        rt::cd(choice->folder);
+        return std::optional<tps::TpsLoad>(std::move(load));
+    });
+}
+
+// cs appends the size column only when it is the number 1.
+bool is_one(const std::optional<rt::Value>& cs) {
+    return cs && cs->is_numeric() && cs->matrix().size() == 1 && cs->matrix()(0) == 1;
+}
+
+// After Cancel y and namelist have no value and fname is 0; after a failed
+// open only fname has one.
+std::tuple<rt::Value, rt::Value, rt::Value> tps_outputs(const std::optional<tps::TpsLoad>& load) {
+    if (!load) return {rt::Value(), rt::Value(0.0), rt::Value()};
+    if (!load->opened) return {rt::Value(), rt::Value(load->fname), rt::Value()};
+    rt::List labels(load->namelist.begin(), load->namelist.end());
+    return {rt::Value(load->y), rt::Value(load->fname), rt::Value(labels)};
+}
+
+}  // namespace
+
+std::optional<tps::TpsLoad> gettpsfile2(bool append_cs) {
+    return choose_tps("Specify TPS file to load", tps::Scaling::none, append_cs);
+}
+
+std::optional<tps::TpsLoad> gettpsfilescale(bool append_cs) {
+    return choose_tps("Specify TPS (with scale factor) file to load", tps::Scaling::per_record, append_cs);
+}
+
+void register_load_routines(rt::Catalogue& c) {
+    // The input is not used.
+    c.add(rt::make_entry("mfload", 1, 2, [](std::optional<rt::Value>) {
+        std::optional<core::LoadedFile> f = mfload();
+        if (!f) return std::tuple<rt::Value, rt::Value>(rt::Value(), rt::Value(0.0));
+        return std::tuple<rt::Value, rt::Value>(rt::Value(f->y), rt::Value(f->fn));
+    }));
+    c.add(rt::make_entry("gettpsfile2", 1, 3,
+                         [](std::optional<rt::Value> cs) { return tps_outputs(gettpsfile2(is_one(cs))); }, {"cs"}));
+    c.add(rt::make_entry("gettpsfilescale", 1, 3,
+                         [](std::optional<rt::Value> cs) { return tps_outputs(gettpsfilescale(is_one(cs))); }, {"cs"}));
+}
 
 void refuse_load(const char* format, const std::string& what) { message(rt::format(format, what)); }
 
@@ -15,12 +79,12 @@ void refuse_load(const char* format, const std::string& what, const std::string&
 }
 
 std::optional<core::LoadedFile> choose_and_read(const LoadTexts& texts) {
-    return read_or_refuse<core::LoadedFile>([] { return core::mfload(); }, &core::LoadedFile::fn, texts);
+    return read_or_refuse<core::LoadedFile>([] { return mfload(); }, &core::LoadedFile::fn, texts);
 }
 
 std::optional<tps::TpsLoad> choose_and_read_tps(const TpsReading& reading, const LoadTexts& texts) {
     return read_or_refuse<tps::TpsLoad>(
-        [&] { return reading.scaled ? tps::gettpsfilescale(reading.append_cs) : tps::gettpsfile2(reading.append_cs); },
+        [&] { return reading.scaled ? gettpsfilescale(reading.append_cs) : gettpsfile2(reading.append_cs); },
         &tps::TpsLoad::fname, texts);
 }
 

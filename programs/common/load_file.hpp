@@ -1,16 +1,46 @@
 #pragma once
 // Every load asks for its file the same way: the file dialog of mfload (or of
 // a TPS reader), the file read, and a refusal in a message box when the file
-// cannot be opened or read, before the action changes anything.
+// cannot be opened or read, before the action changes anything. The dialogs
+// are the kit's: the libraries read the path they are given.
 #include <optional>
 #include <string>
 
 #include "core/landmark_files.hpp"
+#include "runtime/calls.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
-#include "tps/tps_dialogs.hpp"
+#include "tps/tps_loads.hpp"
 
 namespace kit {
+
+// mfload: asks for a file ("*.*", "Enter file to Load?"), reads it
+// (core::load_number_file) and makes its folder the current folder, also
+// when it could not be opened. nullopt after Cancel: nothing is read and the
+// current folder stays as it was. A read error propagates before the folder
+// changes; memory running out once the file is chosen throws
+// rt::OutOfMemory in the words "load <the file's name>".
+std::optional<core::LoadedFile> mfload();
+
+// gettpsfile2: asks for a plain TPS file ("*.tps", "Specify TPS file to
+// load") and reads it (tps::load_tps; with append_cs every row gets its
+// centroid size as a last column), then makes its folder the current folder,
+// as mfload does: not after Cancel, nor after the reader's refusal
+// (tps::Refusal), but after a file that cannot be opened ("Error on file
+// open" on the console).
+std::optional<tps::TpsLoad> gettpsfile2(bool append_cs);
+// gettpsfilescale: the same for a TPS file with a SCALE= line in every
+// record ("Specify TPS (with scale factor) file to load"): each row is
+// multiplied by its own record's factor before any centroid size is taken.
+std::optional<tps::TpsLoad> gettpsfilescale(bool append_cs);
+
+// The three by name, as the programs' function tables list them: mfload (1
+// input, not used; 2 outputs: y and fn, which after Cancel are no value and
+// 0), gettpsfile2 and gettpsfilescale (1 input, cs: the size column appended
+// only for the number 1; 3 outputs: y, fname and namelist, which after
+// Cancel are no value, 0 and no value; after a file that cannot be opened
+// only fname has a value).
+void register_load_routines(rt::Catalogue& catalogue);
 
 // The texts of the refusals, formats with one %s unless said otherwise.
 struct LoadTexts {

@@ -8,6 +8,8 @@
 #include "display/register_routines.hpp"
 #include "graphics/register_routines.hpp"
 #include "graphics/render/fonts.hpp"
+#include "programs/common/load_file.hpp"
+#include "programs/common/picture_exports.hpp"
 #include "runtime/console.hpp"
 #include "runtime/name_routines.hpp"
 #include "runtime/statistics_routines.hpp"
@@ -66,6 +68,7 @@ ProgramTables::ProgramTables(ProgramParts parts) : name_(parts.name), figure_(st
     rt::register_statistics_routines(catalogue);
     core::register_routines(catalogue);
     display::register_routines(catalogue);
+    register_load_routines(catalogue);
     for (const auto& reg : parts.libraries) reg(catalogue);
 
     auto fail = [this](const std::string& what) { throw std::logic_error(name_ + "'s function table: " + what); };
@@ -90,6 +93,8 @@ ProgramTables::ProgramTables(ProgramParts parts) : name_(parts.name), figure_(st
                 throw std::logic_error(name_ + ": a further window needs its name and its layout");
             const FigureModule* window = &other_windows_.emplace_back(*w);
             functions.push_back(figure_module_entry(*window, [window] { return open_window(*window); }));
+        } else if (is_export_tool(name)) {
+            functions.push_back(export_tool_entry(name, parts.figure_tools));
         } else if (display::is_figure_tool(name)) {
             functions.push_back(display::figure_tool_entry(name, parts.figure_tools));
         } else if (const rt::FunctionEntry* e = catalogue.find(name)) {

@@ -22,8 +22,6 @@ constexpr const char* row_end = kit::row_end_blank_line_blank;
 void write_row(rt::File& f, const rt::Matrix& row) { kit::write_row(f, row, row_end); }
 void write_rows(rt::File& f, const rt::Matrix& x) { kit::write_rows(f, x, row_end); }
 
-using kit::ask_and_open;
-
 // With no sample loaded, a missing result says that the sample comes first.
 void save(const State& s, const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
           const std::function<void(rt::File&)>& write) {
@@ -59,14 +57,12 @@ void SaveOneAxis(State& s, const rt::Value&) {
     rt::Matrix axis(1, s.analysis.Vmatrix.rows());
     for (rt::Index r = 1; r <= s.analysis.Vmatrix.rows(); ++r) axis(0, r - 1) = rt::at(s.analysis.Vmatrix, r, n - p);
 
-    bool written = false;
-    if (auto f = ask_and_open(rt::format("File Name for PC Axis %i", static_cast<double>(p)))) {
-        written = kit::write_and_close(*f, [&](rt::File& out) {
+    const bool written =
+        kit::save_file(rt::format("File Name for PC Axis %i", static_cast<double>(p)), [&](rt::File& out) {
             out.printf("%g ", {rt::Value(axis)});
             out.printf(" 999  %c PCA axis number %i", {rt::Value("%"), rt::Value(static_cast<double>(p))});
             out.printf(" \n ", {});
         });
-    }
     // The last step, after a Cancel too. A save that has written its file
     // reports no failure: an echo that runs out of memory then is dropped.
     try {

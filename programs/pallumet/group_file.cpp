@@ -19,12 +19,10 @@ void write_group(rt::File& f, const rt::Matrix& x, const char* code_and_row_end)
 
 void SaveDummyCode(State& s, const rt::Value&) {
     if (!pair_comparable(s)) return;
-    if (auto f = kit::ask_and_open("File Name for Dummy Coded File")) {
-        kit::write_and_close(*f, [&](rt::File& out) {
-            write_group(out, s.DATA1, " 0  \n ");
-            write_group(out, s.DATA2, " 1  \n ");
-        });
-    }
+    kit::save_file("File Name for Dummy Coded File", [&](rt::File& out) {
+        write_group(out, s.DATA1, " 0  \n ");
+        write_group(out, s.DATA2, " 1  \n ");
+    });
 }
 
 }  // namespace pallumet::actions

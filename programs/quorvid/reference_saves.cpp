@@ -29,10 +29,10 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
     rt::Matrix dmean = form;
     dmean(dmean.size() - 1) = 999;
     return save_in_format(
-        s, title, [&](rt::File& out) { kit::write_row(out, dmean, row_end); },
-        [&](const std::filesystem::path& path) {
-            if (announce_tps) rt::console().write(rt::format(messages::writing_tps, path.string()));
-            tps::maketps(path, dmean);
+        s, title, [&](rt::File& out) { kit::write_row(out, dmean, row_end); }, tps::reference_mode,
+        [&](rt::File& out) {
+            if (announce_tps) rt::console().write(rt::format(messages::writing_tps, out.path().string()));
+            tps::write_reference(out, dmean);
         });
 }
 

@@ -12,6 +12,7 @@
 #include "core/procrustes.hpp"
 #include "graphics/graphics.hpp"
 #include "graphics/render/print.hpp"
+#include "programs/common/picture_exports.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
 #include "programs/quorvid/actions.hpp"
@@ -30,28 +31,10 @@ namespace quorvid {
 
 const kit::SaveOptions save_options{.change_folder = false};
 
-std::optional<std::filesystem::path> ask_save_path(const char* title) {
-    const std::optional<rt::FileChoice> choice = rt::frontend().uiputfile("*.*", title, rt::PutFileKind::replace);
-    if (!choice) return std::nullopt;
-    return rt::join_path(choice->folder, choice->name);
-}
-
-bool save_in_format(const State& s, const char* title, const std::function<void(rt::File&)>& write_text,
-                    const std::function<void(const std::filesystem::path&)>& write_tps) {
-    if (s.outformat != 0) {
-        std::optional<rt::File> f = kit::ask_and_open(title, save_options);
-        return f && kit::write_and_close(*f, write_text, save_options);
-    }
-    const std::optional<std::filesystem::path> path = ask_save_path(title);
-    if (!path) return false;
-    try {
-        write_tps(*path);
-        return true;
-    } catch (const rt::WriteError& e) {
-        // Not opened, or not written whole: the old file stays, as for the other formats.
-        kit::tell_save_failed(*path, e, save_options);
-    }
-    return false;
+bool save_in_format(const State& s, const char* title, const kit::FileWriter& write_text, const char* tps_mode,
+                    const kit::FileWriter& write_tps) {
+    if (s.outformat != 0) return kit::save_file(title, write_text, {}, save_options);
+    return kit::save_file(title, write_tps, {.mode = tps_mode}, save_options);
 }
 
 namespace {
@@ -60,8 +43,8 @@ namespace {
 // the file was written.
 bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
     return save_in_format(
-        s, title, [&](rt::File& out) { kit::write_rows(out, rows, kit::row_end_blank_line); },
-        [&](const std::filesystem::path& path) { tps::maketps2(path, rows); });
+        s, title, [&](rt::File& out) { kit::write_rows(out, rows, kit::row_end_blank_line); }, tps::sample_mode,
+        [&](rt::File& out) { tps::write_sample(out, rows); });
 }
 
 void save_registered(State& s, Registration r, const char* title) {
@@ -116,8 +99,6 @@ void SaveBCLabelled(State& s, const rt::Value&) {
     std::optional<rt::Matrix> registered_rows = registered_sample(s.data, Registration::bc);
     if (!registered_rows) return;
     const rt::Matrix& rows = *registered_rows;
-    std::optional<rt::File> f = kit::ask_and_open(messages::save_bc, save_options);
-    if (!f) return;
     const auto write = [&](rt::File& out) {
         for (rt::Index i = 0; i < rows.rows(); ++i) {
             const auto at = static_cast<std::size_t>(i);
@@ -129,16 +110,13 @@ void SaveBCLabelled(State& s, const rt::Value&) {
         }
     };
     // Stored by a move: a copy into a matrix of another size frees it first.
-    if (kit::write_and_close(*f, write, save_options)) s.data = std::move(*registered_rows);
+    if (kit::save_file(messages::save_bc, write, {}, save_options)) s.data = std::move(*registered_rows);
 }
 
 void SaveImage(State& s, const rt::Value&) {
     // Before a sample is drawn there is no picture to save.
     if (!sample_ready(s)) return;
-    const std::optional<std::filesystem::path> path = ask_save_path(messages::save_image);
-    if (!path) return;
-    rt::print_figure(rt::gcf(),
-                     std::vector<std::string>{"-dtif", "-noui", rt::with_default_extension(path->string(), ".tif")});
+    kit::export_picture("-dtif", messages::save_image, {.mode = "w", .extension = ".tif"}, {}, save_options);
 }
 
 }  // namespace actions

@@ -49,7 +49,7 @@ void RunAssignmentTest(State& s, const rt::Value&) {
     const stats::NearestMeans r =
         stats::nearest_means_with_unknowns(known, s.sample.GLIST, unknown_scores(s), s.unknowns.UGLIST);
     const std::string text = assignment_test_text(r.y, &r.yunknown, drange);
-    stats::offer_distance_file(r, drange.col(3), drange.col(4));
+    offer_distance_file(r, drange.col(3), drange.col(4));
     append_to_chosen_file("File Name for Assignments Test File", text);
 }
 

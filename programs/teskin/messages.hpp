@@ -9,6 +9,12 @@ inline const char* const fell_through = "Fell through Loop!";
 // With the numbers of specimens and of group list entries.
 inline const char* const list_length = "Error: The data has %i entries, the group list has %i";
 
+// The specimen distance file's question and its save dialog.
+inline const char* const distances_question =
+    "Do you want to save the matrix of distances from each specimen to each group mean?";
+inline const char* const distances_question_title = "All Distances Calculated, Specimens from Means";
+inline const char* const distances_save_title = "File Name for Distances of all Specimens";
+
 // Refusals and checks of our own.
 inline const std::string not_calculated =
     "The canonical variates have not been calculated at this point.  Please load a group list before "

@@ -12,6 +12,7 @@
 #include "programs/teskin/results_window.hpp"
 #include "programs/teskin/symbols.hpp"
 #include "programs/teskin/tags.hpp"
+#include "programs/teskin/text_files.hpp"
 #include "runtime/calls.hpp"
 #include "stats/register_routines.hpp"
 
@@ -115,7 +116,7 @@ const kit::ProgramDefinition<State>& definition() {
                       "eigsort", "betainv", "norminv", "betacdf", "betapdf"},
         // clang-format on
         .figure_tools = figure_tools(),
-        .libraries = {[](rt::Catalogue& c) { stats::register_routines(c); }},
+        .libraries = {[](rt::Catalogue& c) { stats::register_routines(c, {}, &offer_distance_file); }},
     };
     return s;
 }

@@ -1,22 +1,25 @@
 #include "programs/teskin/text_files.hpp"
 
-#include <filesystem>
-#include <optional>
-
-#include "programs/common/result_files.hpp"
+#include "programs/common/save_route.hpp"
+#include "programs/teskin/messages.hpp"
+#include "runtime/echo.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
 
 namespace teskin {
 
 void append_to_chosen_file(const std::string& title, const std::string& text) {
-    const auto choice = rt::frontend().uiputfile("*.*", title, rt::PutFileKind::append);
-    if (!choice) return;
-    // Made before the file is written: once it is, the folder changes by a
-    // step that cannot fail.
-    const std::filesystem::path folder = choice->folder;
-    std::optional<rt::File> f = kit::open_or_say_why(rt::join_path(choice->folder, choice->name), "at");
-    if (f && kit::write_and_close(*f, [&](rt::File& out) { out.write(text); })) rt::cd_after_save(folder);
+    kit::save_file(title, [&](rt::File& out) { out.write(text); }, {.mode = "at"});
+}
+
+void offer_distance_file(const stats::NearestMeans& r, const rt::Matrix& dstdlist, const rt::Matrix& dmlist) {
+    stats::check_distance_divisors(r, dstdlist, dmlist);
+    const std::string answer = rt::frontend().questdlg(messages::distances_question, messages::distances_question_title,
+                                                       {"Yes", "No", "Cancel"}, "Yes");
+    rt::echo_named("a", [&] { return answer; });
+    if (answer.empty() || answer[0] != 'Y') return;
+    kit::save_file(messages::distances_save_title,
+                   [&](rt::File& out) { out.write(stats::distance_file_text(r, dstdlist, dmlist)); }, {.mode = "at"});
 }
 
 }  // namespace teskin

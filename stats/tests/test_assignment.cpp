@@ -1,21 +1,17 @@
 // Assignment in the space of canonical scores: ordinal groups, Monte-Carlo
-// distance ranges, nearest-mean assignment with its distance file.
+// distance ranges, nearest-mean assignment with the text of its distance file.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <numbers>
+#include <string>
 
 #include "core/tests/test_support.hpp"
 #include "runtime/calls.hpp"
 #include "runtime/console.hpp"
 #include "runtime/error.hpp"
-#include "runtime/files.hpp"
 #include "runtime/linalg.hpp"
 #include "runtime/random.hpp"
-#include "runtime/scripted_frontend.hpp"
-#include "runtime/tests/test_support.hpp"
 #include "stats/assignment.hpp"
 #include "stats/register_routines.hpp"
 
@@ -156,109 +152,65 @@ TEST(Grpmean1, TiesGoToTheLowerGroupAndUnknownsAreCountedApart) {
     EXPECT_THROW(stats::grpmean1(x, codes, column({1, 2}), column({1})), rt::Error);
 }
 
-// The distance file's dialogs answer from a scripted front end; the tests
-// work in a folder of their own and leave the current folder as they found it.
+// The distance file's text, and the offer of it handed to the program.
 class DistanceFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto fe = std::make_unique<rt::ScriptedFrontEnd>();
-        fe_ = fe.get();
-        fe_->set_base_folder(folder_.path());
-        previous_ = rt::set_frontend(std::move(fe));
-        here_ = std::filesystem::current_path();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(here_);
-        rt::set_frontend(std::move(previous_));
-    }
     // Two groups: specimen 1 lies 0.5 and 1.25 from the means.
-    stats::NearestMeans assign(bool unknowns) const {
+    static stats::NearestMeans assign(bool unknowns) {
         const Matrix x = column({0, 1, 0.25, 2.25});
         const Matrix codes = column({1, 1, 2, 2});
         if (unknowns) return stats::grpmean1(x, codes, column({1.25}), column({4}));
         return stats::grpmean1(x, codes);
     }
-    void offer(bool unknowns = false) { stats::offer_distance_file(assign(unknowns), row({2, 2}), row({5, 5})); }
-    std::string file_text(const std::string& name) const { return rt_test::read_file(folder_.path() / name); }
-
-    core_test::TempFolder folder_;
-    rt::ScriptedFrontEnd* fe_ = nullptr;
-    std::unique_ptr<rt::FrontEnd> previous_;
-    std::filesystem::path here_;
 };
 
 const std::string header =
     "Original Specimens, followed by distances to group means, distances normalized by STDEV, and Distances "
-    "Normalized by the Mean \r\nSpecimen \r\n";
+    "Normalized by the Mean \nSpecimen \n";
 const std::string known_lines =
-    "1  0.500000  1.250000  -  0.250000  0.625000  -  0.100000  0.250000 \r\n"
-    "2  0.500000  0.250000  -  0.250000  0.125000  -  0.100000  0.050000 \r\n"
-    "3  0.250000  1.000000  -  0.125000  0.500000  -  0.050000  0.200000 \r\n"
-    "4  1.750000  1.000000  -  0.875000  0.500000  -  0.350000  0.200000 \r\n";
+    "1  0.500000  1.250000  -  0.250000  0.625000  -  0.100000  0.250000 \n"
+    "2  0.500000  0.250000  -  0.250000  0.125000  -  0.100000  0.050000 \n"
+    "3  0.250000  1.000000  -  0.125000  0.500000  -  0.050000  0.200000 \n"
+    "4  1.750000  1.000000  -  0.875000  0.500000  -  0.350000  0.200000 \n";
 
-TEST_F(DistanceFile, YesWritesTheThreeBlocksInTextModeAndAppends) {
-    fe_->queue_button("Yes");
-    fe_->queue_file("distances.txt");
-    offer();
-    ASSERT_EQ(fe_->shown().size(), 2u);
-    EXPECT_EQ(fe_->shown()[0].kind, "questdlg");
-    EXPECT_EQ(fe_->shown()[0].title, "All Distances Calculated, Specimens from Means");
-    EXPECT_EQ(fe_->shown()[0].text,
-              "Do you want to save the matrix of distances from each specimen to each group mean?");
-    EXPECT_EQ(fe_->shown()[1].title, "File Name for Distances of all Specimens");
-    EXPECT_EQ(fe_->shown()[1].text, "*.*");
-    EXPECT_EQ(file_text("distances.txt"), header + known_lines);
-    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder_.path()));
-
-    // Again, with an unknown: a second header and block after the first.
-    fe_->queue_button("Yes");
-    fe_->queue_file("distances.txt");
-    offer(true);
-    EXPECT_EQ(file_text("distances.txt"),
-              header + known_lines + header + known_lines +
-                  "Unknown Specimens, followed by distances to group means \r\nSpecimen \r\n"
-                  "1  0.750000  0.000000  -  0.375000  0.000000  -  0.150000  0.000000 \r\n");
+TEST_F(DistanceFile, TheTextHoldsTheThreeBlocksAndTheUnknowns) {
+    EXPECT_EQ(stats::distance_file_text(assign(false), row({2, 2}), row({5, 5})), header + known_lines);
+    EXPECT_EQ(stats::distance_file_text(assign(true), row({2, 2}), row({5, 5})),
+              header + known_lines +
+                  "Unknown Specimens, followed by distances to group means \nSpecimen \n"
+                  "1  0.750000  0.000000  -  0.375000  0.000000  -  0.150000  0.000000 \n");
+    EXPECT_THROW(stats::distance_file_text(assign(false), row({2}), row({5, 5})), rt::Error);
 }
 
-TEST_F(DistanceFile, AnyAnswerButYesAndCancelWriteNothingAndKeepTheFolder) {
-    for (const char* answer : {"No", "Cancel", ""}) {
-        fe_->clear_shown();
-        fe_->queue_button(answer);
-        offer();
-        EXPECT_EQ(fe_->shown().size(), 1u) << answer;  // no save dialog
-    }
-    fe_->queue_button("Yes");
-    fe_->queue_cancel();
-    offer();
-    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
-    EXPECT_EQ(std::filesystem::current_path(), here_);
-}
-
-TEST_F(DistanceFile, AFileThatCannotBeWrittenIsNamedAndLeftAlone) {
-    fe_->queue_button("Yes");
-    fe_->queue_file("missing/distances.txt");
-    offer();
-    ASSERT_EQ(fe_->shown().size(), 3u);
-    EXPECT_EQ(fe_->shown()[2].kind, "msgbox");
-    EXPECT_EQ(fe_->shown()[2].text, "The file " + (folder_.path() / "missing/distances.txt").string() +
-                                        " could not be opened for writing (its folder does not exist)");
-    EXPECT_EQ(std::filesystem::current_path(), here_);
-    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
-}
-
-TEST_F(DistanceFile, ShortDivisorListsAreRefusedBeforeAnyDialog) {
-    EXPECT_THROW(stats::offer_distance_file(assign(false), row({2}), row({5, 5})), rt::Error);
-    EXPECT_THROW(stats::grpmean1(column({0, 1}), column({1, 2}), column({1}), column({1}), true, row({1, 1}), row({1})),
-                 rt::Error);
-    EXPECT_TRUE(fe_->shown().empty());
-    // savereq zero asks nothing.
-    stats::grpmean1(column({0, 1}), column({1, 2}), column({1}), column({1}), false, Matrix(), Matrix());
-    EXPECT_TRUE(fe_->shown().empty());
+// savereq hands the assignment to the program's offer once the divisors are
+// checked; without it, or without an offer, the answer is "No".
+TEST_F(DistanceFile, SavereqHandsTheAssignmentToTheOffer) {
+    int offered = 0;
+    const stats::DistanceFileOffer offer = [&](const stats::NearestMeans& r, const Matrix& dstd, const Matrix& dm) {
+        ++offered;
+        EXPECT_EQ(r.yunknown, rows({{1, 2, 0}}));
+        EXPECT_EQ(dstd, row({1, 1}));
+        EXPECT_EQ(dm, row({2, 2}));
+    };
+    const auto run = [&](bool savereq, const Matrix& dstd, const stats::DistanceFileOffer& o) {
+        return stats::grpmean1(column({0, 1}), column({1, 2}), column({1}), column({1}), savereq, dstd, row({2, 2}), o);
+    };
+    run(true, row({1, 1}), offer);
+    EXPECT_EQ(offered, 1);
+    run(false, row({1, 1}), offer);
+    run(true, row({1, 1}), {});
+    EXPECT_EQ(offered, 1);
+    EXPECT_THROW(run(true, row({1}), offer), rt::Error);
+    EXPECT_EQ(offered, 1);
+    // savereq zero needs no divisors.
+    EXPECT_NO_THROW(run(false, Matrix(), offer));
 }
 
 TEST_F(DistanceFile, ByNameWithTheTableCountsAndOutputsOfTheUnknowns) {
     rt::Catalogue catalogue;
-    stats::register_routines(catalogue);
+    int offered = 0;
+    stats::register_routines(catalogue, {},
+                             [&](const stats::NearestMeans&, const Matrix&, const Matrix&) { ++offered; });
     const rt::FunctionEntry* e = catalogue.find("grpmean1");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->nin, 7);
@@ -266,13 +218,12 @@ TEST_F(DistanceFile, ByNameWithTheTableCountsAndOutputsOfTheUnknowns) {
     using rt::Value;
     const rt::List known = rt::call_entry(*e, 4, {Value(column({0, 10})), Value(column({4, 6}))});
     EXPECT_EQ(known[3].matrix(), row({4, 6}));
-    fe_->queue_button("No");
     const rt::List all = rt::call_entry(*e, 6,
                                         {Value(column({0, 10})), Value(column({4, 6})), Value(column({9})),
                                          Value(column({1})), Value(1), Value(row({1, 1})), Value(row({1, 1}))});
     EXPECT_EQ(all[4].matrix(), rows({{1, 2, 1}}));
     EXPECT_EQ(all[5].matrix(), row({0, 1}));
-    EXPECT_EQ(fe_->shown().size(), 1u);
+    EXPECT_EQ(offered, 1);
     EXPECT_THROW(rt::call_entry(*e, 6, {Value(column({0, 10})), Value(column({4, 6})), Value(column({9}))}), rt::Error);
 
     struct Row {

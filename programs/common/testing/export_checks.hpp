@@ -114,17 +114,20 @@ struct ExportChecks {
     }
 
     // The EPS and TIFF exports to a disk that fills up (no file may grow past
-    // 1 KB, so the PostScript page is cut short while it is drawn): each
-    // names its file in a message box, keeps the old file byte for byte and
-    // the window's view.
+    // 1 KB, so the picture is cut short while it is written): each names its
+    // file in the saves' words with the system's reason, keeps the old file
+    // byte for byte and the window's view.
     void expect_failed_exports_keep_old_files() const {
         const std::vector<std::string> view = picture_checks::window_view(rt::gcf(), rt::gca());
         const auto expect_kept = [&](const std::filesystem::path& file, const std::function<void()>& save) {
             std::ofstream(file, std::ios::binary) << "an older picture";
-            HeadlessTest::expect_full_disk_keeps(
-                file, 1024,
-                "Could not write the file " + file.string() + " (the file is larger than this system allows)", save);
-            EXPECT_EQ(HeadlessTest::last_dialog().title, "Export failed");
+            HeadlessTest::expect_full_disk_keeps(file, 1024,
+                                                 "The file " + file.string() +
+                                                     " could not be written (the file is larger than this system "
+                                                     "allows), so nothing was saved and any earlier file of that "
+                                                     "name is unchanged",
+                                                 save);
+            EXPECT_EQ(HeadlessTest::last_dialog().title, "");
             EXPECT_EQ(picture_checks::window_view(rt::gcf(), rt::gca()), view) << file;
         };
         if (!rt::graphics().with_tag("SaveEPSItem").empty())

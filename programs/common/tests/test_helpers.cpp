@@ -259,18 +259,6 @@ TEST_F(ResultFiles, ASaveThatCannotBeCompletedKeepsTheOldFileAndSaysWhy) {
                            [&] { kit::save(rt::Matrix{{1}}, "", "Save it", many_rows); });
     EXPECT_EQ(rt_test::other_files(work_, {"scores.txt"}), std::vector<std::string>{});
 
-    // An append whose copy of the old file is cut short says so as well.
-    {
-        rt_test::FileSizeLimit full(8);
-        auto f = rt::File::open(path, "at");
-        ASSERT_TRUE(f);
-        EXPECT_FALSE(kit::write_and_close(*f, [](rt::File& out) { out.write("more\n"); }));
-    }
-    EXPECT_EQ(last_dialog().text, rt::format(kit::SaveOptions{}.cannot_finish, path.string(),
-                                             "the file is larger than this system allows"));
-    EXPECT_EQ(file_bytes(path), "the old scores\n");
-    EXPECT_EQ(rt_test::other_files(work_, {"scores.txt"}), std::vector<std::string>{});
-
     if (std::filesystem::exists("/dev/full")) {
         fe().queue_file("/dev/full");
         kit::save(rt::Matrix{{1}}, "", "Save it", many_rows, {.change_folder = false});

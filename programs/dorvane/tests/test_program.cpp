@@ -1,6 +1,7 @@
 // Start-up, the figure module's dispatch and the registration record.
 #include "display/register_routines.hpp"
 #include "dorvane_fixture.hpp"
+#include "programs/common/picture_exports.hpp"
 
 namespace {
 
@@ -23,9 +24,10 @@ TEST_F(DorvaneProgram, RecordHoldsTheProgramsTableInOrder) {
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const rt::FunctionEntry& e = r.functions[i + 2];
         EXPECT_EQ(e.name, listed[i].name());
-        const rt::FunctionEntry registered = display::is_figure_tool(e.name)
-                                                 ? display::figure_tool_entry(e.name, display::FigureToolPolicy{})
-                                                 : rt::catalogue().pick(e.name);
+        const rt::FunctionEntry registered =
+            kit::is_export_tool(e.name)       ? kit::export_tool_entry(e.name, display::FigureToolPolicy{})
+            : display::is_figure_tool(e.name) ? display::figure_tool_entry(e.name, display::FigureToolPolicy{})
+                                              : rt::catalogue().pick(e.name);
         EXPECT_EQ(e.nin, registered.nin) << e.name;
         EXPECT_EQ(e.nout, registered.nout) << e.name;
         ASSERT_EQ(e.locals->count, registered.locals->count) << e.name;

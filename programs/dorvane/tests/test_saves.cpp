@@ -85,7 +85,7 @@ TEST_F(DorvaneSaves, AFileThatCannotBeOpenedIsNamedAndNothingChanges) {
     act("SavePCA");
     EXPECT_EQ(last_dialog().kind, "msgbox");
     EXPECT_EQ(last_dialog().text,
-              rt::format(kit::SaveOptions{}.cannot_write, path.string(), "its folder does not exist"));
+              "The file " + path.string() + " could not be opened for writing (its folder does not exist)");
     EXPECT_EQ(rt::pwd(), before);
 }
 

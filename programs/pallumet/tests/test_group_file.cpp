@@ -59,7 +59,9 @@ TEST_F(PallumetGroupFile, NothingIsWrittenOrChangedWithoutAFile) {
     act_with_file("LoadData2", "g2.txt");
     expect_full_disk_keeps(
         old, 8,
-        rt::format(kit::SaveOptions{}.cannot_finish, old.string(), "the file is larger than this system allows"),
+        "The file " + old.string() +
+            " could not be written (the file is larger than this system allows), so nothing was saved and any "
+            "earlier file of that name is unchanged",
         [&] { act("SaveDummyCode"); });
     EXPECT_EQ(file_bytes(old), "kept");
 }

@@ -192,6 +192,36 @@ TEST_F(ViewsAndSaves, CancelChangesNothingAndAWrittenSaveKeepsTheRegistration) {
     EXPECT_TRUE(near(state().data, core::meth3sup(core::basereg(raw, 1, 2)), 0));
 }
 
+// Every save and the TIFF image ask for a file to replace and keep the
+// current folder; the EPS figure tool makes the chosen folder current, as
+// it does in every program.
+TEST_F(ViewsAndSaves, SavesKeepTheFolderAndTheEpsExportChangesIt) {
+    sample(row({2, 1, 2, 3, 0, 2, 5}), {"\n"});
+    const std::filesystem::path folder = work_ / "results";
+    std::filesystem::create_directories(folder);
+    for (const char* format : {"OutX1Y1Set", "OutTPSSet"}) {
+        act(format);
+        for (const char* save :
+             {"SaveBC", "SaveSBR", "SaveBCCS", "SaveBCLabelled", "SaveBCRef", "SaveSBRRef", "SaveBCCSRef",
+              "SaveProcrustes", "SaveProcrustesReg", "SaveRFTRA", "SaveGLSRef", "SaveGLSRefReg", "SaveImage"}) {
+            SCOPED_TRACE(std::string(format) + " " + save);
+            const std::filesystem::path file = folder / (std::string(save) + ".tif");
+            std::filesystem::remove(file);
+            fe().queue_file(file.string());
+            act(save);
+            EXPECT_EQ(last_dialog().kind, "uiputfile");
+            EXPECT_EQ(last_dialog().put_kind, rt::PutFileKind::replace);
+            EXPECT_TRUE(std::filesystem::exists(file));
+            EXPECT_EQ(rt::pwd(), work_);
+        }
+    }
+    fe().queue_file((folder / "shot").string());
+    rt::feval("Quorvid", 0, {rt::Value("CopyImageEPS"), rt::Value(1.0)});
+    EXPECT_EQ(last_dialog().put_kind, rt::PutFileKind::replace);
+    EXPECT_TRUE(std::filesystem::exists(folder / "shot.eps"));
+    EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), folder));
+}
+
 // A disk that fills up mid-save: the old file stays, a message box names it,
 // and the sample is not replaced by a registration that was not saved.
 TEST_F(ViewsAndSaves, ASaveThatCannotBeCompletedKeepsTheOldFileAndTheSample) {
@@ -204,8 +234,9 @@ TEST_F(ViewsAndSaves, ASaveThatCannotBeCompletedKeepsTheOldFileAndTheSample) {
             SCOPED_TRACE(std::string(format) + " " + save);
             std::ofstream(path) << "the old file\n";
             expect_full_disk_keeps(path, 64,
-                                   rt::format(quorvid::save_options.cannot_finish, path.string(),
-                                              "the file is larger than this system allows"),
+                                   "The file " + path.string() +
+                                       " could not be written (the file is larger than this system allows), so "
+                                       "nothing was saved and any earlier file of that name is unchanged",
                                    [&] { act(save); });
             EXPECT_TRUE(near(state().data, raw, 0));
         }

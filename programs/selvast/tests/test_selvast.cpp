@@ -133,7 +133,9 @@ TEST_F(SelvastProgram, ASaveThatFailsOrIsCancelledLeavesTheSaveControlsOn) {
     std::ofstream(full) << "old\n";
     expect_full_disk_keeps(
         full, 16,
-        rt::format(kit::SaveOptions{}.cannot_finish, full.string(), "the file is larger than this system allows"),
+        "The file " + full.string() +
+            " could not be written (the file is larger than this system allows), so nothing was saved and any "
+            "earlier file of that name is unchanged",
         [&] { act("SaveLengths"); });
     EXPECT_TRUE(enabled(tags::Save));
     EXPECT_TRUE(enabled(tags::SaveLog));

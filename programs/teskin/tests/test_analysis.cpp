@@ -244,7 +244,9 @@ TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed)
     std::ofstream(kept) << "the old file\n";
     expect_full_disk_keeps(
         kept, 16,
-        rt::format(kit::SaveOptions{}.cannot_finish, kept.string(), "the file is larger than this system allows"),
+        "The file " + kept.string() +
+            " could not be written (the file is larger than this system allows), so nothing was saved and any "
+            "earlier file of that name is unchanged",
         [&] { act("WriteSig"); });
     // With the results window closed there is nothing to save.
     rt::close(kit::find(tags::AuxBox));
