@@ -25,18 +25,19 @@
 //   opened read-only by users who may not write them: a lock on a read-only
 //   descriptor excludes as well as any. A holder removes its lock file
 //   while it still holds it; a program that opened that file meanwhile then
-//   locks a file no name leads to. So after every lock the file held is
-//   compared with what the name holds now, and the name is opened again
-//   until they are the same file: a lock file is never passed by for being
-//   removed or made again.
-// - What moves the lock along a fixed row of names (".NAME.lock1",
-//   ".NAME.lock2", ...): a name that holds no lock file, that is anything but
-//   a regular file (a folder, a link, a pipe), a file with another name too
-//   (a hard link: some file of the user's), a file not every user may read,
-//   or one holding anything but nothing or an earlier version's marker line.
-//   Each is told from the file's status and its bytes, which every user may
-//   read, so every program and user walks to the same name. Nothing else
-//   moves it: not the owner of a lock file, nor whether it may be written.
+//   locks a file no name leads to. So the file opened is compared with what
+//   the name holds now before the wait and after the lock, and the name is
+//   opened again until they are the same file; a file without links (just
+//   removed: its name may still be found for a moment) is looked at again
+//   too. A lock file is never passed by for being removed or made again.
+// - Only a name that holds no lock file moves the lock along a fixed row of
+//   names (".NAME.lock1", ".NAME.lock2", ...): anything but a regular file
+//   (a folder, a link, a pipe), a file with another name too (a hard link:
+//   some file of the user's), a file not every user may read, or one that
+//   holds anything but nothing or an earlier version's marker line. Each is
+//   told from the file's status and its bytes, which every user may read,
+//   so every program and user walks to the same name. Nothing else moves
+//   it: not the owner of a lock file, nor whether it may be written.
 // - A replacement that finds the lock held waits for it as long work: the
 //   front end shows that another program is writing the file, and the user
 //   stops the wait (rt::WorkStopped, nothing written). Only a run without a
@@ -59,7 +60,9 @@
 //   theirs, or one they could write) removes nothing; nor does a record
 //   whose name now holds a file the record did not make (another inode).
 //   Another user's lock file that is read-only to us hides nothing: no
-//   record is ever in a lock.
+//   record is ever in a lock. A record's name that holds a file that is not
+//   this user's record is never written to or removed: that save goes on
+//   without a record.
 // - Names that leave no room for these suffixes within the file system's
 //   limit get shorter helper names: the first bytes of the name and a hash
 //   of all of it, the same in every program.
