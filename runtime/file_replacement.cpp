@@ -6,14 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "runtime/file_descriptors.hpp"
 #include "runtime/files.hpp"
@@ -39,6 +40,9 @@ constexpr std::size_t kLongestRecordedName = 1024;
 constexpr std::size_t kRecordRoom = kRecordMarker.size() + 4 * 21 + kLongestRecordedName + 1;
 constexpr mode_t kLockMode = 0644;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
+// The pauses between tries for a held lock: short at first (most saves
+// take milliseconds), then at most kPause.
+constexpr std::chrono::milliseconds kFirstPause{1};
 constexpr std::chrono::milliseconds kPause{10};
 constexpr std::chrono::milliseconds kReportEvery{100};
 
@@ -268,7 +272,8 @@ public:
             reported_ = now;
             if (frontend().work_progress(waited.count() / 1000)) throw WorkStopped(stopped_);
         }
-        std::this_thread::sleep_for(kPause);
+        std::this_thread::sleep_for(pause_);
+        pause_ = std::min(pause_ * 2, kPause);
     }
 
 private:
@@ -276,6 +281,7 @@ private:
     std::string what_, stopped_;
     bool started_ = false;
     std::chrono::steady_clock::time_point start_, reported_;
+    std::chrono::milliseconds pause_ = kFirstPause;
 };
 
 // The lock on `fd`, waiting while another holds it: 0, or the errno of a
@@ -295,11 +301,15 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// Copies the old file into the temporary file of an append: 0, or the errno
-// of what failed (the old file could not be read whole, or the copy could not
-// be written).
-int copy_into(const fs::path& from, std::FILE* to) {
-    std::vector<char> chunk(kChunk);  // before the open: nothing to close if it fails
+// Copies the old file (of about `size` bytes) into the temporary file of an
+// append: 0, or the errno of what failed (the old file could not be read
+// whole, or the copy could not be written).
+int copy_into(const fs::path& from, off_t size, std::FILE* to) {
+    // Before the open: nothing to close if it fails. No larger than the file
+    // (most are small) and not filled: the reads fill it.
+    const std::size_t length =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max<off_t>(size, 0)) + 1, 4096, kChunk);
+    const auto chunk = std::make_unique_for_overwrite<char[]>(length);
     struct stat info {};
     errno = 0;
     std::FILE* in = descriptors::open_regular(from, info);
@@ -307,13 +317,13 @@ int copy_into(const fs::path& from, std::FILE* to) {
     int failure = 0;
     for (;;) {
         errno = 0;
-        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), in);
+        const std::size_t n = std::fread(chunk.get(), 1, length, in);
         if (n == 0) {
             if (std::ferror(in) != 0) failure = last_failure();
             break;
         }
         errno = 0;
-        if (std::fwrite(chunk.data(), 1, n, to) != n) {
+        if (std::fwrite(chunk.get(), 1, n, to) != n) {
             failure = last_failure();
             break;
         }
@@ -735,7 +745,7 @@ FileReplacement FileReplacement::begin(const fs::path& shown, const fs::path& ta
     r.temporary_.make(names, r.lock_, exists ? &old : nullptr, shown);
     // A copy that fails is reported by the first write or the close, as the
     // write that could not be completed.
-    if (append && exists) r.copy_failure_ = copy_into(target, r.temporary_.stream());
+    if (append && exists) r.copy_failure_ = copy_into(target, old.st_size, r.temporary_.stream());
     return r;
 }
 
