@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <thread>
-#include <vector>
 
 #include "runtime/file_descriptors.hpp"
 #include "runtime/files.hpp"
@@ -25,10 +28,21 @@ namespace {
 namespace fs = std::filesystem;
 using descriptors::last_failure;
 
-// The first line of every lock file a holder has written to. A lock file
-// that holds anything else is not ours.
+// The first line an earlier version of the programs wrote into its lock
+// files. A lock file holds nothing, or this line and what followed it.
 constexpr std::string_view kMarker = "Shapes save lock\n";
+// The first line of a save's record; the rest is "UID DEVICE INODE LENGTH\n"
+// and then the temporary file's bare name of LENGTH bytes and a line end.
+constexpr std::string_view kRecordMarker = "Shapes save record\n";
+// Room for a record: the marker, four numbers and a name of up to this many
+// bytes (no file system takes longer names).
+constexpr std::size_t kLongestRecordedName = 1024;
+constexpr std::size_t kRecordRoom = kRecordMarker.size() + 4 * 21 + kLongestRecordedName + 1;
+constexpr mode_t kLockMode = 0644;
 constexpr std::size_t kChunk = std::size_t{1} << 20;
+// The pauses between tries for a held lock: short at first (most saves
+// take milliseconds), then at most kPause.
+constexpr std::chrono::milliseconds kFirstPause{1};
 constexpr std::chrono::milliseconds kPause{10};
 constexpr std::chrono::milliseconds kReportEvery{100};
 
@@ -69,10 +83,21 @@ std::string hex16(std::uint64_t v) {
     return out;
 }
 
+// "." and the name, or, where that and `suffix` would pass the limit, "."
+// and the name's first bytes (never half a UTF-8 character), "~" and a hash
+// of the whole name, leaving room for the suffix.
+std::string helper_stem(const std::string& name, std::size_t suffix, std::size_t limit) {
+    if (1 + name.size() + suffix <= limit) return "." + name;
+    const std::size_t room = limit > suffix + 18 ? limit - suffix - 18 : 0;
+    std::size_t keep = std::min(room, name.size());
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + name.substr(0, keep) + "~" + hex16(name_hash(name));
+}
+
 bool is_tag_character(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// Letters and digits for a temporary file's name; the open that makes the
-// file (O_EXCL) settles a name that is taken.
+// Letters and digits for a temporary file's name; the link or open that
+// names the file settles a name that is taken.
 void random_tag(char* tag, std::size_t length) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[16] = {};
@@ -99,22 +124,32 @@ std::string folder_reason(int error_number) {
     }
 }
 
-// A target the user may not write is refused, never replaced: the rename
-// asks the folder, not the file.
-void refuse_if_read_only(const fs::path& shown, const fs::path& target) {
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) return;
-    if (errno == EACCES || errno == EPERM) throw OpenRefused(shown, "it is read-only");
-    if (errno == EROFS) throw OpenRefused(shown, reason_in_words(EROFS));
+// A target the rename could not replace is refused before anything is
+// written: one the user may not write (the rename asks the folder, not the
+// file, so this is asked of the file), and another user's file in a folder
+// with the sticky bit, which only the file's owner, the folder's owner and
+// root may rename over.
+void refuse_if_not_replaceable(const fs::path& shown, const fs::path& target, const fs::path& folder) {
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EACCES || errno == EPERM) throw OpenRefused(shown, "it is read-only");
+        if (errno == EROFS) throw OpenRefused(shown, reason_in_words(EROFS));
+    }
+    const uid_t me = ::geteuid();
+    struct stat file {};
+    struct stat shared {};
+    if (me != 0 && ::lstat(target.c_str(), &file) == 0 && file.st_uid != me && ::stat(folder.c_str(), &shared) == 0 &&
+        (shared.st_mode & S_ISVTX) != 0 && shared.st_uid != me)
+        throw OpenRefused(shown, "it is another user's file in a shared folder");
 }
 
-// Whether a lock file's first bytes are the marker, or as much of it as is
-// written yet, or nothing: a lock file just made, or one an earlier version
-// of the programs left (they wrote nothing into it).
-bool holds_marker_or_nothing(int fd) noexcept {
-    char head[kMarker.size()];
-    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+// Whether a file's first bytes are `marker`, or as much of it as the file
+// holds, or nothing.
+bool holds_marker_or_nothing(int fd, std::string_view marker) noexcept {
+    char head[64];
+    const std::size_t want = std::min(marker.size(), sizeof head);
+    const ssize_t n = ::pread(fd, head, want, 0);
     return n >= 0 &&
-           std::string_view(head, static_cast<std::size_t>(n)) == kMarker.substr(0, static_cast<std::size_t>(n));
+           std::string_view(head, static_cast<std::size_t>(n)) == marker.substr(0, static_cast<std::size_t>(n));
 }
 
 // Whether `path` still names the file open as `fd`: a holder removes its
@@ -127,82 +162,78 @@ bool still_named(int fd, const fs::path& path) noexcept {
            held.st_ino == named.st_ino;
 }
 
-// A lock file opened (not yet locked), or why it was not.
-struct LockFile {
-    enum State { open, pass_by, gone, failed };
-    State state = failed;
-    int fd = -1;
-    bool writable = false;
-    bool made = false;  // made by this open
-    int failure = 0;    // errno, when failed
-};
+// What a name of the lock's row holds: a lock file, something else, or a
+// file on its way out (removed, or being removed: a name can still be
+// looked up for a moment after its file has lost its last link). A file on
+// its way out is looked at again, never passed by.
+enum class Judged { lock, no_lock, going };
 
-// Errors of opening an existing lock file that say it is not ours to use:
-// another user's file we may not open, a link, a folder, a device or pipe.
-bool names_something_else(int error_number) {
-    switch (error_number) {
-        case EACCES:
-        case EPERM:
-        case ELOOP:
-        case EISDIR:
-        case ENXIO:
-        case ENODEV:
-        case ETXTBSY:
-        case EOPNOTSUPP:
-        case EWOULDBLOCK:
-            return true;
-        default:
-            return false;
-    }
+// A lock file is told by what every user sees alike: a regular file of one
+// name that everyone may read, holding nothing or an earlier version's
+// marker and what followed it (judge() reads that).
+Judged judge_status(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return Judged::no_lock;
+    if (st.st_nlink == 0) return Judged::going;
+    return st.st_nlink == 1 && (st.st_mode & 0444) == 0444 ? Judged::lock : Judged::no_lock;
 }
 
-LockFile open_lock_file(const fs::path& path) noexcept {
-    LockFile l;
+// The open file `fd` that was found at `path`.
+Judged judge(int fd, const fs::path& path) noexcept {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        l.state = LockFile::pass_by;
-        return l;
+    if (::fstat(fd, &st) != 0) return Judged::going;
+    Judged judged = judge_status(st);
+    if (judged == Judged::lock && !holds_marker_or_nothing(fd, kMarker)) judged = Judged::no_lock;
+    // Asked after the file is judged: a lock file removed meanwhile is one
+    // the name no longer holds.
+    return still_named(fd, path) ? judged : Judged::going;
+}
+
+// Whether the folder's file system cannot make a file without a name.
+bool unnamed_files_unsupported(int error_number) {
+    return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
+}
+
+// A new file without a name in `folder`, of mode `mode`: its descriptor, or
+// -1 and errno.
+int make_unnamed(const fs::path& folder, mode_t mode) noexcept {
+    if (replacement_seams().named_files_only) {
+        errno = EOPNOTSUPP;
+        return -1;
     }
-    l.fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (l.fd >= 0) {
-        // Every user who may write the folder may open it: a lock holds no
-        // data, and one user's lock must never block another user's save.
-        (void)::fchmod(l.fd, 0666);
-        l.state = LockFile::open;
-        l.writable = l.made = true;
-        return l;
-    }
-    if (errno != EEXIST) {
-        l.failure = errno;
-        return l;
-    }
-    const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    l.fd = ::open(path.c_str(), O_RDWR | flags);
-    l.writable = l.fd >= 0;
-    // A lock file of another user (or an earlier version) that is read-only
-    // to us still takes a lock.
-    if (l.fd < 0 && errno == EACCES) l.fd = ::open(path.c_str(), O_RDONLY | flags);
-    if (l.fd < 0) {
-        if (errno == ENOENT) {
-            l.state = LockFile::gone;
-        } else if (names_something_else(errno)) {
-            l.state = LockFile::pass_by;
-        } else {
-            l.failure = errno;
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd >= 0) (void)::fchmod(fd, mode);  // whatever the umask allowed
+    return fd;
+}
+
+// Gives the unnamed file `fd` the name `path`: 0, or the errno (EEXIST when
+// the name is taken).
+int link_unnamed(int fd, const fs::path& path) noexcept {
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    return last_failure();
+}
+
+// A new lock file of mode kLockMode under `path`, made whole before it has
+// its name where the file system allows: its descriptor, or -1 and errno
+// (EEXIST when the name is taken).
+int make_lock_file(const fs::path& folder, const fs::path& path) noexcept {
+    const int unnamed = make_unnamed(folder, kLockMode);
+    if (unnamed >= 0) {
+        const int failure = link_unnamed(unnamed, path);
+        if (failure == 0) return unnamed;
+        ::close(unnamed);
+        if (failure == EEXIST) {
+            errno = EEXIST;
+            return -1;
         }
-        return l;
+        // Linking failed for some other reason (no /proc): made under its name.
+    } else if (!unnamed_files_unsupported(errno)) {
+        return -1;
     }
-    // A file with another name too (a hard link) is some file of the user's.
-    struct stat opened {};
-    if (::fstat(l.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1 ||
-        !holds_marker_or_nothing(l.fd)) {
-        ::close(l.fd);
-        l.fd = -1;
-        l.state = LockFile::pass_by;
-        return l;
-    }
-    l.state = LockFile::open;
-    return l;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockMode);
+    if (fd >= 0) (void)::fchmod(fd, kLockMode);
+    return fd;
 }
 
 // The wait for a lock another program holds, told to the front end as long
@@ -212,7 +243,8 @@ class LockWait {
 public:
     explicit LockWait(const fs::path& shown)
         : shown_(shown),
-          what_("Another program is writing " + shown.string() + "; the save waits until it is done"),
+          what_("Another program is writing " + shown.string() +
+                "; the save waits until it is done (Escape stops the wait)"),
           stopped_("Stopped waiting for another program to finish writing " + shown.string() +
                    "; nothing was written.") {}
     ~LockWait() {
@@ -240,7 +272,8 @@ public:
             reported_ = now;
             if (frontend().work_progress(waited.count() / 1000)) throw WorkStopped(stopped_);
         }
-        std::this_thread::sleep_for(kPause);
+        std::this_thread::sleep_for(pause_);
+        pause_ = std::min(pause_ * 2, kPause);
     }
 
 private:
@@ -248,6 +281,7 @@ private:
     std::string what_, stopped_;
     bool started_ = false;
     std::chrono::steady_clock::time_point start_, reported_;
+    std::chrono::milliseconds pause_ = kFirstPause;
 };
 
 // The lock on `fd`, waiting while another holds it: 0, or the errno of a
@@ -267,22 +301,15 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-// The replacement of a target keeps the old file's permissions (and owner,
-// where allowed); a new file (old null) gets the mode the process allows.
-void give_permissions(int fd, const struct stat* old) {
-    if (old != nullptr) {
-        ::fchmod(fd, old->st_mode & 07777);
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) (void)!::fchown(fd, old->st_uid, old->st_gid);
-    } else {
-        ::fchmod(fd, new_file_mode());
-    }
-}
-
-// Copies the old file into the temporary file of an append: 0, or the errno
-// of what failed (the old file could not be read whole, or the copy could not
-// be written).
-int copy_into(const fs::path& from, std::FILE* to) {
-    std::vector<char> chunk(kChunk);  // before the open: nothing to close if it fails
+// Copies the old file (of about `size` bytes) into the temporary file of an
+// append: 0, or the errno of what failed (the old file could not be read
+// whole, or the copy could not be written).
+int copy_into(const fs::path& from, off_t size, std::FILE* to) {
+    // Before the open: nothing to close if it fails. No larger than the file
+    // (most are small) and not filled: the reads fill it.
+    const std::size_t length =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max<off_t>(size, 0)) + 1, 4096, kChunk);
+    const auto chunk = std::make_unique_for_overwrite<char[]>(length);
     struct stat info {};
     errno = 0;
     std::FILE* in = descriptors::open_regular(from, info);
@@ -290,13 +317,13 @@ int copy_into(const fs::path& from, std::FILE* to) {
     int failure = 0;
     for (;;) {
         errno = 0;
-        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), in);
+        const std::size_t n = std::fread(chunk.get(), 1, length, in);
         if (n == 0) {
             if (std::ferror(in) != 0) failure = last_failure();
             break;
         }
         errno = 0;
-        if (std::fwrite(chunk.data(), 1, n, to) != n) {
+        if (std::fwrite(chunk.get(), 1, n, to) != n) {
             failure = last_failure();
             break;
         }
@@ -320,7 +347,151 @@ std::string_view bare_name(const fs::path& path) {
     return slash == std::string_view::npos ? whole : whole.substr(slash + 1);
 }
 
+// An existing lock file opened to be locked: for writing where the user may,
+// else read-only (another user's lock file still takes the lock). -1 and
+// errno when it cannot be opened.
+int open_lock_file(const fs::path& path) noexcept {
+    constexpr int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const int fd = ::open(path.c_str(), O_RDWR | flags);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return ::open(path.c_str(), O_RDONLY | flags);
+}
+
+// What a name of the lock's row gave.
+enum class Place {
+    held,      // the lock, held
+    next,      // no lock file: the row's next name
+    no_locks,  // a file system that keeps no locks
+};
+
+// Takes the lock at one name of the row, waiting for its holder. A name
+// that holds a lock file is never passed by: a lock file removed or made
+// again while it is opened or waited on is opened again, until the file
+// locked is the one the name holds.
+Place take_place(const fs::path& folder, const fs::path& path, LockWait& wait, const fs::path& shown, int& held) {
+    for (;;) {
+        struct stat named {};
+        int fd = -1;
+        bool made = false;
+        if (::lstat(path.c_str(), &named) == 0) {
+            const Judged judged = judge_status(named);
+            if (judged == Judged::going) continue;
+            if (judged == Judged::no_lock) return Place::next;
+            fd = open_lock_file(path);
+            if (fd < 0) {
+                if (errno == ENOENT || errno == ELOOP || errno == EISDIR) continue;  // changed: judged again
+                if (errno == EACCES || errno == EPERM || errno == ENXIO || errno == EWOULDBLOCK) return Place::next;
+                throw OpenRefused(shown, folder_reason(errno));
+            }
+        } else if (errno == ENOENT) {
+            fd = make_lock_file(folder, path);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                throw OpenRefused(shown, folder_reason(errno));
+            }
+            made = true;
+        } else {
+            throw OpenRefused(shown, folder_reason(errno));
+        }
+        Descriptor lock(fd);
+        if (replacement_seams().lock_opened != nullptr) replacement_seams().lock_opened(path);
+        // Judged before the wait too, so that no file of the user's that some
+        // other program happens to lock is waited on.
+        Judged now = judge(fd, path);
+        if (now == Judged::going) continue;
+        if (now == Judged::no_lock) return Place::next;
+        if (lock_waiting(fd, wait) != 0) {
+            // A file system that keeps no locks: the write goes on without
+            // one, as it would without this lock at all.
+            if (made && still_named(fd, path)) ::unlink(path.c_str());
+            return Place::no_locks;
+        }
+        now = judge(fd, path);
+        if (now == Judged::going) continue;              // its holder removed it: the name is opened again
+        if (now == Judged::no_lock) return Place::next;  // written over while we waited
+        held = lock.release();
+        return Place::held;
+    }
+}
+
+// A save's record of the temporary file it makes.
+struct Record {
+    unsigned long long uid = 0, device = 0, inode = 0;
+    std::string_view name;  // in the text it was read from
+};
+
+// Reads the decimal number at `text`'s start and the character `end` after
+// it, consuming both.
+bool read_number(std::string_view& text, char end, unsigned long long& value) noexcept {
+    constexpr unsigned long long kMost = std::numeric_limits<unsigned long long>::max();
+    std::size_t i = 0;
+    value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const auto digit = static_cast<unsigned long long>(text[i] - '0');
+        if (value > (kMost - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    if (i == 0 || i >= text.size() || text[i] != end) return false;
+    text.remove_prefix(i + 1);
+    return true;
+}
+
+// The record a text holds, exactly as record() writes it, or nothing.
+std::optional<Record> parse_record(std::string_view text) noexcept {
+    if (text.substr(0, kRecordMarker.size()) != kRecordMarker) return std::nullopt;
+    text.remove_prefix(kRecordMarker.size());
+    Record r;
+    unsigned long long length = 0;
+    if (!read_number(text, ' ', r.uid) || !read_number(text, ' ', r.device) || !read_number(text, ' ', r.inode) ||
+        !read_number(text, '\n', length) || text.size() != length + 1 || text.back() != '\n')
+        return std::nullopt;
+    r.name = text.substr(0, static_cast<std::size_t>(length));
+    return r;
+}
+
+// This user's record file, when the name holds one: a regular file of this
+// user's with one name, holding nothing or a record's marker. -1 otherwise.
+int open_own_record(const fs::path& path, struct stat& st) noexcept {
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return -1;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+        holds_marker_or_nothing(fd, kRecordMarker))
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Removes the temporary file that a save of this user recorded in the
+// record file `fd` (its status `st`) and did not live to remove, where every
+// mark says that save made it. Allocates nothing.
+void remove_recorded_leftover(const HelperNames& names, int fd, const struct stat& st) noexcept {
+    // A record someone else may have written names nothing of ours.
+    if ((st.st_mode & 022) != 0) return;
+    char text[kRecordRoom];
+    const ssize_t n = ::pread(fd, text, sizeof text, 0);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof text) return;
+    const std::optional<Record> r = parse_record(std::string_view(text, static_cast<std::size_t>(n)));
+    if (!r || r->uid != ::geteuid() || r->name.size() > kLongestRecordedName || !names.is_temporary(r->name)) return;
+    char name[kLongestRecordedName + 1];
+    std::memcpy(name, r->name.data(), r->name.size());
+    name[r->name.size()] = '\0';
+    const int folder = ::open(names.folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    struct stat left {};
+    if (::fstatat(folder, name, &left, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(left.st_mode) &&
+        left.st_uid == ::geteuid() && left.st_nlink == 1 && static_cast<unsigned long long>(left.st_dev) == r->device &&
+        static_cast<unsigned long long>(left.st_ino) == r->inode)
+        ::unlinkat(folder, name, 0);
+    ::close(folder);
+}
+
 }  // namespace
+
+ReplacementSeams& replacement_seams() {
+    static ReplacementSeams seams;
+    return seams;
+}
 
 // ---- names ----------------------------------------------------------------------
 
@@ -329,20 +500,9 @@ HelperNames::HelperNames(const fs::path& target) {
     if (folder_.empty()) folder_ = ".";
     const long max = ::pathconf(folder_.c_str(), _PC_NAME_MAX);
     name_max_ = max > 0 ? max : 255;
-    const std::string name = target.filename().string();
+    name_ = target.filename().string();
     // The longest suffix: ".XXXXXX" (".lock7" is shorter).
-    const std::size_t longest_suffix = 1 + kTagLength;
-    const auto limit = static_cast<std::size_t>(name_max_);
-    if (1 + name.size() + longest_suffix <= limit) {
-        stem_ = "." + name;
-        return;
-    }
-    // "." + first bytes + "~" + 16 hex digits + suffix fills the limit.
-    const std::size_t room = limit > longest_suffix + 18 ? limit - longest_suffix - 18 : 0;
-    std::size_t keep = std::min(room, name.size());
-    // Never half a UTF-8 character.
-    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-    stem_ = "." + name.substr(0, keep) + "~" + hex16(name_hash(name));
+    stem_ = helper_stem(name_, 1 + kTagLength, static_cast<std::size_t>(name_max_));
 }
 
 fs::path HelperNames::lock(int place) const {
@@ -360,6 +520,13 @@ bool HelperNames::is_temporary(std::string_view name) const {
     return true;
 }
 
+fs::path HelperNames::record(unsigned long uid) const {
+    const std::string suffix = ".record." + std::to_string(uid);
+    const auto limit = static_cast<std::size_t>(name_max_);
+    const std::string stem = stem_.size() + suffix.size() <= limit ? stem_ : helper_stem(name_, suffix.size(), limit);
+    return folder_ / (stem + suffix);
+}
+
 // ---- the lock -------------------------------------------------------------------
 
 ReplacementLock& ReplacementLock::operator=(ReplacementLock&& o) noexcept {
@@ -372,74 +539,67 @@ ReplacementLock& ReplacementLock::operator=(ReplacementLock&& o) noexcept {
 
 void ReplacementLock::swap(ReplacementLock& o) noexcept {
     file_.swap(o.file_);
+    record_file_.swap(o.record_file_);
     std::swap(fd_, o.fd_);
-    std::swap(writable_, o.writable_);
+    std::swap(record_fd_, o.record_fd_);
 }
 
 ReplacementLock ReplacementLock::take(const HelperNames& names, const fs::path& shown) {
     LockWait wait(shown);
+    ReplacementLock lock;
+    lock.record_file_ = names.record(::geteuid());
     for (int place = 0; place < HelperNames::kLockPlaces; ++place) {
-        ReplacementLock lock;
         lock.file_ = names.lock(place);
-        for (;;) {
-            const LockFile found = open_lock_file(lock.file_);
-            if (found.state == LockFile::gone) continue;
-            if (found.state == LockFile::pass_by) break;
-            if (found.state == LockFile::failed) throw OpenRefused(shown, folder_reason(found.failure));
-            Descriptor fd(found.fd);
-            if (lock_waiting(fd.get(), wait) != 0) {
-                // A file system that keeps no locks: the write goes on
-                // without one, as it would without this lock at all.
-                if (found.made) ::unlink(lock.file_.c_str());
-                return {};
-            }
-            if (!still_named(fd.get(), lock.file_)) continue;  // start again on what the name holds now
-            // Written over while we waited by something that is no lock.
-            if (!holds_marker_or_nothing(fd.get())) break;
-            lock.fd_ = fd.release();
-            lock.writable_ = found.writable;
-            break;
-        }
-        if (lock.fd_ < 0) continue;
-        // A name recorded here belongs to a holder that died: the kernel let
-        // its lock go, and a living holder removes its lock file before that.
-        char content[kMarker.size() + 512];
-        const ssize_t n = ::pread(lock.fd_, content, sizeof content, 0);
-        const std::string_view held(content, n > 0 ? static_cast<std::size_t>(n) : 0);
-        if (held.size() > kMarker.size() && held.substr(0, kMarker.size()) == kMarker) {
-            const std::string_view rest = held.substr(kMarker.size());
-            const std::string_view left = rest.substr(0, rest.find('\n'));
-            struct stat st {};
-            if (names.is_temporary(left)) {
-                const fs::path leftover = names.folder() / std::string(left);
-                if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(leftover.c_str());
-            }
-        }
+        int fd = -1;
+        const Place found = take_place(names.folder(), lock.file_, wait, shown, fd);
+        if (found == Place::next) continue;
+        if (found == Place::no_locks) return {};
+        lock.fd_ = fd;
+        // A record found now was left by a save of this user that died: a
+        // living one would hold the lock, and removes its record before it
+        // lets the lock go.
+        struct stat st {};
+        lock.record_fd_ = open_own_record(lock.record_file_, st);
+        if (lock.record_fd_ >= 0) remove_recorded_leftover(names, lock.record_fd_, st);
         return lock;
     }
     throw OpenRefused(shown, "every name its lock may take beside it holds another file");
 }
 
-void ReplacementLock::record(std::string_view name) noexcept {
-    if (fd_ < 0 || !writable_) return;
-    char text[kMarker.size() + 512];
-    if (name.size() + 1 > sizeof text - kMarker.size()) return;
-    std::memcpy(text, kMarker.data(), kMarker.size());
-    std::memcpy(text + kMarker.size(), name.data(), name.size());
-    const std::size_t length = kMarker.size() + name.size() + 1;
+void ReplacementLock::record(std::string_view name, const struct stat& made) noexcept {
+    if (fd_ < 0 || name.size() > kLongestRecordedName) return;
+    if (record_fd_ < 0) {
+        record_fd_ = ::open(record_file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (record_fd_ < 0) return;  // the name is taken by a file that is not this user's record
+    }
+    // Only this user may write it, so only this user's saves trust it.
+    (void)::fchmod(record_fd_, 0600);
+    char text[kRecordRoom];
+    const int head = std::snprintf(
+        text, sizeof text, "%.*s%llu %llu %llu %zu\n", static_cast<int>(kRecordMarker.size()), kRecordMarker.data(),
+        static_cast<unsigned long long>(made.st_uid), static_cast<unsigned long long>(made.st_dev),
+        static_cast<unsigned long long>(made.st_ino), name.size());
+    if (head <= 0 || static_cast<std::size_t>(head) + name.size() + 1 > sizeof text) return;
+    std::memcpy(text + head, name.data(), name.size());
+    const std::size_t length = static_cast<std::size_t>(head) + name.size() + 1;
     text[length - 1] = '\n';
-    if (::pwrite(fd_, text, length, 0) == static_cast<ssize_t>(length))
-        (void)::ftruncate(fd_, static_cast<off_t>(length));
+    if (::pwrite(record_fd_, text, length, 0) == static_cast<ssize_t>(length))
+        (void)::ftruncate(record_fd_, static_cast<off_t>(length));
     else
-        (void)::ftruncate(fd_, 0);  // no stale name of another holder
+        (void)::ftruncate(record_fd_, 0);  // no record rather than a torn one
 }
 
 void ReplacementLock::release() noexcept {
+    // The record goes once the temporary file is gone (renamed or removed),
+    // the lock file last, while still held (see still_named). A lock file the
+    // folder keeps (another user's, in a folder with the sticky bit) stays.
+    if (record_fd_ >= 0) {
+        if (still_named(record_fd_, record_file_)) ::unlink(record_file_.c_str());
+        ::close(record_fd_);
+        record_fd_ = -1;
+    }
     if (fd_ < 0) return;
-    // Removed while still held (see still_named). Where the folder keeps it
-    // (another user's lock file in a folder with the sticky bit), it is
-    // left holding no name.
-    if (::unlink(file_.c_str()) != 0 && writable_) (void)::ftruncate(fd_, 0);
+    if (still_named(fd_, file_)) ::unlink(file_.c_str());
     ::close(fd_);
     fd_ = -1;
 }
@@ -458,33 +618,62 @@ void TemporaryFile::swap(TemporaryFile& o) noexcept {
     path_.swap(o.path_);
     std::swap(stream_, o.stream_);
     std::swap(exists_, o.exists_);
+    std::swap(mode_, o.mode_);
+    std::swap(keep_owner_, o.keep_owner_);
+    std::swap(owner_, o.owner_);
+    std::swap(group_, o.group_);
 }
 
 void TemporaryFile::make(const HelperNames& names, ReplacementLock& lock, const struct stat* old,
                          const fs::path& shown) {
+    mode_ = old != nullptr ? old->st_mode & 07777 : new_file_mode();
+    keep_owner_ = old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid());
+    if (old != nullptr) {
+        owner_ = old->st_uid;
+        group_ = old->st_gid;
+    }
     constexpr int kTries = 100;
     char tag[HelperNames::kTagLength];
+    bool unnamed_works = true;
     for (int attempt = 1;; ++attempt) {
         random_tag(tag, sizeof tag);
         path_ = names.temporary(std::string_view(tag, sizeof tag));
-        struct stat st {};
-        // A name some file has (a user's own) is never recorded: the next
-        // holder would remove what the record names.
-        const bool taken = ::lstat(path_.c_str(), &st) == 0;
+        const std::string_view name = bare_name(path_);
         int fd = -1;
-        if (!taken) {
-            lock.record(bare_name(path_));
+        int failure = 0;
+        struct stat made {};
+        if (unnamed_works) {
+            // Recorded before it has a name: a save killed at any step leaves
+            // no file its record does not name.
+            fd = make_unnamed(names.folder(), 0600);
+            if (fd >= 0) {
+                (void)::fstat(fd, &made);
+                lock.record(name, made);
+                failure = link_unnamed(fd, path_);
+                if (failure != 0) {
+                    ::close(fd);
+                    fd = -1;
+                    if (failure != EEXIST) unnamed_works = false;  // no /proc: made under its name
+                }
+            } else if (unnamed_files_unsupported(errno)) {
+                unnamed_works = false;
+            } else {
+                failure = errno;
+            }
+        }
+        if (fd < 0 && !unnamed_works) {
             fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            failure = fd < 0 ? errno : 0;
+            if (fd >= 0 && ::fstat(fd, &made) == 0) lock.record(name, made);
         }
         if (fd >= 0) {
             exists_ = true;
-            give_permissions(fd, old);
             stream_ = descriptors::stream_of(fd, "wb");
             if (stream_ == nullptr) throw OpenRefused(shown, reason_in_words(last_failure()));
             return;
         }
-        if ((taken || errno == EEXIST) && attempt < kTries) continue;
-        throw OpenRefused(shown, folder_reason(taken ? EEXIST : errno));
+        if (failure == EEXIST && attempt < kTries) continue;
+        throw OpenRefused(shown, folder_reason(failure));
     }
 }
 
@@ -493,9 +682,14 @@ int TemporaryFile::finish() noexcept {
     int failure = 0;
     errno = 0;
     if (std::fflush(stream_) != 0 || std::ferror(stream_) != 0) failure = last_failure();
+    const int fd = ::fileno(stream_);
+    // The old file's owner where allowed, then its permissions (a change of
+    // owner may clear some of them).
+    if (failure == 0 && keep_owner_) (void)!::fchown(fd, owner_, group_);
+    if (failure == 0) (void)::fchmod(fd, mode_);
     // On the disk before the rename: a crash never leaves a cut target.
     errno = 0;
-    if (failure == 0 && ::fsync(::fileno(stream_)) != 0) failure = last_failure();
+    if (failure == 0 && ::fsync(fd) != 0) failure = last_failure();
     errno = 0;
     if (std::fclose(stream_) != 0 && failure == 0) failure = last_failure();
     stream_ = nullptr;
@@ -543,15 +737,15 @@ FileReplacement FileReplacement::begin(const fs::path& shown, const fs::path& ta
         throw OpenRefused(shown, reason_in_words(ENAMETOOLONG));
     // Before a wait that would end in the refusal, and again once the lock
     // is held, as the file may have changed meanwhile.
-    refuse_if_read_only(shown, target);
+    refuse_if_not_replaceable(shown, target, r.folder_);
     r.lock_ = ReplacementLock::take(names, shown);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists) refuse_if_read_only(shown, target);
+    if (exists) refuse_if_not_replaceable(shown, target, r.folder_);
     r.temporary_.make(names, r.lock_, exists ? &old : nullptr, shown);
     // A copy that fails is reported by the first write or the close, as the
     // write that could not be completed.
-    if (append && exists) r.copy_failure_ = copy_into(target, r.temporary_.stream());
+    if (append && exists) r.copy_failure_ = copy_into(target, old.st_size, r.temporary_.stream());
     return r;
 }
 

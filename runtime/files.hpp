@@ -58,8 +58,8 @@ private:
 
 // A file that cannot be opened for writing: nothing was written and the
 // target is as it was. reason() fits "could not be opened for writing (...)":
-// "it is read-only", "its folder does not exist", "another program is
-// writing it", ...
+// "it is read-only", "it is another user's file in a shared folder", "its
+// folder does not exist", "another program is writing it", ...
 class OpenRefused : public WriteError {
 public:
     using WriteError::WriteError;

@@ -217,7 +217,8 @@ TEST_F(GuiProbe, ASaveWaitingForAnotherProgramsWriteSaysSoAndStopsOnEscape) {
     settle();
     rt::write_lock_patience() = patience;
     EXPECT_TRUE(user.all_done());
-    EXPECT_EQ(waiting.toStdString(), "Another program is writing " + p.string() + "; the save waits until it is done");
+    EXPECT_EQ(waiting.toStdString(),
+              "Another program is writing " + p.string() + "; the save waits until it is done (Escape stops the wait)");
     EXPECT_EQ(window->status_text().toStdString(),
               "Stopped waiting for another program to finish writing " + p.string() + "; nothing was written.");
     other->close();

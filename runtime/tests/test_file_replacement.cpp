@@ -1,14 +1,16 @@
 // What can stand beside a file that is saved, and what a save leaves: no
 // leftover blocks a save for good or is taken for the target, a save removes
-// what an earlier save of the file left, and no file a save did not make is
-// ever removed. Cases where permissions matter run as a user without
-// privileges (rt_test::as_unprivileged_user).
+// what an earlier save of the same user left, and no file a save did not make
+// is ever removed, whatever another user writes beside it. Programs and users
+// saving one file at once take turns on one lock. Cases where permissions
+// matter run as users without privileges (rt_test::as_unprivileged_user).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,8 +36,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first line of a lock file a holder has written to.
+// The first line of the lock files of an earlier version of the programs,
+// which wrote the name of their temporary file after it.
 const std::string kMarker = "Shapes save lock\n";
+
+constexpr uid_t kUser = rt_test::kUnprivileged;
+constexpr uid_t kOtherUser = rt_test::kOtherUnprivileged;
 
 std::string bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -72,6 +78,34 @@ std::string what_is(const fs::path& p) {
     return std::string("a file of mode ") + mode + " of uid " + std::to_string(st.st_uid) + ": " + bytes(p);
 }
 
+// A save's record of a temporary file, as a save writes it: its owner,
+// device and inode, and its name by its length.
+std::string record_text(uid_t owner, const struct stat& st, const std::string& name) {
+    return "Shapes save record\n" + std::to_string(owner) + " " + std::to_string(st.st_dev) + " " +
+           std::to_string(st.st_ino) + " " + std::to_string(name.size()) + "\n" + name + "\n";
+}
+
+// The record of the file `made`.
+std::string record_of(const fs::path& made, uid_t owner) {
+    struct stat st {};
+    ::lstat(made.c_str(), &st);
+    return record_text(owner, st, made.filename().string());
+}
+
+// The record file of the saves of `user` of the file `name`.
+std::string record_name(const std::string& name, uid_t user) { return "." + name + ".record." + std::to_string(user); }
+
+// What a save of `user` killed after it made its temporary file `temporary`
+// beside `name` leaves: that file and its record, both of mode 600.
+void plant_killed_save(const fs::path& dir, const std::string& name, const std::string& temporary, uid_t user) {
+    put(dir / temporary, "half");
+    put(dir / record_name(name, user), record_of(dir / temporary, user));
+    for (const fs::path& file : {dir / temporary, dir / record_name(name, user)}) {
+        ::chmod(file.c_str(), 0600);
+        if (user != ::geteuid()) rt_test::give_to_unprivileged(file, user);
+    }
+}
+
 std::string mode_of(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
@@ -96,6 +130,55 @@ public:
 private:
     std::chrono::milliseconds saved_;
 };
+
+// A seam of the replacement set while a test lives: what happens between a
+// lock file's open and its lock, or a file system that cannot make a file
+// without a name.
+class WithSeams {
+public:
+    WithSeams() = default;
+    ~WithSeams() {
+        rt::replacement_seams() = {};
+        between() = nullptr;
+    }
+    WithSeams(const WithSeams&) = delete;
+    WithSeams& operator=(const WithSeams&) = delete;
+
+    void when_lock_opened(std::function<void(const fs::path&)> act) {
+        between() = std::move(act);
+        rt::replacement_seams().lock_opened = [](const fs::path& lock) { between()(lock); };
+    }
+    void named_files_only(bool only) { rt::replacement_seams().named_files_only = only; }
+
+private:
+    static std::function<void(const fs::path&)>& between() {
+        static std::function<void(const fs::path&)> act;
+        return act;
+    }
+};
+
+// Runs `write(i)` for i = 0 .. count-1 in processes of their own at once,
+// process i as `users[i]` where given (when the test runs as root): whether
+// every one returned true.
+bool all_at_once(int count, const std::function<bool(int)>& write, const std::vector<uid_t>& users = {}) {
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid < 0) break;
+        if (pid == 0) {
+            const auto at = static_cast<std::size_t>(i);
+            const bool became = at >= users.size() || rt_test::become(users[at]);
+            ::_exit(became && write(i) ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    bool all = static_cast<int>(children.size()) == count;
+    for (const pid_t pid : children) {
+        int status = 0;
+        all = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && all;
+    }
+    return all;
+}
 
 // A front end that records the long work it is told of and answers the
 // progress reports as the test says.
@@ -133,16 +216,18 @@ private:
 };
 
 // Another program in the middle of a write of `path` in `mode`: a child
-// process that holds the file open (its lock and temporary file beside the
-// target) until it is killed.
+// process (of `user`, when the test runs as root and one is given) that holds
+// the file open (its lock, record and temporary file beside the target)
+// until it is killed.
 class WriterInTheMiddle {
 public:
-    WriterInTheMiddle(const fs::path& path, const char* mode) {
+    WriterInTheMiddle(const fs::path& path, const char* mode, std::optional<uid_t> user = std::nullopt) {
         int ready[2];
         if (::pipe(ready) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
+            if (user && !rt_test::become(*user)) ::_exit(1);
             try {
                 rt::File f = rt::File::open_to_write(path, mode);
                 f.write(std::string(std::size_t{64} << 10, '7'));
@@ -211,12 +296,21 @@ TEST_F(Replacement, WhatStandsBesideATargetNeverBlocksASave) {
         bool another_user = false;       // its files are root's: only when running as root
     };
     const std::vector<Case> cases = {
-        {"the lock and temporary file of a save that was killed",
+        {"a save of this user killed after it made its temporary file",
+         [&] {
+             put_users(dir_ / lock, "");
+             plant_killed_save(dir_, "results.txt", ".results.txt.Ab3dE9",
+                               rt_test::running_as_root() ? kUser : ::geteuid());
+         },
+         {}},
+        // Anyone could have written the name into an earlier version's lock
+        // file, so it names nothing the save may remove.
+        {"an earlier version's lock file naming its temporary file",
          [&] {
              put_users(dir_ / lock, kMarker + ".results.txt.Ab3dE9\n");
              put_users(dir_ / ".results.txt.Ab3dE9", std::string(5000, '7'));
          },
-         {}},
+         {".results.txt.Ab3dE9"}},
         {"an empty lock file, as an earlier version left it", [&] { put_users(dir_ / lock, ""); }, {}},
         // A lock file names only what its holder made: any other name in it is no leftover.
         {"a lock file that names a file no save made",
@@ -277,6 +371,10 @@ TEST_F(Replacement, WhatStandsBesideATargetNeverBlocksASave) {
          true},
         // Read-only to the user, it still takes the lock, and goes with it.
         {"another user's lock file of mode 644", [&] { put(dir_ / lock, ""); }, {}, true},
+        {"another user's file of this user's record's name",
+         [&] { put(dir_ / record_name("results.txt", kUser), "Shapes save record\n"); },
+         {record_name("results.txt", kUser)},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,31 +402,46 @@ TEST_F(Replacement, WhatStandsBesideATargetNeverBlocksASave) {
     }
 }
 
-// A save or append killed in the middle leaves its lock file and temporary
-// file; the next save of that file (a long name too) works and removes both.
+// A save or append killed in the middle leaves its lock file, temporary file
+// and record; the next save of that file (a long name too, and one holding a
+// line end, reached through a link) works and removes all three, whether or
+// not the file system makes files without a name first.
 TEST_F(Replacement, TheNextSaveRemovesWhatAKilledSaveLeft) {
-    for (const std::string& name : {std::string("results.txt"), name_of_length(255)}) {
-        for (const char* mode : {"at", "w"}) {
-            SCOPED_TRACE(std::string(mode) + " of a name of " + std::to_string(name.size()) + " bytes");
-            empty_folder();
-            const fs::path p = dir_ / name;
-            put(p, "old\n");
-            {
-                WriterInTheMiddle killed(p, mode);
-                ASSERT_TRUE(killed.started());
-                killed.kill();
+    WithSeams seams;
+    for (const bool named_only : {false, true}) {
+        seams.named_files_only(named_only);
+        for (const std::string& name :
+             {std::string("results.txt"), name_of_length(255), std::string("two\nlines.txt")}) {
+            for (const char* mode : {"at", "w"}) {
+                SCOPED_TRACE(std::string(mode) + " of a name of " + std::to_string(name.size()) + " bytes" +
+                             (named_only ? ", files made under their names" : ""));
+                empty_folder();
+                const fs::path real = dir_ / name;
+                put(real, "old\n");
+                const fs::path p = dir_ / "link.txt";
+                fs::create_symlink(name, p);
+                {
+                    WriterInTheMiddle killed(p, mode);
+                    ASSERT_TRUE(killed.started());
+                    killed.kill();
+                }
+                EXPECT_EQ(bytes(real), "old\n");
+                EXPECT_EQ(rt_test::other_files(dir_, {name, "link.txt"}).size(), 3u)
+                    << "a lock file, a temporary file and a record";
+                EXPECT_EQ(save(p, "at", "new\n"), "");
+                EXPECT_EQ(bytes(real), "old\nnew\r\n");
+                EXPECT_EQ(rt_test::other_files(dir_, {name, "link.txt"}), std::vector<std::string>{});
             }
-            EXPECT_EQ(bytes(p), "old\n");
-            EXPECT_EQ(rt_test::other_files(dir_, {name}).size(), 2u) << "a lock file and a temporary file";
-            EXPECT_EQ(save(p, "at", "new\n"), "");
-            EXPECT_EQ(bytes(p), "old\nnew\r\n");
-            EXPECT_EQ(rt_test::other_files(dir_, {name}), std::vector<std::string>{});
         }
     }
-    // Another user's save, killed under umask 077: its lock file may still be
-    // opened by everyone, so the user's next save takes it and removes both.
-    if (!rt_test::running_as_root()) return;
-    empty_folder();
+}
+
+// Two users, one after the other: a save of one that was killed leaves its
+// lock file, which everyone may read, so the other's save takes it; that
+// save cannot tell the first user's temporary file and record from anything
+// else and leaves them, and the first user's next save removes them.
+TEST_F(Replacement, OnlyTheSameUsersNextSaveRemovesWhatAKilledSaveLeft) {
+    if (!rt_test::running_as_root()) GTEST_SKIP() << "needs a second user";
     const fs::path p = dir_ / "results.txt";
     put_users(p, "old\n");
     ::chmod(p.c_str(), 0666);
@@ -338,10 +451,110 @@ TEST_F(Replacement, TheNextSaveRemovesWhatAKilledSaveLeft) {
         ASSERT_TRUE(killed.started());
     }
     ::umask(mask);
-    ASSERT_EQ(rt_test::other_files(dir_, {"results.txt"}).size(), 2u);
+    std::vector<std::string> left = rt_test::other_files(dir_, {"results.txt"});
+    ASSERT_EQ(left.size(), 3u);
     EXPECT_EQ(rt_test::as_unprivileged_user([&] { return save(p, "at", "new\n"); }), "");
     EXPECT_EQ(bytes(p), "old\nnew\r\n");
+    // Of the three, the first user's lock file alone is gone.
+    std::vector<std::string> kept = rt_test::other_files(dir_, {"results.txt"});
+    std::erase(left, ".results.txt.lock");
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, left);
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(save(p, "at", "more\n"), "");
+    EXPECT_EQ(bytes(p), "old\nnew\r\nmore\r\n");
     EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
+}
+
+// A record another user wrote, or could have written, or one that names a
+// file its save did not make, removes nothing: in a shared folder (sticky,
+// as /tmp), another user plants records naming the user's own file
+// ".pca.txt.keep01" (named like a temporary file), and the user's saves of
+// pca.txt keep it and write nothing into what the other user planted. A
+// record of the user's own of a temporary file the user's save made is the
+// one that removes its file.
+TEST_F(Replacement, RecordsAnotherUserCouldHaveWrittenRemoveNothing) {
+    if (!rt_test::running_as_root()) GTEST_SKIP() << "needs a second user";
+    const fs::path shared = dir_ / "shared";
+    const fs::path p = shared / "pca.txt", keep = shared / ".pca.txt.keep01";
+    const std::string record = record_name("pca.txt", kUser);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::vector<std::string> stays;  // as planted, besides pca.txt and .pca.txt.keep01
+        std::vector<std::string> removed;
+    };
+    // A file of `owner` of mode `mode` holding `text`.
+    const auto plant = [&](const std::string& name, const std::string& text, uid_t owner, mode_t mode) {
+        put(shared / name, text);
+        rt_test::give_to_unprivileged(shared / name, owner);
+        ::chmod((shared / name).c_str(), mode);
+    };
+    const std::vector<Case> cases = {
+        {"the other user's name of the keep file in the user's earlier-version lock file of mode 666",
+         [&] { plant(".pca.txt.lock", kMarker + ".pca.txt.keep01\n", kUser, 0666); },
+         {},
+         {}},
+        {"the other user's file of the user's record's name",
+         [&] { plant(record, record_of(keep, kUser), kOtherUser, 0644); },
+         {record},
+         {}},
+        {"the user's record file of mode 666, which the other user wrote",
+         [&] { plant(record, record_of(keep, kUser), kUser, 0666); },
+         {},
+         {}},
+        {"a link of the record's name to the other user's record",
+         [&] {
+             plant("theirs", record_of(keep, kUser), kOtherUser, 0644);
+             fs::create_symlink("theirs", shared / record);
+             rt_test::give_to_unprivileged(shared / record, kOtherUser);
+         },
+         {record, "theirs"},
+         {}},
+        {"the user's own record naming the keep file by another inode",
+         [&] {
+             struct stat another {};
+             ::lstat(p.c_str(), &another);
+             plant(record, record_text(kUser, another, ".pca.txt.keep01"), kUser, 0600);
+         },
+         {},
+         {}},
+        {"the user's own record of a temporary file its save made",
+         [&] {
+             plant(".pca.txt.Zz9Yy8", "half", kUser, 0600);
+             plant(record, record_of(shared / ".pca.txt.Zz9Yy8", kUser), kUser, 0600);
+         },
+         {},
+         {".pca.txt.Zz9Yy8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        ::chmod(shared.c_str(), 01777);
+        plant("pca.txt", "old\n", kUser, 0644);
+        plant(".pca.txt.keep01", "kept\n", kUser, 0644);
+        c.plant();
+        const std::string kept = what_is(keep);
+        std::vector<std::string> before;
+        for (const std::string& name : c.stays) before.push_back(what_is(shared / name));
+
+        EXPECT_EQ(rt_test::as_unprivileged_user([&] {
+                      std::string said = save(p, "at", "new\n");
+                      return said + "|" + save(p, "w", "saved\n");
+                  }),
+                  "|");
+        EXPECT_EQ(bytes(p), "saved\n");
+        EXPECT_EQ(what_is(keep), kept);
+        std::vector<std::string> after;
+        for (const std::string& name : c.stays) after.push_back(what_is(shared / name));
+        EXPECT_EQ(after, before);
+        for (const std::string& name : c.removed) EXPECT_FALSE(fs::exists(shared / name)) << name;
+        std::vector<std::string> known = c.stays;
+        known.insert(known.end(), {"pca.txt", ".pca.txt.keep01"});
+        EXPECT_EQ(rt_test::other_files(shared, known), std::vector<std::string>{});
+    }
 }
 
 // Another program writing the same file is waited for as long work, which
@@ -350,7 +563,8 @@ TEST_F(Replacement, TheNextSaveRemovesWhatAKilledSaveLeft) {
 // bound.
 TEST_F(Replacement, AnotherProgramsWriteIsWaitedForAndTheWaitCanBeStopped) {
     const fs::path p = dir_ / "results.txt";
-    const std::string waiting = "Another program is writing " + p.string() + "; the save waits until it is done (0)";
+    const std::string waiting =
+        "Another program is writing " + p.string() + "; the save waits until it is done (Escape stops the wait) (0)";
     WithFrontEnd fe;
 
     // The user stops the wait.
@@ -475,6 +689,32 @@ TEST_F(Replacement, AFileTheUserMayNotWriteIsRefusedAndKept) {
              ::chmod(p.c_str(), 0604);
          },
          ""},
+        // The rename could not put a new file in its place: refused before
+        // anything is written.
+        {"another user's file of mode 666 in a shared folder", dir_ / "shared" / "results.txt",
+         [&] {
+             fs::create_directory(dir_ / "shared");
+             ::chmod((dir_ / "shared").c_str(), 01777);
+             put(dir_ / "shared" / "results.txt", "old\n");
+             ::chmod((dir_ / "shared" / "results.txt").c_str(), 0666);
+         },
+         "it is another user's file in a shared folder", true},
+        {"the user's own file in a shared folder", dir_ / "shared" / "results.txt",
+         [&] {
+             fs::create_directory(dir_ / "shared");
+             ::chmod((dir_ / "shared").c_str(), 01777);
+             put_users(dir_ / "shared" / "results.txt", "old\n");
+         },
+         ""},
+        {"another user's file of mode 666 in a shared folder of the user's", dir_ / "shared" / "results.txt",
+         [&] {
+             fs::create_directory(dir_ / "shared");
+             rt_test::give_to_unprivileged(dir_ / "shared");
+             ::chmod((dir_ / "shared").c_str(), 01777);
+             put(dir_ / "shared" / "results.txt", "old\n");
+             ::chmod((dir_ / "shared" / "results.txt").c_str(), 0666);
+         },
+         "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -493,9 +733,11 @@ TEST_F(Replacement, AFileTheUserMayNotWriteIsRefusedAndKept) {
             EXPECT_EQ(bytes(c.target), "new\nmore\r\n");
             EXPECT_EQ(mode_of(c.target), mode);
         }
-        EXPECT_EQ(rt_test::other_files(dir_, {"results.txt", "locked"}), std::vector<std::string>{});
-        if (fs::exists(dir_ / "locked")) {
-            EXPECT_EQ(rt_test::other_files(dir_ / "locked", {"results.txt"}), std::vector<std::string>{});
+        EXPECT_EQ(rt_test::other_files(dir_, {"results.txt", "locked", "shared"}), std::vector<std::string>{});
+        for (const char* folder : {"locked", "shared"}) {
+            if (fs::exists(dir_ / folder)) {
+                EXPECT_EQ(rt_test::other_files(dir_ / folder, {"results.txt"}), std::vector<std::string>{});
+            }
         }
     }
 }
@@ -549,57 +791,81 @@ TEST_F(Replacement, LinksAreFollowedToTheFileTheyName) {
     EXPECT_EQ(rt_test::other_files(dir_, {"link.txt"}), std::vector<std::string>{});
 }
 
-// Two programs appending to one file and saving it at once, many rounds:
-// every operation is whole and none is lost. The file ends as the last save
-// left it followed by every append made after it: the blocks of the program
-// that saved last from just after its save, the other's a run of its own
-// appends to its last, nothing torn, nothing twice. A long name too, whose
-// lock both programs find under the same shortened name.
-TEST_F(Replacement, TwoProgramsAppendingAndSavingAtOnceLoseNothing) {
-    constexpr int kWriters = 2;
-    constexpr int kRounds = 30;
+// The lines of an appended file of blocks "WRITER BLOCK aaa...", by writer,
+// each line checked whole; false (and a failure) where a line is torn.
+bool blocks_by_writer(const std::string& text, int writers, std::vector<std::vector<int>>& blocks,
+                      const std::function<std::string(int, int)>& block) {
+    blocks.assign(static_cast<std::size_t>(writers), {});
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int writer = -1, number = -1;
+        if (std::sscanf(line.c_str(), "%d %d", &writer, &number) != 2 || writer < 0 || writer >= writers ||
+            line + "\n" != block(writer, number)) {
+            ADD_FAILURE() << "torn: " << line;
+            return false;
+        }
+        blocks[static_cast<std::size_t>(writer)].push_back(number);
+    }
+    return true;
+}
+
+// Four programs appending to one file at once, many rounds, then four
+// appending and saving it at once: every operation is whole and none is
+// lost. Appends alone: every block of every program is there once, in its
+// program's order. With saves: the file ends as the last save left it
+// followed by every append made after it, the blocks of the program that
+// saved last from just after its save, each other's a run of its own appends
+// to its last, nothing torn, nothing twice. A long name too, whose lock all
+// programs find under the same shortened name.
+TEST_F(Replacement, ProgramsAppendingAndSavingAtOnceLoseNothing) {
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 60;
+    const auto block = [](int writer, int round) {
+        return std::to_string(writer) + " " + std::to_string(round) + " " +
+               std::string(static_cast<std::size_t>(20 + round % 13 * 7), static_cast<char>('a' + writer)) + "\n";
+    };
     const auto is_save = [](int round) { return round % 6 == 3; };
+    // In memory: every save syncs its file to the disk.
+    const rt_test::TempFolder memory(rt_test::TempFolder::Where::memory);
     for (const std::string& name : {std::string("results.txt"), name_of_length(255)}) {
         SCOPED_TRACE(std::to_string(name.size()) + " bytes");
-        empty_folder();
-        const fs::path p = dir_ / name;
-        std::vector<pid_t> writers;
-        for (int writer = 0; writer < kWriters; ++writer) {
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                bool all = true;
-                for (int round = 0; round < kRounds; ++round) {
-                    const std::string line = std::to_string(writer) + " " + std::to_string(round) + " " +
-                                             std::string(static_cast<std::size_t>(20 + round * 7), 'a') + "\n";
-                    all = save(p, is_save(round) ? "w" : "a", (is_save(round) ? "save " : "") + line).empty() && all;
-                }
-                ::_exit(all ? 0 : 1);
+        const fs::path folder = memory.path() / std::to_string(name.size());
+        fs::create_directory(folder);
+        const fs::path p = folder / name;
+
+        EXPECT_TRUE(all_at_once(kWriters, [&](int writer) {
+            bool all = true;
+            for (int round = 0; round < kRounds; ++round) {
+                const std::string said = save(p, "a", block(writer, round));
+                if (!said.empty()) std::fprintf(stderr, "DEBUG %d %d: %s\n", writer, round, said.c_str());
+                all = said.empty() && all;
             }
-            writers.push_back(pid);
-        }
-        for (const pid_t pid : writers) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer was refused";
-        }
-        std::istringstream lines(bytes(p));
-        std::string line;
-        ASSERT_TRUE(std::getline(lines, line));
+            return all;
+        })) << "an append was refused";
+        std::vector<std::vector<int>> appended;
+        ASSERT_TRUE(blocks_by_writer(bytes(p), kWriters, appended, block));
+        std::vector<int> every(kRounds);
+        for (int round = 0; round < kRounds; ++round) every[static_cast<std::size_t>(round)] = round;
+        for (int writer = 0; writer < kWriters; ++writer)
+            EXPECT_EQ(appended[static_cast<std::size_t>(writer)], every) << "writer " << writer;
+
+        EXPECT_TRUE(all_at_once(kWriters, [&](int writer) {
+            bool all = true;
+            for (int round = 0; round < kRounds; ++round)
+                all = save(p, is_save(round) ? "w" : "a", (is_save(round) ? "save " : "") + block(writer, round))
+                          .empty() &&
+                      all;
+            return all;
+        })) << "a write was refused";
+        const std::string text = bytes(p);
         int saver = -1, saved_round = -1;
-        ASSERT_EQ(std::sscanf(line.c_str(), "save %d %d", &saver, &saved_round), 2) << line;
-        std::vector<std::vector<int>> appended(kWriters);
-        while (std::getline(lines, line)) {
-            int writer = -1, round = -1;
-            ASSERT_EQ(std::sscanf(line.c_str(), "%d %d", &writer, &round), 2) << line;
-            ASSERT_TRUE(writer >= 0 && writer < kWriters && !is_save(round)) << line;
-            EXPECT_EQ(line, std::to_string(writer) + " " + std::to_string(round) + " " +
-                                std::string(static_cast<std::size_t>(20 + round * 7), 'a'))
-                << "torn";
-            appended[static_cast<std::size_t>(writer)].push_back(round);
-        }
+        ASSERT_EQ(std::sscanf(text.c_str(), "save %d %d", &saver, &saved_round), 2) << text.substr(0, 80);
+        const std::string saved = "save " + block(saver, saved_round);
+        ASSERT_EQ(text.substr(0, saved.size()), saved);
+        ASSERT_TRUE(blocks_by_writer(text.substr(saved.size()), kWriters, appended, block));
         for (int writer = 0; writer < kWriters; ++writer) {
-            // The other program may have ended before the last save.
+            // The others may have ended before the last save.
             const std::vector<int>& in_file = appended[static_cast<std::size_t>(writer)];
             int first = kRounds;
             if (writer == saver) {
@@ -612,8 +878,97 @@ TEST_F(Replacement, TwoProgramsAppendingAndSavingAtOnceLoseNothing) {
                 if (!is_save(round)) wanted.push_back(round);
             EXPECT_EQ(in_file, wanted) << "writer " << writer;
         }
-        EXPECT_EQ(rt_test::other_files(dir_, {name}), std::vector<std::string>{});
+        EXPECT_EQ(rt_test::other_files(folder, {name}), std::vector<std::string>{});
     }
+}
+
+// The holder of the lock ends its write and removes its lock file, and
+// another program makes a new one under the same name, just as a third has
+// opened the old one: the third opens the name again and waits for the new
+// holder, so it never passes the lock by for a name of its own, and no
+// append is lost.
+TEST_F(Replacement, ALockFileRemovedAndMadeAgainAsItIsOpenedIsOpenedAgain) {
+    const fs::path p = dir_ / "results.txt";
+    put(p, "old\n");
+    WithFrontEnd fe;
+    WithSeams seams;
+    std::optional<rt::File> first = rt::File::open_to_write(p, "at");
+    first->write("first\n");
+    std::optional<rt::File> second;
+    std::vector<std::string> opened;
+    seams.when_lock_opened([&](const fs::path& lock) {
+        opened.push_back(lock.filename().string());
+        if (opened.size() != 1) return;
+        first->close();
+        second = rt::File::open_to_write(p, "at");
+        second->write("second\n");
+    });
+    fe->answer = [&](int report) {
+        if (report == 2) second->close();
+        return false;
+    };
+    EXPECT_EQ(save(p, "at", "third\n"), "");
+    EXPECT_EQ(bytes(p), "old\nfirst\r\nsecond\r\nthird\r\n");
+    EXPECT_EQ(fe->reports, 2) << "the third waited for the second";
+    EXPECT_EQ(opened, std::vector<std::string>(opened.size(), ".results.txt.lock"));
+    EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
+}
+
+// A lock file another user left, read-only to the user, is still the lock.
+// In a shared folder (sticky) where the user may not remove it, an append of
+// the user's killed beside it leaves its temporary file and record, and the
+// user's next save removes them and leaves the other user's lock file as it
+// was. Two users appending to one file at once over such a lock take turns
+// on one lock: every block of both is there.
+TEST_F(Replacement, AStaleLockOfAnotherUserIsStillTheLock) {
+    if (!rt_test::running_as_root()) GTEST_SKIP() << "needs two users";
+    const fs::path shared = dir_ / "shared";
+    const fs::path p = shared / "results.txt";
+    const std::string lock = ".results.txt.lock";
+    const auto make_shared = [&](mode_t mode, mode_t target_mode) {
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        ::chmod(shared.c_str(), mode);
+        put(shared / lock, "");
+        rt_test::give_to_unprivileged(shared / lock, kOtherUser);
+        put(p, "old\n");
+        rt_test::give_to_unprivileged(p, kUser);
+        ::chmod(p.c_str(), target_mode);
+    };
+
+    make_shared(01777, 0644);
+    const std::string stale = what_is(shared / lock);
+    {
+        WriterInTheMiddle killed(p, "at", kUser);
+        ASSERT_TRUE(killed.started());
+    }
+    EXPECT_EQ(rt_test::other_files(shared, {"results.txt", lock}).size(), 2u) << "a temporary file and a record";
+    EXPECT_EQ(rt_test::as_unprivileged_user([&] { return save(p, "at", "new\n"); }), "");
+    EXPECT_EQ(bytes(p), "old\nnew\r\n");
+    EXPECT_EQ(rt_test::other_files(shared, {"results.txt"}), std::vector<std::string>{lock});
+    EXPECT_EQ(what_is(shared / lock), stale);
+
+    constexpr int kBlocks = 60;
+    const auto block = [](int writer, int i) {
+        return std::to_string(writer) + " " + std::to_string(i) + " " +
+               std::string(static_cast<std::size_t>(30 + i % 7 * 20), static_cast<char>('a' + writer)) + "\n";
+    };
+    make_shared(0777, 0666);
+    put(p, "");
+    EXPECT_TRUE(all_at_once(2,
+                            [&](int writer) {
+                                bool all = true;
+                                for (int i = 0; i < kBlocks; ++i) all = save(p, "a", block(writer, i)).empty() && all;
+                                return all;
+                            },
+                            {kUser, kOtherUser}))
+        << "an append was refused";
+    std::vector<std::vector<int>> appended;
+    ASSERT_TRUE(blocks_by_writer(bytes(p), 2, appended, block));
+    std::vector<int> every(kBlocks);
+    for (int i = 0; i < kBlocks; ++i) every[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(appended, (std::vector<std::vector<int>>{every, every}));
+    EXPECT_EQ(rt_test::other_files(shared, {"results.txt"}), std::vector<std::string>{});
 }
 
 // Memory running out at any allocation of an append, beside what a killed
@@ -630,13 +985,11 @@ TEST_F(Replacement, AnAppendThatRunsOutOfMemoryLeavesNothingBehind) {
         std::string name;
         std::vector<std::pair<std::string, std::string>> beside;  // name, bytes
         std::vector<std::string> stays;
+        bool killed_save = false;  // a temporary file and record beside it too
     };
     const std::vector<Case> cases = {
         {"alone", "results.txt", {}, {}},
-        {"beside a killed save's leftovers",
-         "results.txt",
-         {{".results.txt.lock", kMarker + ".results.txt.Zz9Yy8\n"}, {".results.txt.Zz9Yy8", "half"}},
-         {}},
+        {"beside a killed save's leftovers", "results.txt", {{".results.txt.lock", ""}}, {}, true},
         {"beside the user's own file named like the lock",
          "results.txt",
          {{".results.txt.lock", "my own notes\n"}},
@@ -648,12 +1001,15 @@ TEST_F(Replacement, AnAppendThatRunsOutOfMemoryLeavesNothingBehind) {
         const fs::path p = dir_ / c.name;
         std::vector<std::string> may_stand{c.name};
         for (const auto& [name, content] : c.beside) may_stand.push_back(name);
+        const auto plant = [&] {
+            empty_folder();
+            put(p, "old\n");
+            for (const auto& [name, content] : c.beside) put(dir_ / name, content);
+            if (c.killed_save) plant_killed_save(dir_, c.name, ".results.txt.Zz9Yy8", ::geteuid());
+        };
+        if (c.killed_save) may_stand.insert(may_stand.end(), {".results.txt.Zz9Yy8", record_name(c.name, ::geteuid())});
         const std::size_t failures = rt_test::fail_each_allocation(
-            [&] {
-                empty_folder();
-                put(p, "old\n");
-                for (const auto& [name, content] : c.beside) put(dir_ / name, content);
-            },
+            plant,
             [&] {
                 try {
                     save(p, "at", "new\n");
@@ -667,9 +1023,7 @@ TEST_F(Replacement, AnAppendThatRunsOutOfMemoryLeavesNothingBehind) {
                 for (const std::string& name : c.stays) EXPECT_TRUE(fs::exists(dir_ / name)) << "allocation " << n;
             });
         EXPECT_GT(failures, 0u);
-        empty_folder();
-        put(p, "old\n");
-        for (const auto& [name, content] : c.beside) put(dir_ / name, content);
+        plant();
         EXPECT_EQ(save(p, "at", "new\n"), "");
         EXPECT_EQ(bytes(p), "old\nnew\r\n");
         std::vector<std::string> known = c.stays;

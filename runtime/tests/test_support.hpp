@@ -109,21 +109,31 @@ private:
 // process that runs as root may read and write every file, so a test of
 // what a user may not do runs as this user instead.
 inline constexpr uid_t kUnprivileged = 65534;
+// A second such user, for what two users do to one file (its group has its
+// number too).
+inline constexpr uid_t kOtherUnprivileged = 65533;
 
 inline bool running_as_root() { return ::geteuid() == 0; }
 
-// Gives `path` (a link itself, not what it names) to the unprivileged user,
-// when this process may; else it stays this process's user's own.
-inline void give_to_unprivileged(const std::filesystem::path& path) {
-    if (running_as_root()) (void)!::lchown(path.c_str(), kUnprivileged, kUnprivileged);
+// Gives `path` (a link itself, not what it names) to the unprivileged user
+// (or `user`), when this process may; else it stays this process's user's
+// own.
+inline void give_to_unprivileged(const std::filesystem::path& path, uid_t user = kUnprivileged) {
+    if (running_as_root()) (void)!::lchown(path.c_str(), user, user);
 }
 
-// Runs `act` in a child process, as the unprivileged user when this process
-// runs as root (else as this process's user), and gives the text it
-// returned (or "exception: " and the error's text). The child shares nothing
-// with this process afterwards: what it did shows only in the files. It has
-// this thread alone, so `act` must not hand work to worker threads.
-inline std::string as_unprivileged_user(const std::function<std::string()>& act) {
+// In a child process: becomes `user` when this process runs as root (else
+// stays this process's user). False when that failed.
+inline bool become(uid_t user) {
+    return !running_as_root() || (::setgroups(0, nullptr) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0);
+}
+
+// Runs `act` in a child process, as the unprivileged user (or `user`) when
+// this process runs as root (else as this process's user), and gives the
+// text it returned (or "exception: " and the error's text). The child shares
+// nothing with this process afterwards: what it did shows only in the files.
+// It has this thread alone, so `act` must not hand work to worker threads.
+inline std::string as_unprivileged_user(const std::function<std::string()>& act, uid_t user = kUnprivileged) {
     int channel[2];
     if (::pipe(channel) != 0) return "no pipe";
     const pid_t pid = ::fork();
@@ -131,8 +141,7 @@ inline std::string as_unprivileged_user(const std::function<std::string()>& act)
     if (pid == 0) {
         ::close(channel[0]);
         std::string said;
-        if (running_as_root() &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0))
+        if (!become(user))
             said = "could not become the unprivileged user";
         else
             try {
