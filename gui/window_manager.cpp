@@ -60,7 +60,22 @@ void WindowManager::open_window(rt::Handle figure) {
     windows_[figure] = w;
     w->show_status(shown_status());
     // Shown once the action that made it is done, with its controls in place.
-    QTimer::singleShot(0, w, [w] { w->show_first(); });
+    QTimer::singleShot(0, w, [this, w] { show_when_ready(w); });
+}
+
+void WindowManager::show_when_ready(FigureWindow* w) {
+    std::vector<const FigureWindow*> open;
+    for (const auto& [h, other] : windows_) {
+        if (other == w || !other->isVisible()) continue;
+        if (!other->placed()) {
+            // Asked again when it is placed (or closed: object_deleted).
+            connect(
+                other, &FigureWindow::placed_on_screen, w, [this, w] { show_when_ready(w); }, Qt::SingleShotConnection);
+            return;
+        }
+        open.push_back(other);
+    }
+    w->show_first(open);
 }
 
 void WindowManager::object_created(rt::Handle h) {
@@ -92,6 +107,9 @@ void WindowManager::object_deleted(rt::Handle h) {
             w->hide();
             w->deleteLater();
             if (windows_.empty()) Q_EMIT all_closed();
+            // A window waiting for this one to be placed waits no more.
+            for (const auto& [f, other] : windows_)
+                if (!other->shown_first()) QTimer::singleShot(0, other, [this, o = other] { show_when_ready(o); });
             break;
         }
         case rt::ObjectType::UiControl:
