@@ -383,7 +383,34 @@ void FigureWindow::apply_minimum_size() {
     setMinimumSize(window_least);
 }
 
-void FigureWindow::show_status(const QString& text) { status_->setText(text); }
+void FigureWindow::show_status(const QString& text) {
+    const int before = status_->height_for(status_->width());
+    status_->setText(text);
+    const int change = status_->height_for(status_->width()) - before;
+    if (change != 0) make_room_for_status(change);
+}
+
+void FigureWindow::make_room_for_status(int change) {
+    if (!opened_ || !isVisible() || isMaximized() || isFullScreen()) return;
+    if (change > 0) {
+        // The window grows by what the canvas would lose below its least
+        // size (its controls would scroll), as far as the screen allows.
+        const int spare = scroll_->viewport()->height() - canvas_->minimumHeight();
+        int grow = change - std::max(0, spare);
+        if (const QSize room = room_on_screen(); room.isValid()) grow = std::min(grow, room.height() - height());
+        if (grow <= 0) return;
+        status_growth_ += grow;
+        resize(width(), height() + grow);
+        grown_to_ = height();
+        fit_to_screen();
+    } else if (status_growth_ > 0 && height() == grown_to_) {
+        // Back by what it grew, unless the user has sized it since.
+        const int shrink = std::min(status_growth_, -change);
+        status_growth_ -= shrink;
+        resize(width(), height() - shrink);
+        grown_to_ = height();
+    }
+}
 
 QString FigureWindow::status_text() const { return status_->text(); }
 

@@ -93,6 +93,10 @@ private:
     QSize room_on_screen() const;
     // What the menu bar and the status line add to the canvas's size.
     QSize bars() const;
+    // The status line took `change` pixels more (or fewer) height: the
+    // window grows where its controls would otherwise scroll, and shrinks
+    // back by as much later.
+    void make_room_for_status(int change);
 
     rt::Handle figure_;
     FigureCanvas* canvas_;
@@ -108,7 +112,9 @@ private:
     bool framed_ = false;              // the window system placed it: its frame is what frameGeometry says
     bool opened_ = false;              // fitted to the screen once placed
     bool forward_pending_ = false;
-    QSize fitted_;  // the size first shown at
+    QSize fitted_;           // the size first shown at
+    int status_growth_ = 0;  // height added for a long status line
+    int grown_to_ = 0;       // the height it was then given
     bool pointer_set_ = false;
     rt::Pointer pointer_ = rt::Pointer::Arrow;
     rt::Matrix pointer_cdata_;
