@@ -283,6 +283,7 @@ std::vector<KeepClear> FigureWindow::keep_clear() const {
 }
 
 void FigureWindow::await_placement() {
+    if (awaiting_placement_) return;
     awaiting_placement_ = true;
     // The offscreen platform (of the tests) places a window at once and never
     // exposes it; a window system that does not expose it within a second

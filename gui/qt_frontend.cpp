@@ -242,6 +242,7 @@ void QtFrontEnd::action_started() {
 }
 
 void QtFrontEnd::action_ended(bool failed) {
+    forward_in_action_.clear();
     windows_.action_ended(failed);
     guard_.release();
 }
