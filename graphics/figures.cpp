@@ -7,6 +7,7 @@
 #include "graphics/properties.hpp"
 #include "graphics/property_values.hpp"
 #include "runtime/error.hpp"
+#include "runtime/frontend.hpp"
 
 namespace rt {
 
@@ -94,6 +95,12 @@ void figure(Handle h) {
     if (!g.valid(h) || g.type(h) != ObjectType::Figure) throw Error("Invalid figure handle.");
     g.mutable_as<RootObject>(root_handle).current_figure = h;
     g.notify_changed(root_handle, "CurrentFigure");
+}
+
+void bring_forward(Handle h) {
+    const GraphicsStore& g = graphics();
+    if (!g.valid(h) || g.type(h) != ObjectType::Figure) throw Error("Invalid figure handle.");
+    frontend().bring_forward(h);
 }
 
 Handle create_axes(Handle figure_handle, const PropertyList& props) {

@@ -18,9 +18,14 @@ Handle gcbf();
 // The current figure, or 0 when no figure is open (never creates one).
 Handle current_figure();
 
-// A new figure, made current; figure(h) makes an open figure current.
+// A new figure, made current; figure(h) makes an open figure current and
+// leaves its window where it is in the stack of windows (the programs use it
+// to go back to their main window after writing into another).
 Handle figure(const PropertyList& props = {});
 void figure(Handle h);
+// Asks the front end to bring the open figure's window forward, above the
+// program's other windows (openfig does for the window it returns).
+void bring_forward(Handle figure);
 // New axes in a figure, made its current axes; axes(h) makes axes current
 // (and their figure).
 Handle create_axes(Handle figure, const PropertyList& props = {});

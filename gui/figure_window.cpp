@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -11,6 +10,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +21,7 @@
 #include "gui/control_widgets.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/pointer_shape.hpp"
+#include "gui/status_line.hpp"
 
 namespace gui {
 
@@ -49,7 +50,7 @@ bool same_cdata(const rt::Matrix& a, const rt::Matrix& b) {
 }  // namespace
 
 FigureWindow::FigureWindow(rt::Handle figure)
-    : figure_(figure), canvas_(new FigureCanvas(figure)), scroll_(new QScrollArea), status_(new QLabel) {
+    : figure_(figure), canvas_(new FigureCanvas(figure)), scroll_(new QScrollArea), status_(new StatusLine) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
@@ -92,7 +93,15 @@ void FigureWindow::sync_figure() {
         resize(want + bars());
         syncing_size_ = false;
     }
-    if (shown_) setVisible(f.visible);
+    if (shown_) {
+        setVisible(f.visible);
+        // A window that opened invisible is placed when it first shows.
+        if (f.visible && !awaiting_placement_) {
+            fitted_ = size();
+            await_placement();
+        }
+        if (f.visible && forward_pending_) come_forward();
+    }
     canvas_->mark_dirty();
 }
 
@@ -216,19 +225,96 @@ void FigureWindow::add_menu_items(rt::Handle parent, QMenu* menu, QMenuBar* bar)
     }
 }
 
-void FigureWindow::show_first() {
+void FigureWindow::show_first(const std::vector<const FigureWindow*>& open) {
+    if (shown_) return;
     shown_ = true;
     apply_minimum_size();
     fit_to_screen();
+    if (!open.empty()) place_clear_of(open);
     if (G().valid(figure_) && G().figure(figure_).visible) {
         show();
-        // Once shown, the window system's frame is known: the window is
-        // fitted again with it, unless it was given another size meanwhile.
-        QTimer::singleShot(0, this, [this, fitted = size()] {
-            if (size() == fitted) fit_to_screen();
-            opened_ = true;
-        });
+        fitted_ = size();
+        if (forward_pending_) come_forward();
+        await_placement();
     }
+}
+
+void FigureWindow::come_forward() {
+    if (!shown_ || !isVisible()) {
+        forward_pending_ = true;
+        return;
+    }
+    forward_pending_ = false;
+    raise();
+    activateWindow();
+}
+
+void FigureWindow::place_clear_of(const std::vector<const FigureWindow*>& open) {
+    std::vector<KeepClear> keep;
+    std::vector<QRect> frames;
+    for (const FigureWindow* w : open) {
+        const std::vector<KeepClear> k = w->keep_clear();
+        keep.insert(keep.end(), k.begin(), k.end());
+        frames.push_back(w->frameGeometry());
+    }
+    // This window's frame will be as the open windows' are (none without a
+    // window manager).
+    const FigureWindow& other = *open.front();
+    const QRect f = other.frameGeometry(), g = other.geometry();
+    const QSize frame = size() + QSize(f.width() - g.width(), f.height() - g.height());
+    move(place_window(frame, free_area(), keep, frames));
+}
+
+std::vector<KeepClear> FigureWindow::keep_clear() const {
+    // Covering a pixel of the menus costs as much as covering a large control.
+    constexpr int menu_weight = 100;
+    std::vector<KeepClear> keep;
+    const QRect frame = frameGeometry();
+    const int menus_bottom = menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y() - 1;
+    keep.push_back({QRect(frame.topLeft(), QPoint(frame.right(), std::max(frame.top(), menus_bottom))), menu_weight});
+    keep.push_back({QRect(statusBar()->mapToGlobal(QPoint(0, 0)), statusBar()->size()), 1});
+    const QRect view(scroll_->viewport()->mapToGlobal(QPoint(0, 0)), scroll_->viewport()->size());
+    for (const auto& [h, w] : controls_) {
+        if (!w || !w->isVisible()) continue;
+        const QRect r = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) & view;
+        if (!r.isEmpty()) keep.push_back({r, 1});
+    }
+    return keep;
+}
+
+void FigureWindow::await_placement() {
+    if (awaiting_placement_) return;
+    awaiting_placement_ = true;
+    // The offscreen platform (of the tests) places a window at once and never
+    // exposes it; a window system that does not expose it within a second
+    // (another desktop, say) is taken to have placed it all the same.
+    QWindow* handle = windowHandle();
+    if (QGuiApplication::platformName() == "offscreen" || !handle || handle->isExposed()) {
+        QTimer::singleShot(0, this, [this] { on_placed(); });
+        return;
+    }
+    handle->installEventFilter(this);
+    QTimer::singleShot(1000, this, [this] { on_placed(); });
+}
+
+bool FigureWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // Once the expose has been handled: the frame and place are known.
+        QTimer::singleShot(0, this, [this] { on_placed(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FigureWindow::on_placed() {
+    if (opened_) return;
+    if (QWindow* handle = windowHandle()) handle->removeEventFilter(this);
+    framed_ = true;
+    // Fitted again with the window system's frame, unless it was given
+    // another size meanwhile.
+    if (size() == fitted_) fit_to_screen();
+    opened_ = true;
+    Q_EMIT placed_on_screen();
 }
 
 QSize FigureWindow::bars() const {
@@ -243,9 +329,9 @@ QRect FigureWindow::free_area() const {
 }
 
 QMargins FigureWindow::frame_margins() const {
-    // The window system's once shown; before that the style's title bar and
-    // a thin border.
-    if (isVisible() && frameGeometry() != geometry()) {
+    // The window system's once it placed the window (none without a window
+    // manager); before that the style's title bar and a thin border.
+    if (isVisible() && (framed_ || frameGeometry() != geometry())) {
         const QRect f = frameGeometry(), g = geometry();
         return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
     }
@@ -298,7 +384,34 @@ void FigureWindow::apply_minimum_size() {
     setMinimumSize(window_least);
 }
 
-void FigureWindow::show_status(const QString& text) { status_->setText(text); }
+void FigureWindow::show_status(const QString& text) {
+    const int before = status_->height_for(status_->width());
+    status_->setText(text);
+    const int change = status_->height_for(status_->width()) - before;
+    if (change != 0) make_room_for_status(change);
+}
+
+void FigureWindow::make_room_for_status(int change) {
+    if (!opened_ || !isVisible() || isMaximized() || isFullScreen()) return;
+    if (change > 0) {
+        // The window grows by what the canvas would lose below its least
+        // size (its controls would scroll), as far as the screen allows.
+        const int spare = scroll_->viewport()->height() - canvas_->minimumHeight();
+        int grow = change - std::max(0, spare);
+        if (const QSize room = room_on_screen(); room.isValid()) grow = std::min(grow, room.height() - height());
+        if (grow <= 0) return;
+        status_growth_ += grow;
+        resize(width(), height() + grow);
+        grown_to_ = height();
+        fit_to_screen();
+    } else if (status_growth_ > 0 && height() == grown_to_) {
+        // Back by what it grew, unless the user has sized it since.
+        const int shrink = std::min(status_growth_, -change);
+        status_growth_ -= shrink;
+        resize(width(), height() - shrink);
+        grown_to_ = height();
+    }
+}
 
 QString FigureWindow::status_text() const { return status_->text(); }
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "graphics/types.hpp"
+#include "gui/window_placement.hpp"
 #include "runtime/matrix.hpp"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QMenuBar;
 class QScrollArea;
@@ -19,6 +19,7 @@ class QScrollArea;
 namespace gui {
 
 class FigureCanvas;
+class StatusLine;
 
 class FigureWindow : public QMainWindow {
     Q_OBJECT
@@ -40,8 +41,22 @@ public:
     void show_status(const QString& text);
     QString status_text() const;
     // Shows the window unless its figure is invisible; from then on the
-    // window follows the figure's Visible.
-    void show_first();
+    // window follows the figure's Visible. It opens clear of the menus and
+    // controls of the program's windows already on the screen (`open`, each
+    // placed()), beside them where the screen has room.
+    void show_first(const std::vector<const FigureWindow*>& open = {});
+    // show_first has run.
+    bool shown_first() const { return shown_; }
+    // Shown, and put in its place by the window system (its frame known).
+    bool placed() const { return opened_; }
+    // Raises the window above the program's others and makes it the active
+    // one where the window system lets it; a window not shown yet does so
+    // when it shows.
+    void come_forward();
+    // What a window opening over this one should leave uncovered, on the
+    // screen: the title and menu bars (most of all), the controls in view and
+    // the status line.
+    std::vector<KeepClear> keep_clear() const;
 
     // The free area of the window's screen (the primary one without).
     QRect free_area() const;
@@ -49,8 +64,13 @@ public:
     QWidget* control_widget(rt::Handle control) const;
     QAction* menu_action(rt::Handle menu) const;
 
+Q_SIGNALS:
+    // Once, when placed() becomes true.
+    void placed_on_screen();
+
 protected:
     void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild_menus();
@@ -62,23 +82,39 @@ private:
     void apply_minimum_size();
     // The window, with its frame, within the screen's free area.
     void fit_to_screen();
+    // Its place beside or over the open windows, before it first shows.
+    void place_clear_of(const std::vector<const FigureWindow*>& open);
+    // After the first show: waits for the window system to place the window,
+    // then fits it again with its real frame.
+    void await_placement();
+    void on_placed();
     QMargins frame_margins() const;
     // The most a window may measure inside its frame; invalid without a screen.
     QSize room_on_screen() const;
     // What the menu bar and the status line add to the canvas's size.
     QSize bars() const;
+    // The status line took `change` pixels more (or fewer) height: the
+    // window grows where its controls would otherwise scroll, and shrinks
+    // back by as much later.
+    void make_room_for_status(int change);
 
     rt::Handle figure_;
     FigureCanvas* canvas_;
     QScrollArea* scroll_;
-    QLabel* status_;
+    StatusLine* status_;
     std::unordered_map<rt::Handle, QPointer<QWidget>> controls_;
     std::unordered_map<rt::Handle, QPointer<QAction>> menus_;
     std::vector<QPointer<QMenu>> top_menus_;
     bool menu_rebuild_pending_ = false;
     bool syncing_size_ = false;
     bool shown_ = false;
-    bool opened_ = false;  // fitted to the screen once shown
+    bool awaiting_placement_ = false;  // since its first show
+    bool framed_ = false;              // the window system placed it: its frame is what frameGeometry says
+    bool opened_ = false;              // fitted to the screen once placed
+    bool forward_pending_ = false;
+    QSize fitted_;           // the size first shown at
+    int status_growth_ = 0;  // height added for a long status line
+    int grown_to_ = 0;       // the height it was then given
     bool pointer_set_ = false;
     rt::Pointer pointer_ = rt::Pointer::Arrow;
     rt::Matrix pointer_cdata_;

@@ -76,11 +76,12 @@ std::optional<rt::FileChoice> chosen(const QString& path) {
 // program (a results window too) takes no input until it is answered, while
 // the action that showed it goes on at once. It sits over the window the user
 // acted in.
-void show_message(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
+QMessageBox* show_message(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
     auto* box = new QMessageBox(icon, q(title), q(text), QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
+    return box;
 }
 
 // A dialog that asks about the picture (the turn of a form, say) sits beside
@@ -127,13 +128,28 @@ std::optional<rt::FileChoice> QtFrontEnd::uiputfile(const std::string& filter, c
 }
 
 void QtFrontEnd::msgbox(const std::string& text, const std::string& title) {
-    show_message(dialog_parent(windows_), QMessageBox::Information, text, title);
+    watch(show_message(dialog_parent(windows_), QMessageBox::Information, text, title));
     windows_.report(text);
 }
 
 void QtFrontEnd::errordlg(const std::string& text, const std::string& title) {
-    show_message(dialog_parent(windows_), QMessageBox::Critical, text, title);
+    watch(show_message(dialog_parent(windows_), QMessageBox::Critical, text, title));
     windows_.report(text);
+}
+
+void QtFrontEnd::watch(QMessageBox* box) {
+    // A window manager may lift the box with the window it belongs to, over
+    // the windows the action brought forward: they come forward again.
+    for (const QPointer<FigureWindow>& w : forward_in_action_) after_boxes_.push_back(w);
+    ++open_boxes_;
+    // Counted out when it is gone, however it went.
+    QObject::connect(box, &QObject::destroyed, &lifetime_, [this] {
+        if (--open_boxes_ > 0) return;
+        const std::vector<QPointer<FigureWindow>> forward = std::move(after_boxes_);
+        after_boxes_.clear();
+        for (const QPointer<FigureWindow>& w : forward)
+            if (w) w->come_forward();
+    });
 }
 
 std::string QtFrontEnd::questdlg(const std::string& question, const std::string& title,
@@ -188,6 +204,17 @@ std::optional<rt::Pick> QtFrontEnd::ginput() {
     return w->canvas()->pick(axes);
 }
 
+void QtFrontEnd::bring_forward(double figure) {
+    FigureWindow* w = windows_.window(figure);
+    if (!w) return;
+    forward_in_action_.emplace_back(w);
+    // Not over a message box that waits for its answer: once it is answered.
+    if (open_boxes_ > 0)
+        after_boxes_.emplace_back(w);
+    else
+        w->come_forward();
+}
+
 void QtFrontEnd::prompt(const std::string& text) { windows_.show_prompt(text); }
 
 void QtFrontEnd::status(const std::string& text) { windows_.report(text); }
@@ -209,11 +236,13 @@ void QtFrontEnd::flush() {
 }
 
 void QtFrontEnd::action_started() {
+    forward_in_action_.clear();
     guard_.hold();
     windows_.action_started();
 }
 
 void QtFrontEnd::action_ended(bool failed) {
+    forward_in_action_.clear();
     windows_.action_ended(failed);
     guard_.release();
 }

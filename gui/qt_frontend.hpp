@@ -1,15 +1,21 @@
 #pragma once
 // The front end of the desktop programs: Qt dialogs, mouse picks in the
 // figure windows and the system clipboard.
+#include <QObject>
+#include <QPointer>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "gui/input_guard.hpp"
 #include "gui/long_work_report.hpp"
 #include "runtime/frontend.hpp"
 
+class QMessageBox;
+
 namespace gui {
 
+class FigureWindow;
 class WindowManager;
 
 class QtFrontEnd : public rt::FrontEnd {
@@ -29,6 +35,7 @@ public:
     void prompt(const std::string& text) override;
     void status(const std::string& text) override;
     void set_clipboard(const std::string& png_bytes, const std::string& svg_text) override;
+    void bring_forward(double figure) override;
     void flush() override;
     void action_started() override;
     void action_ended(bool failed) override;
@@ -43,7 +50,16 @@ public:
     void set_progress_delay(std::chrono::milliseconds delay) { work_.set_delay(delay); }
 
 private:
+    // Message boxes are watched while open: a window brought forward while
+    // one is, or earlier in the action that showed it, comes forward (again)
+    // when the last is answered.
+    void watch(QMessageBox* box);
+
     WindowManager& windows_;
+    QObject lifetime_;  // ends the connections made for this front end with it
+    int open_boxes_ = 0;
+    std::vector<QPointer<FigureWindow>> forward_in_action_;
+    std::vector<QPointer<FigureWindow>> after_boxes_;
     InputGuard guard_;
     LongWorkReport work_{std::chrono::seconds(1)};
 };

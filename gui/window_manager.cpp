@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QTimer>
 
 #include "graphics/layout/layout_engine.hpp"
@@ -60,7 +61,32 @@ void WindowManager::open_window(rt::Handle figure) {
     windows_[figure] = w;
     w->show_status(shown_status());
     // Shown once the action that made it is done, with its controls in place.
-    QTimer::singleShot(0, w, [w] { w->show_first(); });
+    show_later(w);
+}
+
+void WindowManager::show_later(FigureWindow* w) {
+    QTimer::singleShot(0, this, [this, w = QPointer<FigureWindow>(w)] { show_when_ready(w); });
+}
+
+void WindowManager::show_when_ready(FigureWindow* w) {
+    // Gone, or closed while it waited.
+    if (!w || window(w->figure()) != w) return;
+    std::vector<const FigureWindow*> open;
+    for (const auto& [h, other] : windows_) {
+        if (other == w || !other->isVisible()) continue;
+        if (!other->placed()) {
+            // Asked again when it is placed (or closed: object_deleted).
+            connect(
+                other, &FigureWindow::placed_on_screen, this,
+                [this, w = QPointer<FigureWindow>(w)] {
+                    if (w) show_later(w);
+                },
+                Qt::SingleShotConnection);
+            return;
+        }
+        open.push_back(other);
+    }
+    w->show_first(open);
 }
 
 void WindowManager::object_created(rt::Handle h) {
@@ -92,6 +118,9 @@ void WindowManager::object_deleted(rt::Handle h) {
             w->hide();
             w->deleteLater();
             if (windows_.empty()) Q_EMIT all_closed();
+            // A window waiting for this one to be placed waits no more.
+            for (const auto& [f, other] : windows_)
+                if (!other->shown_first()) show_later(other);
             break;
         }
         case rt::ObjectType::UiControl:

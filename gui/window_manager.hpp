@@ -45,6 +45,11 @@ Q_SIGNALS:
 private:
     FigureWindow* window_of(rt::Handle h) const;
     void open_window(rt::Handle figure);
+    // Shows a new window once the windows already on the screen are in
+    // their places, clear of their menus and controls; show_later asks so
+    // from the event loop (nothing, once the window or the manager is gone).
+    void show_when_ready(FigureWindow* w);
+    void show_later(FigureWindow* w);
     void show_status(const QString& text);
     // The prompt while there is one, else the last report.
     const QString& shown_status() const;

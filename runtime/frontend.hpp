@@ -58,6 +58,13 @@ public:
 
     virtual void set_clipboard(const std::string& png_bytes, const std::string& svg_text) = 0;
 
+    // A window gets something to show (a window opened or shown again, a
+    // text written into it): it comes forward, above the program's other
+    // windows, and takes the input where the window system lets it. `figure`
+    // is the window's graphics handle; one not shown yet comes forward when
+    // it is.
+    virtual void bring_forward(double /*figure*/) {}
+
     // Let the screen catch up (after the busy pointer was set, after drawing).
     virtual void flush() {}
 

@@ -44,6 +44,8 @@ public:
     const std::vector<std::string>& prompts() const { return prompts_; }
     // Every status note, in order.
     const std::vector<std::string>& statuses() const { return statuses_; }
+    // Every window brought forward, in order.
+    const std::vector<double>& brought_forward() const { return brought_forward_; }
 
     // Every dialog shown, in order (answered or not).
     const std::vector<ShownDialog>& shown() const { return shown_; }
@@ -73,6 +75,7 @@ public:
     void prompt(const std::string& text) override { prompts_.push_back(text); }
     void status(const std::string& text) override;
     void set_clipboard(const std::string& png_bytes, const std::string& svg_text) override;
+    void bring_forward(double figure) override { brought_forward_.push_back(figure); }
 
 private:
     std::optional<FileChoice> next_file(const std::string& kind, const std::string& filter, const std::string& title);
@@ -85,6 +88,7 @@ private:
     std::vector<ShownDialog> shown_;
     std::vector<std::string> prompts_;
     std::vector<std::string> statuses_;
+    std::vector<double> brought_forward_;
     std::function<void(const ShownDialog&)> on_message_;
     std::string clip_png_, clip_svg_;
 };

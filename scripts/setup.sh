@@ -7,7 +7,7 @@ packages=(
   libboost-math-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core time
   clang libclang-rt-14-dev clang-format
-  xvfb xauth
+  xvfb xauth openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,7 +18,7 @@ git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
-# The walk-throughs once more in a real X window (Xvfb).
+# The walk-throughs again in a real X window (Xvfb), under a window manager and without one.
 bash scripts/walkthroughs_x11.sh ci
 if [ "${SHAPES_SKIP_SANITIZERS:-0}" != "1" ]; then
   # One clang build checks -Wshadow (any warning fails it) and runs the suite

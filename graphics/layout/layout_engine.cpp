@@ -27,7 +27,8 @@ struct WindowLayout {
 
 // The structure of every window built from a layout, by figure handle.
 // Figure numbers are reused after a close, so an entry counts only while its
-// objects (whose handles are never reused) still exist.
+// objects still exist in that figure (handles are never reused within a run,
+// but a store that was reset, as tests do, hands them out again).
 std::map<Handle, WindowLayout>& windows() {
     static std::map<Handle, WindowLayout> w;
     return w;
@@ -38,7 +39,7 @@ const WindowLayout* layout_of(Handle fig) {
     if (it == windows().end()) return nullptr;
     const WindowLayout& w = it->second;
     Handle probe = !w.axes.empty() ? w.axes.front() : !w.groups.empty() ? w.groups.front().frame : 0;
-    if (probe != 0 && !graphics().valid(probe)) {
+    if (probe != 0 && (!graphics().valid(probe) || graphics().figure_of(probe) != fig)) {
         windows().erase(it);
         return nullptr;
     }

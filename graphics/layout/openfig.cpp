@@ -58,14 +58,19 @@ Handle openfig(const std::string& name, std::string_view policy) {
     std::string p(policy);
     for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (p != "reuse" && p != "new") throw Error("Unknown openfig policy \"" + std::string(policy) + "\".");
+    // The window returned comes forward: the one already open, over the
+    // windows that may have covered it since, and a new one as it opens.
     if (p == "reuse")
         for (Handle f : graphics().figures())
             if (graphics().figure(f).layout_name == name) {
                 figure(f);
+                bring_forward(f);
                 return f;
             }
     layout::LayoutSpec spec = layout::read_layout(layout_file(name));
-    return layout::build_window(spec, name);
+    const Handle f = layout::build_window(spec, name);
+    bring_forward(f);
+    return f;
 }
 
 Record guihandles(Handle h) {

@@ -11,7 +11,8 @@ namespace rt {
 
 // openfig(name, "reuse"): the open window built from figures/NAME.json, made
 // current and returned; otherwise a new window built from the file. Any other
-// policy ("new") always opens a new window. A missing or broken file throws
+// policy ("new") always opens a new window. Either way the window returned
+// comes forward (rt::bring_forward). A missing or broken file throws
 // rt::Error naming it.
 Handle openfig(const std::string& name, std::string_view policy = "reuse");
 

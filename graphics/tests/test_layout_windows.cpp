@@ -2,13 +2,16 @@
 // the computed positions and the refusal of broken files.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "graphics/graphics.hpp"
 #include "graphics/layout/layout_engine.hpp"
 #include "graphics/layout/layout_file.hpp"
 #include "graphics/layout/openfig.hpp"
 #include "runtime/error.hpp"
+#include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/source_paths.hpp"
 
 namespace {
@@ -55,6 +58,24 @@ TEST_F(LayoutWindows, OpenfigBuildsTheWindowAndReusesIt) {
     EXPECT_EQ(rt::findobj({{"Type", Value("figure")}}).size(), 2u);
     Handle second = rt::openfig("layout_test_window", "new");
     EXPECT_NE(second, f);
+}
+
+// The window openfig returns comes forward, whether it opened or was open;
+// figure(h) only makes a window current, as the programs do to go back to
+// their main window.
+TEST_F(LayoutWindows, OpenfigBringsItsWindowForward) {
+    auto* fe = new rt::ScriptedFrontEnd;
+    auto previous = rt::set_frontend(std::unique_ptr<rt::FrontEnd>(fe));
+    const Handle f = rt::openfig("layout_test_window", "reuse");
+    const Handle other = rt::figure();
+    rt::figure(f);
+    rt::figure(other);
+    EXPECT_EQ(rt::openfig("layout_test_window", "reuse"), f);
+    const Handle second = rt::openfig("layout_test_window", "new");
+    rt::bring_forward(other);
+    EXPECT_EQ(fe->brought_forward(), (std::vector<double>{f, f, second, other}));
+    EXPECT_THROW(rt::bring_forward(rt::find_tag("LoadButton")), rt::Error);
+    rt::set_frontend(std::move(previous));
 }
 
 TEST_F(LayoutWindows, GuihandlesAndGuidata) {

@@ -240,6 +240,53 @@ TEST_F(GuiProbe, FileDialogsAnswerNameAndFolderOrNothing) {
     std::filesystem::remove_all(folder);
 }
 
+// A save dialog for a file to replace asks before it names a file that
+// exists; one for a file an action appends to asks nothing (its "replace it?"
+// would mislead) and names the file at once.
+TEST_F(GuiProbe, OnlyTheSaveDialogOfAReplaceAsksAboutAnExistingFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("shapes_gui_append_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "results.txt") << "earlier results\n"; }
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    struct Seen {
+        bool dont_confirm = false;
+        QString asked;
+    };
+    const auto save = [&](rt::PutFileKind kind, Seen& seen) {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    seen.dont_confirm = d->testOption(QFileDialog::DontConfirmOverwrite);
+                    d->selectFile("results.txt");
+                    // A question the dialog asks is answered Yes.
+                    QTimer::singleShot(0, [&] {
+                        for (QMessageBox* b : open_boxes()) {
+                            seen.asked = b->text();
+                            b->button(QMessageBox::Yes)->click();
+                        }
+                    });
+                    QMetaObject::invokeMethod(d, "accept");
+                }
+        });
+        return rt::frontend().uiputfile("*.txt", "File Name for Tests of Significance (Append)", kind);
+    };
+    Seen append, replace;
+    const auto appended = save(rt::PutFileKind::append, append);
+    const auto replaced = save(rt::PutFileKind::replace, replace);
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(appended.has_value());
+    EXPECT_EQ(appended->name, "results.txt");
+    EXPECT_TRUE(append.dont_confirm);
+    EXPECT_EQ(append.asked.toStdString(), "");
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_EQ(replaced->name, "results.txt");
+    EXPECT_FALSE(replace.dont_confirm);
+    EXPECT_TRUE(replace.asked.startsWith("results.txt already exists.")) << replace.asked.toStdString();
+}
+
 // One box per prompt, filled with its default (none past the defaults given).
 TEST_F(GuiProbe, InputDialogAnswersOneTextPerPromptOrNothing) {
     QStringList seen;

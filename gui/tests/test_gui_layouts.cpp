@@ -3,11 +3,13 @@
 // inside the window; a screenshot of each is saved to the build folder.
 #include <QAction>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 
@@ -177,4 +179,56 @@ TEST(GuiScreen, EveryShippedWindowOpensWithinTheScreen) {
         rt::close(fig);
         guitest::settle();
     });
+}
+
+// A program's second window (Teskin's results window) opens within the
+// screen's free area, below the first one's title and menu bars; from 1366 x
+// 768 up it covers none of its status line and controls in view either (on a
+// smaller screen, where the first window fills it, something has to be
+// covered). Run on both screens like the test above (gui_windows_on_screen_*);
+// a picture of the screen as the two windows share it is saved for a person
+// to look at.
+TEST(GuiScreen, ASecondWindowOpensClearOfTheFirstWindowsMenusAndControls) {
+    guitest::app();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect free = screen->availableGeometry();
+    const bool roomy = free.width() >= 1366 && free.height() >= 768;
+    rt::graphics().reset();
+    rt::set_figures_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "figures");
+    {
+        gui::WindowManager windows;
+        const rt::Handle first = rt::openfig("Teskin", "reuse");
+        const rt::Handle second = rt::openfig("AuxBox", "reuse");
+        gui::FigureWindow* main = windows.window(first);
+        gui::FigureWindow* results = windows.window(second);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->placed() && results->placed(); }, 5000));
+        const QRect at = results->frameGeometry();
+        EXPECT_TRUE(free.contains(at)) << at.x() << ", " << at.y() << " " << at.width() << " x " << at.height();
+        const QMenuBar* bar = main->menuBar();
+        const QRect menus(main->frameGeometry().topLeft(),
+                          bar->mapToGlobal(QPoint(bar->width() - 1, bar->height() - 1)));
+        EXPECT_FALSE(at.intersects(menus));
+        if (roomy) {
+            EXPECT_FALSE(at.intersects(QRect(main->statusBar()->mapToGlobal(QPoint(0, 0)), main->statusBar()->size())));
+            auto* scroll = qobject_cast<QScrollArea*>(main->centralWidget());
+            ASSERT_NE(scroll, nullptr);
+            const QRect view(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+            for (const rt::Handle h : rt::findobj(first, {{"Type", rt::Value("uicontrol")}})) {
+                const QWidget* c = main->control_widget(h);
+                if (!c || !c->isVisible()) continue;
+                const QRect shown = QRect(c->mapToGlobal(QPoint(0, 0)), c->size()) & view;
+                EXPECT_FALSE(at.intersects(shown)) << rt::graphics().object(h).tag;
+            }
+        }
+        QImage picture(free.size(), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QPainter p(&picture);
+        for (gui::FigureWindow* w : {main, results}) p.drawPixmap(w->geometry().topLeft() - free.topLeft(), w->grab());
+        p.end();
+        picture.save(
+            QString("two_windows_on_%1x%2.png").arg(screen->geometry().width()).arg(screen->geometry().height()));
+    }
+    rt::graphics().reset();
+    rt::set_figures_folder({});
 }

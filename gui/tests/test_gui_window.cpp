@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -201,6 +202,53 @@ TEST_F(GuiProbe, StatusLineShowsTheLastRefusalOrErrorUntilAnActionSucceeds) {
     close_boxes();
     EXPECT_EQ(window->status_text(), "The file could not be read.");
     rt::console().stop_capture();
+}
+
+// A status line shows its whole message in a window of any width: a text
+// longer than the line goes on over more lines (inside a long file name too),
+// the line grows to hold them, and it stays inside the window; a window at
+// its least height grows with it rather than scroll its controls, and shrinks
+// back after.
+TEST_F(GuiProbe, TheStatusLineShowsAWholeMessageInANarrowWindow) {
+    const std::string folder = "/home/someone/projects/fish_measurements_2024/results_of_the_second_season/";
+    const std::string name = folder + "canonical_variates_and_tests_of_significance.txt";
+    const std::vector<std::string> messages = {
+        "Stopped waiting for another program to finish writing " + name + "; nothing was written.",
+        "Another program is writing " + folder + std::string(150, 'x') + ".txt; the save waits until it is done",
+        "Nothing has been calculated.",
+    };
+    window->resize(560, window->minimumHeight());
+    settle();
+    const int least = window->height();
+    auto* scroll = qobject_cast<QScrollArea*>(window->centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    auto* line = window->statusBar()->findChild<QWidget*>("StatusText");
+    ASSERT_NE(line, nullptr);
+    const QFontMetrics fm(line->font());
+    for (const std::string& m : messages) {
+        SCOPED_TRACE(m);
+        windows->report(m);
+        settle();
+        ASSERT_EQ(window->status_text().toStdString(), m);
+        // At least as many lines as the text is wide, each as high as the font.
+        const int width = line->width();
+        ASSERT_GT(width, 100);
+        const int lines = (fm.horizontalAdvance(QString::fromStdString(m)) + width - 1) / width;
+        EXPECT_GE(line->height(), lines * fm.height()) << lines << " lines";
+        EXPECT_TRUE(window->rect().contains(QRect(line->mapTo(window, QPoint(0, 0)), line->size())));
+        EXPECT_EQ(line->toolTip().toStdString(), m);
+        EXPECT_GE(scroll->viewport()->height(), window->canvas()->minimumHeight());
+        // Nothing runs past the right end and is cut there: the last column
+        // holds no ink.
+        const QImage shown = line->grab().toImage();
+        const QRgb background = shown.pixel(shown.width() - 1, 0);
+        int ink = 0;
+        for (int y = 0; y < shown.height(); ++y) ink += shown.pixel(shown.width() - 1, y) != background;
+        EXPECT_EQ(ink, 0);
+    }
+    // One line again for a short text.
+    EXPECT_LT(line->height(), 2 * fm.height());
+    EXPECT_EQ(window->height(), least);
 }
 
 // An action that runs out of memory: the store is rolled back, and the

@@ -30,6 +30,9 @@ std::string cva_results_text(const rt::Matrix& d, const rt::Matrix& p, const sta
 }
 
 std::string cva_summary(const rt::Matrix& d, const rt::Matrix& p) {
+    // With no axis the list of p-scores would be empty and the sentence cut.
+    if (axes_of(d) == 0)
+        return "There were no distinct canonical variates, no axis separated the groups significantly.";
     std::string text = rt::format("There were %3.0f distinct canonical variates, the p-scores were ", d);
     for (rt::Index i = 1; i <= axes_of(d); ++i) {
         const double pi = rt::at(p, i);

@@ -14,7 +14,7 @@ inline constexpr double machine_eps = 2.220446049250313e-16;
 // "Results from CVA/Manova" and one line per significant axis (d of them).
 std::string cva_results_text(const rt::Matrix& d, const rt::Matrix& p, const stats::ManovaStats& stats);
 // The message that closes an analysis: the number of significant axes and
-// their p-values.
+// their p-values, or that there is none.
 std::string cva_summary(const rt::Matrix& d, const rt::Matrix& p);
 
 // How the known specimens of each group (rows, by ordinal group) are assigned

@@ -18,7 +18,8 @@ void use_main_window() {
 }
 
 rt::Handle results_control() {
-    if (const rt::Handle h = kit::find(tags::AuxResults)) return h;
+    // openfig opens the window again when it was closed, and brings it
+    // forward either way: what is written into it is seen.
     const rt::Handle current = rt::current_figure();
     rt::openfig("AuxBox", "reuse");
     if (current != 0) rt::figure(current);

@@ -14,7 +14,8 @@ namespace teskin {
 void use_main_window();
 
 // The results window's text: found by its tag, the window opened again from
-// its layout when it was closed. The current window stays the current one.
+// its layout when it was closed and brought forward. The current window
+// stays the current one.
 rt::Handle results_control();
 void show_results(const std::string& text);
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -28,6 +29,17 @@ protected:
         Base::SetUp();
         windows_ = std::make_unique<gui::WindowManager>();
         QApplication::processEvents();
+        // Every window in its place before a test sizes or clicks it: until
+        // then a window manager may still size and move it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                for (const rt::Handle f : rt::graphics().figures()) {
+                    const gui::FigureWindow* w = windows_->window(f);
+                    if (w && rt::graphics().figure(f).visible && !w->placed()) return false;
+                }
+                return true;
+            },
+            5000));
     }
     void TearDown() override {
         Base::TearDown();

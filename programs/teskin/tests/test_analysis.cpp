@@ -1,8 +1,11 @@
 // The analysis and the unknown specimens: what a load commits, what a refusal
 // or a Cancel leaves alone, and the frame the unknowns are scored in.
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "core/geometry.hpp"
+#include "graphics/dispatch.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/sample_checks.hpp"
 #include "programs/teskin/canonical_variates.hpp"
@@ -201,6 +204,32 @@ TEST_F(TeskinAnalysis, DrawingAlwaysTakesTheMainWindowsAxes) {
     EXPECT_NE(text(tags::AuxResults).find("Results from CVA/Manova"), std::string::npos);
     act("ShowBC");
     EXPECT_EQ(rt::findobj(kit::find(tags::AuxBox), {{"Type", rt::Value("axes")}}).size(), 0u);
+}
+
+// Every action that writes into the results window, and the menu item that
+// shows it, bring it forward (opening it again when it was closed); actions
+// that draw in the main window leave the windows as they are.
+TEST_F(TeskinAnalysis, WritingIntoTheResultsWindowBringsItForward) {
+    const auto brought_by = [&](const std::function<void()>& step) {
+        const std::size_t before = fe().brought_forward().size();
+        step();
+        return std::vector<double>(fe().brought_forward().begin() + std::ptrdiff_t(before),
+                                   fe().brought_forward().end());
+    };
+    const rt::Handle aux = kit::find(tags::AuxBox);
+    const std::vector<double> results{aux};
+    EXPECT_EQ(brought_by([&] { analyse(); }), results);
+    EXPECT_EQ(brought_by([&] { act("CheckSig"); }), results);
+    EXPECT_EQ(brought_by([&] { act("ShowGrouping"); }), results);
+    EXPECT_EQ(brought_by([&] { rt::run_callback(kit::find(tags::ResultsWindowItem)); }), results);
+    EXPECT_EQ(brought_by([&] { act("ShowProcrustes"); }), std::vector<double>{});
+    EXPECT_EQ(rt::current_figure(), main_window());
+    // Closed by a marker deformation, it opens again in front.
+    act("ShowMarker1PCA");
+    ASSERT_EQ(kit::find(tags::AuxBox), 0);
+    const std::vector<double> again = brought_by([&] { act("CheckSig"); });
+    EXPECT_EQ(again, std::vector<double>{kit::find(tags::AuxBox)});
+    EXPECT_EQ(rt::current_figure(), main_window());
 }
 
 TEST_F(TeskinAnalysis, TestsAreAppendedToFilesAndAFileThatCannotBeOpenedIsNamed) {

@@ -17,8 +17,10 @@ stats::ManovaStats two_axes() {
 TEST(CvaResultsText, HeaderKeepsItsBlankWhenNoAxisIsSignificant) {
     EXPECT_EQ(teskin::cva_results_text(rt::scalar(0), rt::Matrix{{0.2}, {0.7}}, two_axes()),
               "Results from CVA/Manova \n \n ");
-    EXPECT_EQ(teskin::cva_summary(rt::scalar(0), rt::Matrix{{0.2}, {0.7}}),
-              "There were   0 distinct canonical variates, the p-scores were ");
+    // A whole sentence, where the list of p-scores would be empty.
+    for (const rt::Matrix& none : {rt::scalar(0), rt::Matrix(0, 0)})
+        EXPECT_EQ(teskin::cva_summary(none, rt::Matrix{{0.2}, {0.7}}),
+                  "There were no distinct canonical variates, no axis separated the groups significantly.");
 }
 
 TEST(CvaResultsText, OneLinePerSignificantAxisTinyPValuesAsABound) {

@@ -4,9 +4,12 @@
 // data are saved beside the test executable; and the README's walk-through is
 // done by clicks and dialogs as a user does it, with a screenshot of every
 // step in teskin_walkthrough/.
+#include <QGuiApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "gui/qt_frontend.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
@@ -75,6 +78,34 @@ TEST_F(TeskinWindows, AMessageBoxHoldsTheResultsWindowToo) {
     EXPECT_EQ(file_dialogs(), 1);
 }
 
+// The results window is narrow: a save's wait and its stop, with a long
+// file name, are shown whole in its status line, over more lines, and every
+// control of the window still shows.
+TEST_F(TeskinWindows, TheResultsWindowsStatusLineShowsAWholeMessage) {
+    show_both();
+    gui::FigureWindow* results = window_of(tags::AuxBox);
+    const std::string name = "/home/someone/measurements/fish_of_the_second_season/results_of_the_analysis.txt";
+    for (const std::string& m :
+         {"Another program is writing " + name + "; the save waits until it is done",
+          "Stopped waiting for another program to finish writing " + name + "; nothing was written."}) {
+        windows_->report(m);
+        settle();
+        auto* line = results->findChild<QWidget*>("StatusText");
+        ASSERT_NE(line, nullptr);
+        const QFontMetrics fm(line->font());
+        const int lines = (fm.horizontalAdvance(QString::fromStdString(m)) + line->width() - 1) / line->width();
+        EXPECT_GE(lines, 2);
+        EXPECT_GE(line->height(), lines * fm.height());
+        EXPECT_TRUE(results->rect().contains(QRect(line->mapTo(results, QPoint(0, 0)), line->size())));
+        EXPECT_EQ(results->status_text().toStdString(), m);
+    }
+    const QWidget* append = results->findChild<QWidget*>(tags::AuxSaveButton.name());
+    ASSERT_NE(append, nullptr);
+    const QWidget* view = results->canvas()->parentWidget();
+    EXPECT_TRUE(QRect(QPoint(0, 0), view->size()).contains(QRect(append->mapTo(view, QPoint(0, 0)), append->size())));
+    results->grab().save(QApplication::applicationDirPath() + "/teskin_results_window_waiting.png");
+}
+
 TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
     answer_from_examples();
     act_with_file("LoadData", "landmarks.txt");
@@ -96,6 +127,74 @@ TEST_F(TeskinWindows, ScreenshotsOfAFirstDiscrimination) {
 }
 
 using TeskinWalkthrough = kit::testing::WalkthroughTest<TeskinTest>;
+
+// The results window in a real window system, with or without a window
+// manager: it opens where it covers none of the main window's menus and
+// controls, and whatever writes into it or shows it brings it forward, above
+// the main window and active (the analysis once its box is answered, Show
+// tests, Grouping table, Figure > Show results window, and the tests again
+// after it was closed). Where the platform tells the stacking (X11), the
+// window on top where the two overlap is the results window.
+TEST_F(TeskinWalkthrough, TheResultsWindowComesForwardWheneverItGetsSomethingToShow) {
+    gui::FigureWindow* const main = window();
+    const auto results = [this] { return window_of(tags::AuxBox); };
+    const auto placed = [&] { return QTest::qWaitFor([&] { return results() && results()->placed(); }, 5000); };
+    const bool stacking_known = QGuiApplication::platformName() == "xcb";
+    const auto on_top = [&] {
+        const QRect both = results()->geometry() & main->geometry();
+        return !both.isEmpty() && QGuiApplication::topLevelAt(both.center()) == results()->windowHandle();
+    };
+    const auto comes_forward = [&](const std::function<void()>& step, const char* what) {
+        SCOPED_TRACE(what);
+        main->raise();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 5000));
+        step();
+        ASSERT_TRUE(placed());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == results(); }, 5000));
+        if (stacking_known) {
+            EXPECT_TRUE(QTest::qWaitFor(on_top, 5000));
+        }
+    };
+    const auto clear_of_the_main_window = [&] {
+        const QRect at = results()->frameGeometry();
+        EXPECT_TRUE(main->free_area().contains(at));
+        const QMenuBar* bar = main->menuBar();
+        EXPECT_FALSE(at.intersects(
+            QRect(main->frameGeometry().topLeft(), bar->mapToGlobal(QPoint(bar->width() - 1, bar->height() - 1)))));
+        for (const rt::Handle h : rt::findobj(main->figure(), {{"Type", rt::Value("uicontrol")}})) {
+            const QWidget* c = main->control_widget(h);
+            if (!c || !c->isVisible()) continue;
+            EXPECT_FALSE(at.intersects(QRect(c->mapToGlobal(QPoint(0, 0)), c->size()))) << rt::graphics().object(h).tag;
+        }
+    };
+    ASSERT_TRUE(placed());
+    // Opened again, it takes its place by the main window as it now stands.
+    results()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results() == nullptr; }, 5000));
+    comes_forward([&] { choose_menu(tags::ResultsWindowItem); }, "Show results window, after a close");
+    if (main->free_area().width() >= 1366 && main->free_area().height() >= 700) clear_of_the_main_window();
+
+    choose(example("landmarks.txt"));
+    press(tags::LoadDataButton);
+    comes_forward(
+        [&] {
+            choose(example("groups.txt"));
+            press(tags::LoadGroup);
+            EXPECT_EQ(close_boxes().size(), 1u);
+        },
+        "the analysis");
+    EXPECT_NE(text(tags::AuxResults).find("Results from CVA/Manova"), std::string::npos);
+    comes_forward([&] { press(tags::ShowGroupingButton); }, "Grouping table");
+    EXPECT_NE(text(tags::AuxResults).find("Groupings from CVA-Distance Based"), std::string::npos);
+    comes_forward([&] { press(tags::CheckSigButton); }, "Show tests");
+    comes_forward([&] { choose_menu(tags::ResultsWindowItem); }, "Show results window");
+    EXPECT_TRUE(results()->grab().save(shots_ + "/results_window_in_front.png"));
+    // Closed, it opens again in front with the tests.
+    results()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results() == nullptr; }, 5000));
+    comes_forward([&] { press(tags::CheckSigButton); }, "Show tests, after a close");
+}
 
 TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
     ASSERT_EQ(window(), window_of(tags::Teskin));
