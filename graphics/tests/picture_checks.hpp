@@ -216,6 +216,28 @@ inline std::vector<std::string> eps_texts(const std::string& eps) {
     return texts;
 }
 
+// The largest difference of two pictures of the same size seen at a slight
+// blur (the mean of each channel over 3 x 3 pixels): an edge drawn a
+// hundredth of a pixel elsewhere, which can change a pixel it crosses by a
+// quarter of the scale and more at a sharp corner, hardly counts; a mark
+// left out or added does. 255 for pictures of different sizes.
+inline int blurred_apart(const Pixels& a, const Pixels& b) {
+    if (a.width != b.width || a.height != b.height) return 255;
+    int most = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int u = std::clamp(x + dx, 0, a.width - 1), v = std::clamp(y + dy, 0, a.height - 1);
+                        sum += a.at(u, v)[std::size_t(c)] - b.at(u, v)[std::size_t(c)];
+                    }
+                most = std::max(most, std::abs(sum) / 9);
+            }
+    return most;
+}
+
 // The pixels as a PNG file.
 inline void write_png(const Pixels& p, const std::filesystem::path& path) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);
@@ -257,8 +279,8 @@ inline void expect_as_kept(const Pixels& made, const std::filesystem::path& kept
 }
 
 // An EPS file as the kept one: the same bounding box and texts, and drawn by
-// ghostscript, the same picture but for the smoothing of edges (no pixel
-// apart by more than a quarter of the scale).
+// ghostscript the same picture but for the smoothing of edges
+// (blurred_apart at most 40).
 inline void expect_eps_as_kept(const std::filesystem::path& made, const std::filesystem::path& kept) {
     if (const char* to = pictures_written_to()) {
         std::filesystem::copy_file(made, std::filesystem::path(to) / kept.filename(),
@@ -274,8 +296,7 @@ inline void expect_eps_as_kept(const std::filesystem::path& made, const std::fil
     EXPECT_EQ(eps_texts(now), eps_texts(before)) << kept;
     const Pixels drawn = eps_drawn(made), drawn_before = eps_drawn(kept);
     ASSERT_FALSE(drawn_before.empty()) << "ghostscript (scripts/setup.sh installs it) did not draw " << kept;
-    const Apart d = apart(drawn, drawn_before, 64);
-    EXPECT_EQ(d.pixels, 0u) << "pixels of the drawn EPS apart from " << kept << ", by at most " << d.most;
+    EXPECT_LE(blurred_apart(drawn, drawn_before), 40) << "the drawn EPS apart from " << kept;
 }
 
 // What a window shows of itself and its axes, property by property, exactly
