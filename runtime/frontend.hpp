@@ -56,6 +56,7 @@ public:
     // an action ends without a note of its own.
     virtual void status(const std::string& /*text*/) {}
 
+    // A picture on the clipboard, as PNG and SVG; an empty SVG is left out.
     virtual void set_clipboard(const std::string& png_bytes, const std::string& svg_text) = 0;
 
     // Let the screen catch up (after the busy pointer was set, after drawing).
