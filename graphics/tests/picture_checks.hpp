@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "graphics/graphics.hpp"
+#include "runtime/tests/source_paths.hpp"
 
 namespace picture_checks {
 
@@ -261,6 +262,11 @@ inline void write_png(const Pixels& p, const std::filesystem::path& path) {
 // SHAPES_WRITE_PICTURES set to a folder, the pictures made are written there
 // under the kept files' names instead of being compared.
 inline const char* pictures_written_to() { return std::getenv("SHAPES_WRITE_PICTURES"); }
+
+// Where a test keeps its pictures: tests/data/pictures of its folder.
+inline std::filesystem::path kept_picture(const std::string& name) {
+    return std::filesystem::path(SHAPES_TEST_DATA) / "pictures" / name;
+}
 
 inline void expect_as_kept(const Pixels& made, const std::filesystem::path& kept) {
     ASSERT_FALSE(made.empty()) << "no picture to compare with " << kept;

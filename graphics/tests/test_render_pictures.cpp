@@ -18,7 +18,6 @@
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
 #include "runtime/scripted_frontend.hpp"
-#include "runtime/tests/source_paths.hpp"
 
 namespace fs = std::filesystem;
 
@@ -163,7 +162,6 @@ protected:
         rt::set_frontend(std::move(previous));
         FreshGraphics::TearDown();
     }
-    static fs::path kept(const std::string& name) { return fs::path(SHAPES_TEST_DATA) / "pictures" / name; }
     std::unique_ptr<rt::FrontEnd> previous;
     const rt_test::TempFolder folder;
 };
@@ -180,13 +178,13 @@ TEST_F(RenderPictures, ExportsDrawTheKeptPictures) {
                        eps = folder.path() / (name + ".eps");
         ASSERT_TRUE(rt::print_figure(fig, "-dpng", png.string()));
         const picture_checks::Pixels drawn = picture_checks::png_pixels(rt_test::read_file(png));
-        picture_checks::expect_as_kept(drawn, kept(name + ".png"));
+        picture_checks::expect_as_kept(drawn, picture_checks::kept_picture(name + ".png"));
         ASSERT_TRUE(rt::print_figure(fig, "-dtiff", tif.string()));
         EXPECT_TRUE(picture_checks::tiff_pixels(tif.string()) == drawn) << "the TIFF image";
         ASSERT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
         EXPECT_TRUE(picture_checks::png_pixels(rt::scripted_frontend().clipboard_png()) == drawn) << "the clipboard";
         if (!p.eps) continue;
         ASSERT_TRUE(rt::print_figure(fig, "-depsc", eps.string()));
-        picture_checks::expect_eps_as_kept(eps, kept(name + ".eps"));
+        picture_checks::expect_eps_as_kept(eps, picture_checks::kept_picture(name + ".eps"));
     }
 }

@@ -8,22 +8,17 @@
 namespace {
 
 using DorvaneExportPictures = DorvaneTest;
-
-std::filesystem::path kept(const char* name) { return std::filesystem::path(SHAPES_TEST_DATA) / "pictures" / name; }
-
-void choose(const char* tag) {
-    ASSERT_EQ(rt::run_callback(rt::graphics().with_tag(tag).at(0)), rt::DispatchResult::Ran);
-}
+using picture_checks::kept_picture;
 
 TEST_F(DorvaneExportPictures, TheScorePlotOfTheExampleSample) {
     act_with_file("LoadData", (examples_folder() / "landmarks.txt").string());
     act_with_file("LoadGroupList", (examples_folder() / "groups.txt").string());
     act("ShowPCAAxis");
-    choose("CopyImageItem");
-    picture_checks::expect_as_kept(picture_checks::png_pixels(fe().clipboard_png()), kept("dorvane_copy.png"));
+    ASSERT_EQ(rt::run_callback(kit::find(tags::CopyImageItem)), rt::DispatchResult::Ran);
+    picture_checks::expect_as_kept(picture_checks::png_pixels(fe().clipboard_png()), kept_picture("dorvane_copy.png"));
     fe().queue_file((work_ / "scores").string());
-    choose("SaveEPSItem");
-    picture_checks::expect_eps_as_kept(work_ / "scores.eps", kept("dorvane_scores.eps"));
+    ASSERT_EQ(rt::run_callback(kit::find(tags::SaveEPSItem)), rt::DispatchResult::Ran);
+    picture_checks::expect_eps_as_kept(work_ / "scores.eps", kept_picture("dorvane_scores.eps"));
 }
 
 }  // namespace

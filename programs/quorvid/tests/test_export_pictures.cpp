@@ -8,26 +8,21 @@
 namespace {
 
 using QuorvidExportPictures = QuorvidTest;
-
-std::filesystem::path kept(const char* name) { return std::filesystem::path(SHAPES_TEST_DATA) / "pictures" / name; }
-
-void choose(const char* tag) {
-    ASSERT_EQ(rt::run_callback(rt::graphics().with_tag(tag).at(0)), rt::DispatchResult::Ran);
-}
+using picture_checks::kept_picture;
 
 TEST_F(QuorvidExportPictures, TheProcrustesViewOfTheExampleFish) {
     act_with_file("LoadTPS", (examples_folder() / "fish.tps").string());
     tick(tags::NumberButton, 1);
     act("ShowProcrustes");
-    choose("CopyImageItem");
-    picture_checks::expect_as_kept(picture_checks::png_pixels(fe().clipboard_png()), kept("quorvid_copy.png"));
+    ASSERT_EQ(rt::run_callback(kit::find(tags::CopyImageItem)), rt::DispatchResult::Ran);
+    picture_checks::expect_as_kept(picture_checks::png_pixels(fe().clipboard_png()), kept_picture("quorvid_copy.png"));
     fe().queue_file((work_ / "view").string());
-    choose("SaveEPSItem");
-    picture_checks::expect_eps_as_kept(work_ / "view.eps", kept("quorvid_view.eps"));
+    ASSERT_EQ(rt::run_callback(kit::find(tags::SaveEPSItem)), rt::DispatchResult::Ran);
+    picture_checks::expect_eps_as_kept(work_ / "view.eps", kept_picture("quorvid_view.eps"));
     fe().queue_file((work_ / "image").string());
     act("SaveImage");
     picture_checks::expect_as_kept(picture_checks::tiff_pixels((work_ / "image.tif").string()),
-                                   kept("quorvid_image.png"));
+                                   kept_picture("quorvid_image.png"));
 }
 
 }  // namespace
