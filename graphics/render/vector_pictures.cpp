@@ -48,9 +48,9 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
     }
 }
 
-// The mark of a run of markers: a small rectangle at the page's top left
-// corner, in the margin that no drawing reaches, filled in device space
-// (points), which Cairo writes as it is.
+// The mark of a run of markers: a small rectangle filled at the page's top
+// left corner in device space (points), which Cairo writes as it is and no
+// other drawing makes. It is never drawn: the markers take its place.
 constexpr double kMarkAt = 0.125, kMarkWidth = 0.5, kMarkHeight = 0.25;
 
 // Draws a mark where each run of markers begins.
@@ -159,7 +159,7 @@ private:
 // A number as the formats take it: at most `decimals` decimals, no
 // trailing zeros, never "-0".
 void append_number(std::string& s, double v, int decimals) {
-    char buf[48];
+    char buf[400];  // room for any double in fixed notation
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     char* end = r.ptr;
     if (std::memchr(buf, '.', std::size_t(end - buf))) {
