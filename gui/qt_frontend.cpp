@@ -224,7 +224,7 @@ void QtFrontEnd::set_clipboard(const std::string& png_bytes, const std::string& 
     const QByteArray png(png_bytes.data(), qsizetype(png_bytes.size()));
     mime->setImageData(QImage::fromData(png, "PNG"));
     mime->setData("image/png", png);
-    mime->setData("image/svg+xml", QByteArray(svg_text.data(), qsizetype(svg_text.size())));
+    if (!svg_text.empty()) mime->setData("image/svg+xml", QByteArray(svg_text.data(), qsizetype(svg_text.size())));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 

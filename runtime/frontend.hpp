@@ -56,6 +56,7 @@ public:
     // an action ends without a note of its own.
     virtual void status(const std::string& /*text*/) {}
 
+    // A picture on the clipboard, as PNG and SVG; an empty SVG is left out.
     virtual void set_clipboard(const std::string& png_bytes, const std::string& svg_text) = 0;
 
     // A window gets something to show (a window opened or shown again, a

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libcairo2-dev libfontconfig-dev libtiff-dev libeigen3-dev nlohmann-json3-dev
   libboost-math-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core time
+  fonts-dejavu-core time ghostscript
   clang libclang-rt-14-dev clang-format
   xvfb xauth openbox
 )

@@ -29,18 +29,29 @@ struct MarkerStyle {
 // A point marker is a dot filled with its edge colour (its face without edge).
 void paint_marker(cairo_t* cr, const MarkerStyle& style, double cx, double cy);
 
-class MarkerPainter {
+// Where the painter's markers go, one after another: a run of markers (in
+// changing styles) ends with finish(), before anything else is drawn.
+class MarkerSink {
+public:
+    virtual ~MarkerSink() = default;
+    virtual void set_style(const MarkerStyle& style) = 0;
+    // (cx, cy) in canvas pixels (the painter's user space).
+    virtual void paint(double cx, double cy) = 0;
+    virtual void finish() = 0;
+};
+
+class MarkerPainter final : public MarkerSink {
 public:
     explicit MarkerPainter(cairo_t* cr);
     MarkerPainter(const MarkerPainter&) = delete;
     MarkerPainter& operator=(const MarkerPainter&) = delete;
-    ~MarkerPainter() { finish(); }
+    ~MarkerPainter() override { finish(); }
 
-    void set_style(const MarkerStyle& style);
+    void set_style(const MarkerStyle& style) override;
     // (cx, cy) in the context's user space.
-    void paint(double cx, double cy);
+    void paint(double cx, double cy) override;
     // Hands the surface back to Cairo; call before any other drawing.
-    void finish();
+    void finish() override;
 
 private:
     // One marker drawn at one phase: its pixels, and for every row the

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -263,18 +264,26 @@ double text_width(cairo_t* cr, const std::string& s, const TextStyle& st) {
     return te.x_advance;
 }
 
-void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
-    MarkerPainter markers(cr);
+void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a, const PaintPass& pass) {
+    std::optional<MarkerPainter> own;
+    MarkerSink* const markers = pass.markers ? pass.markers : &own.emplace(cr);
+    const bool draw = !pass.markers_only;
+    // Clipped to the box, which the axes' background or frame covers.
+    const bool lines = draw && !(pass.framed_lines_left_out && a.visible && (a.background || a.box_on));
+    const auto step = [&] {
+        if (pass.steps) pass.steps->step();
+    };
     const Box& b = t.box();
     const double tol = 0.5;
     const auto paint_item = [&](const Item& item) {
         if (const auto* l = std::get_if<LineItem>(&item)) {
             if (l->style != LineStyle::None && l->x.size() > 1) {
-                markers.finish();
-                paint_line_segments(cr, t, *l);
+                markers->finish();
+                if (lines) paint_line_segments(cr, t, *l);
+                step();
             }
             if (l->marker == Marker::None) return;
-            markers.set_style({l->marker, px(l->marker_size, 6), l->edge, l->face, std::max(0.5, px(l->width, 0.5))});
+            markers->set_style({l->marker, px(l->marker_size, 6), l->edge, l->face, std::max(0.5, px(l->width, 0.5))});
             const std::size_t n = std::min(l->x.size(), l->y.size());
             for (std::size_t i = 0; i < n; ++i) {
                 if (!finite(l->x[i], l->y[i])) continue;
@@ -283,21 +292,26 @@ void paint_items(cairo_t* cr, const AxesTransform& t, const AxesItem& a) {
                 if (p.x < b.left - tol || p.x > b.left + b.width + tol || p.y < b.top - tol ||
                     p.y > b.top + b.height + tol)
                     continue;
-                markers.paint(p.x, p.y);
+                markers->paint(p.x, p.y);
+                step();
             }
         } else if (const auto* p = std::get_if<PatchItem>(&item)) {
-            markers.finish();
-            paint_patch(cr, t, *p);
+            markers->finish();
+            if (lines) paint_patch(cr, t, *p);
+            step();
         } else if (const auto* x = std::get_if<TextItem>(&item)) {
-            markers.finish();
+            markers->finish();
             if (!std::isfinite(x->x) || !std::isfinite(x->y)) return;
             const Point q = t.to_pixel(x->x, x->y);
-            paint_text_at(cr, x->lines, q.x, q.y, {x->font_size, x->bold, x->halign, x->valign, x->rotation, x->color});
+            if (draw)
+                paint_text_at(cr, x->lines, q.x, q.y,
+                              {x->font_size, x->bold, x->halign, x->valign, x->rotation, x->color});
+            step();
         }
     };
     for (const Item& item : a.items) paint_item(item);
     if (a.more_items) a.more_items(paint_item);
-    markers.finish();
+    markers->finish();
 }
 
 // The ticks that fall on the box: their values with their pixel position
@@ -476,30 +490,35 @@ void add_marker_path(cairo_t* cr, Marker m, double cx, double cy, double size) {
     }
 }
 
-void paint_scene(cairo_t* cr, const Scene& scene) {
-    cairo_save(cr);
-    cairo_translate(cr, -scene.left, -scene.top);
-    if (scene.background) {
-        set_rgb(cr, *scene.background);
-        cairo_rectangle(cr, scene.left, scene.top, scene.width, scene.height);
-        cairo_fill(cr);
+void paint_scene(cairo_t* cr, const Scene& scene, const PaintPass& pass) {
+    if (pass.markers_only && !pass.markers) return;
+    const bool draw = !pass.markers_only;
+    if (draw) {
+        cairo_save(cr);
+        cairo_translate(cr, -scene.left, -scene.top);
+        if (scene.background) {
+            set_rgb(cr, *scene.background);
+            cairo_rectangle(cr, scene.left, scene.top, scene.width, scene.height);
+            cairo_fill(cr);
+        }
     }
     for (const AxesItem& a : scene.axes) {
         if (!(a.box.width > 0) || !(a.box.height > 0)) continue;
         const AxesTransform t(a.box, a.limits);
-        if (a.visible && a.background) {
+        if (draw && a.visible && a.background) {
             set_rgb(cr, *a.background);
             cairo_rectangle(cr, a.box.left, a.box.top, a.box.width, a.box.height);
             cairo_fill(cr);
         }
-        if (a.visible) paint_frame(cr, t, a);
-        paint_items(cr, t, a);
+        if (draw && a.visible) paint_frame(cr, t, a);
+        paint_items(cr, t, a, pass);
+        if (!draw) continue;
         if (a.visible) paint_tick_labels(cr, t, a);
         const Caption& ti = a.title;
         paint_text_at(cr, ti.lines, a.box.left + a.box.width / 2, a.box.top - 0.4 * ti.font_size * kPixelsPerPoint,
                       {ti.font_size, ti.bold, HAlign::Center, VAlign::Bottom, 0, ti.color});
     }
-    cairo_restore(cr);
+    if (draw) cairo_restore(cr);
 }
 
 }  // namespace rt::render

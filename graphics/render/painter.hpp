@@ -3,6 +3,7 @@
 // SVG and TIFF, so every output shows the same picture.
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,10 +31,47 @@ inline constexpr const char* kFontFamily = "sans-serif";
 // ran out of memory, else rt::Error "Drawing failed: <Cairo's words>".
 void check_cairo(cairo_status_t status);
 
-// Paints the whole scene into cr, whose user space is the scene's page:
+// Counts the markers and the other items (lines, patches, texts) a pass
+// draws; every kCheckEvery of them it calls every(), where an export tells
+// the front end how far it has come (and may stop).
+class DrawingSteps {
+public:
+    static constexpr std::int64_t kCheckEvery = std::int64_t{1} << 16;
+    virtual ~DrawingSteps() = default;
+    void step() {
+        if ((++done_ & (kCheckEvery - 1)) == 0) every();
+    }
+    std::int64_t done() const { return done_; }
+
+protected:
+    virtual void every() {}
+
+private:
+    std::int64_t done_ = 0;
+};
+
+class MarkerSink;
+
+// How paint_scene draws. By default the whole scene, markers included (a
+// MarkerPainter on the context: stamps on an image, paths elsewhere).
+struct PaintPass {
+    // Takes the markers in place of a MarkerPainter.
+    MarkerSink* markers = nullptr;
+    // Nothing but the markers, handed to `markers`: the items are walked as
+    // for the whole picture, so the markers come in the same runs; the
+    // context may be null.
+    bool markers_only = false;
+    // Leaves out the lines and patches of axes with a whole frame: clipped
+    // to the box, they never reach past the frame (the drawing's extent).
+    bool framed_lines_left_out = false;
+    // Told of every marker and item drawn.
+    DrawingSteps* steps = nullptr;
+};
+
+// Paints the scene into cr, whose user space is the scene's page:
 // width x height pixels from the canvas pixel (left, top), origin at the
 // page's top left. The context's state is restored.
-void paint_scene(cairo_t* cr, const Scene& scene);
+void paint_scene(cairo_t* cr, const Scene& scene, const PaintPass& pass = {});
 
 // Adds the outline of one marker centred at (cx, cy) to the current path;
 // size is the marker's size in pixels. Open shapes (x, +, *) add strokes only.

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/kept_view.hpp"
 #include "graphics/render/outputs.hpp"
+#include "graphics/render/painter.hpp"
 #include "runtime/error.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
+#include "runtime/long_work.hpp"
 
 namespace rt {
 
@@ -50,32 +54,104 @@ const char* words_of(Device device) {
     }
 }
 
-void write_device(Device device, const render::Scene& scene, const std::string& path) {
+// What the status line says while the picture is drawn.
+const char* progress_words(Device device) {
     switch (device) {
         case Device::Eps:
-            render::write_eps(scene, path);
-            break;
+            return "Saving the picture as EPS";
         case Device::Tiff:
-            render::write_tiff(scene, path);
-            break;
+            return "Saving the picture as a TIFF image";
         case Device::Png:
-            render::write_png(scene, path);
-            break;
+            return "Saving the picture as PNG";
+        case Device::Svg:
+            return "Saving the picture as SVG";
         default:
-            render::write_svg(scene, path);
-            break;
+            return "Copying the picture";
     }
 }
 
-// The figure on a white page that holds the whole drawing with a margin.
-render::Scene export_scene(Handle figure) {
+std::string stopped_text(Device device) {
+    if (device == Device::Clipboard) return "Copying the picture stopped; the clipboard is as it was.";
+    return std::string(progress_words(device)) + " stopped; nothing was written.";
+}
+
+render::PictureWriter writer_of(Device device) {
+    switch (device) {
+        case Device::Eps:
+            return [](const render::Scene& s, render::ByteSink& o, render::DrawingSteps* d) {
+                render::write_eps(s, o, d);
+            };
+        case Device::Tiff:
+            return [](const render::Scene& s, render::ByteSink& o, render::DrawingSteps* d) {
+                render::write_tiff(s, o, d);
+            };
+        case Device::Png:
+            return [](const render::Scene& s, render::ByteSink& o, render::DrawingSteps* d) {
+                render::write_png(s, o, d);
+            };
+        default:
+            return [](const render::Scene& s, render::ByteSink& o, render::DrawingSteps* d) {
+                render::write_svg(s, o, d);
+            };
+    }
+}
+
+// The drawing of a picture as long work (runtime/long_work.hpp): once it has
+// drawn its first batch of markers, the front end hears what runs and how far
+// it has come, several times a second, which keeps the window painting; when
+// the user asks to stop, rt::WorkStopped ends the export.
+class ExportProgress final : public render::DrawingSteps {
+public:
+    ExportProgress(Device device, std::int64_t total) : device_(device), total_(total) {}
+    ~ExportProgress() override {
+        if (!started_) return;
+        try {
+            frontend().work_ended();
+        } catch (...) {
+            // Nothing may leave a destructor, and the work has ended either way.
+        }
+    }
+    ExportProgress(const ExportProgress&) = delete;
+    ExportProgress& operator=(const ExportProgress&) = delete;
+
+private:
+    void every() override {
+        const auto now = std::chrono::steady_clock::now();
+        if (!started_) {
+            started_ = true;
+            frontend().work_started(progress_words(device_), total_);
+        } else if (now - reported_ < std::chrono::milliseconds(100)) {
+            return;
+        }
+        reported_ = now;
+        if (frontend().work_progress(done())) throw rt::WorkStopped(stopped_text(device_));
+    }
+
+    Device device_;
+    std::int64_t total_;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point reported_;
+};
+
+// The picture of the figure as laid out for it: a white page that holds
+// the whole drawing with a margin, and the steps drawing it takes.
+struct Picture {
+    render::Scene scene;
+    std::int64_t steps = 0;
+};
+
+Picture picture_of(Handle figure) {
     render::SceneOptions so;
     so.white_background = true;
     so.children_on_demand = true;
-    render::Scene scene = render::figure_scene(figure, so);
-    render::fit_to_drawing(scene, kExportMargin);
-    return scene;
+    Picture p{render::figure_scene(figure, so)};
+    p.steps = render::fit_to_drawing(p.scene, kExportMargin);
+    return p;
 }
+
+// The clipboard's SVG is left out past this many markers (and other items):
+// no program takes a picture of that size from the clipboard.
+constexpr std::int64_t kClipboardSvgSteps = 250000;
 
 bool ends_in(std::string_view name, std::string_view extension) {
     return name.size() >= extension.size() && same_letters(name.substr(name.size() - extension.size()), extension);
@@ -119,32 +195,41 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
     // Memory running out anywhere in the export leaves as an rt::OutOfMemory
     // in its words, the window put back and the old file kept.
     return rt::doing(words_of(device), [&] {
-        std::string png, svg, failure;
-        bool written = true;
+        std::string failure;
+        std::optional<Picture> picture;
         {
+            // The window is put back before the picture is drawn: it shows
+            // its own view while a long export runs.
             const render::KeptView kept(figure);
             if (arrange) arrange();
-            if (device == Device::Clipboard) {
-                const render::Scene scene = export_scene(figure);
-                png = render::png_bytes(scene);
-                svg = render::svg_text(scene);
-            } else {
-                try {
-                    write_device(device, export_scene(figure), path);
-                } catch (const render::CannotWrite& e) {
-                    // Writing failed (a full disk, a file-size limit): the
-                    // writers never replace the old file with a part, and say why.
-                    written = false;
-                    failure = e.text();
-                } catch (const rt::Error& e) {
-                    written = false;
-                    failure = render::cannot_write_text(path, e.text());
-                }
+            try {
+                picture.emplace(picture_of(figure));
+            } catch (const rt::Error& e) {
+                if (device == Device::Clipboard) throw;
+                failure = render::cannot_write_text(path, e.text());
             }
         }
-        if (device == Device::Clipboard) frontend().set_clipboard(png, svg);
-        if (!written) frontend().msgbox(failure, "Export failed");
-        return written;
+        if (device == Device::Clipboard) {
+            const bool with_svg = picture->steps <= kClipboardSvgSteps;
+            ExportProgress progress(device, with_svg ? 2 * picture->steps : picture->steps);
+            render::StringSink png, svg;
+            render::write_png(picture->scene, png, &progress);
+            if (with_svg) render::write_svg(picture->scene, svg, &progress);
+            frontend().set_clipboard(png.text, svg.text);
+            return true;
+        }
+        if (picture) {
+            ExportProgress progress(device, picture->steps);
+            try {
+                // Writing failed (a full disk, a file-size limit): the old
+                // file stays, and the error says why.
+                render::write_file(picture->scene, path, writer_of(device), &progress);
+            } catch (const render::CannotWrite& e) {
+                failure = e.text();
+            }
+        }
+        if (!failure.empty()) frontend().msgbox(failure, "Export failed");
+        return failure.empty();
     });
 }
 
@@ -152,27 +237,15 @@ void print_to(Handle figure, std::string_view device_option, File& out, const Ex
     const Device device = device_of(device_option);
     if (device == Device::Clipboard) throw rt::Error("print: the clipboard is not a file");
     rt::doing(words_of(device), [&] {
-        std::string bytes;
+        std::optional<Picture> picture;
         {
             const render::KeptView kept(figure);
             if (arrange) arrange();
-            const render::Scene scene = export_scene(figure);
-            switch (device) {
-                case Device::Eps:
-                    bytes = render::eps_bytes(scene);
-                    break;
-                case Device::Tiff:
-                    bytes = render::tiff_bytes(scene);
-                    break;
-                case Device::Png:
-                    bytes = render::png_bytes(scene);
-                    break;
-                default:
-                    bytes = render::svg_text(scene);
-                    break;
-            }
+            picture.emplace(picture_of(figure));
         }
-        out.write(bytes);
+        ExportProgress progress(device, picture->steps);
+        render::FileSink sink(out);
+        writer_of(device)(picture->scene, sink, &progress);
     });
 }
 

@@ -1,16 +1,20 @@
 // Large drawings take the fast paths: markers blended in batches by bands of
-// rows on several threads, and axes children read while painting. Both must
-// give the very pixels of the plain way.
+// rows on several threads, axes children read while painting, and the page
+// fitted to a drawing from its furthest markers alone. Each must give what
+// the plain way gives.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/graphics.hpp"
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/marker_painter.hpp"
 #include "graphics/render/outputs.hpp"
+#include "graphics/render/painter.hpp"
 #include "graphics/tests/test_support.hpp"
 
 namespace rr = rt::render;
@@ -80,4 +84,65 @@ TEST_F(RenderOnDemand, ChildrenReadWhilePaintingGiveTheListedPicture) {
     ASSERT_EQ(plain.axes[0].items.size(), 53u);
     EXPECT_TRUE(lazy.axes[0].items.empty());
     EXPECT_EQ(rr::render_image(lazy).pixels, rr::render_image(plain).pixels);
+}
+
+// The page an export fits to its drawing records only the furthest markers
+// of each look: it is the page of the whole drawing recorded, marker by
+// marker, for markers of a few looks and of more looks than are followed one
+// by one, in axes with and without a frame, beside lines and texts.
+TEST(RenderFit, ThePageOfTheFurthestMarkersIsThePageOfTheWholeDrawing) {
+    const auto whole_page = [](rr::Scene s) {
+        s.background.reset();
+        cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* cr = cairo_create(rec);
+        rr::paint_scene(cr, s);
+        cairo_destroy(cr);
+        double x = 0, y = 0, w = 0, h = 0;
+        cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
+        cairo_surface_destroy(rec);
+        const double left = std::floor(x - 10), top = std::floor(y - 10);
+        return std::vector<double>{left, top, std::ceil(x + w + 10) - left, std::ceil(y + h + 10) - top};
+    };
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> at(-0.3, 2.3), size(1, 30);
+    std::uniform_int_distribution<int> kind(1, 13), percent(0, 99);
+    for (const int looks : {5, 400}) {
+        for (const bool framed : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << looks << " looks, framed " << framed);
+            rr::Scene scene = rt_test::canvas_scene(300, 200);
+            rr::AxesItem& a = scene.axes[0];
+            a.box = {40, 30, 200, 140};
+            a.visible = framed;
+            a.xticks = {0, 1, 2};
+            a.yticks = {0, 1, 2};
+            std::vector<std::vector<double>> xs, ys;
+            for (int i = 0; i < 2000; ++i) {
+                xs.push_back({at(gen)});
+                ys.push_back({at(gen)});
+            }
+            std::vector<double> sizes;
+            for (int i = 0; i < looks; ++i) sizes.push_back(size(gen));
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                const rr::Paint face = percent(gen) < 50 ? rr::Paint() : rr::Paint(rr::Rgb{0.2, 0.4, 0.6});
+                a.items.push_back(rt_test::marker_at(xs[i].data(), ys[i].data(), rr::Marker(kind(gen)), {0, 0, 0}, face,
+                                                     sizes[i % sizes.size()]));
+            }
+            const double line_x[] = {-1, 3}, line_y[] = {1, 1.5};
+            rr::LineItem line;
+            line.x = line_x;
+            line.y = line_y;
+            line.width = 4;
+            a.items.push_back(line);
+            const std::string label[] = {"a label that runs past the frame"};
+            rr::TextItem text;
+            text.x = 1.8;
+            text.y = 0.2;
+            text.lines = label;
+            a.items.push_back(text);
+            rr::Scene fitted = scene;
+            rr::fit_to_drawing(fitted, 10);
+            EXPECT_EQ((std::vector<double>{fitted.left, fitted.top, double(fitted.width), double(fitted.height)}),
+                      whole_page(scene));
+        }
+    }
 }

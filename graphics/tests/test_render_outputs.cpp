@@ -38,6 +38,16 @@ struct SmallScene {
     }
 };
 
+using Writer = std::function<void(const rr::Scene&, const std::string&)>;
+using FileWriter = void (*)(const rr::Scene&, const std::string&);
+
+std::vector<std::pair<const char*, Writer>> file_writers() {
+    return {{"eps", static_cast<FileWriter>(rr::write_eps)},
+            {"tiff", static_cast<FileWriter>(rr::write_tiff)},
+            {"png", static_cast<FileWriter>(rr::write_png)},
+            {"svg", static_cast<FileWriter>(rr::write_svg)}};
+}
+
 }  // namespace
 
 TEST(RenderOutputs, EpsHasTheHeaderAndTheCanvasAsBoundingBox) {
@@ -51,7 +61,7 @@ TEST(RenderOutputs, EpsHasTheHeaderAndTheCanvasAsBoundingBox) {
     // Vector output: the red marker is a path in red, not an embedded image.
     const std::string body = eps.substr(eps.find("%%EndProlog"));
     EXPECT_EQ(body.find("image"), std::string::npos);
-    EXPECT_NE(body.find("1 0 0 rg"), std::string::npos);
+    EXPECT_NE(body.find("1 0 0 setrgbcolor fill"), std::string::npos);
     fs::remove_all(p.parent_path());
 }
 
@@ -122,9 +132,7 @@ TEST(RenderOutputs, UnwritablePathsAreRefusedNamingTheFile) {
     const fs::path dir = temp_folder("refuse");
     const std::string missing = (dir / "no_such_folder" / "figure").string();
     const std::string folder = dir.string();  // a folder is not a file
-    using Writer = std::function<void(const rr::Scene&, const std::string&)>;
-    const std::vector<std::pair<const char*, Writer>> writers = {
-        {"eps", rr::write_eps}, {"tiff", rr::write_tiff}, {"png", rr::write_png}, {"svg", rr::write_svg}};
+    const std::vector<std::pair<const char*, Writer>> writers = file_writers();
     for (const auto& [name, write] : writers) {
         for (const std::string& path : {missing, folder}) {
             SCOPED_TRACE(std::string(name) + " " + path);
@@ -150,14 +158,13 @@ TEST(RenderOutputs, ScreenImageIsPremultipliedArgb) {
     EXPECT_EQ(rr::render_image(s.scene).at(10, 10) >> 24, 0u);
 }
 
-// An export that fails part way (a full disk) keeps the old image whole.
+// An export that fails part way (a full disk) keeps the old image whole; the
+// EPS file fails where its page goes through a temporary file first.
 TEST(RenderOutputs, AFailedExportLeavesTheOldFile) {
     SmallScene s;
     const fs::path dir = temp_folder("full");
     const fs::path p = dir / "figure";
-    using Writer = std::function<void(const rr::Scene&, const std::string&)>;
-    const std::vector<std::pair<const char*, Writer>> writers = {
-        {"eps", rr::write_eps}, {"tiff", rr::write_tiff}, {"png", rr::write_png}, {"svg", rr::write_svg}};
+    const std::vector<std::pair<const char*, Writer>> writers = file_writers();
     for (const auto& [name, write] : writers) {
         SCOPED_TRACE(name);
         {

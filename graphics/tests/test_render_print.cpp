@@ -97,11 +97,11 @@ TEST_F(RenderPrint, ClipboardGetsPngAndSvg) {
     EXPECT_NE(rt::scripted_frontend().clipboard_svg().find("<svg"), std::string::npos);
 }
 
-// A failed export (no folder, a disk that fills while the picture is drawn:
-// the PostScript surface keeps its page in a temporary file) names the file, keeps the old one byte for byte, and shows
-// its message over the window as it was, not in the export's layout.
+// A failed export (no folder, a file that reaches the size limit while the
+// picture is written) names the file, keeps the old one byte for byte, and
+// shows its message over the window as it was, not in the export's layout.
 TEST_F(RenderPrint, AFailedExportShowsAMessageNamingTheFileOverTheWindowAsItWas) {
-    // Enough markers that the PostScript page overflows the surface's buffer.
+    // Enough markers that the picture is far larger than the limit.
     const rt::Matrix x = rt::Matrix(Eigen::RowVectorXd::LinSpaced(3000, 0, 1));
     rt::plot(x, rt::Matrix(x.array().sin()), "ko");
     rt::set(ax, "Units", "normalized");
@@ -126,7 +126,7 @@ TEST_F(RenderPrint, AFailedExportShowsAMessageNamingTheFileOverTheWindowAsItWas)
     };
     const Case cases[] = {
         {"no such folder", dir / "missing_folder" / "shape.eps", RLIM_INFINITY, "its folder does not exist"},
-        {"the drawing cut short", old, 16 * 1024, "drawing failed: error while writing to output stream"}};
+        {"the file cut short", old, 16 * 1024, "the file is larger than this system allows"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         rt::scripted_frontend().clear_shown();

@@ -1,0 +1,508 @@
+// The vector pictures, EPS and SVG, made in two passes. Cairo draws the
+// scene without its markers, in its own format (texts with their fonts,
+// lines, patches), with a mark where each run of markers goes; that picture
+// is small. Then the marks are replaced, as the markers are read again, by
+// the markers in the format's own shorthand: a procedure defined once for
+// each marker look and called with the marker's place (EPS), or a symbol
+// defined once and placed by reference (SVG). Everything keeps its order, so
+// the picture is the one Cairo would draw; the bytes go out as they are made.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+
+#include "graphics/render/axes_transform.hpp"
+#include "graphics/render/marker_painter.hpp"
+#include "graphics/render/outputs.hpp"
+#include "graphics/render/painter.hpp"
+#include "runtime/error.hpp"
+#include "runtime/files.hpp"
+
+namespace rt::render {
+
+namespace {
+
+constexpr double kPointsPerPixel = 1.0 / kPixelsPerPoint;
+
+int clamp_size(int v) { return std::clamp(v, 1, 32767); }
+
+// Called from Cairo's C code, which no exception may cross: a string that
+// cannot grow is Cairo's own status for memory running out.
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) noexcept {
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+}
+
+// The mark of a run of markers: a small rectangle filled at the page's top
+// left corner in device space (points), which Cairo writes as it is and no
+// other drawing makes. It is never drawn: the markers take its place.
+constexpr double kMarkAt = 0.125, kMarkWidth = 0.5, kMarkHeight = 0.25;
+
+// Draws a mark where each run of markers begins.
+class RunMarks final : public MarkerSink {
+public:
+    explicit RunMarks(cairo_t* cr) : cr_(cr) {}
+    void set_style(const MarkerStyle&) override {}
+    void paint(double, double) override {
+        if (in_run_) return;
+        in_run_ = true;
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_rectangle(cr_, kMarkAt, kMarkAt, kMarkWidth, kMarkHeight);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+    }
+    void finish() override { in_run_ = false; }
+
+private:
+    cairo_t* cr_;
+    bool in_run_ = false;
+};
+
+// Where the marks lie in what Cairo wrote: [begin, end) of each, in order.
+struct Mark {
+    std::size_t begin, end;
+};
+using FindMark = Mark (*)(std::string_view drawn, std::size_t from);  // begin npos: no more
+
+// The PostScript of a mark, "0.125 0.125 0.5 0.25 re f", its words apart by
+// spaces or line ends.
+Mark postscript_mark(std::string_view drawn, std::size_t from) {
+    static constexpr std::string_view words[] = {"0.125", "0.125", "0.5", "0.25", "re", "f"};
+    for (std::size_t at = drawn.find(words[0], from); at != std::string_view::npos; at = drawn.find(words[0], at + 1)) {
+        if (at > 0 && drawn[at - 1] != ' ' && drawn[at - 1] != '\n') continue;
+        std::size_t i = at;
+        bool whole = true;
+        for (std::size_t w = 0; w < std::size(words) && whole; ++w) {
+            if (w > 0) {
+                const std::size_t word = i;
+                while (i < drawn.size() && (drawn[i] == ' ' || drawn[i] == '\n')) ++i;
+                whole = i > word;
+            }
+            whole = whole && drawn.substr(i, words[w].size()) == words[w];
+            i += words[w].size();
+        }
+        if (whole && (i == drawn.size() || drawn[i] == ' ' || drawn[i] == '\n')) return {at, i};
+    }
+    return {std::string_view::npos, 0};
+}
+
+// The SVG of a mark: the whole <path .../> whose outline is the mark's.
+Mark svg_mark(std::string_view drawn, std::size_t from) {
+    static constexpr std::string_view outline = "d=\"M 0.125 0.125 L 0.625 0.125 L 0.625 0.375 L 0.125 0.375 Z";
+    const std::size_t at = drawn.find(outline, from);
+    if (at == std::string_view::npos) return {std::string_view::npos, 0};
+    const std::size_t begin = drawn.rfind("<path", at);
+    const std::size_t end = drawn.find("/>", at);
+    if (begin == std::string_view::npos || begin < from || end == std::string_view::npos)
+        return {std::string_view::npos, 0};
+    return {begin, end + 2};
+}
+
+// What Cairo wrote, copied to the output up to each mark in turn, and past
+// it; bytes gathered into large writes.
+class Splice {
+public:
+    Splice(std::string_view drawn, FindMark find, ByteSink& out) : drawn_(drawn), find_(find), out_(out) {
+        buffer_.reserve(kFlushAt + 4096);
+    }
+    // Copies up to the next mark and skips it; the run's markers follow.
+    void to_next_mark() {
+        const Mark m = find_(drawn_, at_);
+        if (m.begin == std::string_view::npos) lost();
+        write(drawn_.substr(at_, m.begin - at_));
+        at_ = m.end;
+    }
+    void write(std::string_view bytes) {
+        buffer_.append(bytes);
+        if (buffer_.size() >= kFlushAt) flush();
+    }
+    // The rest of what Cairo wrote, and everything out.
+    void finish() {
+        if (find_(drawn_, at_).begin != std::string_view::npos) lost();
+        write(drawn_.substr(at_));
+        at_ = drawn_.size();
+        flush();
+    }
+
+private:
+    [[noreturn]] static void lost() { throw rt::Error("Drawing failed: the picture's markers lost their places"); }
+
+    static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+    void flush() {
+        out_.write(buffer_);
+        buffer_.clear();
+    }
+    std::string_view drawn_;
+    FindMark find_;
+    ByteSink& out_;
+    std::size_t at_ = 0;
+    std::string buffer_;
+};
+
+// A number as the formats take it: at most `decimals` decimals, no
+// trailing zeros, never "-0".
+void append_number(std::string& s, double v, int decimals) {
+    char buf[400];  // room for any double in fixed notation
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    char* end = r.ptr;
+    if (std::memchr(buf, '.', std::size_t(end - buf))) {
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
+    }
+    std::string_view n(buf, std::size_t(end - buf));
+    if (n == "-0") n = "0";
+    s.append(n);
+}
+
+// One path element of a marker's outline (centre at the origin), as Cairo
+// builds it: move, line, curve (three points), close.
+struct PathPart {
+    cairo_path_data_type_t kind;
+    Point p[3];
+};
+
+// Drawn at the vector pictures' scale (points a pixel), so that an arc is cut
+// into the curves Cairo would draw it with there.
+std::vector<PathPart> marker_outline(const MarkerStyle& st) {
+    const SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    const ContextPtr cr(cairo_create(s.get()));
+    cairo_scale(cr.get(), kPointsPerPixel, kPointsPerPixel);
+    add_marker_path(cr.get(), st.marker, 0, 0, st.size_px);
+    cairo_path_t* path = cairo_copy_path(cr.get());
+    const cairo_status_t status = path->status;
+    std::vector<PathPart> parts;
+    if (status == CAIRO_STATUS_SUCCESS) {
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t* d = &path->data[i];
+            PathPart part{d->header.type, {}};
+            for (int k = 1; k < d->header.length && k <= 3; ++k) part.p[k - 1] = {d[k].point.x, d[k].point.y};
+            parts.push_back(part);
+        }
+    }
+    cairo_path_destroy(path);
+    check_cairo(status);
+    return parts;
+}
+
+// The markers' looks numbered in the order first met; the number of a look
+// names its procedure or symbol.
+class Looks {
+public:
+    // The look's number, and whether it is new.
+    std::pair<std::size_t, bool> number_of(const MarkerStyle& style) {
+        for (std::size_t i = looks_.size(); i-- > 0;)
+            if (looks_[i] == style) return {i, false};
+        looks_.push_back(style);
+        return {looks_.size() - 1, true};
+    }
+
+private:
+    std::vector<MarkerStyle> looks_;
+};
+
+// The markers written over the marks of a run: a run opens and closes a
+// block of the format's, a look is defined where it is first drawn, and
+// every marker on the page is one short line.
+class MarkerWriter : public MarkerSink {
+public:
+    MarkerWriter(Splice& splice, const Scene& scene) : splice_(splice), scene_(scene) {}
+
+    void set_style(const MarkerStyle& style) override {
+        if (look_ready_ && style == style_) return;
+        style_ = style;
+        look_ready_ = false;
+        reach_ = style.size_px / 2 + style.line_px + 2;
+    }
+
+    void paint(double cx, double cy) override {
+        if (!in_run_) {
+            in_run_ = true;
+            splice_.to_next_mark();
+            line_.clear();
+            open_run(line_);
+            splice_.write(line_);
+        }
+        // Off the page: nothing to see.
+        if (cx + reach_ < scene_.left || cx - reach_ > scene_.left + scene_.width || cy + reach_ < scene_.top ||
+            cy - reach_ > scene_.top + scene_.height)
+            return;
+        line_.clear();
+        if (!look_ready_) {
+            const auto [n, fresh] = looks_.number_of(style_);
+            look_ = n;
+            if (fresh) define(line_, n, style_);
+            look_ready_ = true;
+        }
+        place(line_, look_, cx, cy);
+        splice_.write(line_);
+    }
+
+    void finish() override {
+        if (!in_run_) return;
+        in_run_ = false;
+        line_.clear();
+        close_run(line_);
+        splice_.write(line_);
+    }
+
+protected:
+    virtual void open_run(std::string& out) = 0;
+    virtual void close_run(std::string& out) = 0;
+    virtual void define(std::string& out, std::size_t look, const MarkerStyle& style) = 0;
+    virtual void place(std::string& out, std::size_t look, double cx, double cy) = 0;
+    const Scene& scene() const { return scene_; }
+
+private:
+    Splice& splice_;
+    const Scene& scene_;
+    Looks looks_;
+    MarkerStyle style_;
+    bool look_ready_ = false;
+    std::size_t look_ = 0;
+    double reach_ = 0;
+    bool in_run_ = false;
+    std::string line_;
+};
+
+void append_rgb(std::string& s, const Rgb& c) {
+    append_number(s, c.r, 4);
+    s += ' ';
+    append_number(s, c.g, 4);
+    s += ' ';
+    append_number(s, c.b, 4);
+}
+
+// PostScript: in a run's block the units are canvas pixels, and
+// "x y sm<look>" draws a marker. The procedures paint as paint_marker does:
+// the face filled, then the edge stroked (butt caps, mitred corners).
+class PostScriptMarkers final : public MarkerWriter {
+public:
+    using MarkerWriter::MarkerWriter;
+
+private:
+    void open_run(std::string& out) override {
+        if (!opened_) {
+            opened_ = true;
+            out += "/smB { gsave 0.75 0.75 scale ";
+            append_number(out, -scene().left, 4);
+            out += ' ';
+            append_number(out, -scene().top, 4);
+            out +=
+                " translate 0 setlinecap 0 setlinejoin 10 setmiterlimit [] 0 setdash } bind def\n"
+                "/smE { grestore } bind def\n";
+        }
+        out += "smB\n";
+    }
+    void close_run(std::string& out) override { out += "smE\n"; }
+
+    void define(std::string& out, std::size_t look, const MarkerStyle& st) override {
+        out += "/sm" + std::to_string(look) + " { gsave translate newpath";
+        for (const PathPart& part : marker_outline(st)) {
+            const int points = part.kind == CAIRO_PATH_CURVE_TO ? 3 : part.kind == CAIRO_PATH_CLOSE_PATH ? 0 : 1;
+            for (int k = 0; k < points; ++k) {
+                out += ' ';
+                append_number(out, part.p[k].x, 4);
+                out += ' ';
+                append_number(out, part.p[k].y, 4);
+            }
+            out += part.kind == CAIRO_PATH_MOVE_TO    ? " moveto"
+                   : part.kind == CAIRO_PATH_LINE_TO  ? " lineto"
+                   : part.kind == CAIRO_PATH_CURVE_TO ? " curveto"
+                                                      : " closepath";
+        }
+        if (st.marker == Marker::Point) {
+            if (const Paint& fill = st.edge ? st.edge : st.face) {
+                out += ' ';
+                append_rgb(out, *fill);
+                out += " setrgbcolor fill";
+            }
+        } else {
+            if (st.face && marker_is_closed(st.marker)) {
+                out += " gsave ";
+                append_rgb(out, *st.face);
+                out += " setrgbcolor fill grestore";
+            }
+            if (st.edge) {
+                out += ' ';
+                append_rgb(out, *st.edge);
+                out += " setrgbcolor ";
+                append_number(out, st.line_px, 4);
+                out += " setlinewidth stroke";
+            }
+        }
+        out += " grestore } bind def\n";
+    }
+
+    void place(std::string& out, std::size_t look, double cx, double cy) override {
+        append_number(out, cx, 2);
+        out += ' ';
+        append_number(out, cy, 2);
+        out += " sm";
+        out += std::to_string(look);
+        out += '\n';
+    }
+
+    bool opened_ = false;
+};
+
+void append_svg_rgb(std::string& s, const Rgb& c) {
+    s += "rgb(";
+    append_number(s, 100 * c.r, 4);
+    s += "%,";
+    append_number(s, 100 * c.g, 4);
+    s += "%,";
+    append_number(s, 100 * c.b, 4);
+    s += "%)";
+}
+
+// SVG: a run is a group in canvas pixels; a look is a symbol, and a marker a
+// <use> of it at the marker's place.
+class SvgMarkers final : public MarkerWriter {
+public:
+    using MarkerWriter::MarkerWriter;
+
+private:
+    void open_run(std::string& out) override {
+        out += "<g transform=\"matrix(0.75,0,0,0.75,";
+        append_number(out, -scene().left * kPointsPerPixel, 4);
+        out += ',';
+        append_number(out, -scene().top * kPointsPerPixel, 4);
+        out += ")\">\n";
+    }
+    void close_run(std::string& out) override { out += "</g>\n"; }
+
+    void define(std::string& out, std::size_t look, const MarkerStyle& st) override {
+        out += "<defs><symbol overflow=\"visible\" id=\"shapes-marker-" + std::to_string(look) + "\"><path style=\"";
+        const bool point = st.marker == Marker::Point;
+        const Paint& dot = st.edge ? st.edge : st.face;
+        const Rgb* fill = point                                    ? (dot ? &*dot : nullptr)
+                          : marker_is_closed(st.marker) && st.face ? &*st.face
+                                                                   : nullptr;
+        const Rgb* edge = !point && st.edge ? &*st.edge : nullptr;
+        out += "fill:";
+        if (fill)
+            append_svg_rgb(out, *fill);
+        else
+            out += "none";
+        out += ";stroke:";
+        if (edge) {
+            append_svg_rgb(out, *edge);
+            out += ";stroke-width:";
+            append_number(out, st.line_px, 4);
+            out += ";stroke-linecap:butt;stroke-linejoin:miter;stroke-miterlimit:10";
+        } else {
+            out += "none";
+        }
+        out += ";\" d=\"";
+        for (const PathPart& part : marker_outline(st)) {
+            const int points = part.kind == CAIRO_PATH_CURVE_TO ? 3 : part.kind == CAIRO_PATH_CLOSE_PATH ? 0 : 1;
+            out += part.kind == CAIRO_PATH_MOVE_TO    ? "M"
+                   : part.kind == CAIRO_PATH_LINE_TO  ? "L"
+                   : part.kind == CAIRO_PATH_CURVE_TO ? "C"
+                                                      : "Z";
+            for (int k = 0; k < points; ++k) {
+                out += ' ';
+                append_number(out, part.p[k].x, 4);
+                out += ' ';
+                append_number(out, part.p[k].y, 4);
+            }
+            out += ' ';
+        }
+        out += "\"/></symbol></defs>\n";
+    }
+
+    void place(std::string& out, std::size_t look, double cx, double cy) override {
+        out += "<use xlink:href=\"#shapes-marker-";
+        out += std::to_string(look);
+        out += "\" x=\"";
+        append_number(out, cx, 2);
+        out += "\" y=\"";
+        append_number(out, cy, 2);
+        out += "\"/>\n";
+    }
+};
+
+// Cairo keeps the PostScript page in a temporary file, and leaves the page
+// out without a word when that file cannot be written whole (a full disk, a
+// limit on the file size). The system's reason is found by writing a
+// temporary file of a page's size again.
+[[noreturn]] void page_lost() {
+    int why = 0;
+    if (std::FILE* probe = std::tmpfile()) {
+        static const char zeros[4096] = {};
+        for (int i = 0; i < 256 && why == 0; ++i)
+            if (std::fwrite(zeros, 1, sizeof zeros, probe) != sizeof zeros) why = errno;
+        if (why == 0 && std::fflush(probe) != 0) why = errno;
+        std::fclose(probe);
+    } else {
+        why = errno;
+    }
+    if (why != 0) throw rt::WriteError(std::filesystem::path(), why);
+    throw rt::Error("Drawing failed: the picture's temporary file could not be written");
+}
+
+enum class Format { Eps, Svg };
+
+template <class Writer>
+void write_vector(const Scene& scene, ByteSink& out, DrawingSteps* steps, Format format) {
+    // Cairo's picture without the markers.
+    std::string drawn;
+    {
+        const double w = clamp_size(scene.width) * kPointsPerPixel;
+        const double h = clamp_size(scene.height) * kPointsPerPixel;
+        SurfacePtr s(format == Format::Eps ? cairo_ps_surface_create_for_stream(append_to_string, &drawn, w, h)
+                                           : cairo_svg_surface_create_for_stream(append_to_string, &drawn, w, h));
+        check_cairo(cairo_surface_status(s.get()));
+        if (format == Format::Eps) cairo_ps_surface_set_eps(s.get(), 1);
+        {
+            ContextPtr cr(cairo_create(s.get()));
+            cairo_scale(cr.get(), kPointsPerPixel, kPointsPerPixel);
+            RunMarks marks(cr.get());
+            PaintPass pass;
+            pass.markers = &marks;
+            paint_scene(cr.get(), scene, pass);
+            check_cairo(cairo_status(cr.get()));
+        }
+        cairo_surface_finish(s.get());
+        check_cairo(cairo_surface_status(s.get()));
+    }
+    if (format == Format::Eps && drawn.find("\n%%Page:") == std::string::npos) page_lost();
+    // Then the markers in place of the marks.
+    Splice splice(drawn, format == Format::Eps ? postscript_mark : svg_mark, out);
+    Writer writer(splice, scene);
+    PaintPass pass;
+    pass.markers = &writer;
+    pass.markers_only = true;
+    pass.steps = steps;
+    paint_scene(nullptr, scene, pass);
+    splice.finish();
+}
+
+}  // namespace
+
+void write_eps(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
+    write_vector<PostScriptMarkers>(scene, out, steps, Format::Eps);
+}
+
+void write_svg(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
+    write_vector<SvgMarkers>(scene, out, steps, Format::Svg);
+}
+
+}  // namespace rt::render
