@@ -399,6 +399,10 @@ void File::close() {
     if (!release(true) && !reading_) throw WriteError(path_, error_);
 }
 
+void File::discard() noexcept {
+    if (open_) release(false);
+}
+
 void write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text) {
     File f = File::open_to_write(path, mode);
     f.write(text);

@@ -141,6 +141,10 @@ public:
     // target as it was when either throws.
     void write(std::string_view text);
     void close();
+    // Drops what was written and closes: the target stays as it was. For a
+    // writer that failed on its own (a picture that could not be made) after
+    // the file was opened; a failure of write() or close() has done it.
+    void discard() noexcept;
 
     bool is_open() const { return open_; }
 

@@ -43,7 +43,10 @@ bool save_file(const std::string& title, const FileWriter& write, const SaveForm
         write(*f);
         f->close();
     } catch (const rt::WriteError& failed) {
-        // The file is closed and its bytes dropped; the target is as it was.
+        // A failure of the writer's own (a picture whose page could not be
+        // made) leaves the file open: dropped here, or the destructor, which
+        // sees no exception on its way, would put it in place.
+        f->discard();
         refuse(rt::cannot_finish_writing_text, path, failed);
         return false;
     }

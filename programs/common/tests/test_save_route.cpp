@@ -1,6 +1,7 @@
 // The save route every save, append and export takes: the dialog of its
 // kind, Cancel, the one wording of a refusal, the folder changed only after
 // the commit, and what passes on.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -144,6 +145,23 @@ TEST_F(SaveRoute, ARefusalIsWordedOneWayAndKeepsTheFileAndTheFolder) {
         EXPECT_EQ(rt_test::other_files(folder_, {"kept.txt", "a folder"}), std::vector<std::string>{});
         EXPECT_EQ(file_bytes(kept), "the old scores\n");
     }
+}
+
+// A writer that fails on its own with a write error (a picture whose page
+// could not be made), the file it was given still open: the old file stays.
+TEST_F(SaveRoute, AWriterThatFailsOnItsOwnLeavesTheOldFile) {
+    fe().queue_file((folder_ / "kept.txt").string());
+    EXPECT_FALSE(kit::save_file("Save it", [](rt::File& out) {
+        out.write("half");
+        throw rt::WriteError(std::filesystem::path(), ENOSPC);
+    }));
+    const std::vector<rt::ShownDialog> s = shown();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[1].text, "The file " + (folder_ / "kept.txt").string() +
+                             " could not be written (the disk is full), so nothing was saved and any earlier "
+                             "file of that name is unchanged");
+    EXPECT_EQ(rt::pwd(), work_);
+    expect_kept();
 }
 
 // A front end whose user presses Escape as soon as a wait reports.
