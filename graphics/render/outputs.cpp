@@ -130,15 +130,16 @@ void write_file(const Scene& scene, const std::string& path, PictureWriter write
     } catch (const rt::WriteError& e) {
         cannot_write(path, e.reason());
     }
-    // A File dropped while an exception is on its way removes its
-    // temporary file: the old picture stays.
+    // A picture that fails drops the file: the old picture stays.
     try {
         FileSink sink(*file);
         write(scene, sink, steps);
         file->close();
     } catch (const rt::WriteError& e) {
+        file->discard();
         cannot_write(path, e.reason());
     } catch (const rt::Error& e) {
+        file->discard();
         cannot_write(path, e.text());
     }
 }
