@@ -4,9 +4,10 @@
 // limit.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "graphics/dispatch.hpp"
-#include "large_samples.hpp"
 #include "programs/common/testing/program_test.hpp"
 #include "programs/dorvane/program.hpp"
 #include "runtime/parallel.hpp"
@@ -18,16 +19,22 @@ namespace {
 
 using AddressSpaceLimit = kit::testing::HeadlessTest;
 
-// 40,000 specimens of 12 landmarks, loaded and analysed in a program started
+// 40,006 specimens of 12 landmarks, loaded and analysed in a program started
 // in a fresh child under a limit of 250 MB more than the child holds: on the
-// default threads the arenas alone took 450 MB of it, and the analysis was
+// default threads the arenas alone would have taken 450 MB, and the analysis was
 // refused ("... more than this computer can give").
 TEST_F(AddressSpaceLimit, AnAnalysisThatRunsOnOneThreadRunsOnTheDefaultThreads) {
     if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer needs more address space than the limit";
     // A child started afresh, whose threads all start under the limit.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string sample = (work_ / "n40k.txt").string();
-    large_samples::write(sample, large_samples::outlines(40000, 12, 6, 0.01, 3));
+    {
+        // The 83 specimens of the examples' landmark file, over and over.
+        const std::string rows = file_bytes(examples_folder() / "landmarks.txt");
+        std::string many;
+        for (int i = 0; i < 482; ++i) many += rows;
+        std::ofstream(sample, std::ios::binary) << many;
+    }
     for (const char* threads : {"1", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(threads ? threads : "default threads");
         EXPECT_EXIT(
@@ -49,7 +56,7 @@ TEST_F(AddressSpaceLimit, AnAnalysisThatRunsOnOneThreadRunsOnTheDefaultThreads) 
                 for (const rt::ShownDialog& d : fe().shown()) std::fprintf(stderr, "%s\n", d.text.c_str());
                 std::fprintf(stderr, "%s%d threads\n", console().c_str(), rt::worker_count());
                 const int by_default = rt::thread_count(rt::usable_processors(), nullptr);
-                std::_Exit(analysed == 40000 && rt::worker_count() == (threads ? 1 : by_default) ? 0 : 1);
+                std::_Exit(analysed == 40006 && rt::worker_count() == (threads ? 1 : by_default) ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
     }

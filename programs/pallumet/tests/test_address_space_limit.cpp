@@ -18,8 +18,8 @@ namespace {
 
 using AddressSpaceLimit = kit::testing::HeadlessTest;
 
-// In a program started in a fresh child under a limit of 200 MB more than
-// the child holds: two loads of 400,000 specimens run out of memory, and
+// In a program started in a fresh child under a limit of 120 MB more than
+// the child holds: two loads of 200,000 specimens run out of memory, and
 // then the address space they took is free again but for what the loops'
 // threads they started hold (their stacks, and allocator arenas of at most
 // an eighth of the limit) and a graphics chunk of 10 MB; a load of 30
@@ -29,18 +29,18 @@ TEST_F(AddressSpaceLimit, ASmallLoadFollowsLargeLoadsThatRanOutOfMemory) {
     if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer needs more address space than the limit";
     // A child started afresh, whose threads all start under the limit.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string large = (work_ / "n400k.txt").string();
+    const std::string large = (work_ / "n200k.txt").string();
     {
-        // One specimen of 12 landmarks and its scale, 400,000 times.
+        // One specimen of 12 landmarks and its scale, 200,000 times.
         const std::string row = "10 0 5 8.7 -5 8.7 -10 0 -5 -8.7 5 -8.7 12 1 6 9 -4 8 -11 1 -6 -8 4 -9 1\n";
         std::string rows;
-        rows.reserve(row.size() * 400000);
-        for (int i = 0; i < 400000; ++i) rows += row;
+        rows.reserve(row.size() * 200000);
+        for (int i = 0; i < 200000; ++i) rows += row;
         std::ofstream(large, std::ios::binary) << rows;
     }
     EXPECT_EXIT(
         {
-            const double limit = rt_test::limit_address_space(200e6);
+            const double limit = rt_test::limit_address_space(120e6);
             pallumet::Program program;
             double held = 0;
             std::string small_box;
@@ -64,7 +64,7 @@ TEST_F(AddressSpaceLimit, ASmallLoadFollowsLargeLoadsThatRanOutOfMemory) {
             std::_Exit(held < threads_hold + 16e6 && small_box.find("group1.txt") != std::string::npos ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
-        "^There is not enough memory to load n400k.txt.\nThere is not enough memory to load n400k.txt.\n");
+        "^There is not enough memory to load n200k.txt.\nThere is not enough memory to load n200k.txt.\n");
 }
 
 }  // namespace
