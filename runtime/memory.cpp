@@ -151,10 +151,16 @@ void give_back_after_action(bool failed) noexcept {
 #if defined(__GLIBC__)
     const double resident = resident_bytes();
     const double left = resident_left().load(std::memory_order_relaxed);
-    if (failed || resident >= left + kGiveBackLeast) {
-        give_back_free_memory();
-    } else if (resident < left) {
+    if (!failed && resident < left + kGiveBackLeast) {
         // Memory given back in the action (a sample cleared) lowers the mark.
+        if (resident < left) resident_left().store(resident, std::memory_order_relaxed);
+        return;
+    }
+    // What grew may be what the program now holds (a sample loaded): the
+    // free memory, counted by walking the allocator's lists, tells.
+    if (failed || static_cast<double>(::mallinfo2().fordblks) >= kFreeKept) {
+        give_back_free_memory();
+    } else {
         resident_left().store(resident, std::memory_order_relaxed);
     }
 #else

@@ -75,7 +75,7 @@ void* free_behind_kept(double mb) {
 
 // Memory an action took and freed goes back to the system as it ends: after
 // an action that failed, and after one that grew the resident memory by
-// kGiveBackLeast or more; after a smaller one it stays for the next.
+// kGiveBackLeast and left kFreeKept or more free; less stays for the next.
 TEST(MemoryPolicy, FreedMemoryGoesBackAfterAFailedActionAndAfterLargeWork) {
     if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory in its own way";
     rt::apply_allocator_settings();  // as a program starts
@@ -83,16 +83,16 @@ TEST(MemoryPolicy, FreedMemoryGoesBackAfterAFailedActionAndAfterLargeWork) {
         double mb;
         bool failed, given_back;
     };
-    const double least = rt::kGiveBackLeast / (1 << 20);
-    ASSERT_TRUE(8 < least && least < 24);
-    for (const Case& c : {Case{8, false, false}, Case{8, true, true}, Case{24, false, true}}) {
+    const double least = rt::kGiveBackLeast / (1 << 20), kept = rt::kFreeKept / (1 << 20);
+    ASSERT_TRUE(8 < least && least < 24 && 24 < kept && kept < 48);
+    for (const Case& c : {Case{8, false, false}, Case{8, true, true}, Case{24, false, false}, Case{48, false, true}}) {
         rt::give_back_free_memory();
-        void* kept = free_behind_kept(c.mb);
+        void* kept_block = free_behind_kept(c.mb);
         const double before = rt_test::status_bytes("VmRSS");
         rt::give_back_after_action(c.failed);
         const double back = (before - rt_test::status_bytes("VmRSS")) / (1 << 20);
         EXPECT_EQ(back > c.mb / 2, c.given_back) << c.mb << " MB, failed " << c.failed << ": " << back << " MB back";
-        std::free(kept);
+        std::free(kept_block);
     }
 }
 
