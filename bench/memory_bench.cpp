@@ -15,23 +15,15 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "runtime/memory.hpp"
+#include "runtime/tests/address_space.hpp"
 
 namespace {
 
 // The process's resident memory in MB.
-double resident_mb() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    double kb = 0;
-    while (in >> key)
-        if (key == "VmRSS:" && in >> kb) return kb / 1024;
-    return 0;
-}
+double resident_mb() { return rt_test::status_bytes("VmRSS") / (1 << 20); }
 
 // Blocks of `sizes` in turn, `total` bytes of them, every other one freed:
 // the freed ones cannot merge, their neighbours being in use (as an action's
