@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "programs/pallumet/program.hpp"
 #include "runtime/number_text_reader.hpp"
 #include "runtime/parallel.hpp"
+#include "runtime/tests/address_space.hpp"
 
 namespace {
 
@@ -51,14 +51,7 @@ void BM_ShortLoopOnThreadsStartedForIt(benchmark::State& st) {
 BENCHMARK(BM_ShortLoopOnThreadsStartedForIt)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The process's address space (VmSize) in MB.
-double address_space_mb() {
-    std::ifstream in("/proc/self/status");
-    std::string key;
-    double kb = 0;
-    while (in >> key)
-        if (key == "VmSize:" && in >> kb) return kb / 1024;
-    return 0;
-}
+double address_space_mb() { return rt_test::status_bytes("VmSize") / (1 << 20); }
 
 // 20 rounds of SBRDistanceDist and GoodallF on the example groups, as a
 // user repeats them. Counters: the rounds whose range and F came out (not

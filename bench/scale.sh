@@ -2,7 +2,7 @@
 # Time and peak memory of Dorvane's LoadData + NoGroupList, headless and
 # drawing included, as playback runs it, on generated samples.
 #
-#   bench/scale.sh [--bin DIR] [--runs N] [CASE ...]
+#   bench/scale.sh [--bin DIR] [--runs N] [--limit MB] [--threads N] [CASE ...]
 #
 # A CASE is SPECIMENSxLANDMARKS (e.g. 10000x100). Without cases the standard
 # set runs; "large" adds the 200 MB file (773857x12), "smoke" is one tiny case
@@ -11,17 +11,23 @@
 # the whole process (start-up included) and, after "net", the same less a
 # run that only starts the program. CPU seconds (user + system) are given
 # beside the wall-clock seconds: on a loaded machine they are the steadier
-# figure. Sample files are kept in
+# figure. With --limit the program runs under a limit of MB of address
+# space (ulimit -v, as shared computers set), with --threads on N threads
+# (SHAPES_THREADS); an analysis refused or run out of memory ends the script
+# with its message. Sample files are kept in
 # ${TMPDIR:-/tmp}/shapes_scale between runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/ci/bin
 runs=3
+limit=unlimited
 cases=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --bin) bin=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --limit) limit=$(($2 * 1024)); shift 2 ;;
+    --threads) export SHAPES_THREADS=$2; shift 2 ;;
     *) cases+=("$1"); shift ;;
   esac
 done
@@ -50,7 +56,9 @@ trap 'rm -rf "$work"' EXIT
 measure() {
   local script=$1 best_t="" best_c="" best_m="" t u sy m c
   for ((r = 0; r < runs; r++)); do
-    if ! /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$bin/playback" --program Dorvane "$script" >"$work/out" 2>&1; then
+    if ! /usr/bin/time -f "%e %U %S %M" -o "$work/time" \
+      bash -c 'ulimit -v "$1" && exec "$2/playback" --program Dorvane "$3"' limited "$limit" "$bin" "$script" \
+      >"$work/out" 2>&1; then
       echo "scale.sh: playback failed on $script:" >&2
       tail -5 "$work/out" >&2
       exit 1
@@ -78,7 +86,7 @@ for c in "${expanded[@]}"; do
   read -r t cpu mem < <(measure "$work/run.txt")
   if ! grep -q "^XBoxExp.String = .0\.[0-9]\{4\}" "$work/out"; then
     echo "scale.sh: the analysis of $c did not finish:" >&2
-    tail -5 "$work/out" >&2
+    grep -v '^> ' "$work/out" | tail -5 >&2
     exit 1
   fi
   awk -v c="$c" -v t="$t" -v u="$cpu" -v m="$mem" -v it="$idle_t" -v ic="$idle_c" -v im="$idle_m" \

@@ -14,6 +14,7 @@
 #include "runtime/error.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/long_work.hpp"
+#include "runtime/memory.hpp"
 
 namespace rt {
 
@@ -149,6 +150,10 @@ DispatchResult run_callback_text(const std::string& text, Handle object) {
         frontend().action_ended(result == DispatchResult::Failed);
     } catch (...) {
     }
+    // Once the window shows the outcome: the memory the action took and
+    // freed goes back to the system, for other programs and, under a limit
+    // of address space, for the next action.
+    give_back_after_action(result == DispatchResult::Failed);
     return result;
 }
 

@@ -270,10 +270,16 @@ void GraphicsStore::Rollback::put_back_children() noexcept {
     for (auto& e : journal.children) {
         const Slot s = store.slot_of(e.id);
         Handles& kids = s.chunk->full[s.index]->children;
-        if (e.whole)
+        if (e.whole) {
             kids.swap(e.old);
-        else if (e.count < kids.size())
+        } else if (e.count < kids.size()) {
             kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(e.count), kids.end());
+            // The room the undone children took goes too: after a large
+            // drawing that ran out of memory it is the address space the
+            // next action needs. Where the smaller copy cannot be made,
+            // the list stays as it is (shrink_to_fit throws nothing).
+            if (kids.capacity() / 2 > kids.size()) kids.shrink_to_fit();
+        }
     }
 }
 

@@ -1,6 +1,12 @@
 #include "runtime/memory.hpp"
 
+#include <fcntl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #if defined(__GLIBC__)
@@ -8,6 +14,7 @@
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -39,6 +46,39 @@ void advise_huge_pages(void* data, std::size_t bytes, std::size_t least) {
 #endif
 }
 
+#if defined(__GLIBC__)
+// The process's resident memory that no file backs (its heaps, stacks and
+// other anonymous pages), in bytes; 0 where the system does not say. Read
+// from /proc/self/statm, which costs a few microseconds, without allocating.
+double resident_bytes() noexcept {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    unsigned long long size = 0, resident = 0, shared = 0;
+    if (std::sscanf(text, "%llu %llu %llu", &size, &resident, &shared) != 3 || shared > resident) return 0;
+    return static_cast<double>(resident - shared) * static_cast<double>(page_size());
+}
+
+// The resident memory the last give-back left: only what grew since may be
+// free and held. Atomic for callers other than the program's thread.
+std::atomic<double>& resident_left() {
+    static std::atomic<double> left{0};
+    return left;
+}
+#endif
+
+// The size from which a block gets pages of its own (M_MMAP_THRESHOLD):
+// 256 MB, and under a limit of address space a 32nd of it where that is
+// less.
+double own_pages_from(std::optional<double> address_space) {
+    constexpr double most = 256 << 20;
+    return address_space ? std::min(most, *address_space / 32) : most;
+}
+
 }  // namespace
 
 std::size_t page_size() {
@@ -61,19 +101,72 @@ void apply_allocator_settings() {
     // its own at 128 kB, so every matrix of an analysis would come as fresh
     // pages, each first touch a page fault, and go back to the system when
     // freed. Below 256 MB blocks come from the heap and its freed memory
-    // serves the next ones.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    // serves the next ones. Under a limit of address space, a block of a
+    // 32nd of it or more gets pages of its own all the same: freed in the
+    // heap it would leave a hole that smaller blocks split and pin, so that
+    // after a large action that failed the room for the next one's blocks
+    // (a graphics chunk of 10 MB) was held in pieces.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(own_pages_from(address_space_limit())));
     // A thread allocates from an arena of its own while there are fewer than
     // 8 per core, and an arena holds 64 MB of address space from then on,
     // kept for the next thread when its thread ends. The threads the cores
     // run at once need one each, and the program's own thread one; more
-    // threads (SHAPES_THREADS) share them. The C library fixes the bound
-    // when a ninth arena is made, so it is set before the loops start.
+    // threads (SHAPES_THREADS) share them, and under a limit of address
+    // space fewer arenas take their share of it (allocator_arenas). The C
+    // library fixes the bound at the first arena made once it is set (at the
+    // ninth without it), so it is set before the loops start.
     mallopt(M_ARENA_MAX, allocator_arenas());
 #endif
 }
 
-int allocator_arenas() { return thread_count(usable_processors(), nullptr) + 1; }
+std::optional<double> address_space_limit() {
+#if defined(__linux__)
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return static_cast<double>(limit.rlim_cur);
+#endif
+    return std::nullopt;
+}
+
+int allocator_arenas(int threads, std::optional<double> address_space) {
+    const int wanted = threads + 1;
+    if (!address_space) return wanted;
+    const double others = std::floor(*address_space / 8 / kArenaReservation);
+    return static_cast<int>(std::min<double>(wanted, 1 + others));
+}
+
+int allocator_arenas() {
+    const std::optional<double> limit = address_space_limit();
+    return allocator_arenas(thread_count(usable_processors(), nullptr, limit), limit);
+}
+
+void give_back_free_memory() noexcept {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+    resident_left().store(resident_bytes(), std::memory_order_relaxed);
+#endif
+}
+
+void give_back_after_action(bool failed) noexcept {
+#if defined(__GLIBC__)
+    const double resident = resident_bytes();
+    const double left = resident_left().load(std::memory_order_relaxed);
+    if (!failed && resident < left + kGiveBackLeast) {
+        // Memory given back in the action (a sample cleared) lowers the mark.
+        if (resident < left) resident_left().store(resident, std::memory_order_relaxed);
+        return;
+    }
+    // What grew may be what the program now holds (a sample loaded): the
+    // free memory, counted by walking the allocator's lists, tells.
+    if (failed || static_cast<double>(::mallinfo2().fordblks) >= kFreeKept) {
+        give_back_free_memory();
+    } else {
+        resident_left().store(resident, std::memory_order_relaxed);
+    }
+#else
+    (void)failed;
+#endif
+}
 
 void take_allocator_arena() {
     // A thread's first allocation gives it its arena; through a volatile

@@ -8,6 +8,7 @@
 // transparent huge pages on request ("madvise"); a piece that no benchmark
 // pays for does not belong here.
 #include <cstddef>
+#include <optional>
 
 #include "runtime/matrix.hpp"
 
@@ -35,11 +36,63 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // threads the speed stays within the noise, BM_PallumetBootstrapAction/
 // GoodallFP 99 ms (without: 115), DistanceFour 112 (107), SBRDistanceDist 23
 // (24), GoodallFSBR 38 (35).
+//
+// Under a limit of address space (address_space_limit) the arenas other
+// than the program's own take at most an eighth of it (allocator_arenas),
+// blocks of a 32nd of it or more get pages of their own, and the loops'
+// threads are fewer where their stacks would take much of it (thread_count,
+// parallel.hpp). Pays under a limit of 2,000 MB, BM_PallumetRangeRounds "MB
+// after 20": 354 with SHAPES_THREADS=1024 (before: 1,312), 244 on the
+// default 8 threads (564); under 600 MB Dorvane's analysis of 200,000
+// specimens of 12 landmarks runs on the default threads (bench/scale.sh
+// --limit 600; refused before); the tests of address_space_limit.
 void apply_allocator_settings();
 
-// The allocator's arenas under apply_allocator_settings: one for each thread
-// of the loops' default count and one for the program's own thread.
+// The process's limit of address space (ulimit -v, prlimit --as, as shared
+// computers set), in bytes; nullopt when it has none.
+std::optional<double> address_space_limit();
+
+// The address space an allocator arena other than the program's own holds
+// from its first allocation on, however little it holds (the C library's
+// largest heap, for a 64-bit system).
+constexpr double kArenaReservation = double{64 << 20};
+
+// The allocator's arenas under apply_allocator_settings: one for each of
+// `threads` loop threads and one for the program's own thread; under a limit
+// of `address_space` bytes, no more than take an eighth of it beside the
+// program's own arena (which grows as it needs and reserves nothing). The
+// threads then share them.
+int allocator_arenas(int threads, std::optional<double> address_space);
+
+// allocator_arenas for the loops' default count under the process's limit.
 int allocator_arenas();
+
+// Gives the allocator's free memory back to the system: the free top of the
+// program's heap with its address space, and the free pages inside every
+// heap (they read as zeros when they are used again).
+void give_back_free_memory() noexcept;
+
+// give_back_free_memory as an action ends, when the allocator holds much
+// free memory: after an action that `failed` (one that ran out of memory
+// leaves all it had taken free but held, in the way of the next one under a
+// limit of address space), and after large work: when the program's
+// resident memory has grown by kGiveBackLeast since the last look and the
+// allocator holds kFreeKept or more of it free. Less is kept for the next
+// action, whose blocks would otherwise fault their pages in afresh (after a
+// load, the file's text). Cheap enough for the end of every action
+// (BM_GiveBackAfterAction_*, memory_bench.cpp): a look at the resident
+// memory 7 us; after large work the count of free memory 0.6 ms among
+// 100,000 free blocks, a small heap given back 9 us, 200 MB given back in
+// 800 blocks 240 ms (the system's freeing of the pages). Pays in memory:
+// Dorvane's LoadData and 3 x NoGroupList (playback) of 10,000 specimens of
+// 100 landmarks peak 233 MB (without: 234), of 200,000 of 12 449 MB (468),
+// of 100,000 of 50 944 MB (980).
+void give_back_after_action(bool failed) noexcept;
+
+// The growth of resident memory after which give_back_after_action counts
+// the allocator's free memory, and the free memory it keeps.
+constexpr double kGiveBackLeast = double{16 << 20};
+constexpr double kFreeKept = double{32 << 20};
 
 // Gives the calling thread its allocator arena now instead of at its first
 // allocation. The loops' first threads take theirs as they start, so that

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
+
+#include "runtime/memory.hpp"
+#include "runtime/parallel.hpp"
 
 namespace rt {
 
@@ -70,10 +70,15 @@ std::optional<double> memory_available() {
     if (!available) return std::nullopt;
     double room = *available + proc_field("/proc/meminfo", "SwapFree").value_or(0);
     if (const auto c = cgroup_room()) room = std::min(room, *c);
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    if (const auto limit = address_space_limit()) {
+        // The loops' threads hold their stacks and allocator arenas for as
+        // long as the program runs, and the allocator's free memory at the
+        // top of its heap would count as taken: the threads are started and
+        // that memory is given back before the room is measured.
+        start_loop_threads();
+        give_back_free_memory();
         const double used = proc_field("/proc/self/status", "VmSize").value_or(0);
-        room = std::min(room, std::max(0.0, static_cast<double>(limit.rlim_cur) - used));
+        room = std::min(room, std::max(0.0, *limit - used));
     }
     return room;
 #else

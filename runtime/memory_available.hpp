@@ -8,7 +8,10 @@ namespace rt {
 
 // Bytes: the system's available memory and free swap, within the process's
 // address-space limit and its control group's memory limit. nullopt where
-// the system does not say.
+// the system does not say. Under an address-space limit, what the loops'
+// threads take (their stacks and allocator arenas, started first if they
+// have not been) is counted as taken, and the allocator's free memory is
+// given back first, so that memory freed by earlier work counts as room.
 std::optional<double> memory_available();
 
 }  // namespace rt

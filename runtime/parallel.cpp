@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -245,9 +246,17 @@ int usable_processors() {
     return std::max(1, CPU_COUNT(&mask));
 }
 
-int thread_count(int processors, const char* setting) {
+int thread_count(int processors, const char* setting, std::optional<double> address_space) {
+    const int by_processors = std::clamp(processors, 1, most_by_default);
     const int asked = asked_count(setting);
-    return asked > 0 ? asked : std::clamp(processors, 1, most_by_default);
+    const int count = asked > 0 ? asked : by_processors;
+    if (!address_space) return count;
+    // Each thread's stack and its guard page, in the address space's share.
+    const auto threads_within = [&](double share) {
+        return static_cast<int>(std::min<double>(
+            most_asked, 1 + std::floor(*address_space * share / static_cast<double>(loop_thread_stack + page_size()))));
+    };
+    return std::min(count, std::max(threads_within(1.0 / 16), std::min(by_processors, threads_within(1.0 / 4))));
 }
 
 std::string ignored_setting_text(const char* setting, int threads) {
@@ -263,13 +272,15 @@ int worker_count() {
     // stderr, which a user who started the program from a terminal sees.
     static const int count = [] {
         const char* setting = std::getenv("SHAPES_THREADS");
-        const int threads = thread_count(usable_processors(), setting);
+        const int threads = thread_count(usable_processors(), setting, address_space_limit());
         const std::string ignored = ignored_setting_text(setting, threads);
         if (!ignored.empty()) std::fputs(ignored.c_str(), stderr);
         return threads;
     }();
     return count;
 }
+
+void start_loop_threads() { worker_pool(); }
 
 void parallel_for(Index count, Index grain, const std::function<void(Index, Index)>& body) {
     // The pool is started by the first loop that needs it.

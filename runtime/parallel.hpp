@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,15 @@ namespace rt {
 // from a body or while another caller's loop runs.
 void parallel_for(Index count, Index grain, const std::function<void(Index, Index)>& body);
 
+// Starts the threads parallel_for runs on, which the first loop that needs
+// them starts otherwise: so that the address space their stacks and
+// allocator arenas take for as long as the program runs is counted before
+// work is sized by what is left (memory_available).
+void start_loop_threads();
+
 // The number of threads parallel_for runs on at most, fixed when first
-// asked: thread_count(usable_processors(), SHAPES_THREADS). A setting that
+// asked: thread_count(usable_processors(), SHAPES_THREADS,
+// address_space_limit()). A setting that
 // thread_count ignores is named once on stderr (ignored_setting_text).
 int worker_count();
 
@@ -40,8 +48,15 @@ int usable_processors();
 // The threads for `processors` usable processors, at most 16 (past that the
 // loops are limited by memory, not arithmetic); `setting` (the environment
 // variable SHAPES_THREADS, null when unset), when it is a whole number from 1
-// to 1024, chooses the count instead. Anything else in it is ignored.
-int thread_count(int processors, const char* setting);
+// to 1024, chooses the count instead. Anything else in it is ignored. Under
+// a limit of `address_space` bytes (address_space_limit, memory.hpp), where
+// every thread's stack takes room the work could use: threads beyond the
+// count by processors only while all their stacks take at most a sixteenth
+// of it (17 threads from 513 MB up, 64 from 2,020 MB up), so that a count set
+// for a large machine leaves the work the room a smaller count leaves; the
+// count by processors is cut only where its stacks would take more than a
+// quarter (8 threads below 57 MB).
+int thread_count(int processors, const char* setting, std::optional<double> address_space = std::nullopt);
 
 // What is said of a SHAPES_THREADS setting that thread_count ignores, the
 // count used instead being `threads`; empty for a setting it takes (or none).

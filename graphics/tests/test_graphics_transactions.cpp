@@ -145,6 +145,21 @@ TEST_F(GraphicsTransactions, CommitKeepsWhatTheChangesLeaveWithoutATransaction) 
     EXPECT_EQ(rt_test::store_dump(), changed);
 }
 
+// A large drawing undone gives back the room its points took in the axes'
+// list of children: after an action that ran out of memory drawing them,
+// the next one has it.
+TEST_F(GraphicsTransactions, RollbackGivesBackTheRoomOfTheChildrenItUndoes) {
+    const Picture p = draw_picture();
+    const std::size_t children = G().object(p.axes).children.size();
+    const std::vector<double> xy(2 * 100000, 1.0);
+    G().begin_transaction();
+    G().create_points(p.axes, xy.data(), 100000, rt::LineLook{});
+    G().rollback_transaction();
+    const Handles& kids = G().object(p.axes).children;
+    EXPECT_EQ(kids.size(), children);
+    EXPECT_LE(kids.capacity(), 2 * children);
+}
+
 TEST_F(GraphicsTransactions, ScopesJoinTheOutermostWhichCommits) {
     const Picture p = draw_picture();
     const std::string before = rt_test::store_dump();

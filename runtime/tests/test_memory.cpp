@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "runtime/memory.hpp"
+#include "runtime/tests/address_space.hpp"
+#include "runtime/tests/sanitizers.hpp"
 
 namespace {
 
@@ -39,6 +42,58 @@ TEST(MemoryPolicy, PagesGivenBackReadAsZerosAndTheirNeighboursAreKept) {
     for (std::size_t i = page; i < 3 * page; i += page / 4) EXPECT_EQ(block[i], 0) << i;
     EXPECT_EQ(block[3 * page], 0xAB);
     std::free(block);
+}
+
+// Under a limit of address space the arenas other than the program's own
+// take at most an eighth of it (64 MB each), and never more than one for
+// each thread.
+TEST(MemoryPolicy, ArenasTakeASmallShareOfAnAddressSpaceLimit) {
+    struct Case {
+        int threads;
+        std::optional<double> mb;
+        int arenas;
+    };
+    for (const Case& c : {Case{8, std::nullopt, 9}, Case{8, 600, 2}, Case{8, 300, 1}, Case{8, 2048, 5},
+                          Case{8, 4608, 9}, Case{1, 2048, 2}, Case{16, 8192, 17}}) {
+        const std::optional<double> limit = c.mb ? std::optional<double>(*c.mb * (1 << 20)) : std::nullopt;
+        EXPECT_EQ(rt::allocator_arenas(c.threads, limit), c.arenas) << c.threads << " threads, " << c.mb.value_or(0);
+    }
+}
+
+// A block of `mb` MB written and freed behind a block that stays (as an
+// action's results do), so that the heap keeps it; the block that stays.
+void* free_behind_kept(double mb) {
+    const auto bytes = static_cast<std::size_t>(mb * (1 << 20));
+    // Through volatile pointers, so that the compiler keeps the writes and
+    // the order of the calls.
+    volatile char* volatile block = static_cast<char*>(std::malloc(bytes));
+    for (std::size_t i = 0; i < bytes; i += 512) block[i] = 1;
+    void* volatile kept = std::malloc(std::size_t{256} << 10);
+    std::free(const_cast<char*>(block));
+    return kept;
+}
+
+// Memory an action took and freed goes back to the system as it ends: after
+// an action that failed, and after one that grew the resident memory by
+// kGiveBackLeast and left kFreeKept or more free; less stays for the next.
+TEST(MemoryPolicy, FreedMemoryGoesBackAfterAFailedActionAndAfterLargeWork) {
+    if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory in its own way";
+    rt::apply_allocator_settings();  // as a program starts
+    struct Case {
+        double mb;
+        bool failed, given_back;
+    };
+    const double least = rt::kGiveBackLeast / (1 << 20), kept = rt::kFreeKept / (1 << 20);
+    ASSERT_TRUE(8 < least && least < 24 && 24 < kept && kept < 48);
+    for (const Case& c : {Case{8, false, false}, Case{8, true, true}, Case{24, false, false}, Case{48, false, true}}) {
+        rt::give_back_free_memory();
+        void* kept_block = free_behind_kept(c.mb);
+        const double before = rt_test::status_bytes("VmRSS");
+        rt::give_back_after_action(c.failed);
+        const double back = (before - rt_test::status_bytes("VmRSS")) / (1 << 20);
+        EXPECT_EQ(back > c.mb / 2, c.given_back) << c.mb << " MB, failed " << c.failed << ": " << back << " MB back";
+        std::free(kept_block);
+    }
 }
 
 }  // namespace

@@ -188,6 +188,26 @@ TEST(ThreadCount, FollowsTheUsableProcessorsUnlessTheSettingChoosesIt) {
         EXPECT_EQ(rt::thread_count(c.processors, c.setting), c.threads)
             << c.processors << " processors, setting " << (c.setting ? c.setting : "unset");
 
+    // Under a limit of address space, where every stack takes room the work
+    // could use: the count by processors kept unless its stacks would take
+    // over a quarter, and a larger count set only while all the stacks take
+    // at most a sixteenth (so 64 threads take no more room than 17 do under
+    // 400 MB).
+    struct Limited {
+        int processors;
+        const char* setting;
+        double mb;
+        int threads;
+    };
+    const Limited limited[] = {
+        {8, nullptr, 100, 8},  {8, "17", 100, 8},   {8, "64", 100, 8},      {8, "1", 100, 1},
+        {8, "17", 400, 13},    {8, "64", 400, 13},  {8, nullptr, 400, 8},   {8, "64", 2048, 64},
+        {8, "1024", 2048, 64}, {8, nullptr, 40, 5}, {16, nullptr, 200, 16},
+    };
+    for (const Limited& c : limited)
+        EXPECT_EQ(rt::thread_count(c.processors, c.setting, c.mb * (1 << 20)), c.threads)
+            << c.processors << " processors, setting " << (c.setting ? c.setting : "unset") << ", " << c.mb << " MB";
+
     // What is said of a setting that is ignored: the setting, what it takes
     // and the count used instead; nothing of one that is taken.
     EXPECT_EQ(rt::ignored_setting_text(nullptr, 8), "");
