@@ -13,12 +13,11 @@
 //   time_x, peak_x, held_x              the export's figures over the view's
 //                                       (targets: 2, 2 and 1.2)
 //   bytes_per_marker                    of the EPS file (target: 40)
-// What is held is measured after malloc_trim(0), which stands for the
-// end-of-action return of free memory to the system. With SHAPES_BENCH_SMOKE
+// What is held is measured as each action leaves it: the dispatcher returns
+// free memory to the system at the end of large work. With SHAPES_BENCH_SMOKE
 // set (the CI smoke run) the sample has 500 specimens, with
 // SHAPES_BENCH_SPECIMENS set that many.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,11 +56,9 @@ double memory_mb(const char* field) {
 // Starts a new peak (Linux: 5 written to clear_refs resets VmHWM).
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// What is held once an action has ended and free memory went back.
-double held_mb() {
-    malloc_trim(0);
-    return memory_mb("VmRSS");
-}
+// What is held once an action has ended (and the dispatcher gave back what
+// it gives back).
+double held_mb() { return memory_mb("VmRSS"); }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
