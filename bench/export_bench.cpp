@@ -31,6 +31,7 @@
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/outputs.hpp"
 #include "programs/quorvid/program.hpp"
+#include "runtime/tests/address_space.hpp"
 
 namespace {
 
@@ -42,16 +43,9 @@ int specimens() {
     return std::getenv("SHAPES_BENCH_SMOKE") ? 500 : 200000;
 }
 
-// The process's memory in MB from /proc/self/status: "VmHWM" (the peak
-// since the last reset) or "VmRSS" (now).
-double memory_mb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024;
-    return 0;
-}
+// The process's memory in MB: "VmHWM" (the peak since the last reset) or
+// "VmRSS" (now).
+double memory_mb(const char* field) { return rt_test::status_bytes(field) / (1 << 20); }
 
 // Starts a new peak (Linux: 5 written to clear_refs resets VmHWM).
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }

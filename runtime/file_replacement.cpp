@@ -18,7 +18,6 @@
 
 #include "runtime/file_descriptors.hpp"
 #include "runtime/files.hpp"
-#include "runtime/frontend.hpp"
 #include "runtime/long_work.hpp"
 
 namespace rt {
@@ -44,7 +43,6 @@ constexpr std::size_t kChunk = std::size_t{1} << 20;
 // take milliseconds), then at most kPause.
 constexpr std::chrono::milliseconds kFirstPause{1};
 constexpr std::chrono::milliseconds kPause{10};
-constexpr std::chrono::milliseconds kReportEvery{100};
 
 // A descriptor, closed when it goes.
 class Descriptor {
@@ -243,44 +241,31 @@ class LockWait {
 public:
     explicit LockWait(const fs::path& shown)
         : shown_(shown),
-          what_("Another program is writing " + shown.string() +
-                "; the save waits until it is done (Escape stops the wait)"),
-          stopped_("Stopped waiting for another program to finish writing " + shown.string() +
-                   "; nothing was written.") {}
-    ~LockWait() {
-        if (!started_) return;
-        try {
-            frontend().work_ended();
-        } catch (...) {
-            // Nothing may leave a destructor, and the wait has ended either way.
-        }
-    }
-    LockWait(const LockWait&) = delete;
-    LockWait& operator=(const LockWait&) = delete;
+          work_("Another program is writing " + shown.string() +
+                    "; the save waits until it is done (Escape stops the wait)",
+                0,
+                "Stopped waiting for another program to finish writing " + shown.string() + "; nothing was written.") {}
 
     // After a try that found the lock held: pauses before the next one.
     void pause() {
         const auto now = std::chrono::steady_clock::now();
-        if (!started_) {
-            started_ = true;
-            start_ = reported_ = now;
-            frontend().work_started(what_, 0);
+        if (!waiting_) {
+            waiting_ = true;
+            start_ = now;
+            work_.start();
         }
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_);
         if (waited >= write_lock_patience()) throw OpenRefused(shown_, "another program is writing it");
-        if (now - reported_ >= kReportEvery) {
-            reported_ = now;
-            if (frontend().work_progress(waited.count() / 1000)) throw WorkStopped(stopped_);
-        }
+        work_.progress(waited.count() / 1000);
         std::this_thread::sleep_for(pause_);
         pause_ = std::min(pause_ * 2, kPause);
     }
 
 private:
     const fs::path& shown_;
-    std::string what_, stopped_;
-    bool started_ = false;
-    std::chrono::steady_clock::time_point start_, reported_;
+    ReportedWork work_;
+    bool waiting_ = false;
+    std::chrono::steady_clock::time_point start_;
     std::chrono::milliseconds pause_ = kFirstPause;
 };
 

@@ -23,22 +23,7 @@ std::string with_separators(std::int64_t n) {
     return n < 0 ? "-" + digits : digits;
 }
 
-constexpr std::chrono::milliseconds report_interval{100};
-
-// Tells the front end the work ended on every path out.
-class WorkReport {
-public:
-    WorkReport(const std::string& what, std::int64_t total) { frontend().work_started(what, total); }
-    ~WorkReport() {
-        try {
-            frontend().work_ended();
-        } catch (...) {
-            // Nothing may leave a destructor, and the work has ended either way.
-        }
-    }
-    WorkReport(const WorkReport&) = delete;
-    WorkReport& operator=(const WorkReport&) = delete;
-};
+constexpr std::chrono::milliseconds report_interval = ReportedWork::report_interval;
 
 // A loop of long work: the blocks (skipped once a stop is asked), how many
 // indices are done, what went wrong, and the reports to the front end.
@@ -79,11 +64,12 @@ public:
         }
     }
 
-    // Once the loop has run: the body's error, the front end's, or the stop.
-    void finish(const std::string& what) const {
+    // Once the loop has run: the body's error, the front end's, or the stop
+    // (WorkStopped saying `stopped`).
+    void finish(const std::string& stopped) const {
         if (failure_) std::rethrow_exception(failure_);
         if (report_failure_) std::rethrow_exception(report_failure_);
-        if (done_.load() < count_) throw WorkStopped(what + " stopped; nothing was changed.");
+        if (done_.load() < count_) throw WorkStopped(stopped);
     }
 
 private:
@@ -130,6 +116,35 @@ struct LoopThread {
 
 }  // namespace
 
+ReportedWork::ReportedWork(std::string what, std::int64_t total, std::string stopped)
+    : what_(std::move(what)), stopped_(std::move(stopped)), total_(total) {}
+
+ReportedWork::~ReportedWork() {
+    if (!started_) return;
+    try {
+        frontend().work_ended();
+    } catch (...) {
+        // Nothing may leave a destructor, and the work has ended either way.
+    }
+}
+
+void ReportedWork::start() {
+    if (started_) return;
+    frontend().work_started(what_, total_);
+    started_ = true;
+    reported_ = std::chrono::steady_clock::now();
+}
+
+void ReportedWork::progress(std::int64_t done) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!started_)
+        start();
+    else if (now - reported_ < report_interval)
+        return;
+    reported_ = now;
+    if (frontend().work_progress(done)) throw WorkStopped(stopped_);
+}
+
 std::string progress_text(const std::string& what, std::int64_t done, std::int64_t total) {
     if (total <= 0) return what;
     return what + ": " + with_separators(done) + " of " + with_separators(total);
@@ -145,7 +160,10 @@ namespace detail {
 void parallel_for_reporting(const std::string& what, Index count, Index grain,
                             const std::function<void(Index, Index)>& body, const ThreadStart& start) {
     if (count <= 0) return;
-    WorkReport report(what, count);
+    const std::string stopped = what + " stopped; nothing was changed.";
+    // The loop's own thread reports (ReportedLoop::report), never throwing.
+    ReportedWork report(what, count, stopped);
+    report.start();
     ReportedLoop loop(count, grain, body);
     LoopThread loop_thread{loop};
     pthread_t thread;
@@ -161,7 +179,7 @@ void parallel_for_reporting(const std::string& what, Index count, Index grain,
         loop_thread.report_until_finished(thread);
     else
         loop.run(true);
-    loop.finish(what);
+    loop.finish(stopped);
 }
 
 }  // namespace detail

@@ -3,6 +3,7 @@
 // replicates run on the worker threads while the action's own thread reports
 // how far they have come through the front end, which keeps the window
 // painting and lets the user stop the loop.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -19,6 +20,37 @@ namespace rt {
 class WorkStopped : public std::runtime_error {
 public:
     explicit WorkStopped(const std::string& what);
+};
+
+// Long work the action's own thread does and reports between its steps (a
+// wait for another program's write, a picture drawn), and what a loop of
+// parallel_for_reporting tells: the front end hears what runs once the work
+// starts, how far it has come at most every report_interval, and that the
+// work ended, on every path out.
+class ReportedWork {
+public:
+    // Reports no more often than this, which keeps the window painting.
+    static constexpr std::chrono::milliseconds report_interval{100};
+
+    // `stopped` is what WorkStopped says when the user stops the work.
+    ReportedWork(std::string what, std::int64_t total, std::string stopped);
+    ~ReportedWork();
+    ReportedWork(const ReportedWork&) = delete;
+    ReportedWork& operator=(const ReportedWork&) = delete;
+
+    // The front end hears what runs, unless it has.
+    void start();
+    // How far the work has come (steps, or the seconds of a wait without
+    // steps), told to the front end at the first report and then once
+    // report_interval has passed since the last (or since start()). Throws
+    // WorkStopped when the user asked to stop.
+    void progress(std::int64_t done);
+
+private:
+    std::string what_, stopped_;
+    std::int64_t total_;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point reported_{};
 };
 
 // "<what>: <done> of <total>", the counts with thousands separators

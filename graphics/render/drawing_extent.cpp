@@ -90,8 +90,6 @@ private:
     MarkerStyle style_;
 };
 
-int clamp_size(double v) { return int(std::clamp(v, 1.0, 32767.0)); }
-
 }  // namespace
 
 std::int64_t fit_to_drawing(Scene& scene, double margin) {
@@ -127,8 +125,8 @@ std::int64_t fit_to_drawing(Scene& scene, double margin) {
     }
     scene.left = std::floor(x - margin);
     scene.top = std::floor(y - margin);
-    scene.width = clamp_size(std::ceil(x + w + margin) - scene.left);
-    scene.height = clamp_size(std::ceil(y + h + margin) - scene.top);
+    scene.width = clamp_canvas(std::ceil(x + w + margin) - scene.left);
+    scene.height = clamp_canvas(std::ceil(y + h + margin) - scene.top);
     return steps.done();
 }
 

@@ -16,25 +16,25 @@ constexpr std::size_t kBatch = 1 << 16;
 
 }  // namespace
 
+MarkerInk marker_ink(const MarkerStyle& st) {
+    if (st.marker == Marker::Point) {
+        const Paint& dot = st.edge ? st.edge : st.face;
+        return {dot ? &*dot : nullptr, nullptr};
+    }
+    return {st.face && marker_is_closed(st.marker) ? &*st.face : nullptr, st.edge ? &*st.edge : nullptr};
+}
+
 void paint_marker(cairo_t* cr, const MarkerStyle& st, double cx, double cy) {
     if (st.marker == Marker::None) return;
     cairo_new_path(cr);
     add_marker_path(cr, st.marker, cx, cy, st.size_px);
-    if (st.marker == Marker::Point) {
-        const Paint& fill = st.edge ? st.edge : st.face;
-        if (fill) {
-            cairo_set_source_rgb(cr, fill->r, fill->g, fill->b);
-            cairo_fill(cr);
-        }
-        cairo_new_path(cr);
-        return;
-    }
-    if (st.face && marker_is_closed(st.marker)) {
-        cairo_set_source_rgb(cr, st.face->r, st.face->g, st.face->b);
+    const MarkerInk ink = marker_ink(st);
+    if (ink.fill) {
+        cairo_set_source_rgb(cr, ink.fill->r, ink.fill->g, ink.fill->b);
         cairo_fill_preserve(cr);
     }
-    if (st.edge) {
-        cairo_set_source_rgb(cr, st.edge->r, st.edge->g, st.edge->b);
+    if (ink.edge) {
+        cairo_set_source_rgb(cr, ink.edge->r, ink.edge->g, ink.edge->b);
         cairo_set_line_width(cr, st.line_px);
         cairo_set_dash(cr, nullptr, 0, 0);
         cairo_stroke_preserve(cr);

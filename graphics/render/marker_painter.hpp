@@ -25,8 +25,17 @@ struct MarkerStyle {
     bool operator==(const MarkerStyle&) const = default;
 };
 
-// One marker as a path: face filled (closed markers), then edge stroked.
-// A point marker is a dot filled with its edge colour (its face without edge).
+// The colours one marker is painted in, every output alike: its outline
+// filled (a closed marker's face; a point marker, a dot, with its edge colour,
+// or its face without an edge), then stroked with the edge colour (never a
+// point's). Null: that part is not painted.
+struct MarkerInk {
+    const Rgb* fill = nullptr;
+    const Rgb* edge = nullptr;
+};
+MarkerInk marker_ink(const MarkerStyle& style);
+
+// One marker as a path in its ink.
 void paint_marker(cairo_t* cr, const MarkerStyle& style, double cx, double cy);
 
 // Where the painter's markers go, one after another: a run of markers (in

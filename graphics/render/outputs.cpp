@@ -20,8 +20,6 @@ namespace {
 
 [[noreturn]] void cannot_write(const std::string& path, const std::string& reason) { throw CannotWrite(path, reason); }
 
-int clamp_size(int v) { return std::clamp(v, 1, 32767); }
-
 void paint_on(cairo_surface_t* surface, const Scene& scene, double scale, DrawingSteps* steps) {
     ContextPtr cr(cairo_create(surface));
     if (scale != 1) cairo_scale(cr.get(), scale, scale);
@@ -31,8 +29,17 @@ void paint_on(cairo_surface_t* surface, const Scene& scene, double scale, Drawin
     check_cairo(cairo_status(cr.get()));
 }
 
+void paint_buffer(const Scene& scene, unsigned char* data, int width, int height, int stride, double scale,
+                  DrawingSteps* steps) {
+    SurfacePtr s(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+    check_cairo(cairo_surface_status(s.get()));
+    paint_on(s.get(), scene, scale, steps);
+    cairo_surface_flush(s.get());
+}
+
 SurfacePtr raster(const Scene& scene, DrawingSteps* steps) {
-    SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clamp_size(scene.width), clamp_size(scene.height)));
+    SurfacePtr s(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clamp_canvas(scene.width), clamp_canvas(scene.height)));
     check_cairo(cairo_surface_status(s.get()));
     paint_on(s.get(), scene, 1, steps);
     cairo_surface_flush(s.get());
@@ -57,8 +64,7 @@ cairo_status_t to_png_stream(void* closure, const unsigned char* data, unsigned 
     }
 }
 
-template <class Write>
-std::string bytes_of(const Scene& scene, Write write) {
+std::string bytes_of(const Scene& scene, PictureWriter write) {
     StringSink out;
     write(scene, out, nullptr);
     return std::move(out.text);
@@ -69,22 +75,16 @@ std::string bytes_of(const Scene& scene, Write write) {
 void FileSink::write(std::string_view bytes) { file_.write(bytes); }
 
 void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride, double scale) {
-    SurfacePtr s(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
-    check_cairo(cairo_surface_status(s.get()));
-    paint_on(s.get(), scene, scale > 0 && std::isfinite(scale) ? scale : 1, nullptr);
-    cairo_surface_flush(s.get());
+    paint_buffer(scene, data, width, height, stride, scale > 0 && std::isfinite(scale) ? scale : 1, nullptr);
 }
 
 Image render_image(const Scene& scene, DrawingSteps* steps) {
     Image img;
-    img.width = clamp_size(scene.width);
-    img.height = clamp_size(scene.height);
+    img.width = clamp_canvas(scene.width);
+    img.height = clamp_canvas(scene.height);
     img.pixels.assign(std::size_t(img.width) * img.height, 0);
-    SurfacePtr s(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.pixels.data()),
-                                                     CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4));
-    check_cairo(cairo_surface_status(s.get()));
-    paint_on(s.get(), scene, 1, steps);
-    cairo_surface_flush(s.get());
+    paint_buffer(scene, reinterpret_cast<unsigned char*>(img.pixels.data()), img.width, img.height, img.width * 4, 1,
+                 steps);
     return img;
 }
 
@@ -103,18 +103,8 @@ void write_tiff(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
                    cairo_image_surface_get_height(s.get()), cairo_image_surface_get_stride(s.get()), out);
 }
 
-std::string png_bytes(const Scene& scene) {
-    return bytes_of(scene, [](const Scene& s, ByteSink& o, DrawingSteps* d) { write_png(s, o, d); });
-}
-std::string tiff_bytes(const Scene& scene) {
-    return bytes_of(scene, [](const Scene& s, ByteSink& o, DrawingSteps* d) { write_tiff(s, o, d); });
-}
-std::string eps_bytes(const Scene& scene) {
-    return bytes_of(scene, [](const Scene& s, ByteSink& o, DrawingSteps* d) { write_eps(s, o, d); });
-}
-std::string svg_text(const Scene& scene) {
-    return bytes_of(scene, [](const Scene& s, ByteSink& o, DrawingSteps* d) { write_svg(s, o, d); });
-}
+std::string png_bytes(const Scene& scene) { return bytes_of(scene, write_png); }
+std::string svg_text(const Scene& scene) { return bytes_of(scene, write_svg); }
 
 std::string cannot_write_text(const std::string& path, const std::string& reason) {
     std::string why = reason;
@@ -144,17 +134,9 @@ void write_file(const Scene& scene, const std::string& path, PictureWriter write
     }
 }
 
-void write_png(const Scene& scene, const std::string& path) {
-    write_file(scene, path, [](const Scene& s, ByteSink& o, DrawingSteps* d) { write_png(s, o, d); });
-}
-void write_svg(const Scene& scene, const std::string& path) {
-    write_file(scene, path, [](const Scene& s, ByteSink& o, DrawingSteps* d) { write_svg(s, o, d); });
-}
-void write_eps(const Scene& scene, const std::string& path) {
-    write_file(scene, path, [](const Scene& s, ByteSink& o, DrawingSteps* d) { write_eps(s, o, d); });
-}
-void write_tiff(const Scene& scene, const std::string& path) {
-    write_file(scene, path, [](const Scene& s, ByteSink& o, DrawingSteps* d) { write_tiff(s, o, d); });
-}
+void write_png(const Scene& scene, const std::string& path) { write_file(scene, path, write_png); }
+void write_svg(const Scene& scene, const std::string& path) { write_file(scene, path, write_svg); }
+void write_eps(const Scene& scene, const std::string& path) { write_file(scene, path, write_eps); }
+void write_tiff(const Scene& scene, const std::string& path) { write_file(scene, path, write_tiff); }
 
 }  // namespace rt::render

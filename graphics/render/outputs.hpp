@@ -84,8 +84,6 @@ void write_svg(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr)
 
 std::string png_bytes(const Scene& scene);
 std::string svg_text(const Scene& scene);
-std::string eps_bytes(const Scene& scene);
-std::string tiff_bytes(const Scene& scene);
 
 // "Could not write the file PATH (REASON)", the reason's first letter small
 // and without a closing full stop.

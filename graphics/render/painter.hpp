@@ -3,6 +3,7 @@
 // SVG and TIFF, so every output shows the same picture.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ inline constexpr const char* kFontFamily = "sans-serif";
 // Throws for a Cairo status that is not success: std::bad_alloc when Cairo
 // ran out of memory, else rt::Error "Drawing failed: <Cairo's words>".
 void check_cairo(cairo_status_t status);
+
+// A canvas's width or height as Cairo's surfaces take it: 1 to 32,767 pixels.
+inline int clamp_canvas(double pixels) { return static_cast<int>(std::clamp(pixels, 1.0, 32767.0)); }
 
 // Counts the markers and the other items (lines, patches, texts) a pass
 // draws; every kCheckEvery of them it calls every(), where an export tells

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -78,21 +77,13 @@ std::string stopped_text(Device device) {
 render::PictureWriter writer_of(Device device) {
     switch (device) {
         case Device::Eps:
-            return [](const render::Scene& s, render::ByteSink& o, render::DrawingSteps* d) {
-                render::write_eps(s, o, d);
-            };
+            return render::write_eps;
         case Device::Tiff:
-            return [](const render::Scene& s, render::ByteSink& o, render::DrawingSteps* d) {
-                render::write_tiff(s, o, d);
-            };
+            return render::write_tiff;
         case Device::Png:
-            return [](const render::Scene& s, render::ByteSink& o, render::DrawingSteps* d) {
-                render::write_png(s, o, d);
-            };
+            return render::write_png;
         default:
-            return [](const render::Scene& s, render::ByteSink& o, render::DrawingSteps* d) {
-                render::write_svg(s, o, d);
-            };
+            return render::write_svg;
     }
 }
 
@@ -102,35 +93,12 @@ render::PictureWriter writer_of(Device device) {
 // the user asks to stop, rt::WorkStopped ends the export.
 class ExportProgress final : public render::DrawingSteps {
 public:
-    ExportProgress(Device device, std::int64_t total) : device_(device), total_(total) {}
-    ~ExportProgress() override {
-        if (!started_) return;
-        try {
-            frontend().work_ended();
-        } catch (...) {
-            // Nothing may leave a destructor, and the work has ended either way.
-        }
-    }
-    ExportProgress(const ExportProgress&) = delete;
-    ExportProgress& operator=(const ExportProgress&) = delete;
+    ExportProgress(Device device, std::int64_t total) : work_(progress_words(device), total, stopped_text(device)) {}
 
 private:
-    void every() override {
-        const auto now = std::chrono::steady_clock::now();
-        if (!started_) {
-            started_ = true;
-            frontend().work_started(progress_words(device_), total_);
-        } else if (now - reported_ < std::chrono::milliseconds(100)) {
-            return;
-        }
-        reported_ = now;
-        if (frontend().work_progress(done())) throw rt::WorkStopped(stopped_text(device_));
-    }
+    void every() override { work_.progress(done()); }
 
-    Device device_;
-    std::int64_t total_;
-    bool started_ = false;
-    std::chrono::steady_clock::time_point reported_;
+    ReportedWork work_;
 };
 
 // The picture of the figure as laid out for it: a white page that holds

@@ -35,8 +35,6 @@ namespace {
 
 constexpr double kPointsPerPixel = 1.0 / kPixelsPerPoint;
 
-int clamp_size(int v) { return std::clamp(v, 1, 32767); }
-
 // Called from Cairo's C code, which no exception may cross: a string that
 // cannot grow is Cairo's own status for memory running out.
 cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) noexcept {
@@ -176,6 +174,8 @@ void append_number(std::string& s, double v, int decimals) {
 struct PathPart {
     cairo_path_data_type_t kind;
     Point p[3];
+    // How many of p the element has.
+    int points() const { return kind == CAIRO_PATH_CURVE_TO ? 3 : kind == CAIRO_PATH_CLOSE_PATH ? 0 : 1; }
 };
 
 // Drawn at the vector pictures' scale (points a pixel), so that an arc is cut
@@ -315,8 +315,7 @@ private:
     void define(std::string& out, std::size_t look, const MarkerStyle& st) override {
         out += "/sm" + std::to_string(look) + " { gsave translate newpath";
         for (const PathPart& part : marker_outline(st)) {
-            const int points = part.kind == CAIRO_PATH_CURVE_TO ? 3 : part.kind == CAIRO_PATH_CLOSE_PATH ? 0 : 1;
-            for (int k = 0; k < points; ++k) {
+            for (int k = 0; k < part.points(); ++k) {
                 out += ' ';
                 append_number(out, part.p[k].x, 4);
                 out += ' ';
@@ -327,25 +326,19 @@ private:
                    : part.kind == CAIRO_PATH_CURVE_TO ? " curveto"
                                                       : " closepath";
         }
-        if (st.marker == Marker::Point) {
-            if (const Paint& fill = st.edge ? st.edge : st.face) {
-                out += ' ';
-                append_rgb(out, *fill);
-                out += " setrgbcolor fill";
-            }
-        } else {
-            if (st.face && marker_is_closed(st.marker)) {
-                out += " gsave ";
-                append_rgb(out, *st.face);
-                out += " setrgbcolor fill grestore";
-            }
-            if (st.edge) {
-                out += ' ';
-                append_rgb(out, *st.edge);
-                out += " setrgbcolor ";
-                append_number(out, st.line_px, 4);
-                out += " setlinewidth stroke";
-            }
+        const MarkerInk ink = marker_ink(st);
+        if (ink.fill) {
+            // The outline is kept for the stroke that follows.
+            out += ink.edge ? " gsave " : " ";
+            append_rgb(out, *ink.fill);
+            out += ink.edge ? " setrgbcolor fill grestore" : " setrgbcolor fill";
+        }
+        if (ink.edge) {
+            out += ' ';
+            append_rgb(out, *ink.edge);
+            out += " setrgbcolor ";
+            append_number(out, st.line_px, 4);
+            out += " setlinewidth stroke";
         }
         out += " grestore } bind def\n";
     }
@@ -390,20 +383,15 @@ private:
 
     void define(std::string& out, std::size_t look, const MarkerStyle& st) override {
         out += "<defs><symbol overflow=\"visible\" id=\"shapes-marker-" + std::to_string(look) + "\"><path style=\"";
-        const bool point = st.marker == Marker::Point;
-        const Paint& dot = st.edge ? st.edge : st.face;
-        const Rgb* fill = point                                    ? (dot ? &*dot : nullptr)
-                          : marker_is_closed(st.marker) && st.face ? &*st.face
-                                                                   : nullptr;
-        const Rgb* edge = !point && st.edge ? &*st.edge : nullptr;
+        const MarkerInk ink = marker_ink(st);
         out += "fill:";
-        if (fill)
-            append_svg_rgb(out, *fill);
+        if (ink.fill)
+            append_svg_rgb(out, *ink.fill);
         else
             out += "none";
         out += ";stroke:";
-        if (edge) {
-            append_svg_rgb(out, *edge);
+        if (ink.edge) {
+            append_svg_rgb(out, *ink.edge);
             out += ";stroke-width:";
             append_number(out, st.line_px, 4);
             out += ";stroke-linecap:butt;stroke-linejoin:miter;stroke-miterlimit:10";
@@ -412,12 +400,11 @@ private:
         }
         out += ";\" d=\"";
         for (const PathPart& part : marker_outline(st)) {
-            const int points = part.kind == CAIRO_PATH_CURVE_TO ? 3 : part.kind == CAIRO_PATH_CLOSE_PATH ? 0 : 1;
             out += part.kind == CAIRO_PATH_MOVE_TO    ? "M"
                    : part.kind == CAIRO_PATH_LINE_TO  ? "L"
                    : part.kind == CAIRO_PATH_CURVE_TO ? "C"
                                                       : "Z";
-            for (int k = 0; k < points; ++k) {
+            for (int k = 0; k < part.points(); ++k) {
                 out += ' ';
                 append_number(out, part.p[k].x, 4);
                 out += ' ';
@@ -465,8 +452,8 @@ void write_vector(const Scene& scene, ByteSink& out, DrawingSteps* steps, Format
     // Cairo's picture without the markers.
     std::string drawn;
     {
-        const double w = clamp_size(scene.width) * kPointsPerPixel;
-        const double h = clamp_size(scene.height) * kPointsPerPixel;
+        const double w = clamp_canvas(scene.width) * kPointsPerPixel;
+        const double h = clamp_canvas(scene.height) * kPointsPerPixel;
         SurfacePtr s(format == Format::Eps ? cairo_ps_surface_create_for_stream(append_to_string, &drawn, w, h)
                                            : cairo_svg_surface_create_for_stream(append_to_string, &drawn, w, h));
         check_cairo(cairo_surface_status(s.get()));

@@ -1,6 +1,7 @@
 #include "programs/common/load_file.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <tuple>
 #include <utility>
 
@@ -11,27 +12,28 @@
 
 namespace kit {
 
-std::optional<core::LoadedFile> mfload() {
-    const std::optional<rt::FileChoice> choice = rt::frontend().uigetfile("*.*", "Enter file to Load?");
+namespace {
+
+// The file chosen in the open dialog, read by `read` (given its path and bare
+// name); its folder becomes the current folder once it is read. nullopt
+// after Cancel.
+template <class Read>
+auto choose_and_load(const char* filter, const char* title, Read read)
+    -> std::optional<decltype(read(std::filesystem::path(), std::string()))> {
+    using Loaded = decltype(read(std::filesystem::path(), std::string()));
+    const std::optional<rt::FileChoice> choice = rt::frontend().uigetfile(filter, title);
     if (!choice) return std::nullopt;
     // Memory running out once the file is chosen says which file it was.
     return rt::doing(rt::load_words(choice->name), [&] {
-        core::LoadedFile f = core::load_number_file(rt::join_path(choice->folder, choice->name), choice->name);
+        Loaded loaded = read(rt::join_path(choice->folder, choice->name), choice->name);
         rt::cd(choice->folder);
-        return std::optional<core::LoadedFile>(std::move(f));
+        return std::optional<Loaded>(std::move(loaded));
     });
 }
 
-namespace {
-
 std::optional<tps::TpsLoad> choose_tps(const char* title, tps::Scaling scaling, bool append_cs) {
-    const std::optional<rt::FileChoice> choice = rt::frontend().uigetfile("*.tps", title);
-    if (!choice) return std::nullopt;
-    return rt::doing(rt::load_words(choice->name), [&] {
-        tps::TpsLoad load =
-            tps::load_tps(rt::join_path(choice->folder, choice->name), choice->name, scaling, append_cs);
-        rt::cd(choice->folder);
-        return std::optional<tps::TpsLoad>(std::move(load));
+    return choose_and_load("*.tps", title, [&](const std::filesystem::path& path, const std::string& name) {
+        return tps::load_tps(path, name, scaling, append_cs);
     });
 }
 
@@ -50,6 +52,10 @@ std::tuple<rt::Value, rt::Value, rt::Value> tps_outputs(const std::optional<tps:
 }
 
 }  // namespace
+
+std::optional<core::LoadedFile> mfload() {
+    return choose_and_load("*.*", "Enter file to Load?", core::load_number_file);
+}
 
 std::optional<tps::TpsLoad> gettpsfile2(bool append_cs) {
     return choose_tps("Specify TPS file to load", tps::Scaling::none, append_cs);

@@ -18,8 +18,7 @@ void offer_distance_file(const stats::NearestMeans& r, const rt::Matrix& dstdlis
                                                        {"Yes", "No", "Cancel"}, "Yes");
     rt::echo_named("a", [&] { return answer; });
     if (answer.empty() || answer[0] != 'Y') return;
-    kit::save_file(messages::distances_save_title,
-                   [&](rt::File& out) { out.write(stats::distance_file_text(r, dstdlist, dmlist)); }, {.mode = "at"});
+    append_to_chosen_file(messages::distances_save_title, stats::distance_file_text(r, dstdlist, dmlist));
 }
 
 }  // namespace teskin
