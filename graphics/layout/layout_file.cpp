@@ -1,8 +1,10 @@
 #include "graphics/layout/layout_file.hpp"
 
+#include <cerrno>
 #include <fstream>
+#include <iterator>
+#include <new>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -239,11 +241,19 @@ LayoutSpec parse_layout(const std::string& json_text, const std::string& file_na
 }
 
 LayoutSpec read_layout(const std::filesystem::path& file) {
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error("Cannot open layout file " + file.string() + ".");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse_layout(ss.str(), file.string());
+    if (!in) {
+        // The stream's FILE could not be allocated: memory running out, not a
+        // missing layout.
+        if (errno == ENOMEM) throw std::bad_alloc();
+        throw Error("Cannot open layout file " + file.string() + ".");
+    }
+    // Read through iterators rather than `<< rdbuf()`, which catches memory
+    // running out and leaves a cut text that would be reported as bad JSON.
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw Error("Cannot read layout file " + file.string() + ".");
+    return parse_layout(text, file.string());
 }
 
 }  // namespace rt::layout

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -76,24 +77,37 @@ void* free_behind_kept(double mb) {
 // Memory an action took and freed goes back to the system as it ends: after
 // an action that failed, and after one that grew the resident memory by
 // kGiveBackLeast and left kFreeKept or more free; less stays for the next.
-TEST(MemoryPolicy, FreedMemoryGoesBackAfterAFailedActionAndAfterLargeWork) {
-    if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory in its own way";
+// Whether each case went as it should.
+bool freed_memory_goes_back_as_it_should() {
     rt::apply_allocator_settings();  // as a program starts
     struct Case {
         double mb;
         bool failed, given_back;
     };
-    const double least = rt::kGiveBackLeast / (1 << 20), kept = rt::kFreeKept / (1 << 20);
-    ASSERT_TRUE(8 < least && least < 24 && 24 < kept && kept < 48);
+    bool all_right = true;
     for (const Case& c : {Case{8, false, false}, Case{8, true, true}, Case{24, false, false}, Case{48, false, true}}) {
         rt::give_back_free_memory();
         void* kept_block = free_behind_kept(c.mb);
         const double before = rt_test::status_bytes("VmRSS");
         rt::give_back_after_action(c.failed);
         const double back = (before - rt_test::status_bytes("VmRSS")) / (1 << 20);
-        EXPECT_EQ(back > c.mb / 2, c.given_back) << c.mb << " MB, failed " << c.failed << ": " << back << " MB back";
+        if ((back > c.mb / 2) != c.given_back) {
+            std::fprintf(stderr, "%g MB, failed %d: %g MB back\n", c.mb, int{c.failed}, back);
+            all_right = false;
+        }
         std::free(kept_block);
     }
+    return all_right;
+}
+
+// The allocator's count of free memory includes pages given back before, so
+// the cases run in a process of their own, on a heap no other test has used.
+TEST(MemoryPolicy, FreedMemoryGoesBackAfterAFailedActionAndAfterLargeWork) {
+    if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory in its own way";
+    const double least = rt::kGiveBackLeast / (1 << 20), kept = rt::kFreeKept / (1 << 20);
+    ASSERT_TRUE(8 < least && least < 24 && 24 < kept && kept < 48);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(freed_memory_goes_back_as_it_should() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
