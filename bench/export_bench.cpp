@@ -86,7 +86,6 @@ void BM_QuorvidExportOfALargeView(benchmark::State& st, Export kind) {
     bench::HeadlessRuns runs;
     for (auto _ : st) {
         st.PauseTiming();
-        held_mb();
         auto program = runs.start<quorvid::Program>();
         reset_peak();
         const auto view_start = std::chrono::steady_clock::now();

@@ -212,12 +212,15 @@ int link_unnamed(int fd, const fs::path& path) noexcept {
     return last_failure();
 }
 
-// A new lock file of mode kLockMode under `path`, made whole before it has
-// its name where the file system allows: its descriptor, or -1 and errno
-// (EEXIST when the name is taken).
-int make_lock_file(const fs::path& folder, const fs::path& path) noexcept {
-    const int unnamed = make_unnamed(folder, kLockMode);
+// A new file of mode `mode` under `path`: made without a name, given to
+// `made` and then linked in where the file system allows, so that it is
+// whole before it has its name; else made under its name and then given to
+// `made`. Its descriptor, or -1 and errno (EEXIST when the name is taken).
+template <class Made>
+int make_file(const fs::path& folder, const fs::path& path, mode_t mode, const Made& made) noexcept {
+    const int unnamed = make_unnamed(folder, mode);
     if (unnamed >= 0) {
+        made(unnamed);
         const int failure = link_unnamed(unnamed, path);
         if (failure == 0) return unnamed;
         ::close(unnamed);
@@ -229,9 +232,17 @@ int make_lock_file(const fs::path& folder, const fs::path& path) noexcept {
     } else if (!unnamed_files_unsupported(errno)) {
         return -1;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockMode);
-    if (fd >= 0) (void)::fchmod(fd, kLockMode);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        (void)::fchmod(fd, mode);
+        made(fd);
+    }
     return fd;
+}
+
+// A new lock file of mode kLockMode under `path` (see make_file).
+int make_lock_file(const fs::path& folder, const fs::path& path) noexcept {
+    return make_file(folder, path, kLockMode, [](int) {});
 }
 
 // The wait for a lock another program holds, told to the front end as long
@@ -249,12 +260,11 @@ public:
     // After a try that found the lock held: pauses before the next one.
     void pause() {
         const auto now = std::chrono::steady_clock::now();
-        if (!waiting_) {
-            waiting_ = true;
+        if (!start_) {
             start_ = now;
             work_.start();
         }
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_);
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - *start_);
         if (waited >= write_lock_patience()) throw OpenRefused(shown_, "another program is writing it");
         work_.progress(waited.count() / 1000);
         std::this_thread::sleep_for(pause_);
@@ -264,8 +274,7 @@ public:
 private:
     const fs::path& shown_;
     ReportedWork work_;
-    bool waiting_ = false;
-    std::chrono::steady_clock::time_point start_;
+    std::optional<std::chrono::steady_clock::time_point> start_;  // of the wait, once the lock was found held
     std::chrono::milliseconds pause_ = kFirstPause;
 };
 
@@ -336,10 +345,9 @@ std::string_view bare_name(const fs::path& path) {
 // else read-only (another user's lock file still takes the lock). -1 and
 // errno when it cannot be opened.
 int open_lock_file(const fs::path& path) noexcept {
-    constexpr int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    const int fd = ::open(path.c_str(), O_RDWR | flags);
+    const int fd = descriptors::open_without_waiting(path, O_RDWR | O_NOFOLLOW);
     if (fd >= 0 || errno != EACCES) return fd;
-    return ::open(path.c_str(), O_RDONLY | flags);
+    return descriptors::open_without_waiting(path, O_RDONLY | O_NOFOLLOW);
 }
 
 // What a name of the lock's row gave.
@@ -438,9 +446,9 @@ std::optional<Record> parse_record(std::string_view text) noexcept {
 // user's with one name, holding nothing or a record's marker. -1 otherwise.
 int open_own_record(const fs::path& path, struct stat& st) noexcept {
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return -1;
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = descriptors::open_without_waiting(path, O_RDWR | O_NOFOLLOW, st);
     if (fd < 0) return -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
         holds_marker_or_nothing(fd, kRecordMarker))
         return fd;
     ::close(fd);
@@ -619,44 +627,23 @@ void TemporaryFile::make(const HelperNames& names, ReplacementLock& lock, const 
     }
     constexpr int kTries = 100;
     char tag[HelperNames::kTagLength];
-    bool unnamed_works = true;
     for (int attempt = 1;; ++attempt) {
         random_tag(tag, sizeof tag);
         path_ = names.temporary(std::string_view(tag, sizeof tag));
         const std::string_view name = bare_name(path_);
-        int fd = -1;
-        int failure = 0;
-        struct stat made {};
-        if (unnamed_works) {
-            // Recorded before it has a name: a save killed at any step leaves
-            // no file its record does not name.
-            fd = make_unnamed(names.folder(), 0600);
-            if (fd >= 0) {
-                (void)::fstat(fd, &made);
-                lock.record(name, made);
-                failure = link_unnamed(fd, path_);
-                if (failure != 0) {
-                    ::close(fd);
-                    fd = -1;
-                    if (failure != EEXIST) unnamed_works = false;  // no /proc: made under its name
-                }
-            } else if (unnamed_files_unsupported(errno)) {
-                unnamed_works = false;
-            } else {
-                failure = errno;
-            }
-        }
-        if (fd < 0 && !unnamed_works) {
-            fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            failure = fd < 0 ? errno : 0;
-            if (fd >= 0 && ::fstat(fd, &made) == 0) lock.record(name, made);
-        }
+        // Recorded before it has a name: a save killed at any step leaves no
+        // file its record does not name.
+        const int fd = make_file(names.folder(), path_, 0600, [&](int made_fd) {
+            struct stat made {};
+            if (::fstat(made_fd, &made) == 0) lock.record(name, made);
+        });
         if (fd >= 0) {
             exists_ = true;
             stream_ = descriptors::stream_of(fd, "wb");
             if (stream_ == nullptr) throw OpenRefused(shown, reason_in_words(last_failure()));
             return;
         }
+        const int failure = errno;
         if (failure == EEXIST && attempt < kTries) continue;
         throw OpenRefused(shown, folder_reason(failure));
     }

@@ -143,7 +143,6 @@ public:
     // holds nothing and the replacement goes on.
     static ReplacementLock take(const HelperNames& names, const std::filesystem::path& shown);
 
-    bool held() const { return fd_ >= 0; }
     // Records that the holder makes the temporary file `made` (its status)
     // under the bare name `name`. Allocates nothing; a record that cannot be
     // written (no lock held, a full disk, the record's name taken by a file

@@ -836,11 +836,7 @@ TEST_F(Replacement, ProgramsAppendingAndSavingAtOnceLoseNothing) {
 
         EXPECT_TRUE(all_at_once(kWriters, [&](int writer) {
             bool all = true;
-            for (int round = 0; round < kRounds; ++round) {
-                const std::string said = save(p, "a", block(writer, round));
-                if (!said.empty()) std::fprintf(stderr, "DEBUG %d %d: %s\n", writer, round, said.c_str());
-                all = said.empty() && all;
-            }
+            for (int round = 0; round < kRounds; ++round) all = save(p, "a", block(writer, round)).empty() && all;
             return all;
         })) << "an append was refused";
         std::vector<std::vector<int>> appended;
