@@ -17,6 +17,10 @@ Handle g_callback_object = 0;
 
 using property_values::lower;
 
+void check_figure(const GraphicsStore& g, Handle h) {
+    if (!g.valid(h) || g.type(h) != ObjectType::Figure) throw Error("Invalid figure handle.");
+}
+
 // Properties whose texts are the user's own, compared exactly by findobj;
 // every other text property holds an enumerated value.
 bool free_text_property(std::string_view name) {
@@ -92,14 +96,13 @@ Handle figure(const PropertyList& props) {
 
 void figure(Handle h) {
     GraphicsStore& g = graphics();
-    if (!g.valid(h) || g.type(h) != ObjectType::Figure) throw Error("Invalid figure handle.");
+    check_figure(g, h);
     g.mutable_as<RootObject>(root_handle).current_figure = h;
     g.notify_changed(root_handle, "CurrentFigure");
 }
 
 void bring_forward(Handle h) {
-    const GraphicsStore& g = graphics();
-    if (!g.valid(h) || g.type(h) != ObjectType::Figure) throw Error("Invalid figure handle.");
+    check_figure(graphics(), h);
     frontend().bring_forward(h);
 }
 
@@ -221,7 +224,7 @@ void close() {
 void close(Handle f) {
     GraphicsStore& g = graphics();
     if (f == root_handle) return;  // an empty handle (gcbf outside a callback) closes nothing
-    if (!g.valid(f) || g.type(f) != ObjectType::Figure) throw Error("Invalid figure handle.");
+    check_figure(g, f);
     g.destroy(f);
 }
 

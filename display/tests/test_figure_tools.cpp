@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "display/figure_export.hpp"
@@ -65,7 +64,6 @@ class FigureTools : public DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        previous_folder_ = rt::pwd();
         folder_ = std::filesystem::temp_directory_path() /
                   ("figtools_" + std::to_string(::getpid()) + "_" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -78,7 +76,6 @@ protected:
         view_before_ = picture_checks::window_view(fig_, ax_);
     }
     void TearDown() override {
-        rt::cd(previous_folder_);
         std::filesystem::remove_all(folder_);
         DisplayTest::TearDown();
     }
@@ -92,7 +89,7 @@ protected:
                 px.height / rt::char_height_px};
     }
 
-    std::filesystem::path folder_, previous_folder_;
+    std::filesystem::path folder_;
     rt::Rect axes_before_;
     std::vector<std::string> view_before_;
 };

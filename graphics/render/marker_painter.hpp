@@ -2,9 +2,10 @@
 // Paints markers, one after another, as fast as the target allows: on an
 // image surface each marker is a pre-drawn stamp (one per quarter-pixel
 // offset) blended straight into the pixels, in batches that bands of rows
-// take in parallel; on vector surfaces (EPS, SVG) each marker is a path.
-// Either way every pixel sees the markers in order, each face then its
-// edge, so overlaps look the same on every output.
+// take in parallel; on other surfaces each marker is a path (the EPS and SVG
+// writers take the markers themselves, vector_pictures.cpp). Either way
+// every pixel sees the markers in order, each face then its edge, so
+// overlaps look the same on every output.
 #include <cairo.h>
 
 #include <array>

@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <exception>
@@ -27,14 +26,6 @@ void paint_on(cairo_surface_t* surface, const Scene& scene, double scale, Drawin
     pass.steps = steps;
     paint_scene(cr.get(), scene, pass);
     check_cairo(cairo_status(cr.get()));
-}
-
-void paint_buffer(const Scene& scene, unsigned char* data, int width, int height, int stride, double scale,
-                  DrawingSteps* steps) {
-    SurfacePtr s(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
-    check_cairo(cairo_surface_status(s.get()));
-    paint_on(s.get(), scene, scale, steps);
-    cairo_surface_flush(s.get());
 }
 
 SurfacePtr raster(const Scene& scene, DrawingSteps* steps) {
@@ -64,27 +55,23 @@ cairo_status_t to_png_stream(void* closure, const unsigned char* data, unsigned 
     }
 }
 
-std::string bytes_of(const Scene& scene, PictureWriter write) {
-    StringSink out;
-    write(scene, out, nullptr);
-    return std::move(out.text);
-}
-
 }  // namespace
 
 void FileSink::write(std::string_view bytes) { file_.write(bytes); }
 
 void render_into(const Scene& scene, unsigned char* data, int width, int height, int stride, double scale) {
-    paint_buffer(scene, data, width, height, stride, scale > 0 && std::isfinite(scale) ? scale : 1, nullptr);
+    SurfacePtr s(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
+    check_cairo(cairo_surface_status(s.get()));
+    paint_on(s.get(), scene, scale > 0 && std::isfinite(scale) ? scale : 1, nullptr);
+    cairo_surface_flush(s.get());
 }
 
-Image render_image(const Scene& scene, DrawingSteps* steps) {
+Image render_image(const Scene& scene) {
     Image img;
     img.width = clamp_canvas(scene.width);
     img.height = clamp_canvas(scene.height);
     img.pixels.assign(std::size_t(img.width) * img.height, 0);
-    paint_buffer(scene, reinterpret_cast<unsigned char*>(img.pixels.data()), img.width, img.height, img.width * 4, 1,
-                 steps);
+    render_into(scene, reinterpret_cast<unsigned char*>(img.pixels.data()), img.width, img.height, img.width * 4);
     return img;
 }
 
@@ -102,9 +89,6 @@ void write_tiff(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
     write_tiff_rgb(cairo_image_surface_get_data(s.get()), cairo_image_surface_get_width(s.get()),
                    cairo_image_surface_get_height(s.get()), cairo_image_surface_get_stride(s.get()), out);
 }
-
-std::string png_bytes(const Scene& scene) { return bytes_of(scene, write_png); }
-std::string svg_text(const Scene& scene) { return bytes_of(scene, write_svg); }
 
 std::string cannot_write_text(const std::string& path, const std::string& reason) {
     std::string why = reason;

@@ -64,9 +64,7 @@ private:
 // how far the drawing has come.
 std::int64_t fit_to_drawing(Scene& scene, double margin);
 
-// The picture in pixels; `steps`, when given, is told of everything drawn
-// (and may stop the drawing by throwing).
-Image render_image(const Scene& scene, DrawingSteps* steps = nullptr);
+Image render_image(const Scene& scene);
 // Paints into a caller's buffer of the same pixel format (a window's back
 // buffer); stride in bytes. With scale s the buffer holds s pixels per
 // canvas pixel (a high-density screen): width and height are the buffer's.
@@ -74,16 +72,14 @@ void render_into(const Scene& scene, unsigned char* data, int width, int height,
 
 // The picture's bytes into `out` as they are made: PNG, TIFF (8-bit RGB, all
 // rows in one strip, PackBits), Encapsulated PostScript (vector, with a
-// %%BoundingBox of the canvas in points) and SVG. `steps` as above. What
+// %%BoundingBox of the canvas in points) and SVG. `steps`, when given, is
+// told of everything drawn (and may stop the drawing by throwing). What
 // `out` throws passes on; memory running out throws std::bad_alloc; a
 // picture Cairo cannot draw throws rt::Error ("Drawing failed: ...").
 void write_png(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr);
 void write_tiff(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr);
 void write_eps(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr);
 void write_svg(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr);
-
-std::string png_bytes(const Scene& scene);
-std::string svg_text(const Scene& scene);
 
 // "Could not write the file PATH (REASON)", the reason's first letter small
 // and without a closing full stop.

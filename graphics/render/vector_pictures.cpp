@@ -8,15 +8,14 @@
 // the picture is the one Cairo would draw; the bytes go out as they are made.
 #include <cairo.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <cairo-ps.h>
@@ -178,6 +177,16 @@ struct PathPart {
     int points() const { return kind == CAIRO_PATH_CURVE_TO ? 3 : kind == CAIRO_PATH_CLOSE_PATH ? 0 : 1; }
 };
 
+// The element's points, each as " x y".
+void append_points(std::string& s, const PathPart& part) {
+    for (int k = 0; k < part.points(); ++k) {
+        s += ' ';
+        append_number(s, part.p[k].x, 4);
+        s += ' ';
+        append_number(s, part.p[k].y, 4);
+    }
+}
+
 // Drawn at the vector pictures' scale (points a pixel), so that an arc is cut
 // into the curves Cairo would draw it with there.
 std::vector<PathPart> marker_outline(const MarkerStyle& st) {
@@ -315,12 +324,7 @@ private:
     void define(std::string& out, std::size_t look, const MarkerStyle& st) override {
         out += "/sm" + std::to_string(look) + " { gsave translate newpath";
         for (const PathPart& part : marker_outline(st)) {
-            for (int k = 0; k < part.points(); ++k) {
-                out += ' ';
-                append_number(out, part.p[k].x, 4);
-                out += ' ';
-                append_number(out, part.p[k].y, 4);
-            }
+            append_points(out, part);
             out += part.kind == CAIRO_PATH_MOVE_TO    ? " moveto"
                    : part.kind == CAIRO_PATH_LINE_TO  ? " lineto"
                    : part.kind == CAIRO_PATH_CURVE_TO ? " curveto"
@@ -404,12 +408,7 @@ private:
                    : part.kind == CAIRO_PATH_LINE_TO  ? "L"
                    : part.kind == CAIRO_PATH_CURVE_TO ? "C"
                                                       : "Z";
-            for (int k = 0; k < part.points(); ++k) {
-                out += ' ';
-                append_number(out, part.p[k].x, 4);
-                out += ' ';
-                append_number(out, part.p[k].y, 4);
-            }
+            append_points(out, part);
             out += ' ';
         }
         out += "\"/></symbol></defs>\n";
@@ -445,19 +444,18 @@ private:
     throw rt::Error("Drawing failed: the picture's temporary file could not be written");
 }
 
-enum class Format { Eps, Svg };
-
 template <class Writer>
-void write_vector(const Scene& scene, ByteSink& out, DrawingSteps* steps, Format format) {
+void write_vector(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
+    constexpr bool eps = std::is_same_v<Writer, PostScriptMarkers>;
     // Cairo's picture without the markers.
     std::string drawn;
     {
         const double w = clamp_canvas(scene.width) * kPointsPerPixel;
         const double h = clamp_canvas(scene.height) * kPointsPerPixel;
-        SurfacePtr s(format == Format::Eps ? cairo_ps_surface_create_for_stream(append_to_string, &drawn, w, h)
-                                           : cairo_svg_surface_create_for_stream(append_to_string, &drawn, w, h));
+        SurfacePtr s(eps ? cairo_ps_surface_create_for_stream(append_to_string, &drawn, w, h)
+                         : cairo_svg_surface_create_for_stream(append_to_string, &drawn, w, h));
         check_cairo(cairo_surface_status(s.get()));
-        if (format == Format::Eps) cairo_ps_surface_set_eps(s.get(), 1);
+        if (eps) cairo_ps_surface_set_eps(s.get(), 1);
         {
             ContextPtr cr(cairo_create(s.get()));
             cairo_scale(cr.get(), kPointsPerPixel, kPointsPerPixel);
@@ -470,9 +468,9 @@ void write_vector(const Scene& scene, ByteSink& out, DrawingSteps* steps, Format
         cairo_surface_finish(s.get());
         check_cairo(cairo_surface_status(s.get()));
     }
-    if (format == Format::Eps && drawn.find("\n%%Page:") == std::string::npos) page_lost();
+    if (eps && drawn.find("\n%%Page:") == std::string::npos) page_lost();
     // Then the markers in place of the marks.
-    Splice splice(drawn, format == Format::Eps ? postscript_mark : svg_mark, out);
+    Splice splice(drawn, eps ? postscript_mark : svg_mark, out);
     Writer writer(splice, scene);
     PaintPass pass;
     pass.markers = &writer;
@@ -485,11 +483,9 @@ void write_vector(const Scene& scene, ByteSink& out, DrawingSteps* steps, Format
 }  // namespace
 
 void write_eps(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
-    write_vector<PostScriptMarkers>(scene, out, steps, Format::Eps);
+    write_vector<PostScriptMarkers>(scene, out, steps);
 }
 
-void write_svg(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
-    write_vector<SvgMarkers>(scene, out, steps, Format::Svg);
-}
+void write_svg(const Scene& scene, ByteSink& out, DrawingSteps* steps) { write_vector<SvgMarkers>(scene, out, steps); }
 
 }  // namespace rt::render

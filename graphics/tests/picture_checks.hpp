@@ -16,14 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics/graphics.hpp"
 #include "runtime/tests/source_paths.hpp"
+#include "runtime/tests/test_support.hpp"
 
 namespace picture_checks {
 
@@ -108,8 +107,7 @@ inline Pixels eps_drawn(const std::filesystem::path& eps) {
         "-dGraphicsAlphaBits=4 -sOutputFile='" +
         png.string() + "' '" + eps.string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return {};
-    std::ifstream in(png, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = rt_test::read_file(png);
     std::filesystem::remove(png);
     return png_pixels(bytes);
 }
@@ -274,9 +272,7 @@ inline void expect_as_kept(const Pixels& made, const std::filesystem::path& kept
         write_png(made, std::filesystem::path(to) / kept.filename());
         return;
     }
-    std::ifstream in(kept, std::ios::binary);
-    const Pixels before =
-        png_pixels(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const Pixels before = png_pixels(rt_test::read_file(kept));
     ASSERT_FALSE(before.empty()) << kept;
     EXPECT_EQ(made.width, before.width) << kept;
     EXPECT_EQ(made.height, before.height) << kept;
@@ -293,11 +289,7 @@ inline void expect_eps_as_kept(const std::filesystem::path& made, const std::fil
                                    std::filesystem::copy_options::overwrite_existing);
         return;
     }
-    const auto bytes = [](const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string now = bytes(made), before = bytes(kept);
+    const std::string now = rt_test::read_file(made), before = rt_test::read_file(kept);
     EXPECT_EQ(eps_bounding_box(now), eps_bounding_box(before)) << kept;
     EXPECT_EQ(eps_texts(now), eps_texts(before)) << kept;
     const Pixels drawn = eps_drawn(made), drawn_before = eps_drawn(kept);

@@ -38,6 +38,13 @@ struct SmallScene {
     }
 };
 
+// The picture's bytes as the writer makes them.
+std::string bytes_of(const rr::Scene& scene, rr::PictureWriter write) {
+    rr::StringSink out;
+    write(scene, out, nullptr);
+    return out.text;
+}
+
 using Writer = std::function<void(const rr::Scene&, const std::string&)>;
 using FileWriter = void (*)(const rr::Scene&, const std::string&);
 
@@ -101,7 +108,7 @@ TEST(RenderOutputs, TiffIsEightBitRgbInOneStrip) {
 
 TEST(RenderOutputs, PngHasTheCanvasSize) {
     SmallScene s;
-    const std::string png = rr::png_bytes(s.scene);
+    const std::string png = bytes_of(s.scene, rr::write_png);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     auto be32 = [&](std::size_t at) {
@@ -120,7 +127,7 @@ TEST(RenderOutputs, PngHasTheCanvasSize) {
 
 TEST(RenderOutputs, SvgIsAnSvgDocumentOfTheCanvas) {
     SmallScene s;
-    const std::string svg = rr::svg_text(s.scene);
+    const std::string svg = bytes_of(s.scene, rr::write_svg);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("width=\"300pt\""), std::string::npos);
