@@ -74,11 +74,17 @@ const Quote* quote_at(std::string_view text) {
     return nullptr;
 }
 
+// The quote a keyword line opens with, if any, and how many of it ("" of a
+// doubled quote).
+struct Opening {
+    const Quote* quote = nullptr;
+    int count = 0;
+};
+
 struct Keyword {
-    std::string_view word;         // empty: not a keyword line
-    const Quote* quote = nullptr;  // the quote the line opens with, if any
-    int quotes = 0;                // how many of it ("" of a doubled quote)
-    std::size_t after = 0;         // where the text after the "=" starts
+    std::string_view word;  // empty: not a keyword line
+    Opening opening;        // its quote
+    std::size_t after = 0;  // where the text after the "=" starts
 };
 
 // A line is a keyword line by its start alone: past byte-order marks and
@@ -101,8 +107,8 @@ std::optional<Keyword> keyword_of(std::string_view text, bool whole = true) {
     if (undecided()) return std::nullopt;
     Keyword key;
     if (const Quote* q = quote_at(text.substr(i))) {
-        key.quote = q;
-        for (; text.substr(i).starts_with(q->mark); i += q->mark.size()) ++key.quotes;
+        key.opening.quote = q;
+        for (; text.substr(i).starts_with(q->mark); i += q->mark.size()) ++key.opening.count;
         skip_blanks();
         if (undecided()) return std::nullopt;
     }
@@ -123,11 +129,11 @@ std::optional<Keyword> keyword_of(std::string_view text, bool whole = true) {
 // as opened the line (a doubled quote closes doubled). What follows it stays
 // (blanks, the line end, any other text), and so does a quote within the
 // text.
-void drop_closing_quote(std::string& rest, const Keyword& key) {
-    if (!key.quote) return;
+void drop_closing_quote(std::string& rest, const Opening& opening) {
+    if (!opening.quote) return;
     const auto family_mark_ending_at = [&](std::size_t end) -> std::size_t {
         for (const Quote& q : kQuotes)
-            if (q.family == key.quote->family && end >= q.mark.size() &&
+            if (q.family == opening.quote->family && end >= q.mark.size() &&
                 std::string_view(rest).substr(end - q.mark.size(), q.mark.size()) == q.mark)
                 return q.mark.size();
         return 0;
@@ -136,7 +142,7 @@ void drop_closing_quote(std::string& rest, const Keyword& key) {
     for (; end > 0 && family_mark_ending_at(end) == 0; --end) {
     }
     std::size_t begin = end;
-    for (int n = 0; n < key.quotes && begin > 0; ++n) {
+    for (int n = 0; n < opening.count && begin > 0; ++n) {
         const std::size_t length = family_mark_ending_at(begin);
         if (length == 0) break;
         begin -= length;
@@ -267,7 +273,7 @@ private:
         std::uint64_t numbers = 0;
         std::uint64_t first_line = 0;  // the line its first number stands on
         std::uint64_t after_line = 0;  // the line it follows; 0: the start of the file
-        std::string after_text;        // the start of that line, for the message
+        std::string after_text;        // the start of that line past its byte-order marks, for the message
     };
 
     // A refusal that names the record being read.
@@ -346,7 +352,7 @@ private:
                     start_run(text);
                 }
                 file_.skip(key.after);
-                key_ = key;
+                opening_ = key.opening;
                 next_block(false);
                 return header ? Next::header : Next::scale;
             }
@@ -402,12 +408,13 @@ private:
         run_.numbers = 0;
         run_.after_line = line_;
         text = text.substr(0, text.find_first_of("\r\n"));
+        text.remove_prefix(past_byte_order_marks(text));
         // Enough for the message to show it, and to say when it is cut.
         run_.after_text.assign(text.substr(0, kExcerpt + 1));
     }
 
     void end_run() {
-        if (run_.active && run_.numbers > 0) {
+        if (run_.active) {
             // Ahead of the first header the count is not known yet.
             if (k_ == 0) {
                 if (run_.numbers > longest_ahead_.numbers) longest_ahead_ = run_;
@@ -418,15 +425,13 @@ private:
         run_.active = false;
     }
 
+    // Once the count k is known (k_ is 1 or more).
     void check_run(const Run& run) const {
-        if (run.numbers == 0 || run.numbers < 2 * k_) return;
-        const std::string where =
-            run.after_line == 0
-                ? "ahead of the first LM= line"
-                : "after line " + std::to_string(run.after_line) + " " +
-                      rt::quoted_excerpt(std::string_view(run.after_text).substr(past_byte_order_marks(run.after_text)),
-                                         kExcerpt) +
-                      ", which is no LM= line";
+        if (run.numbers < 2 * k_) return;
+        const std::string where = run.after_line == 0
+                                      ? "ahead of the first LM= line"
+                                      : "after line " + std::to_string(run.after_line) + " " +
+                                            rt::quoted_excerpt(run.after_text, kExcerpt) + ", which is no LM= line";
         throw Refusal("Line " + std::to_string(run.first_line) + " of the TPS file " + name_ + " starts a run of " +
                       std::to_string(run.numbers) + " numbers, enough for a record's " + std::to_string(2 * k_) +
                       " coordinate values, " + where + ": every record must begin with its own LM= line");
@@ -507,7 +512,7 @@ private:
     // files, the record's own factor.
     void read_record() {
         labels_.push_back(rest_of_line());
-        drop_closing_quote(labels_.back(), key_);
+        drop_closing_quote(labels_.back(), opening_);
         scale_line_ = 0;
         const std::size_t start = values_.size();
         const std::uint64_t needed = 2 * k_;
@@ -527,7 +532,7 @@ private:
         if (key == Next::three_d) refuse_three_d(record_ + 1);
         if (key != Next::scale) refuse("has no SCALE= line");
         std::string text = rest_of_line();
-        drop_closing_quote(text, key_);
+        drop_closing_quote(text, opening_);
         const rt::Matrix factor = rt::str2num(text);
         const auto refuse_scale = [&](const std::string& what) {
             throw Refusal("The SCALE= line of record " + std::to_string(record_) + " of the TPS file " + name_ + " " +
@@ -566,7 +571,7 @@ private:
     std::vector<double> values_;
     std::vector<std::string> labels_;
     std::vector<double> as_read_;   // the record being scaled, as read
-    Keyword key_;                   // the last LM= or SCALE= line found
+    Opening opening_;               // the quote of the last LM= or SCALE= line found
     std::uint64_t scale_line_ = 0;  // the line of the record's SCALE= line; 0 before it
     bool in_points_ = false;        // passing over a POINTS= block
     std::uint64_t block_values_ = 0;

@@ -5,13 +5,10 @@
 // changes nothing.
 #include "programs/quorvid/saves.hpp"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "core/procrustes.hpp"
-#include "graphics/graphics.hpp"
-#include "graphics/render/print.hpp"
 #include "programs/common/picture_exports.hpp"
 #include "programs/common/result_files.hpp"
 #include "programs/common/window.hpp"
@@ -23,7 +20,6 @@
 #include "runtime/console.hpp"
 #include "runtime/echo.hpp"
 #include "runtime/files.hpp"
-#include "runtime/frontend.hpp"
 #include "runtime/text.hpp"
 #include "tps/tps_writers.hpp"
 

@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 
 #include "core/tests/test_support.hpp"
 #include "runtime/calls.hpp"
@@ -30,9 +27,7 @@ protected:
     }
     void TearDown() override { rt::console().stop_capture(); }
     rt::List call(const std::string& name, int nargout, const rt::List& args) {
-        const rt::FunctionEntry* e = catalogue_.find(name);
-        if (!e) throw std::logic_error("not registered: " + name);
-        return rt::call_entry(*e, nargout, args);
+        return rt::call_entry(catalogue_.pick(name), nargout, args);
     }
     const std::filesystem::path start_ = std::filesystem::current_path();
     rt::Catalogue catalogue_;

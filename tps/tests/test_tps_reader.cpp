@@ -406,6 +406,10 @@ TEST_F(TpsReader, NumbersAsManyAsARecordsAreARecord) {
         {"LM=\r\n\r\n2 a\r\n1 2 3 4\r\nIMAGE=" + std::string(50, 'x') + "\r1 2 3 4\r", Scaling::none,
          "Line 6 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
          "line 5 \"IMAGE=xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..., which is no LM= line"},
+        // A line's byte-order mark is no part of what the message shows of it.
+        {lm + "\xEF\xBB\xBFIMAGE=" + std::string(50, 'x') + "\n1 2 3 4\n", Scaling::none,
+         "Line 5 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 4 \"IMAGE=xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..., which is no LM= line"},
     };
     for (const Refused& c : refusals) {
         SCOPED_TRACE(c.bytes);

@@ -30,6 +30,21 @@
 
 namespace kit::testing {
 
+// The clipboard copy and the EPS export of the current window, run from its
+// menu items, draw the pictures kept in the test's data
+// (picture_checks::kept_picture): the copy `kept_copy` pixel for pixel, the
+// EPS file, exported under the name `typed` (".eps" added), `kept_eps` as
+// ghostscript draws it.
+inline void expect_copy_and_eps_as_kept(const std::filesystem::path& typed, const std::string& kept_copy,
+                                        const std::string& kept_eps) {
+    ASSERT_EQ(rt::run_callback(kit::find(kit::Tag("CopyImageItem"))), rt::DispatchResult::Ran);
+    picture_checks::expect_as_kept(picture_checks::png_pixels(HeadlessTest::fe().clipboard_png()),
+                                   picture_checks::kept_picture(kept_copy));
+    HeadlessTest::fe().queue_file(typed.string());
+    ASSERT_EQ(rt::run_callback(kit::find(kit::Tag("SaveEPSItem"))), rt::DispatchResult::Ran);
+    picture_checks::expect_eps_as_kept(std::filesystem::path(typed) += ".eps", picture_checks::kept_picture(kept_eps));
+}
+
 struct ExportChecks {
     // The program's figure-tool policy: where its exports put the axes.
     display::FigureToolPolicy policy;

@@ -8,25 +8,21 @@
 #include <string>
 
 #include "graphics/dispatch.hpp"
-#include "programs/common/testing/program_test.hpp"
+#include "programs/common/testing/address_space_test.hpp"
 #include "programs/dorvane/program.hpp"
 #include "runtime/parallel.hpp"
 #include "runtime/program_run.hpp"
 #include "runtime/tests/address_space.hpp"
-#include "runtime/tests/sanitizers.hpp"
 
 namespace {
 
-using AddressSpaceLimit = kit::testing::HeadlessTest;
+using AddressSpaceLimit = kit::testing::AddressSpaceTest;
 
 // 40,006 specimens of 12 landmarks, loaded and analysed in a program started
 // in a fresh child under a limit of 250 MB more than the child holds: on the
 // default threads the arenas alone would have taken 450 MB, and the analysis was
 // refused ("... more than this computer can give").
 TEST_F(AddressSpaceLimit, AnAnalysisThatRunsOnOneThreadRunsOnTheDefaultThreads) {
-    if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer needs more address space than the limit";
-    // A child started afresh, whose threads all start under the limit.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string sample = (work_ / "n40k.txt").string();
     {
         // The 83 specimens of the examples' landmark file, over and over.

@@ -6,17 +6,16 @@
 #include <string>
 
 #include "graphics/dispatch.hpp"
-#include "programs/common/testing/program_test.hpp"
+#include "programs/common/testing/address_space_test.hpp"
 #include "programs/pallumet/program.hpp"
 #include "programs/pallumet/tags.hpp"
 #include "runtime/parallel.hpp"
 #include "runtime/program_run.hpp"
 #include "runtime/tests/address_space.hpp"
-#include "runtime/tests/sanitizers.hpp"
 
 namespace {
 
-using AddressSpaceLimit = kit::testing::HeadlessTest;
+using AddressSpaceLimit = kit::testing::AddressSpaceTest;
 
 // In a program started in a fresh child under a limit of 120 MB more than
 // the child holds: two loads of 200,000 specimens run out of memory, and
@@ -26,9 +25,6 @@ using AddressSpaceLimit = kit::testing::HeadlessTest;
 // specimens works. The failed loads used to leave all but a few MB of the
 // limit held, the threads' arenas most of it.
 TEST_F(AddressSpaceLimit, ASmallLoadFollowsLargeLoadsThatRanOutOfMemory) {
-    if (rt_test::under_sanitizer) GTEST_SKIP() << "a sanitizer needs more address space than the limit";
-    // A child started afresh, whose threads all start under the limit.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string large = (work_ / "n200k.txt").string();
     {
         // One specimen of 12 landmarks and its scale, 200,000 times.
