@@ -96,10 +96,7 @@ void FigureWindow::sync_figure() {
     if (shown_) {
         setVisible(f.visible);
         // A window that opened invisible is placed when it first shows.
-        if (f.visible && !awaiting_placement_) {
-            fitted_ = size();
-            await_placement();
-        }
+        if (f.visible) await_placement();
         if (f.visible && forward_pending_) come_forward();
     }
     canvas_->mark_dirty();
@@ -233,14 +230,13 @@ void FigureWindow::show_first(const std::vector<const FigureWindow*>& open) {
     if (!open.empty()) place_clear_of(open);
     if (G().valid(figure_) && G().figure(figure_).visible) {
         show();
-        fitted_ = size();
         if (forward_pending_) come_forward();
         await_placement();
     }
 }
 
 void FigureWindow::come_forward() {
-    if (!shown_ || !isVisible()) {
+    if (!isVisible()) {
         forward_pending_ = true;
         return;
     }
@@ -285,6 +281,7 @@ std::vector<KeepClear> FigureWindow::keep_clear() const {
 void FigureWindow::await_placement() {
     if (awaiting_placement_) return;
     awaiting_placement_ = true;
+    fitted_ = size();
     // The offscreen platform (of the tests) places a window at once and never
     // exposes it; a window system that does not expose it within a second
     // (another desktop, say) is taken to have placed it all the same.
@@ -385,10 +382,10 @@ void FigureWindow::apply_minimum_size() {
 }
 
 void FigureWindow::show_status(const QString& text) {
-    const int before = status_->height_for(status_->width());
+    // The status line keeps the height its text needs at its width.
+    const int before = status_->height();
     status_->setText(text);
-    const int change = status_->height_for(status_->width()) - before;
-    if (change != 0) make_room_for_status(change);
+    if (const int change = status_->height() - before; change != 0) make_room_for_status(change);
 }
 
 void FigureWindow::make_room_for_status(int change) {

@@ -199,8 +199,7 @@ std::optional<rt::Pick> QtFrontEnd::ginput() {
     if (!w) return std::nullopt;
     const rt::Handle axes = rt::gca();
     w->show();
-    w->raise();
-    w->activateWindow();
+    w->come_forward();
     return w->canvas()->pick(axes);
 }
 

@@ -16,15 +16,14 @@ public:
     void setText(const QString& text);
     const QString& text() const { return text_; }
 
-    // The height the text takes at this width: at least one line.
-    int height_for(int width) const;
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;
 
 private:
+    // The height the text takes at this width: at least one line.
+    int height_for(int width) const;
     // Takes the height its text needs at its width. The height is set, not
     // hinted, so the status bar and the window's layout follow it as they do
     // any fixed-height widget.

@@ -60,6 +60,8 @@ void WindowManager::open_window(rt::Handle figure) {
     auto* w = new FigureWindow(figure);
     windows_[figure] = w;
     w->show_status(shown_status());
+    // A window waiting for this one to be placed waits no more.
+    connect(w, &FigureWindow::placed_on_screen, this, &WindowManager::show_waiting);
     // Shown once the action that made it is done, with its controls in place.
     show_later(w);
 }
@@ -74,19 +76,16 @@ void WindowManager::show_when_ready(FigureWindow* w) {
     std::vector<const FigureWindow*> open;
     for (const auto& [h, other] : windows_) {
         if (other == w || !other->isVisible()) continue;
-        if (!other->placed()) {
-            // Asked again when it is placed (or closed: object_deleted).
-            connect(
-                other, &FigureWindow::placed_on_screen, this,
-                [this, w = QPointer<FigureWindow>(w)] {
-                    if (w) show_later(w);
-                },
-                Qt::SingleShotConnection);
-            return;
-        }
+        // Asked again when it is placed or closed (show_waiting).
+        if (!other->placed()) return;
         open.push_back(other);
     }
     w->show_first(open);
+}
+
+void WindowManager::show_waiting() {
+    for (const auto& [f, w] : windows_)
+        if (!w->shown_first()) show_later(w);
 }
 
 void WindowManager::object_created(rt::Handle h) {
@@ -118,9 +117,7 @@ void WindowManager::object_deleted(rt::Handle h) {
             w->hide();
             w->deleteLater();
             if (windows_.empty()) Q_EMIT all_closed();
-            // A window waiting for this one to be placed waits no more.
-            for (const auto& [f, other] : windows_)
-                if (!other->shown_first()) show_later(other);
+            show_waiting();
             break;
         }
         case rt::ObjectType::UiControl:

@@ -50,6 +50,8 @@ private:
     // from the event loop (nothing, once the window or the manager is gone).
     void show_when_ready(FigureWindow* w);
     void show_later(FigureWindow* w);
+    // Asks every window not shown yet again: one it waited for was placed or closed.
+    void show_waiting();
     void show_status(const QString& text);
     // The prompt while there is one, else the last report.
     const QString& shown_status() const;

@@ -1,6 +1,5 @@
 // The Qt front end: mouse picks, message boxes, the clipboard, file dialog
 // filters and the main loop.
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -13,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <new>
 #include <string>
@@ -28,6 +26,7 @@
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
 #include "runtime/tests/source_paths.hpp"
+#include "runtime/tests/test_support.hpp"
 
 using guitest::GuiProbe;
 using guitest::settle;
@@ -86,6 +85,19 @@ std::vector<QMessageBox*> open_boxes() {
         if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) boxes.push_back(b);
     return boxes;
 }
+
+QFileDialog* open_file_dialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
+// `folder` is the current folder while in scope.
+struct InFolder {
+    explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+    ~InFolder() { std::filesystem::current_path(before); }
+    std::filesystem::path before = std::filesystem::current_path();
+};
 
 // A click that comes through the window system, as a user's does: a window
 // blocked by a modal box never sees it.
@@ -201,35 +213,30 @@ TEST_F(GuiProbe, PrintToTheClipboardGivesPngAndSvg) {
 // and answers with the bare name and the folder ending with its separator;
 // Cancel answers nothing.
 TEST_F(GuiProbe, FileDialogsAnswerNameAndFolderOrNothing) {
-    // A folder of this process alone: test runs of several builds may overlap.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("shapes_gui_dialog_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    { std::ofstream(folder / "sample.txt") << "1 2 3\n"; }
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    const rt_test::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
+    temp.write("sample.txt", "1 2 3\n");
+    const InFolder in(folder);
     QString title, filter, start;
     auto answer = [&](bool accept) {
         QTimer::singleShot(0, [&, accept] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                    title = d->windowTitle();
-                    filter = d->nameFilters().join(";;");
-                    start = d->directory().absolutePath();
-                    if (accept) {
-                        d->selectFile("sample.txt");
-                        QMetaObject::invokeMethod(d, "accept");
-                    } else {
-                        d->reject();
-                    }
+            if (QFileDialog* d = open_file_dialog()) {
+                title = d->windowTitle();
+                filter = d->nameFilters().join(";;");
+                start = d->directory().absolutePath();
+                if (accept) {
+                    d->selectFile("sample.txt");
+                    QMetaObject::invokeMethod(d, "accept");
+                } else {
+                    d->reject();
                 }
+            }
         });
     };
     answer(true);
     const auto chosen = rt::frontend().uigetfile("*.txt", "Load a landmark data file");
     answer(false);
     const auto cancelled = rt::frontend().uigetfile("*.txt", "Load a landmark data file");
-    std::filesystem::current_path(before);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->name, "sample.txt");
     EXPECT_EQ(chosen->folder, folder.string() + "/");
@@ -237,46 +244,39 @@ TEST_F(GuiProbe, FileDialogsAnswerNameAndFolderOrNothing) {
     EXPECT_EQ(title, "Load a landmark data file");
     EXPECT_EQ(filter, "*.txt (*.txt);;All files (*)");
     EXPECT_EQ(start.toStdString(), folder.string());
-    std::filesystem::remove_all(folder);
 }
 
 // A save dialog for a file to replace asks before it names a file that
 // exists; one for a file an action appends to asks nothing (its "replace it?"
 // would mislead) and names the file at once.
 TEST_F(GuiProbe, OnlyTheSaveDialogOfAReplaceAsksAboutAnExistingFile) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("shapes_gui_append_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    { std::ofstream(folder / "results.txt") << "earlier results\n"; }
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    const rt_test::TempFolder folder;
+    folder.write("results.txt", "earlier results\n");
+    const InFolder in(folder.path());
     struct Seen {
         bool dont_confirm = false;
         QString asked;
     };
     const auto save = [&](rt::PutFileKind kind, Seen& seen) {
         QTimer::singleShot(0, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                    seen.dont_confirm = d->testOption(QFileDialog::DontConfirmOverwrite);
-                    d->selectFile("results.txt");
-                    // A question the dialog asks is answered Yes.
-                    QTimer::singleShot(0, [&] {
-                        for (QMessageBox* b : open_boxes()) {
-                            seen.asked = b->text();
-                            b->button(QMessageBox::Yes)->click();
-                        }
-                    });
-                    QMetaObject::invokeMethod(d, "accept");
-                }
+            if (QFileDialog* d = open_file_dialog()) {
+                seen.dont_confirm = d->testOption(QFileDialog::DontConfirmOverwrite);
+                d->selectFile("results.txt");
+                // A question the dialog asks is answered Yes.
+                QTimer::singleShot(0, [&] {
+                    for (QMessageBox* b : open_boxes()) {
+                        seen.asked = b->text();
+                        b->button(QMessageBox::Yes)->click();
+                    }
+                });
+                QMetaObject::invokeMethod(d, "accept");
+            }
         });
         return rt::frontend().uiputfile("*.txt", "File Name for Tests of Significance (Append)", kind);
     };
     Seen append, replace;
     const auto appended = save(rt::PutFileKind::append, append);
     const auto replaced = save(rt::PutFileKind::replace, replace);
-    std::filesystem::current_path(before);
-    std::filesystem::remove_all(folder);
     ASSERT_TRUE(appended.has_value());
     EXPECT_EQ(appended->name, "results.txt");
     EXPECT_TRUE(append.dont_confirm);
