@@ -50,7 +50,8 @@ function(shapes_tests target)
     return()
   endif()
   add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # libtiff: the tests' picture checks read the TIFF files the programs write.
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} TIFF::TIFF GTest::gtest GTest::gmock GTest::gtest_main)
   shapes_source_paths(${target} ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
