@@ -101,9 +101,9 @@ private:
 // discarded, leaves the target as it was and nothing beside it; so does a
 // write or a commit that fails. Whatever fails is reported by the call that
 // failed and again by any later write() or commit(), so a failure a caller
-// passed over is never reported as a file saved. A commit, a write after it,
-// or a commit or write after discard() is the runtime's error for a closed
-// file.
+// passed over is never reported as a file saved. A second commit, and a
+// commit or write after a commit or discard(), is the runtime's error for a
+// closed file.
 //
 // A device or a pipe is written in place: its bytes go out as they are
 // written, and commit() reports what only shows when the last of them go.
@@ -145,8 +145,8 @@ private:
 
     FileWriter(std::FILE* f, std::filesystem::path path, bool text_mode);
     // A device or pipe, written directly.
-    static FileWriter open_in_place(const std::filesystem::path& path, const std::filesystem::path& target,
-                                    bool append, bool text);
+    static FileWriter open_in_place(const std::filesystem::path& path, const std::filesystem::path& target, bool append,
+                                    bool text);
     void swap(FileWriter& o) noexcept;
     // Throws what writing into a writer that is not open is.
     void check_open() const;

@@ -293,8 +293,8 @@ private:
     [[noreturn]] void not_text() const { throw Refusal("The file " + name_ + " is not a text file"); }
 
     [[noreturn]] void too_long() const {
-        throw Refusal("The file " + name_ + " holds a line longer than " + std::to_string(rt::FileReader::kMaxLineLength) +
-                      " characters: it is not a TPS file");
+        throw Refusal("The file " + name_ + " holds a line longer than " +
+                      std::to_string(rt::FileReader::kMaxLineLength) + " characters: it is not a TPS file");
     }
 
     // The length of the next line with its line end (LF, CR LF or CR), or of

@@ -36,9 +36,11 @@ void SavePCA(State& s, const rt::Value&) {
 }
 
 void SaveEigen(State& s, const rt::Value&) {
-    save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list", [&](rt::FileWriter& f) {
-        for (rt::Index i = 0; i < s.analysis.Dmatrix.rows(); ++i) write_row(f, rt::scalar(s.analysis.Dmatrix(i, i)));
-    });
+    save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list",
+         [&](rt::FileWriter& f) {
+             for (rt::Index i = 0; i < s.analysis.Dmatrix.rows(); ++i)
+                 write_row(f, rt::scalar(s.analysis.Dmatrix(i, i)));
+         });
 }
 
 void SavePCMatrix(State& s, const rt::Value&) {
@@ -73,11 +75,12 @@ void SaveOneAxis(State& s, const rt::Value&) {
 }
 
 void SaveWarp(State& s, const rt::Value&) {
-    save(s, s.analysis.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores", [&](rt::FileWriter& f) {
-        rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.rows()); });
-        rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.cols()); });
-        write_rows(f, s.analysis.pwscores);
-    });
+    save(s, s.analysis.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores",
+         [&](rt::FileWriter& f) {
+             rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.rows()); });
+             rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.cols()); });
+             write_rows(f, s.analysis.pwscores);
+         });
 }
 
 void SaveRef(State& s, const rt::Value&) {

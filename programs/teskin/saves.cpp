@@ -34,10 +34,11 @@ void SaveEigen(State& s, const rt::Value&) { save_rows(s, s.analysis.Dmatrix, "F
 // The header says the columns run from the smallest eigenvalue to the
 // largest, so they are written in that order.
 void SavePCMatrix(State& s, const rt::Value&) {
-    kit::save(s.analysis.Vmatrix, not_calculated(s), "File Name for Principal Component Matrix", [&](rt::FileWriter& f) {
-        f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
-        kit::write_rows(f, s.analysis.Vmatrix.rowwise().reverse(), row_end);
-    });
+    kit::save(s.analysis.Vmatrix, not_calculated(s), "File Name for Principal Component Matrix",
+              [&](rt::FileWriter& f) {
+                  f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
+                  kit::write_rows(f, s.analysis.Vmatrix.rowwise().reverse(), row_end);
+              });
 }
 
 void SaveWarp(State& s, const rt::Value&) {

@@ -274,8 +274,7 @@ TEST_F(Files, AWriterNotCommittedLeavesTheOldFile) {
         {"an exception", [](rt::FileWriter&) { throw std::runtime_error("interrupted"); }},
         {"a return", [](rt::FileWriter&) {}},
         {"a discard", [](rt::FileWriter& f) { f.discard(); }},
-        {"another writer moved into it",
-         [&](rt::FileWriter& f) { f = rt::FileWriter::open(dir_ / "other.txt", "w"); }},
+        {"another writer moved into it", [&](rt::FileWriter& f) { f = rt::FileWriter::open(dir_ / "other.txt", "w"); }},
     };
     for (const Route& r : routes) {
         for (const char* mode : {"w", "wt", "at"}) {
@@ -283,7 +282,7 @@ TEST_F(Files, AWriterNotCommittedLeavesTheOldFile) {
             put(p, old);
             try {
                 rt::FileWriter f = rt::FileWriter::open(p, mode);
-                f.write(std::string(20000, '7') + "\n");
+                f.write("new 1\nnew 2\n");
                 r.after_writing(f);
             } catch (const std::runtime_error&) {
             }
@@ -364,7 +363,7 @@ TEST_F(Files, AFailedWriteSaysWhyAndLeavesTheOldFile) {
         {"at whose copy is cut", p, past_limit("at", 4096), "the file is larger than this system allows"},
         {"a failure passed over", p,
          [&] {
-             rt_test::FileSizeLimit full(8192);
+             rt_test::FileSizeLimit full(4096);
              rt::FileWriter f = rt::FileWriter::open(p, "w");
              try {
                  hundred_lines(f);

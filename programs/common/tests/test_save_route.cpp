@@ -3,8 +3,8 @@
 // the commit, and what passes on.
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -190,8 +190,10 @@ TEST_F(SaveRoute, AWriterThatStopsMidwayLeavesTheOldFile) {
         const char* passed_on;  // the exception's text, or null: refused in a message box
     };
     const Case cases[] = {
-        {"an error, replacing", "wt", rows_then([] { rt::errors::index_out_of_range(); }), "Index exceeds matrix dimensions."},
-        {"an error, appending", "at", rows_then([] { rt::errors::index_out_of_range(); }), "Index exceeds matrix dimensions."},
+        {"an error, replacing", "wt", rows_then([] { rt::errors::index_out_of_range(); }),
+         "Index exceeds matrix dimensions."},
+        {"an error, appending", "at", rows_then([] { rt::errors::index_out_of_range(); }),
+         "Index exceeds matrix dimensions."},
         {"memory running out", "w", rows_then([] { throw std::bad_alloc(); }), "std::bad_alloc"},
         {"a write failure passed over", "wt", passing_over_a_failure, nullptr},
     };
@@ -248,7 +250,8 @@ TEST_F(SaveRoute, OtherErrorsAndTheStopOfAWaitPassOnWithNothingWritten) {
         SCOPED_TRACE(mode);
         fe().queue_file((folder_ / "kept.txt").string());
         bool written = false;
-        EXPECT_THROW(kit::save_file("Save it", [&](rt::FileWriter&) { written = true; }, {.mode = mode}), rt::WorkStopped);
+        EXPECT_THROW(kit::save_file("Save it", [&](rt::FileWriter&) { written = true; }, {.mode = mode}),
+                     rt::WorkStopped);
         EXPECT_FALSE(written);
         EXPECT_EQ(shown().size(), 1u);  // the dialog, no message box
         EXPECT_EQ(rt::pwd(), work_);
