@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -79,83 +78,32 @@ std::string in_place_reason(int error_number) {
     }
 }
 
-struct OpenMode {
-    bool reading = false;
+struct WriteMode {
     bool append = false;
     bool text = false;
 };
 
-std::optional<OpenMode> parse_mode(const std::string& mode) {
-    if (mode == "r" || mode == "rt" || mode == "rb") return OpenMode{.reading = true};
-    if (mode == "w" || mode == "wb") return OpenMode{};
-    if (mode == "wt") return OpenMode{.text = true};
-    if (mode == "a" || mode == "ab") return OpenMode{.append = true};
-    if (mode == "at") return OpenMode{.append = true, .text = true};
+std::optional<WriteMode> parse_mode(const std::string& mode) {
+    if (mode == "w" || mode == "wb") return WriteMode{};
+    if (mode == "wt") return WriteMode{.text = true};
+    if (mode == "a" || mode == "ab") return WriteMode{.append = true};
+    if (mode == "at") return WriteMode{.append = true, .text = true};
     return std::nullopt;
 }
 
 }  // namespace
-
-std::string reason_in_words(int error_number) {
-    switch (error_number) {
-        case ENOSPC:
-            return "the disk is full";
-        case EDQUOT:
-            return "the disk quota is used up";
-        case EFBIG:
-            return "the file is larger than this system allows";
-        case EPIPE:
-            return "the program reading it has stopped";
-        case EISDIR:
-            return "a folder now has its name";
-        case EROFS:
-            return "the disk is read-only";
-        case ENAMETOOLONG:
-            return "its name is longer than the file system allows";
-        default:
-            break;
-    }
-    std::string text = std::generic_category().message(error_number);
-    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
-}
 
 std::chrono::milliseconds& write_lock_patience() {
     static std::chrono::milliseconds patience{std::chrono::minutes(5)};
     return patience;
 }
 
-WriteError::WriteError(const std::filesystem::path& path, int error_number)
-    : WriteError(path, reason_in_words(error_number)) {}
+// Reading.
 
-WriteError::WriteError(const std::filesystem::path& path, const std::string& reason)
-    : Error("Cannot write to the file \"" + path.string() + "\": " + reason + "."), reason_(reason) {}
+FileReader::FileReader(std::FILE* f, std::filesystem::path path, std::uintmax_t size)
+    : f_(f), path_(std::move(path)), size_hint_(size) {}
 
-File::File(std::FILE* f, std::filesystem::path path, bool text_mode)
-    : f_(f),
-      path_(std::move(path)),
-      text_mode_(text_mode),
-      open_(true),
-      exceptions_at_open_(std::uncaught_exceptions()) {}
-
-std::optional<File> File::open(const std::filesystem::path& path, const std::string& mode) {
-    const std::optional<OpenMode> how = parse_mode(mode);
-    if (!how) return std::nullopt;
-    if (how->reading) return open_for_reading(path);
-    try {
-        return open_for_writing(path, how->append, how->text);
-    } catch (const OpenRefused&) {
-        return std::nullopt;
-    }
-}
-
-File File::open_to_write(const std::filesystem::path& path, const std::string& mode) {
-    const std::optional<OpenMode> how = parse_mode(mode);
-    if (!how || how->reading) throw Error("Invalid file mode \"" + mode + "\" for writing.");
-    return open_for_writing(path, how->append, how->text);
-}
-
-std::optional<File> File::open_for_reading(const std::filesystem::path& path) {
+std::optional<FileReader> FileReader::open(const std::filesystem::path& path) {
     struct stat info {};
     std::FILE* f = descriptors::open_regular(path, info);
     if (f == nullptr) {
@@ -165,51 +113,12 @@ std::optional<File> File::open_for_reading(const std::filesystem::path& path) {
         return std::nullopt;
     }
     std::setvbuf(f, nullptr, _IONBF, 0);  // reads go straight into our buffer
-    File file(f, path, false);
-    file.reading_ = true;
-    file.size_hint_ = static_cast<std::uintmax_t>(info.st_size);
-    return file;
+    return FileReader(f, path, static_cast<std::uintmax_t>(info.st_size));
 }
 
-File File::open_for_writing(const std::filesystem::path& path, bool append, bool text) {
-    const std::filesystem::path target = write_target(path);
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) throw OpenRefused(path, "it is a folder");
-        if (!S_ISREG(st.st_mode)) return open_in_place(path, target, append, text);
-    }
-    File file(nullptr, path, text);
-    try {
-        file.replacement_ = FileReplacement::begin(path, target, append);
-    } catch (const OpenRefused& refused) {
-        // Said of the file the link names, the link named too.
-        if (target != path) throw OpenRefused(path, "it is a link to " + target.string() + ": " + refused.reason());
-        throw;
-    }
-    file.error_ = file.replacement_.copy_failure();
-    return file;
-}
-
-File File::open_in_place(const std::filesystem::path& path, const std::filesystem::path& target, bool append,
-                         bool text) {
-    // A device or pipe cannot be replaced: written as it stands. A pipe that
-    // nobody reads is refused at once rather than waited on.
-    const int fd = descriptors::open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC));
-    if (fd < 0) throw OpenRefused(path, in_place_reason(descriptors::last_failure()));
-    std::FILE* f = descriptors::stream_of(fd, append ? "ab" : "wb");
-    if (f == nullptr) throw OpenRefused(path, reason_in_words(descriptors::last_failure()));
-    return File(f, path, text);
-}
-
-void File::swap(File& o) noexcept {
+void FileReader::swap(FileReader& o) noexcept {
     std::swap(f_, o.f_);
     path_.swap(o.path_);
-    replacement_.swap(o.replacement_);
-    std::swap(error_, o.error_);
-    std::swap(text_mode_, o.text_mode_);
-    std::swap(open_, o.open_);
-    std::swap(reading_, o.reading_);
-    std::swap(exceptions_at_open_, o.exceptions_at_open_);
     std::swap(size_hint_, o.size_hint_);
     std::swap(buf_, o.buf_);
     std::swap(cap_, o.cap_);
@@ -219,34 +128,26 @@ void File::swap(File& o) noexcept {
     std::swap(line_no_, o.line_no_);
 }
 
-File& File::operator=(File&& o) noexcept {
+FileReader& FileReader::operator=(FileReader&& o) noexcept {
     if (this != &o) {
-        File gone(std::move(*this));
+        FileReader gone(std::move(*this));
         swap(o);
     }
     return *this;
 }
 
-File::~File() {
-    // Unwinding past a write means it did not finish: keep the old file.
-    release(std::uncaught_exceptions() <= exceptions_at_open_);
+void FileReader::close() noexcept {
+    if (f_ != nullptr) std::fclose(f_);
+    f_ = nullptr;
+    buf_.reset();
+    cap_ = pos_ = end_ = 0;
 }
 
-void File::check_open() const {
-    if (!open_) throw Error("Invalid file identifier.");
+void FileReader::check_open() const {
+    if (f_ == nullptr) throw Error("Invalid file identifier.");
 }
 
-void File::check_reading() const {
-    check_open();
-    if (!reading_) throw Error("The file was not opened for reading.");
-}
-
-void File::check_writing() const {
-    check_open();
-    if (reading_) throw Error("The file was not opened for writing.");
-}
-
-bool File::fill(std::size_t at_least) {
+bool FileReader::fill(std::size_t at_least) {
     if (end_ - pos_ >= at_least) return true;
     if (eof_) return false;
     if (pos_ > 0) {
@@ -276,16 +177,16 @@ bool File::fill(std::size_t at_least) {
     return end_ >= at_least;
 }
 
-std::string_view File::ahead(std::size_t at_least) {
-    check_reading();
+std::string_view FileReader::ahead(std::size_t at_least) {
+    check_open();
     fill(at_least);
     return {buf_.get() + pos_, end_ - pos_};
 }
 
-void File::skip(std::size_t n) { pos_ += std::min(n, end_ - pos_); }
+void FileReader::skip(std::size_t n) { pos_ += std::min(n, end_ - pos_); }
 
-std::optional<std::string> File::gets() {
-    check_reading();
+std::optional<std::string> FileReader::gets() {
+    check_open();
     std::size_t i = 0;  // bytes ahead already searched for a line end
     for (;;) {
         const char* b = buf_.get() + pos_;
@@ -320,8 +221,8 @@ std::optional<std::string> File::gets() {
                            " characters.");
 }
 
-std::optional<double> File::read_number() {
-    check_reading();
+std::optional<double> FileReader::read_number() {
+    check_open();
     for (;;) {
         while (pos_ < end_ && std::isspace(static_cast<unsigned char>(buf_[pos_]))) ++pos_;
         if (pos_ < end_ || !fill(1)) break;
@@ -336,21 +237,81 @@ std::optional<double> File::read_number() {
     return n.value;
 }
 
-bool File::at_end() {
+bool FileReader::at_end() {
     check_open();
-    return !reading_ || (pos_ == end_ && !fill(1));
+    return pos_ == end_ && !fill(1);
 }
 
-void File::printf(std::string_view format, const std::vector<Value>& args) { write(rt::sprintf(format, args)); }
+// Writing.
 
-void File::write_failed(int error_number) {
+FileWriter::FileWriter(std::FILE* f, std::filesystem::path path, bool text_mode)
+    : f_(f), path_(std::move(path)), text_mode_(text_mode), state_(State::open) {}
+
+FileWriter FileWriter::open(const std::filesystem::path& path, const std::string& mode) {
+    const std::optional<WriteMode> how = parse_mode(mode);
+    if (!how) throw Error("Invalid file mode \"" + mode + "\" for writing.");
+    const std::filesystem::path target = write_target(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw OpenRefused(path, "it is a folder");
+        if (!S_ISREG(st.st_mode)) return open_in_place(path, target, how->append, how->text);
+    }
+    FileWriter file(nullptr, path, how->text);
+    try {
+        file.replacement_ = FileReplacement::begin(path, target, how->append);
+    } catch (const OpenRefused& refused) {
+        // Said of the file the link names, the link named too.
+        if (target != path) throw OpenRefused(path, "it is a link to " + target.string() + ": " + refused.reason());
+        throw;
+    }
+    file.error_ = file.replacement_.copy_failure();
+    return file;
+}
+
+FileWriter FileWriter::open_in_place(const std::filesystem::path& path, const std::filesystem::path& target,
+                                     bool append, bool text) {
+    // A device or pipe cannot be replaced: written as it stands. A pipe that
+    // nobody reads is refused at once rather than waited on.
+    const int fd = descriptors::open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC));
+    if (fd < 0) throw OpenRefused(path, in_place_reason(descriptors::last_failure()));
+    std::FILE* f = descriptors::stream_of(fd, append ? "ab" : "wb");
+    if (f == nullptr) throw OpenRefused(path, reason_in_words(descriptors::last_failure()));
+    return FileWriter(f, path, text);
+}
+
+void FileWriter::swap(FileWriter& o) noexcept {
+    std::swap(f_, o.f_);
+    path_.swap(o.path_);
+    replacement_.swap(o.replacement_);
+    std::swap(error_, o.error_);
+    std::swap(text_mode_, o.text_mode_);
+    std::swap(state_, o.state_);
+}
+
+FileWriter& FileWriter::operator=(FileWriter&& o) noexcept {
+    if (this != &o) {
+        FileWriter gone(std::move(*this));
+        swap(o);
+    }
+    return *this;
+}
+
+void FileWriter::check_open() const {
+    if (state_ == State::open) return;
+    if (error_ != 0) throw WriteError(path_, error_);
+    throw Error("Invalid file identifier.");
+}
+
+void FileWriter::printf(std::string_view format, const std::vector<Value>& args) { write(rt::sprintf(format, args)); }
+
+void FileWriter::write_failed(int error_number) {
     if (error_ == 0) error_ = error_number;
     release(false);
     throw WriteError(path_, error_);
 }
 
-void File::write(std::string_view text) {
-    check_writing();
+void FileWriter::write(std::string_view text) {
+    check_open();
     if (error_ != 0) write_failed(error_);
     std::string out;
     if (text_mode_) {
@@ -365,48 +326,41 @@ void File::write(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), sink()) != text.size()) write_failed(descriptors::last_failure());
 }
 
-bool File::release(bool commit) noexcept {
-    bool written = true;
+int FileWriter::release(bool keep) noexcept {
+    int failure = error_;
     if (replacement_.active()) {
-        // The first failure is the one the user hears of.
-        if (commit && error_ == 0)
-            error_ = replacement_.commit();
+        if (keep && failure == 0)
+            failure = replacement_.commit();
         else
             replacement_.discard();
-        written = commit && error_ == 0;
-    } else if (f_ != nullptr && !reading_) {
-        int failure = error_;
+    } else if (f_ != nullptr) {
+        // Bytes written in place are out already, or go now: a full disk
+        // shows only when the buffer goes out.
         errno = 0;
         if ((std::fflush(f_) != 0 || std::ferror(f_) != 0) && failure == 0) failure = descriptors::last_failure();
         errno = 0;
         if (std::fclose(f_) != 0 && failure == 0) failure = descriptors::last_failure();
-        written = failure == 0;
-        error_ = failure;
-    } else if (f_ != nullptr) {
-        std::fclose(f_);
     }
     f_ = nullptr;
-    open_ = false;
-    buf_.reset();
-    cap_ = pos_ = end_ = 0;
-    return written;
+    // The first failure is the one the user hears of; a discard is none.
+    if (keep) error_ = failure;
+    state_ = keep && failure == 0 ? State::committed : State::dropped;
+    return failure;
 }
 
-void File::close() {
-    if (!open_) return;
-    // A full disk shows only when the buffered bytes go out: a save must not
-    // look done when its file is incomplete.
-    if (!release(true) && !reading_) throw WriteError(path_, error_);
+void FileWriter::commit() {
+    check_open();
+    if (release(true) != 0) throw WriteError(path_, error_);
 }
 
-void File::discard() noexcept {
-    if (open_) release(false);
+void FileWriter::discard() noexcept {
+    if (state_ == State::open) release(false);
 }
 
 void write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text) {
-    File f = File::open_to_write(path, mode);
+    FileWriter f = FileWriter::open(path, mode);
     f.write(text);
-    f.close();
+    f.commit();
 }
 
 void make_cut_writes_fail() {

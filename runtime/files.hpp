@@ -1,5 +1,6 @@
 #pragma once
 // Text and binary files with the runtime's modes, and the current folder.
+// A file is read through a FileReader and written through a FileWriter:
 //  "r"  read, binary; "w" write, binary;
 //  "wt" write, text mode: every line feed is written as CR LF;
 //  "at" append, text mode.
@@ -11,17 +12,13 @@
 // memory, so a huge file is refused by its reader at the first thing that is
 // wrong.
 //
-// Writes never touch the target until they are complete: a regular file is
-// replaced (runtime/file_replacement.hpp says how, and why nothing a save
-// leaves stops another): the bytes go to a temporary file in the target's
-// folder ("at" first copies the old file there), which close() renames over
-// the target. A write that fails (a full disk, the file size limit), a
-// rename that fails, or a File dropped while an exception is on its way
-// removes the temporary file and leaves the target as it was. A target that
-// is no regular file (a device such as /dev/null) is written directly; a
-// named pipe that nobody reads cannot be opened. A link is followed: the
-// file it names is written (made, when the link leads to no file yet) and
-// the link stays.
+// A write replaces a regular file (runtime/file_replacement.hpp says how,
+// and why nothing a save leaves stops another): the bytes go to a temporary
+// file in the target's folder ("at" first copies the old file there), which
+// the writer's commit puts in place. A target that is no regular file (a
+// device such as /dev/null) is written directly; a named pipe that nobody
+// reads cannot be opened. A link is followed: the file it names is written
+// (made, when the link leads to no file yet) and the link stays.
 //
 // An open for writing that finds another program writing the same file
 // waits for it as long work (the front end says so, and the user's stop ends
@@ -38,82 +35,27 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/file_errors.hpp"
 #include "runtime/file_replacement.hpp"
 #include "runtime/value.hpp"
 
 namespace rt {
 
-// A write that could not be completed. what() names the file and the reason;
-// reason() is the reason alone, in words ("the disk is full"), from the error
-// the system gave for the write, the close or the rename that failed.
-class WriteError : public Error {
-public:
-    WriteError(const std::filesystem::path& path, int error_number);
-    WriteError(const std::filesystem::path& path, const std::string& reason);
-    const std::string& reason() const { return reason_; }
-
-private:
-    std::string reason_;
-};
-
-// A file that cannot be opened for writing: nothing was written and the
-// target is as it was. reason() fits "could not be opened for writing (...)":
-// "it is read-only", "it is another user's file in a shared folder", "its
-// folder does not exist", "another program is writing it", ...
-class OpenRefused : public WriteError {
-public:
-    using WriteError::WriteError;
-};
-
-// Why a write failed, in words that fit "could not be written (...)".
-std::string reason_in_words(int error_number);
-
-// What a user reads of a save that failed, with the file's path for the
-// first %s and the reason for the second: a file that could not be opened
-// for writing (OpenRefused), or one whose bytes could not all be written
-// (WriteError).
-inline constexpr const char* cannot_open_for_writing_text = "The file %s could not be opened for writing (%s)";
-inline constexpr const char* cannot_finish_writing_text =
-    "The file %s could not be written (%s), so nothing was saved and any earlier file of that name is unchanged";
-
-// A read refused because its path names no regular file. what() is the
-// runtime's text with the path; kind() says what the path names: "a folder",
-// "a named pipe", "a device", "a socket" or "a special file".
-class NotRegularFile : public Error {
-public:
-    NotRegularFile(const std::filesystem::path& path, std::string kind, const std::string& text)
-        : Error(text), path_(path), kind_(std::move(kind)) {}
-    const std::filesystem::path& path() const { return path_; }
-    const std::string& kind() const { return kind_; }
-
-private:
-    std::filesystem::path path_;
-    std::string kind_;
-};
-
-class File {
+class FileReader {
 public:
     // The longest line gets() returns; a longer one is an error naming the
     // file and the line, not an attempt to hold it in memory.
     static constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;
 
     // nullopt when the file cannot be opened (the runtime's fid -1). A folder,
-    // named pipe, device or socket opened for reading throws NotRegularFile.
-    // An append whose old file cannot be copied opens, and its first write()
-    // or close() throws WriteError with the reason. The user's stop of a wait
-    // for another program's write throws WorkStopped.
-    static std::optional<File> open(const std::filesystem::path& path, const std::string& mode);
-    // open() for the modes that write ("w", "wb", "wt", "a", "ab", "at"),
-    // throwing OpenRefused with the reason where open() gives nullopt.
-    static File open_to_write(const std::filesystem::path& path, const std::string& mode);
+    // named pipe, device or socket throws NotRegularFile.
+    static std::optional<FileReader> open(const std::filesystem::path& path);
 
-    File(File&& o) noexcept { swap(o); }
-    File& operator=(File&& o) noexcept;
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    // Reading: closes. Writing: as close() when no exception is on its way
-    // (errors then go unreported); otherwise discards what was written.
-    ~File();
+    FileReader(FileReader&& o) noexcept { swap(o); }
+    FileReader& operator=(FileReader&& o) noexcept;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader() { close(); }
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -133,52 +75,19 @@ public:
     // The size of the file in bytes when it is a regular file.
     std::optional<std::uintmax_t> size_hint() const { return size_hint_; }
 
-    // fprintf with the runtime's sprintf rules, written through the file's mode.
-    void printf(std::string_view format, const std::vector<Value>& args);
-    // Both throw WriteError when the bytes cannot be written (a full disk, a
-    // failing device); close() reports what only shows when the buffer goes
-    // out, and only then replaces the target. The file is closed and the
-    // target as it was when either throws.
-    void write(std::string_view text);
-    void close();
-    // Drops what was written and closes: the target stays as it was. For a
-    // writer that failed on its own (a picture that could not be made) after
-    // the file was opened; a failure of write() or close() has done it.
-    void discard() noexcept;
-
-    bool is_open() const { return open_; }
+    // Reads after it are the runtime's error for a closed file.
+    void close() noexcept;
 
 private:
-    File(std::FILE* f, std::filesystem::path path, bool text_mode);
-    static std::optional<File> open_for_reading(const std::filesystem::path& path);
-    static File open_for_writing(const std::filesystem::path& path, bool append, bool text);
-    // A device or pipe, written directly.
-    static File open_in_place(const std::filesystem::path& path, const std::filesystem::path& target, bool append,
-                              bool text);
-    void swap(File& o) noexcept;
+    FileReader(std::FILE* f, std::filesystem::path path, std::uintmax_t size);
+    void swap(FileReader& o) noexcept;
     void check_open() const;
-    void check_reading() const;
-    void check_writing() const;
     bool fill(std::size_t at_least);
-    // What writes go to: the replacement's temporary file, or f_.
-    std::FILE* sink() const { return replacement_.active() ? replacement_.stream() : f_; }
-    // Discards what was written and throws WriteError with `error_number`.
-    [[noreturn]] void write_failed(int error_number);
-    // Closes without throwing; for a write, false when bytes were lost (the
-    // temporary file is then gone, the target untouched and error_ says
-    // why). commit false discards what was written.
-    bool release(bool commit) noexcept;
 
-    std::FILE* f_ = nullptr;       // a read, or a write in place
-    std::filesystem::path path_;   // as the caller named it
-    FileReplacement replacement_;  // a write that replaces a regular file
-    int error_ = 0;                // errno of the first failure of a write
-    bool text_mode_ = false;
-    bool open_ = false;
-    bool reading_ = false;
-    int exceptions_at_open_ = 0;
+    std::FILE* f_ = nullptr;
+    std::filesystem::path path_;
     std::optional<std::uintmax_t> size_hint_;
-    // Reading: buf_[pos_, end_) is read ahead and not consumed.
+    // buf_[pos_, end_) is read ahead and not consumed.
     std::unique_ptr<char[]> buf_;
     std::size_t cap_ = 0;
     std::size_t pos_ = 0;
@@ -187,8 +96,90 @@ private:
     std::size_t line_no_ = 0;  // lines returned by gets()
 };
 
-// All of `text` written to the file in `mode` ("w", "wt", "a", "at") and the
-// file closed. Throws OpenRefused when the file cannot be opened, WriteError
+// A file being written. The old file is replaced only by commit(): a writer
+// dropped without one, on any path (an exception, an early return), or
+// discarded, leaves the target as it was and nothing beside it; so does a
+// write or a commit that fails. Whatever fails is reported by the call that
+// failed and again by any later write() or commit(), so a failure a caller
+// passed over is never reported as a file saved. A second commit, and a
+// commit or write after a commit or discard(), is the runtime's error for a
+// closed file.
+//
+// A device or a pipe is written in place: its bytes go out as they are
+// written, and commit() reports what only shows when the last of them go.
+class FileWriter {
+public:
+    // Opens `path` in `mode` ("w", "wb", "wt", "a", "ab", "at"). Throws
+    // OpenRefused with the reason when it cannot be opened, WorkStopped when
+    // the user stops the wait for another program's write, and rt::Error for
+    // another mode. An append whose old file cannot be copied opens, and its
+    // first write() or commit() throws WriteError with the reason.
+    static FileWriter open(const std::filesystem::path& path, const std::string& mode);
+
+    FileWriter(FileWriter&& o) noexcept { swap(o); }
+    // Discards what this writer held, then takes `o`'s file.
+    FileWriter& operator=(FileWriter&& o) noexcept;
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    ~FileWriter() { discard(); }
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // fprintf with the runtime's sprintf rules, written through the file's mode.
+    void printf(std::string_view format, const std::vector<Value>& args);
+    // Throws WriteError when the bytes cannot be written (a full disk, a
+    // failing device); what was written is then discarded.
+    void write(std::string_view text);
+    // Puts the new file in place (an append: the old bytes and the new
+    // ones). Throws WriteError, the target as it was, when the last bytes
+    // cannot be written or the file cannot be put in place.
+    void commit();
+    // Drops what was written: the target stays as it was.
+    void discard() noexcept;
+
+    // Neither committed nor discarded, and nothing failed.
+    bool is_open() const { return state_ == State::open; }
+
+private:
+    enum class State { open, committed, dropped };
+
+    FileWriter(std::FILE* f, std::filesystem::path path, bool text_mode);
+    // A device or pipe, written directly.
+    static FileWriter open_in_place(const std::filesystem::path& path, const std::filesystem::path& target, bool append,
+                                    bool text);
+    void swap(FileWriter& o) noexcept;
+    // Throws what writing into a writer that is not open is.
+    void check_open() const;
+    // What writes go to: the replacement's temporary file, or f_.
+    std::FILE* sink() const { return replacement_.active() ? replacement_.stream() : f_; }
+    // Discards what was written and throws WriteError with `error_number`.
+    [[noreturn]] void write_failed(int error_number);
+    // Lets go of the file without throwing, putting it in place when `keep`;
+    // the errno of the first failure, or 0.
+    int release(bool keep) noexcept;
+
+    std::FILE* f_ = nullptr;       // a write in place
+    std::filesystem::path path_;   // as the caller named it
+    FileReplacement replacement_;  // a write that replaces a regular file
+    int error_ = 0;                // errno of the first failure
+    bool text_mode_ = false;
+    State state_ = State::dropped;
+};
+
+// The writer under the name it had while one type both read and wrote, for
+// code not yet moved to FileWriter: close() is commit(). New code uses
+// FileWriter.
+class File : public FileWriter {
+public:
+    File(FileWriter&& writer) noexcept : FileWriter(std::move(writer)) {}
+    static File open_to_write(const std::filesystem::path& path, const std::string& mode) {
+        return FileWriter::open(path, mode);
+    }
+    void close() { commit(); }
+};
+
+// All of `text` written to the file in `mode` ("w", "wt", "a", "at") and
+// committed. Throws OpenRefused when the file cannot be opened, WriteError
 // when the bytes cannot all be written; the target is then as it was.
 void write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text);
 

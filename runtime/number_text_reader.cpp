@@ -115,7 +115,7 @@ const char* last_cut(const char* begin, const char* end, bool file_ends) {
 
 class NumberTextReader {
 public:
-    NumberTextReader(File& file, const std::filesystem::path& path, const NumberFileSplit& split)
+    NumberTextReader(FileReader& file, const std::filesystem::path& path, const NumberFileSplit& split)
         : file_(file), path_(path), split_(split) {}
 
     Matrix read() {
@@ -356,7 +356,7 @@ private:
 
     std::uintmax_t consumed() const { return consumed_before_ + static_cast<std::uintmax_t>(p_ - base_); }
 
-    File& file_;
+    FileReader& file_;
     const std::filesystem::path& path_;
     const NumberFileSplit split_;
     std::vector<Piece> pieces_;   // kept from block to block with their memory
@@ -380,7 +380,7 @@ private:
 std::optional<Matrix> read_number_file(const std::filesystem::path& path, const NumberFileSplit& split) {
     const std::filesystem::path name = path.has_filename() ? path.filename() : path;
     return doing(load_words(name.string()), [&]() -> std::optional<Matrix> {
-        std::optional<File> file = File::open(path, "r");
+        std::optional<FileReader> file = FileReader::open(path);
         if (!file) return std::nullopt;
         try {
             Matrix x = NumberTextReader(*file, path, split).read();

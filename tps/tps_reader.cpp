@@ -220,7 +220,7 @@ public:
     // byte_count bounds the number of values (each takes two bytes at least):
     // room reserved for them once, and never touched beyond what is read,
     // spares the copies of a growing buffer.
-    Reader(rt::File& file, std::string name, Scaling scaling, std::uintmax_t byte_count)
+    Reader(rt::FileReader& file, std::string name, Scaling scaling, std::uintmax_t byte_count)
         : file_(file), name_(std::move(name)), scaling_(scaling) {
         values_.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(byte_count / 2 + 1, kReserveLimit)));
         run_.active = true;  // from the start of the file
@@ -293,8 +293,8 @@ private:
     [[noreturn]] void not_text() const { throw Refusal("The file " + name_ + " is not a text file"); }
 
     [[noreturn]] void too_long() const {
-        throw Refusal("The file " + name_ + " holds a line longer than " + std::to_string(rt::File::kMaxLineLength) +
-                      " characters: it is not a TPS file");
+        throw Refusal("The file " + name_ + " holds a line longer than " +
+                      std::to_string(rt::FileReader::kMaxLineLength) + " characters: it is not a TPS file");
     }
 
     // The length of the next line with its line end (LF, CR LF or CR), or of
@@ -315,7 +315,7 @@ private:
                 if (c == '\0') not_text();
             }
             if (v.size() < want) return v.size();
-            if (scanned > rt::File::kMaxLineLength) too_long();
+            if (scanned > rt::FileReader::kMaxLineLength) too_long();
             want = std::max(2 * want, v.size() + 1);
         }
     }
@@ -501,7 +501,7 @@ private:
             if (pos > 0) {
                 want = kLookahead;
             } else {
-                if (text.size() > rt::File::kMaxLineLength) too_long();
+                if (text.size() > rt::FileReader::kMaxLineLength) too_long();
                 want = std::max(2 * want, text.size() + 1);
             }
         }
@@ -562,7 +562,7 @@ private:
     // Lines quoted in a message show at most this many characters.
     static constexpr std::size_t kExcerpt = 40;
 
-    rt::File& file_;
+    rt::FileReader& file_;
     std::string name_;
     Scaling scaling_;
     std::uint64_t k_ = 0;
@@ -583,7 +583,7 @@ private:
 }  // namespace
 
 std::optional<TpsSample> read_tps(const std::filesystem::path& path, Scaling scaling) {
-    std::optional<rt::File> file = rt::File::open(path, "r");
+    std::optional<rt::FileReader> file = rt::FileReader::open(path);
     if (!file) return std::nullopt;
     Reader reader(*file, path.filename().string(), scaling, file->size_hint().value_or(0));
     TpsSample s = reader.read();

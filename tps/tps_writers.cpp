@@ -24,7 +24,7 @@ struct Layout {
 constexpr Layout reference_layout{reference_mode, "lm=%2.0d  \r", false, "%f %f \r", "curves=0 \r", "  \r"};
 constexpr Layout sample_layout{sample_mode, "lm=%2.0d %s \n", true, "%f %f  \n", "curves=0 \n", "  \n"};
 
-void write_tps(rt::File& f, const rt::Matrix& x, const Layout& layout) {
+void write_tps(rt::FileWriter& f, const rt::Matrix& x, const Layout& layout) {
     const rt::Index k = x.cols() > 0 ? (x.cols() - 1) / 2 : 0;
     const rt::Value count(static_cast<double>(k));
     // The sample header's text: the first four characters of six blanks.
@@ -40,18 +40,18 @@ void write_tps(rt::File& f, const rt::Matrix& x, const Layout& layout) {
 }
 
 void write_tps(const std::filesystem::path& path, const rt::Matrix& x, const Layout& layout) {
-    rt::File f = rt::File::open_to_write(path, layout.mode);
+    rt::FileWriter f = rt::FileWriter::open(path, layout.mode);
     write_tps(f, x, layout);
-    f.close();
+    f.commit();
 }
 
 }  // namespace
 
-void write_reference(rt::File& out, const rt::Matrix& x) { write_tps(out, x, reference_layout); }
+void write_reference(rt::FileWriter& out, const rt::Matrix& x) { write_tps(out, x, reference_layout); }
 
 void maketps(const std::filesystem::path& path, const rt::Matrix& x) { write_tps(path, x, reference_layout); }
 
-void write_sample(rt::File& out, const rt::Matrix& x) { write_tps(out, x, sample_layout); }
+void write_sample(rt::FileWriter& out, const rt::Matrix& x) { write_tps(out, x, sample_layout); }
 
 void maketps2(const std::filesystem::path& path, const rt::Matrix& x) { write_tps(path, x, sample_layout); }
 

@@ -22,14 +22,14 @@ namespace tps {
 // landmark lines "x y ", every line ended by CR alone; its file is opened
 // with reference_mode (bytes as written).
 inline constexpr const char* reference_mode = "w";
-void write_reference(rt::File& out, const rt::Matrix& x);
+void write_reference(rt::FileWriter& out, const rt::Matrix& x);
 void maketps(const std::filesystem::path& path, const rt::Matrix& x);
 
 // A sample: header "lm=k" and six blanks, landmark lines "x y  ", every line
 // ended by CR LF; its file is opened with sample_mode (text mode). No label
 // is written.
 inline constexpr const char* sample_mode = "wt";
-void write_sample(rt::File& out, const rt::Matrix& x);
+void write_sample(rt::FileWriter& out, const rt::Matrix& x);
 void maketps2(const std::filesystem::path& path, const rt::Matrix& x);
 
 }  // namespace tps

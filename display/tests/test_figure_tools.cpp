@@ -30,9 +30,9 @@ std::string file_bytes(const std::filesystem::path& p) {
 // The EPS export's picture as the program kit's CopyImageEPS draws it (its
 // file dialog and save are the kit's): the layout for the EPS, into `path`.
 void eps_export(const FigureToolPolicy& policy, const std::filesystem::path& path) {
-    rt::File f = rt::File::open_to_write(path, "w");
+    rt::FileWriter f = rt::FileWriter::open(path, "w");
     rt::print_to(rt::gcf(), "-depsc", f, [&] { lay_out_for_export(ExportKind::Eps, policy); });
-    f.close();
+    f.commit();
 }
 
 TEST(ExportLayout, BoxAndWidenedLimits) {

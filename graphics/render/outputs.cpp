@@ -98,9 +98,9 @@ std::string cannot_write_text(const std::string& path, const std::string& reason
 }
 
 void write_file(const Scene& scene, const std::string& path, PictureWriter write, DrawingSteps* steps) {
-    std::optional<rt::File> file;
+    std::optional<rt::FileWriter> file;
     try {
-        file.emplace(rt::File::open_to_write(path, "w"));
+        file.emplace(rt::FileWriter::open(path, "w"));
     } catch (const rt::WriteError& e) {
         cannot_write(path, e.reason());
     }
@@ -108,7 +108,7 @@ void write_file(const Scene& scene, const std::string& path, PictureWriter write
     try {
         FileSink sink(*file);
         write(scene, sink, steps);
-        file->close();
+        file->commit();
     } catch (const rt::WriteError& e) {
         file->discard();
         cannot_write(path, e.reason());

@@ -16,7 +16,7 @@
 #include "runtime/error.hpp"
 
 namespace rt {
-class File;
+class FileWriter;
 }
 
 namespace rt::render {
@@ -45,15 +45,15 @@ public:
     std::string text;
 };
 
-// Into a file the caller opened for writing and closes; a write that fails
+// Into a file the caller opened for writing and commits; a write that fails
 // throws rt::WriteError.
 class FileSink final : public ByteSink {
 public:
-    explicit FileSink(File& file) : file_(file) {}
+    explicit FileSink(FileWriter& file) : file_(file) {}
     void write(std::string_view bytes) override;
 
 private:
-    File& file_;
+    FileWriter& file_;
 };
 
 // Fits the scene's page to what it draws: every axes with its frame, ticks,

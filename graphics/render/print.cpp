@@ -201,7 +201,7 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
     });
 }
 
-void print_to(Handle figure, std::string_view device_option, File& out, const ExportArrangement& arrange) {
+void print_to(Handle figure, std::string_view device_option, FileWriter& out, const ExportArrangement& arrange) {
     const Device device = device_of(device_option);
     if (device == Device::Clipboard) throw rt::Error("print: the clipboard is not a file");
     rt::doing(words_of(device), [&] {

@@ -12,7 +12,7 @@
 
 namespace rt {
 
-class File;
+class FileWriter;
 
 // Options as the runtime's print takes them, in any order:
 //   "-depsc" / "-depsc2" / "-deps"  Encapsulated PostScript (vector) to the file
@@ -41,13 +41,13 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
 bool print_figure(Handle figure, std::string_view device, const std::string& path = {});
 
 // The picture of a file device ("-depsc", "-dtiff", "-dpng", "-dsvg") written
-// to `out`, a file the caller opened for writing and closes (the program
+// to `out`, a file the caller opened for writing and commits (the program
 // kit's save route: it asks for the name, takes the lock, commits and words a
 // failure). `arrange` and the window's view are as for print_figure. A write
 // that fails passes on as rt::WriteError; memory running out throws
 // rt::OutOfMemory in the export's words; a picture that cannot be made throws
 // rt::Error. "-dmeta" throws rt::Error.
-void print_to(Handle figure, std::string_view device, File& out, const ExportArrangement& arrange = {});
+void print_to(Handle figure, std::string_view device, FileWriter& out, const ExportArrangement& arrange = {});
 
 // What print does with a device option, in the words that end "There is
 // not enough memory to ...": "save the picture as EPS" for "-depsc", "copy

@@ -124,7 +124,7 @@ TEST_F(RenderLarge, AnExportStoppedWritesNothing) {
             reporting->ended = 0;
             try {
                 if (into_file) {
-                    rt::File out = rt::File::open_to_write(old, "w");
+                    rt::FileWriter out = rt::FileWriter::open(old, "w");
                     rt::print_to(fig, c.device, out, arrange);
                 } else {
                     const std::vector<std::string> options = clipboard

@@ -271,11 +271,11 @@ TEST_F(RenderPrint, PrintToAFileWritesThePictureThatPrintWritesToItsName) {
     for (const auto& [device, compared] : devices) {
         const fs::path by_name = dir / "by_name", by_file = dir / "by_file";
         ASSERT_TRUE(rt::print_figure(fig, device, by_name.string())) << device;
-        rt::File out = rt::File::open_to_write(by_file, "w");
+        rt::FileWriter out = rt::FileWriter::open(by_file, "w");
         rt::print_to(fig, device, out);
-        out.close();
+        out.commit();
         EXPECT_EQ(read_file(by_file).substr(0, compared), read_file(by_name).substr(0, compared)) << device;
     }
-    rt::File out = rt::File::open_to_write(dir / "clip", "w");
+    rt::FileWriter out = rt::FileWriter::open(dir / "clip", "w");
     EXPECT_THROW(rt::print_to(fig, "-dmeta", out), rt::Error);
 }

@@ -191,7 +191,7 @@ TEST_F(GuiProbe, ASaveWaitingForAnotherProgramsWriteSaysSoAndStopsOnEscape) {
     rt::write_lock_patience() = 10s;
     const rt_test::TempFolder folder;
     const std::filesystem::path p = folder.write("results.txt", "old\n");
-    std::optional<rt::File> other = rt::File::open_to_write(p, "at");
+    std::optional<rt::FileWriter> other = rt::FileWriter::open(p, "at");
     other->write("other\n");
     on_probe = [&](const std::string& what) {
         if (what == "Run") rt::write_whole(p, "at", "mine\n");
@@ -221,7 +221,7 @@ TEST_F(GuiProbe, ASaveWaitingForAnotherProgramsWriteSaysSoAndStopsOnEscape) {
               "Another program is writing " + p.string() + "; the save waits until it is done (Escape stops the wait)");
     EXPECT_EQ(window->status_text().toStdString(),
               "Stopped waiting for another program to finish writing " + p.string() + "; nothing was written.");
-    other->close();
+    other->commit();
     EXPECT_EQ(rt_test::read_file(p), "old\nother\r\n");
     EXPECT_EQ(rt_test::other_files(folder.path(), {"results.txt"}), std::vector<std::string>{});
 }

@@ -20,7 +20,7 @@ bool export_picture(std::string_view device, const std::string& title, const Sav
                     const rt::ExportArrangement& arrange, const SaveOptions& options) {
     return rt::doing(rt::export_words(device), [&] {
         return save_file(
-            title, [&](rt::File& out) { rt::print_to(rt::gcf(), device, out, arrange); }, format, options);
+            title, [&](rt::FileWriter& out) { rt::print_to(rt::gcf(), device, out, arrange); }, format, options);
     });
 }
 

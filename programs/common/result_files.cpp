@@ -4,12 +4,12 @@
 
 namespace kit {
 
-void write_row(rt::File& f, const rt::Matrix& row, const char* row_end) {
+void write_row(rt::FileWriter& f, const rt::Matrix& row, const char* row_end) {
     f.printf("%g ", {rt::Value(row)});
     f.printf(row_end, {});
 }
 
-void write_rows(rt::File& f, const rt::Matrix& x, const char* row_end) {
+void write_rows(rt::FileWriter& f, const rt::Matrix& x, const char* row_end) {
     for (rt::Index i = 0; i < x.rows(); ++i) write_row(f, x.row(i), row_end);
 }
 

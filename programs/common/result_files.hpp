@@ -19,9 +19,9 @@ inline constexpr const char* row_end_blank_line_blank = " \n ";  // Dorvane, Tes
 inline constexpr const char* row_end_blank_line = " \n";         // Quorvid, Selvast
 
 // One row: "%g " over its values, then row_end.
-void write_row(rt::File& f, const rt::Matrix& row, const char* row_end);
+void write_row(rt::FileWriter& f, const rt::Matrix& row, const char* row_end);
 // Every row of x in order.
-void write_rows(rt::File& f, const rt::Matrix& x, const char* row_end);
+void write_rows(rt::FileWriter& f, const rt::Matrix& x, const char* row_end);
 
 // A save of a result: when `result` holds no value, the message box
 // `not_calculated` and nothing else (no dialog, so no file is touched);

@@ -32,20 +32,18 @@ bool save_file(const std::string& title, const FileWriter& write, const SaveForm
     // step that allocates nothing and cannot fail.
     const std::filesystem::path folder(choice->folder);
 
-    std::optional<rt::File> f;
+    std::optional<rt::FileWriter> f;
     try {
-        f.emplace(rt::File::open_to_write(path, format.mode));
+        f.emplace(rt::FileWriter::open(path, format.mode));
     } catch (const rt::OpenRefused& refused) {
         refuse(rt::cannot_open_for_writing_text, path, refused);
         return false;
     }
     try {
         write(*f);
-        f->close();
+        f->commit();
     } catch (const rt::WriteError& failed) {
-        // A failure of the writer's own (a picture whose page could not be
-        // made) leaves the file open: dropped here, or the destructor, which
-        // sees no exception on its way, would put it in place.
+        // Let go of the lock before the message box waits for the user.
         f->discard();
         refuse(rt::cannot_finish_writing_text, path, failed);
         return false;

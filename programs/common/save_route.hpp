@@ -9,13 +9,14 @@
 //     export's extension is added unless the name typed has one of its
 //     format's (rt::with_default_extension). Cancel ends the save there:
 //     nothing is written, the current folder stays, nothing is said.
-//  2. The lock and the write. The file opens through rt::File, which takes
+//  2. The lock and the write. The file opens through rt::FileWriter, which takes
 //     the file's lock (waiting as long work while another program writes it;
 //     the user's stop of that wait, rt::WorkStopped, passes on with nothing
 //     written) and sends every byte to a temporary file beside the target.
 //     The writer writes into that open file and opens nothing itself.
-//  3. The commit. close() puts the new file in place (an append: the old
-//     bytes and the new ones) only once all of it is written.
+//  3. The commit. Once the writer has returned, commit() puts the new file
+//     in place (an append: the old bytes and the new ones), once. A writer
+//     that throws leaves the file uncommitted, so the old one stays.
 //  4. The folder. Only after the commit, and only where the program's saves
 //     change folder (SaveOptions), the chosen folder becomes the current
 //     folder, by a step that cannot fail (rt::cd_after_save): a save that
@@ -47,7 +48,7 @@ struct SaveOptions {
 
 // How one save's file is written.
 struct SaveFormat {
-    // rt::File's mode: "wt" (text, replacing), "w" (bytes as written,
+    // rt::FileWriter's mode: "wt" (text, replacing), "w" (bytes as written,
     // replacing), "at" (text, appended to).
     const char* mode = "wt";
     // Added unless the name typed ends in an extension of that format
@@ -56,7 +57,7 @@ struct SaveFormat {
 };
 
 // What a save writes into its open file.
-using FileWriter = std::function<void(rt::File&)>;
+using FileWriter = std::function<void(rt::FileWriter&)>;
 
 // The route above, with the save dialog's title; true when the file was
 // written and put in place. Nothing is allocated between the end of `write`

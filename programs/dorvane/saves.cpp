@@ -19,12 +19,12 @@ namespace {
 // Dorvane's number text files end each row with " \n ".
 constexpr const char* row_end = kit::row_end_blank_line_blank;
 
-void write_row(rt::File& f, const rt::Matrix& row) { kit::write_row(f, row, row_end); }
-void write_rows(rt::File& f, const rt::Matrix& x) { kit::write_rows(f, x, row_end); }
+void write_row(rt::FileWriter& f, const rt::Matrix& row) { kit::write_row(f, row, row_end); }
+void write_rows(rt::FileWriter& f, const rt::Matrix& x) { kit::write_rows(f, x, row_end); }
 
 // With no sample loaded, a missing result says that the sample comes first.
 void save(const State& s, const rt::Matrix& result, const std::string& not_calculated, const std::string& title,
-          const std::function<void(rt::File&)>& write) {
+          const std::function<void(rt::FileWriter&)>& write) {
     kit::save(result, kit::missing_result_text(s.sample.DATA, not_calculated), title, write);
 }
 
@@ -32,18 +32,20 @@ void save(const State& s, const rt::Matrix& result, const std::string& not_calcu
 
 void SavePCA(State& s, const rt::Value&) {
     save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Partial Warp Scores",
-         [&](rt::File& f) { write_rows(f, s.analysis.PCAScores); });
+         [&](rt::FileWriter& f) { write_rows(f, s.analysis.PCAScores); });
 }
 
 void SaveEigen(State& s, const rt::Value&) {
-    save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list", [&](rt::File& f) {
-        for (rt::Index i = 0; i < s.analysis.Dmatrix.rows(); ++i) write_row(f, rt::scalar(s.analysis.Dmatrix(i, i)));
-    });
+    save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Eigenvalue list",
+         [&](rt::FileWriter& f) {
+             for (rt::Index i = 0; i < s.analysis.Dmatrix.rows(); ++i)
+                 write_row(f, rt::scalar(s.analysis.Dmatrix(i, i)));
+         });
 }
 
 void SavePCMatrix(State& s, const rt::Value&) {
     save(s, s.analysis.PCAScores, messages::scores_not_calculated, "File Name for Principal Component Matrix",
-         [&](rt::File& f) {
+         [&](rt::FileWriter& f) {
              f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
              write_rows(f, s.analysis.Vmatrix);
          });
@@ -58,7 +60,7 @@ void SaveOneAxis(State& s, const rt::Value&) {
     for (rt::Index r = 1; r <= s.analysis.Vmatrix.rows(); ++r) axis(0, r - 1) = rt::at(s.analysis.Vmatrix, r, n - p);
 
     const bool written =
-        kit::save_file(rt::format("File Name for PC Axis %i", static_cast<double>(p)), [&](rt::File& out) {
+        kit::save_file(rt::format("File Name for PC Axis %i", static_cast<double>(p)), [&](rt::FileWriter& out) {
             out.printf("%g ", {rt::Value(axis)});
             out.printf(" 999  %c PCA axis number %i", {rt::Value("%"), rt::Value(static_cast<double>(p))});
             out.printf(" \n ", {});
@@ -73,16 +75,17 @@ void SaveOneAxis(State& s, const rt::Value&) {
 }
 
 void SaveWarp(State& s, const rt::Value&) {
-    save(s, s.analysis.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores", [&](rt::File& f) {
-        rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.rows()); });
-        rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.cols()); });
-        write_rows(f, s.analysis.pwscores);
-    });
+    save(s, s.analysis.pwscores, messages::pw_not_calculated, "File Name for Partial Warp Scores",
+         [&](rt::FileWriter& f) {
+             rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.rows()); });
+             rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.cols()); });
+             write_rows(f, s.analysis.pwscores);
+         });
 }
 
 void SaveRef(State& s, const rt::Value&) {
     save(s, s.sample.reference, messages::reference_not_calculated, "File Name for Reference",
-         [&](rt::File& f) { write_row(f, s.sample.reference); });
+         [&](rt::FileWriter& f) { write_row(f, s.sample.reference); });
 }
 
 }  // namespace dorvane::actions

@@ -29,8 +29,8 @@ bool save_form(const State& s, const rt::Matrix& form, const char* title, const 
     rt::Matrix dmean = form;
     dmean(dmean.size() - 1) = 999;
     return save_in_format(
-        s, title, [&](rt::File& out) { kit::write_row(out, dmean, row_end); }, tps::reference_mode,
-        [&](rt::File& out) {
+        s, title, [&](rt::FileWriter& out) { kit::write_row(out, dmean, row_end); }, tps::reference_mode,
+        [&](rt::FileWriter& out) {
             if (announce_tps) rt::console().write(rt::format(messages::writing_tps, out.path().string()));
             tps::write_reference(out, dmean);
         });

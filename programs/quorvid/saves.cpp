@@ -39,8 +39,8 @@ namespace {
 // the file was written.
 bool save_rows(const State& s, const rt::Matrix& rows, const char* title) {
     return save_in_format(
-        s, title, [&](rt::File& out) { kit::write_rows(out, rows, kit::row_end_blank_line); }, tps::sample_mode,
-        [&](rt::File& out) { tps::write_sample(out, rows); });
+        s, title, [&](rt::FileWriter& out) { kit::write_rows(out, rows, kit::row_end_blank_line); }, tps::sample_mode,
+        [&](rt::FileWriter& out) { tps::write_sample(out, rows); });
 }
 
 void save_registered(State& s, Registration r, const char* title) {
@@ -95,7 +95,7 @@ void SaveBCLabelled(State& s, const rt::Value&) {
     std::optional<rt::Matrix> registered_rows = registered_sample(s.data, Registration::bc);
     if (!registered_rows) return;
     const rt::Matrix& rows = *registered_rows;
-    const auto write = [&](rt::File& out) {
+    const auto write = [&](rt::FileWriter& out) {
         for (rt::Index i = 0; i < rows.rows(); ++i) {
             const auto at = static_cast<std::size_t>(i);
             const std::string label = at < s.dlabels.size() ? label_without_line_end(s.dlabels[at]) : std::string();

@@ -77,7 +77,7 @@ void save(State& s, const char* title, Transform transform, bool switch_off) {
     bool switched_off = false;
     const bool written = kit::save(
         s.traddata, messages::not_calculated, title,
-        [&](rt::File& f) {
+        [&](rt::FileWriter& f) {
             for (rt::Index i = 0; i < s.traddata.rows(); ++i)
                 kit::write_row(f, transform(s.traddata.row(i)), kit::row_end_blank_line);
             if (switch_off) {

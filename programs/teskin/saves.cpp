@@ -18,7 +18,7 @@ const std::string& not_calculated(const State& s) {
 }
 
 void save_rows(const State& s, const rt::Matrix& x, const char* title) {
-    kit::save(x, not_calculated(s), title, [&](rt::File& f) { kit::write_rows(f, x, row_end); });
+    kit::save(x, not_calculated(s), title, [&](rt::FileWriter& f) { kit::write_rows(f, x, row_end); });
 }
 
 }  // namespace
@@ -34,14 +34,15 @@ void SaveEigen(State& s, const rt::Value&) { save_rows(s, s.analysis.Dmatrix, "F
 // The header says the columns run from the smallest eigenvalue to the
 // largest, so they are written in that order.
 void SavePCMatrix(State& s, const rt::Value&) {
-    kit::save(s.analysis.Vmatrix, not_calculated(s), "File Name for Principal Component Matrix", [&](rt::File& f) {
-        f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
-        kit::write_rows(f, s.analysis.Vmatrix.rowwise().reverse(), row_end);
-    });
+    kit::save(s.analysis.Vmatrix, not_calculated(s), "File Name for Principal Component Matrix",
+              [&](rt::FileWriter& f) {
+                  f.printf("First column corresponds to smallest eigenvalue, last column to largest \n", {});
+                  kit::write_rows(f, s.analysis.Vmatrix.rowwise().reverse(), row_end);
+              });
 }
 
 void SaveWarp(State& s, const rt::Value&) {
-    kit::save(s.analysis.pwscores, not_calculated(s), "File Name for Partial Warp Scores", [&](rt::File& f) {
+    kit::save(s.analysis.pwscores, not_calculated(s), "File Name for Partial Warp Scores", [&](rt::FileWriter& f) {
         rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.rows()); });
         rt::echo_value([&] { return static_cast<double>(s.analysis.pwscores.cols()); });
         kit::write_rows(f, s.analysis.pwscores, row_end);
@@ -50,7 +51,7 @@ void SaveWarp(State& s, const rt::Value&) {
 
 void SaveRef(State& s, const rt::Value&) {
     kit::save(s.sample.reference, kit::missing_result_text(s.sample.DATA, messages::reference_not_calculated),
-              "File Name for Reference", [&](rt::File& f) { kit::write_row(f, s.sample.reference, row_end); });
+              "File Name for Reference", [&](rt::FileWriter& f) { kit::write_row(f, s.sample.reference, row_end); });
 }
 
 }  // namespace teskin::actions

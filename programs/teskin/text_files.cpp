@@ -9,7 +9,7 @@
 namespace teskin {
 
 void append_to_chosen_file(const std::string& title, const std::string& text) {
-    kit::save_file(title, [&](rt::File& out) { out.write(text); }, {.mode = "at"});
+    kit::save_file(title, [&](rt::FileWriter& out) { out.write(text); }, {.mode = "at"});
 }
 
 void offer_distance_file(const stats::NearestMeans& r, const rt::Matrix& dstdlist, const rt::Matrix& dmlist) {

@@ -72,12 +72,10 @@ TEST_F(Files, TextModesEndLinesWithCrLfBinaryWritesAsGiven) {
     for (const auto& c : cases) {
         const fs::path p = dir_ / "out.txt";
         put(p, c.before);
-        {
-            auto f = rt::File::open(p, c.mode);
-            ASSERT_TRUE(f) << c.mode;
-            f->printf("%d %d\n", {rt::Value(rt::Matrix{{1, 2}})});
-            f->write("3\n");
-        }  // closed by the destructor
+        rt::FileWriter f = rt::FileWriter::open(p, c.mode);
+        f.printf("%d %d\n", {rt::Value(rt::Matrix{{1, 2}})});
+        f.write("3\n");
+        f.commit();
         EXPECT_EQ(bytes(p), c.after) << c.mode;
     }
 }
@@ -85,7 +83,7 @@ TEST_F(Files, TextModesEndLinesWithCrLfBinaryWritesAsGiven) {
 TEST_F(Files, GetsKeepsEveryKindOfLineEnd) {
     const fs::path p = dir_ / "in.txt";
     put(p, "a\nb\r\nc\rd");
-    auto f = rt::File::open(p, "r");
+    auto f = rt::FileReader::open(p);
     ASSERT_TRUE(f);
     for (const char* want : {"a\n", "b\r\n", "c\r", "d"}) EXPECT_EQ(f->gets(), want);
     EXPECT_EQ(f->gets(), std::nullopt);
@@ -95,7 +93,7 @@ TEST_F(Files, GetsKeepsEveryKindOfLineEnd) {
 TEST_F(Files, ScanfStyleReads) {
     const fs::path p = dir_ / "tps.txt";
     put(p, "LM=3\r\n 1.5 -2e1\nIMAGE=wing one.jpg\r\n -Inf nan");
-    auto f = rt::File::open(p, "r");
+    auto f = rt::FileReader::open(p);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->read_number(), std::nullopt);  // "LM" is no number; nothing consumed
     EXPECT_EQ(f->gets(), "LM=3\r\n");
@@ -110,33 +108,46 @@ TEST_F(Files, ScanfStyleReads) {
 }
 
 TEST_F(Files, FailuresAreReportedNotHidden) {
-    EXPECT_FALSE(rt::File::open(dir_ / "missing.txt", "r"));
-    EXPECT_FALSE(rt::File::open(dir_ / "no_folder" / "x.txt", "w"));
-    EXPECT_FALSE(rt::File::open(dir_, "w"));
+    EXPECT_FALSE(rt::FileReader::open(dir_ / "missing.txt"));
+    EXPECT_THROW(rt::FileWriter::open(dir_ / "no_folder" / "x.txt", "w"), rt::OpenRefused);
+    EXPECT_THROW(rt::FileWriter::open(dir_, "w"), rt::OpenRefused);
     try {
-        rt::File::open(dir_, "r");
+        rt::FileReader::open(dir_);
         ADD_FAILURE() << "a folder opened for reading";
     } catch (const rt::Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot read \"" + dir_.string() + "\": it is a folder, not a file.");
     }
-    EXPECT_FALSE(rt::File::open(dir_ / "x.txt", "q"));
-    auto f = rt::File::open(dir_ / "x.txt", "w");
+    for (const char* mode : {"q", "r"}) {
+        try {
+            rt::FileWriter::open(dir_ / "x.txt", mode);
+            ADD_FAILURE() << mode;
+        } catch (const rt::OpenRefused&) {
+            ADD_FAILURE() << mode << " taken for a file that cannot be opened";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid file mode \"" + std::string(mode) + "\" for writing.");
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "x.txt"));
+    put(dir_ / "in.txt", "a\n");
+    auto f = rt::FileReader::open(dir_ / "in.txt");
     ASSERT_TRUE(f);
-    EXPECT_THROW(f->gets(), rt::Error);
     f->close();
-    EXPECT_THROW(f->write("late"), rt::Error);
+    try {
+        f->gets();
+        ADD_FAILURE() << "a closed file was read";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Invalid file identifier.");
+    }
 }
 
 TEST_F(Files, BytesThatCannotBeWrittenAreAnError) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no device that is always full";
-    auto f = rt::File::open("/dev/full", "w");
-    ASSERT_TRUE(f);
-    f->write("1 2 3\n");  // buffered: the loss shows when the bytes go out
-    EXPECT_THROW(f->close(), rt::Error);
-    EXPECT_FALSE(f->is_open());
-    auto big = rt::File::open("/dev/full", "wt");
-    ASSERT_TRUE(big);
-    EXPECT_THROW(big->write(std::string(1 << 20, 'x')), rt::Error);
+    rt::FileWriter f = rt::FileWriter::open("/dev/full", "w");
+    f.write("1 2 3\n");  // buffered: the loss shows when the bytes go out
+    EXPECT_THROW(f.commit(), rt::WriteError);
+    EXPECT_FALSE(f.is_open());
+    rt::FileWriter big = rt::FileWriter::open("/dev/full", "wt");
+    EXPECT_THROW(big.write(std::string(1 << 20, 'x')), rt::WriteError);
 }
 
 // Reads stream through a buffer: lines and CR LF pairs across its
@@ -152,7 +163,7 @@ TEST_F(Files, LongInputIsStreamed) {
         text += line;
     }
     put(p, text);
-    auto f = rt::File::open(p, "r");
+    auto f = rt::FileReader::open(p);
     ASSERT_TRUE(f);
     for (const std::string& want : lines) ASSERT_EQ(f->gets(), want);
     EXPECT_EQ(f->gets(), std::nullopt);
@@ -160,8 +171,8 @@ TEST_F(Files, LongInputIsStreamed) {
     // A file of zeros past the longest line (sparse: it takes no disk).
     const fs::path zeros = dir_ / "zeros.bin";
     put(zeros, "");
-    fs::resize_file(zeros, rt::File::kMaxLineLength + 4096);
-    auto zero = rt::File::open(zeros, "r");
+    fs::resize_file(zeros, rt::FileReader::kMaxLineLength + 4096);
+    auto zero = rt::FileReader::open(zeros);
     ASSERT_TRUE(zero);
     try {
         zero->gets();
@@ -203,7 +214,7 @@ TEST_F(Files, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
     for (const Case& c : cases) {
         if (!fs::exists(fs::symlink_status(c.path))) continue;
         try {
-            rt::File::open(c.path, "r");
+            rt::FileReader::open(c.path);
             ADD_FAILURE() << c.path << " was opened";
         } catch (const rt::NotRegularFile& e) {
             EXPECT_EQ(std::string(e.what()), "Cannot read \"" + c.path.string() + "\": " + c.what);
@@ -212,88 +223,131 @@ TEST_F(Files, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
         }
     }
     // A pipe that nobody reads cannot take a save either.
-    EXPECT_FALSE(rt::File::open(fifo, "w"));
-    EXPECT_FALSE(rt::File::open(fifo, "at"));
+    EXPECT_THROW(rt::FileWriter::open(fifo, "w"), rt::OpenRefused);
+    EXPECT_THROW(rt::FileWriter::open(fifo, "at"), rt::OpenRefused);
     ::alarm(0);
     ::close(sock);
 }
 
-// Writes go to a temporary file that replaces the target only when complete.
-TEST_F(Files, TheTargetChangesOnlyWhenTheWriteIsComplete) {
+// Writes go to a temporary file that replaces the target at the commit.
+TEST_F(Files, TheTargetChangesOnlyAtTheCommit) {
     const fs::path p = dir_ / "scores.txt";
     put(p, "old\n");
     ::chmod(p.c_str(), 0640);
-    {
-        auto f = rt::File::open(p, "wt");
-        ASSERT_TRUE(f);
-        f->write("1 2\n");
-        EXPECT_EQ(bytes(p), "old\n");  // not yet
-        f->close();
-    }
+    rt::FileWriter scores = rt::FileWriter::open(p, "wt");
+    scores.write("1 2\n");
+    EXPECT_EQ(bytes(p), "old\n");  // not yet
+    scores.commit();
     EXPECT_EQ(bytes(p), "1 2\r\n");
     struct stat st {};
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);  // the old file's permissions
     EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
 
-    // An exception on its way out of a write: the old file stays, nothing else.
-    try {
-        auto f = rt::File::open(p, "at");
-        ASSERT_TRUE(f);
-        f->write("half");
-        throw std::runtime_error("interrupted");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_EQ(bytes(p), "1 2\r\n");
-    EXPECT_TRUE(rt_test::other_files(dir_, {"scores.txt"}).empty());
-
     // A new file gets the mode the process allows.
     const mode_t mask = ::umask(022);
-    {
-        auto f = rt::File::open(dir_ / "new.txt", "w");
-        ASSERT_TRUE(f);
-        f->close();
-    }
+    rt::FileWriter::open(dir_ / "new.txt", "w").commit();
     ::umask(mask);
     ASSERT_EQ(::stat((dir_ / "new.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 
     // A link is followed: the file it points at changes, the link stays.
     fs::create_symlink("scores.txt", dir_ / "link.txt");
-    {
-        auto f = rt::File::open(dir_ / "link.txt", "w");
-        ASSERT_TRUE(f);
-        f->write("via link");
-        f->close();
-    }
+    rt::FileWriter via_link = rt::FileWriter::open(dir_ / "link.txt", "w");
+    via_link.write("via link");
+    via_link.commit();
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
     EXPECT_EQ(bytes(p), "via link");
+}
+
+// A writer that is not committed, whatever way it goes (an exception on its
+// way, a return before the commit, a discard, another writer moved into it),
+// leaves the old file's bytes and nothing beside them, in every mode.
+TEST_F(Files, AWriterNotCommittedLeavesTheOldFile) {
+    const fs::path p = dir_ / "scores.txt";
+    const std::string old = "old 1\r\nold 2\n";
+    struct Route {
+        const char* name;
+        std::function<void(rt::FileWriter&)> after_writing;
+    };
+    const Route routes[] = {
+        {"an exception", [](rt::FileWriter&) { throw std::runtime_error("interrupted"); }},
+        {"a return", [](rt::FileWriter&) {}},
+        {"a discard", [](rt::FileWriter& f) { f.discard(); }},
+        {"another writer moved into it", [&](rt::FileWriter& f) { f = rt::FileWriter::open(dir_ / "other.txt", "w"); }},
+    };
+    for (const Route& r : routes) {
+        for (const char* mode : {"w", "wt", "at"}) {
+            SCOPED_TRACE(std::string(r.name) + ", " + mode);
+            put(p, old);
+            try {
+                rt::FileWriter f = rt::FileWriter::open(p, mode);
+                f.write("new 1\nnew 2\n");
+                r.after_writing(f);
+            } catch (const std::runtime_error&) {
+            }
+            EXPECT_EQ(bytes(p), old);
+            EXPECT_EQ(rt_test::other_files(dir_, {"scores.txt"}), std::vector<std::string>{});
+        }
+    }
+}
+
+// One commit puts the file in place. A second commit, a write after it, and
+// a commit or write after a discard are the runtime's error for a closed
+// file and change nothing.
+TEST_F(Files, AWriterCommitsOnce) {
+    const fs::path p = dir_ / "scores.txt";
+    put(p, "old\n");
+    rt::FileWriter f = rt::FileWriter::open(p, "at");
+    f.write("new\n");
+    f.commit();
+    EXPECT_EQ(bytes(p), "old\nnew\r\n");
+    EXPECT_FALSE(f.is_open());
+    f.discard();  // too late to drop it
+    rt::FileWriter dropped = rt::FileWriter::open(p, "w");
+    dropped.write("dropped\n");
+    dropped.discard();
+    const std::vector<std::pair<const char*, std::function<void()>>> too_late = {
+        {"a second commit", [&] { f.commit(); }},
+        {"a write after the commit", [&] { f.write("more\n"); }},
+        {"a commit after a discard", [&] { dropped.commit(); }},
+        {"a write after a discard", [&] { dropped.write("more\n"); }},
+    };
+    for (const auto& [name, act] : too_late) {
+        std::string said = "no error";
+        try {
+            act();
+        } catch (const rt::WriteError& e) {
+            said = std::string("a write error: ") + e.what();
+        } catch (const rt::Error& e) {
+            said = e.what();
+        }
+        EXPECT_EQ(said, "Invalid file identifier.") << name;
+        EXPECT_EQ(bytes(p), "old\nnew\r\n") << name;
+    }
+    EXPECT_EQ(rt_test::other_files(dir_, {"scores.txt"}), std::vector<std::string>{});
 }
 
 // Every way a write fails says why, in the system's terms put in words, and
 // leaves the old file as it was with no temporary file beside it: a disk
 // that fills up (here the process's file size limit), the copy of an append
 // cut short, a rename that cannot be made, a full device, a pipe whose reader
-// went away.
+// went away. A failure that the caller passed over is said again by the
+// commit: it is never taken for a file saved.
 TEST_F(Files, AFailedWriteSaysWhyAndLeavesTheOldFile) {
     const fs::path p = dir_ / "scores.txt";
     const fs::path fifo = dir_ / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string old(6000, '5');
-    const auto hundred_lines = [](rt::File& f) {
+    const auto hundred_lines = [](rt::FileWriter& f) {
         for (int i = 0; i < 100; ++i) f.write(std::string(100, '7') + "\n");
-    };
-    const auto opened = [](const fs::path& path, const char* mode) {
-        std::optional<rt::File> f = rt::File::open(path, mode);
-        if (!f) throw std::runtime_error("not opened");
-        return std::move(*f);
     };
     const auto past_limit = [&](const char* mode, rlim_t limit) {
         return [&, mode, limit] {
             rt_test::FileSizeLimit full(limit);
-            rt::File f = opened(p, mode);
+            rt::FileWriter f = rt::FileWriter::open(p, mode);
             hundred_lines(f);
-            f.close();
+            f.commit();
         };
     };
     struct Case {
@@ -307,27 +361,38 @@ TEST_F(Files, AFailedWriteSaysWhyAndLeavesTheOldFile) {
         {"wt past the size limit", p, past_limit("wt", 8192), "the file is larger than this system allows"},
         {"at past the size limit", p, past_limit("at", 8192), "the file is larger than this system allows"},
         {"at whose copy is cut", p, past_limit("at", 4096), "the file is larger than this system allows"},
+        {"a failure passed over", p,
+         [&] {
+             rt_test::FileSizeLimit full(4096);
+             rt::FileWriter f = rt::FileWriter::open(p, "w");
+             try {
+                 hundred_lines(f);
+             } catch (const rt::WriteError&) {
+             }
+             f.commit();
+         },
+         "the file is larger than this system allows"},
         {"the target became a folder", p,
          [&] {
-             rt::File f = opened(p, "w");
+             rt::FileWriter f = rt::FileWriter::open(p, "w");
              f.write("new scores\n");
              fs::remove(p);
              fs::create_directories(p / "inside");
-             f.close();
+             f.commit();
          },
          "a folder now has its name"},
         {"a pipe whose reader went away", fifo,
          [&] {
+             const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+             rt::FileWriter f = rt::FileWriter::open(fifo, "w");
+             ::close(reader);
              struct sigaction ignore {
              }, saved{};
              ignore.sa_handler = SIG_IGN;
              ::sigaction(SIGPIPE, &ignore, &saved);
-             const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-             std::optional<rt::File> f = rt::File::open(fifo, "w");
-             ::close(reader);
              try {
-                 if (f) hundred_lines(*f);
-                 if (f) f->close();
+                 hundred_lines(f);
+                 f.commit();
              } catch (...) {
                  ::sigaction(SIGPIPE, &saved, nullptr);
                  throw;
@@ -339,9 +404,9 @@ TEST_F(Files, AFailedWriteSaysWhyAndLeavesTheOldFile) {
     if (fs::exists("/dev/full"))
         cases.push_back({"a full device", "/dev/full",
                          [&] {
-                             rt::File f = opened("/dev/full", "w");
+                             rt::FileWriter f = rt::FileWriter::open("/dev/full", "w");
                              f.write("1 2 3\n");  // buffered: the loss shows when the bytes go out
-                             f.close();
+                             f.commit();
                          },
                          "the disk is full"});
     for (const Case& c : cases) {
@@ -482,14 +547,18 @@ TEST(FileSizeLimitDeathTest, AWriteToAClosedPipeFailsWithoutEndingTheProcess) {
             const fs::path fifo = fs::temp_directory_path() / ("rt_files_pipe_" + std::to_string(::getpid()));
             if (::mkfifo(fifo.c_str(), 0600) != 0) std::exit(2);
             const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-            auto f = rt::File::open(fifo, "w");
+            std::optional<rt::FileWriter> f;
+            try {
+                f.emplace(rt::FileWriter::open(fifo, "w"));
+            } catch (const rt::OpenRefused&) {
+            }
             fs::remove(fifo);
             if (reader < 0 || !f) std::exit(3);
             ::close(reader);
             bool failed = false;
             try {
                 f->write(std::string(1 << 17, '7'));
-                f->close();
+                f->commit();
             } catch (const rt::Error&) {
                 failed = true;
             }
@@ -502,10 +571,7 @@ TEST_F(Files, CurrentFolderAndJoinedPaths) {
     const fs::path before = rt::pwd();
     rt::cd(dir_);
     EXPECT_EQ(fs::canonical(rt::pwd()), fs::canonical(dir_));
-    {
-        auto f = rt::File::open("relative.txt", "w");
-        ASSERT_TRUE(f);
-    }
+    rt::FileWriter::open("relative.txt", "w").commit();
     EXPECT_TRUE(fs::exists(dir_ / "relative.txt"));
     EXPECT_THROW(rt::cd(dir_ / "absent"), rt::Error);
     // A current folder that no longer exists is the runtime's error, not a crash.

@@ -98,7 +98,7 @@ TEST_F(TpsLoads, WritersIntoAnOpenFileWriteWhatTheirPathFormsWrite) {
     const rt::Matrix x = rows({{1, 2, 3, 4, 9}, {0.5, 0, 1, 1, 7}});
     struct Case {
         const char* mode;
-        void (*into)(rt::File&, const rt::Matrix&);
+        void (*into)(rt::FileWriter&, const rt::Matrix&);
         void (*by_path)(const std::filesystem::path&, const rt::Matrix&);
     };
     const Case cases[] = {{tps::reference_mode, &tps::write_reference, &tps::maketps},
@@ -106,9 +106,9 @@ TEST_F(TpsLoads, WritersIntoAnOpenFileWriteWhatTheirPathFormsWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         c.by_path(dir_.path() / "by_path.tps", x);
-        rt::File f = rt::File::open_to_write(dir_.path() / "open.tps", c.mode);
+        rt::FileWriter f = rt::FileWriter::open(dir_.path() / "open.tps", c.mode);
         c.into(f, x);
-        f.close();
+        f.commit();
         EXPECT_EQ(rt_test::read_file(dir_.path() / "open.tps"), rt_test::read_file(dir_.path() / "by_path.tps"));
     }
     EXPECT_EQ(rt_test::read_file(dir_.path() / "open.tps"),

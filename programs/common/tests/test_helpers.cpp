@@ -185,7 +185,7 @@ TEST_F(Loads, APipeADeviceOrAFolderIsRefusedForWhatItIs) {
         EXPECT_TRUE(std::filesystem::equivalent(rt::pwd(), work_ / "sub"));
     }
     fe().queue_file(fifo.string());
-    kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::File& f) { f.write("1\n"); });
+    kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::FileWriter& f) { f.write("1\n"); });
     EXPECT_EQ(last_dialog().text,
               "The file " + fifo.string() + " could not be opened for writing (no program is reading it)");
     ::alarm(0);
@@ -203,18 +203,16 @@ TEST_F(ResultFiles, RowsEndAsTheProgramEndsThem) {
                           {kit::row_end_blank_line, "1 2.5  \r\n-0.0001 1e+06  \r\n"}};
     for (const Case& c : cases) {
         const auto path = work_ / "rows.txt";
-        {
-            auto f = rt::File::open(path, "wt");
-            ASSERT_TRUE(f);
-            kit::write_rows(*f, rt::Matrix{{1, 2.5}, {-0.0001, 1e6}}, c.row_end);
-        }
+        rt::FileWriter f = rt::FileWriter::open(path, "wt");
+        kit::write_rows(f, rt::Matrix{{1, 2.5}, {-0.0001, 1e6}}, c.row_end);
+        f.commit();
         EXPECT_EQ(file_bytes(path), c.bytes);
     }
 }
 
 TEST_F(ResultFiles, SaveChecksFirstAndNamesTheFileItCannotOpen) {
     start();
-    const auto write = [](rt::File& f) { kit::write_row(f, rt::Matrix{{7}}, kit::row_end_blank_line); };
+    const auto write = [](rt::FileWriter& f) { kit::write_row(f, rt::Matrix{{7}}, kit::row_end_blank_line); };
 
     kit::save(rt::Matrix(), "Nothing has been calculated", "Save it", write);
     ASSERT_EQ(fe().shown().size(), 1u);  // no dialog, so no file touched
@@ -251,7 +249,7 @@ TEST_F(ResultFiles, ASaveThatCannotBeCompletedKeepsTheOldFileAndSaysWhy) {
     start();
     const auto path = work_ / "scores.txt";
     std::ofstream(path) << "the old scores\n";
-    const auto many_rows = [](rt::File& f) { kit::write_rows(f, rt::Matrix::Constant(2000, 10, 1.25), " \n"); };
+    const auto many_rows = [](rt::FileWriter& f) { kit::write_rows(f, rt::Matrix::Constant(2000, 10, 1.25), " \n"); };
     expect_full_disk_keeps(path, 4096,
                            "The file " + path.string() +
                                " could not be written (the file is larger than this system allows), so nothing was "
@@ -268,7 +266,7 @@ TEST_F(ResultFiles, ASaveThatCannotBeCompletedKeepsTheOldFileAndSaysWhy) {
     }
 
     fe().queue_file(path.string());
-    EXPECT_THROW(kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::File&) { rt::errors::index_out_of_range(); }),
+    EXPECT_THROW(kit::save(rt::Matrix{{1}}, "", "Save it", [](rt::FileWriter&) { rt::errors::index_out_of_range(); }),
                  rt::Error);
     EXPECT_EQ(file_bytes(path), "the old scores\n");
 }

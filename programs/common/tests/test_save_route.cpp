@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,7 @@ protected:
     std::filesystem::path folder_;
 };
 
-const auto write_more = [](rt::File& out) { out.write("more\n"); };
+const auto write_more = [](rt::FileWriter& out) { out.write("more\n"); };
 
 // Each mode asks its own question of the dialog; the bytes are the mode's;
 // the folder becomes current once the file is in place, and only then.
@@ -60,7 +62,7 @@ TEST_F(SaveRoute, TheDialogIsOfTheModesKindAndTheFolderChangesAfterTheCommit) {
         fe().queue_file((folder_ / "kept.txt").string());
         std::filesystem::path while_written;
         EXPECT_TRUE(kit::save_file("Save it",
-                                   [&](rt::File& out) {
+                                   [&](rt::FileWriter& out) {
                                        while_written = rt::pwd();
                                        write_more(out);
                                    },
@@ -88,7 +90,7 @@ TEST_F(SaveRoute, CancelWritesNothingChangesNothingAndSaysNothing) {
         SCOPED_TRACE(mode);
         fe().queue_cancel();
         bool written = false;
-        EXPECT_FALSE(kit::save_file("Save it", [&](rt::File&) { written = true; }, {.mode = mode}));
+        EXPECT_FALSE(kit::save_file("Save it", [&](rt::FileWriter&) { written = true; }, {.mode = mode}));
         EXPECT_FALSE(written);
         EXPECT_EQ(rt::pwd(), work_);
         EXPECT_EQ(shown().size(), 1u);  // the dialog alone
@@ -122,7 +124,7 @@ TEST_F(SaveRoute, ARefusalIsWordedOneWayAndKeepsTheFileAndTheFolder) {
         {"an append's copy cut short", kept, "at", 8, "The file " + kept.string() + cut},
         {"an export's picture cut short", kept, "w", 1024, "The file " + kept.string() + cut},
     };
-    const auto many_rows = [](rt::File& out) {
+    const auto many_rows = [](rt::FileWriter& out) {
         for (int i = 0; i < 2000; ++i) out.write("1.25 1.25 1.25 1.25\n");
     };
     for (const Case& c : cases) {
@@ -151,7 +153,7 @@ TEST_F(SaveRoute, ARefusalIsWordedOneWayAndKeepsTheFileAndTheFolder) {
 // could not be made), the file it was given still open: the old file stays.
 TEST_F(SaveRoute, AWriterThatFailsOnItsOwnLeavesTheOldFile) {
     fe().queue_file((folder_ / "kept.txt").string());
-    EXPECT_FALSE(kit::save_file("Save it", [](rt::File& out) {
+    EXPECT_FALSE(kit::save_file("Save it", [](rt::FileWriter& out) {
         out.write("half");
         throw rt::WriteError(std::filesystem::path(), ENOSPC);
     }));
@@ -162,6 +164,62 @@ TEST_F(SaveRoute, AWriterThatFailsOnItsOwnLeavesTheOldFile) {
                              "file of that name is unchanged");
     EXPECT_EQ(rt::pwd(), work_);
     expect_kept();
+}
+
+// A writer that stops midway, by an exception or by returning after a write
+// failure it passed over, leaves the old file: nothing is put in place and
+// the folder stays. An exception passes on; a write failure is refused.
+TEST_F(SaveRoute, AWriterThatStopsMidwayLeavesTheOldFile) {
+    const auto rows_then = [](std::function<void()> stop) {
+        return [stop](rt::FileWriter& out) {
+            for (int i = 0; i < 2000; ++i) out.write("1.25 1.25 1.25 1.25\n");
+            stop();
+        };
+    };
+    const auto passing_over_a_failure = [](rt::FileWriter& out) {
+        const rt_test::FileSizeLimit full(4096);
+        try {
+            for (int i = 0; i < 2000; ++i) out.write("1.25 1.25 1.25 1.25\n");
+        } catch (const rt::WriteError&) {
+        }
+    };
+    struct Case {
+        const char* what;
+        const char* mode;
+        kit::FileWriter write;
+        const char* passed_on;  // the exception's text, or null: refused in a message box
+    };
+    const Case cases[] = {
+        {"an error, replacing", "wt", rows_then([] { rt::errors::index_out_of_range(); }),
+         "Index exceeds matrix dimensions."},
+        {"an error, appending", "at", rows_then([] { rt::errors::index_out_of_range(); }),
+         "Index exceeds matrix dimensions."},
+        {"memory running out", "w", rows_then([] { throw std::bad_alloc(); }), "std::bad_alloc"},
+        {"a write failure passed over", "wt", passing_over_a_failure, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fe().queue_file((folder_ / "kept.txt").string());
+        std::string said = "no exception";
+        try {
+            EXPECT_FALSE(kit::save_file("Save it", c.write, {.mode = c.mode}));
+        } catch (const std::exception& e) {
+            said = e.what();
+        }
+        const std::vector<rt::ShownDialog> s = shown();
+        if (c.passed_on) {
+            EXPECT_EQ(said, c.passed_on);
+            EXPECT_EQ(s.size(), 1u);  // the dialog alone
+        } else {
+            EXPECT_EQ(said, "no exception");
+            ASSERT_EQ(s.size(), 2u);
+            EXPECT_EQ(s[1].text, "The file " + (folder_ / "kept.txt").string() +
+                                     " could not be written (the file is larger than this system allows), so nothing "
+                                     "was saved and any earlier file of that name is unchanged");
+        }
+        EXPECT_EQ(rt::pwd(), work_);
+        expect_kept();
+    }
 }
 
 // A front end whose user presses Escape as soon as a wait reports.
@@ -176,7 +234,7 @@ public:
 TEST_F(SaveRoute, OtherErrorsAndTheStopOfAWaitPassOnWithNothingWritten) {
     fe().queue_file((folder_ / "kept.txt").string());
     EXPECT_THROW(kit::save_file("Save it",
-                                [](rt::File& out) {
+                                [](rt::FileWriter& out) {
                                     out.write("half");
                                     rt::errors::index_out_of_range();
                                 }),
@@ -187,17 +245,18 @@ TEST_F(SaveRoute, OtherErrorsAndTheStopOfAWaitPassOnWithNothingWritten) {
 
     rt::set_frontend(std::make_unique<StoppingFrontEnd>());
     // Another program writing the file, holding its lock.
-    rt::File other = rt::File::open_to_write(folder_ / "kept.txt", "at");
+    rt::FileWriter other = rt::FileWriter::open(folder_ / "kept.txt", "at");
     for (const char* mode : {"wt", "at"}) {
         SCOPED_TRACE(mode);
         fe().queue_file((folder_ / "kept.txt").string());
         bool written = false;
-        EXPECT_THROW(kit::save_file("Save it", [&](rt::File&) { written = true; }, {.mode = mode}), rt::WorkStopped);
+        EXPECT_THROW(kit::save_file("Save it", [&](rt::FileWriter&) { written = true; }, {.mode = mode}),
+                     rt::WorkStopped);
         EXPECT_FALSE(written);
         EXPECT_EQ(shown().size(), 1u);  // the dialog, no message box
         EXPECT_EQ(rt::pwd(), work_);
     }
-    other.close();
+    other.commit();
     expect_kept();
 }
 
