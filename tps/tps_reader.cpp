@@ -277,12 +277,12 @@ private:
         bool active = false;
         std::uint64_t numbers = 0;
         std::uint64_t first_line = 0;  // the line its first number stands on
-        std::uint64_t after_line = 0;  // the last line ahead of it that holds no numbers; 0: none
+        std::uint64_t after_line = 0;  // the last keyword or text line ahead of it; 0: none
         std::string after_text;        // the start of that line past its byte-order marks, for the message
         bool through_points = false;   // started by a line joined to an LM= line: a POINTS= block's numbers count
     };
 
-    // A line that holds no numbers: a keyword line, or text.
+    // A keyword line, or a line of text passed over.
     struct TextLine {
         std::uint64_t line = 0;
         std::string text;
@@ -443,7 +443,7 @@ private:
         run_.numbers += counted;
     }
 
-    // The line `text`, the current one, holds no numbers.
+    // The line `text`, the current one, is a keyword line or text.
     void note_text_line(std::string_view text) {
         last_text_.line = line_;
         text = text.substr(0, text.find_first_of("\r\n"));
@@ -452,9 +452,11 @@ private:
         last_text_.text.assign(text.substr(0, kExcerpt + 1));
     }
 
+    // Where its first number stands and what it follows are known at that number.
     void start_run() {
-        run_ = Run{};
         run_.active = true;
+        run_.numbers = 0;
+        run_.through_points = false;
     }
 
     void end_run() {
@@ -621,8 +623,8 @@ private:
     std::uint64_t block_values_ = 0;
     std::uint64_t block_room_ = 0;  // the numbers the block holds beyond block_values_
     Run run_;
-    TextLine last_text_;  // the last line passed over that holds no numbers
-    Run longest_ahead_;  // the longest run ahead of the first header
+    TextLine last_text_;  // the last keyword or text line
+    Run longest_ahead_;   // the longest run ahead of the first header
     NumbersLeftOut left_out_;
 };
 
