@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -265,15 +266,26 @@ public:
     }
 
 private:
-    // Numbers outside the records since the last keyword line: where no POINTS=
-    // line says what they are, as many as a record's coordinates are a record
-    // whose LM= line was not known as one.
+    // Numbers outside the records that no POINTS= block holds, from the end of
+    // a record's coordinates (or the start of the file, or a SCALE= line) to
+    // the next LM= or SCALE= line: as many as a record's coordinates are a
+    // record whose LM= line was not known as one. Other keyword lines (IMAGE=,
+    // ID=, COMMENT=, CURVES=, ...) do not end it: a COMMENT= line put in among
+    // a lost record's coordinates must not split them into runs too short to
+    // be seen.
     struct Run {
         bool active = false;
         std::uint64_t numbers = 0;
         std::uint64_t first_line = 0;  // the line its first number stands on
-        std::uint64_t after_line = 0;  // the line it follows; 0: the start of the file
+        std::uint64_t after_line = 0;  // the last keyword or text line ahead of it; 0: none
         std::string after_text;        // the start of that line past its byte-order marks, for the message
+        bool through_points = false;   // started by a line joined to an LM= line: a POINTS= block's numbers count
+    };
+
+    // A keyword line, or a line of text passed over.
+    struct TextLine {
+        std::uint64_t line = 0;
+        std::string text;
     };
 
     // A refusal that names the record being read.
@@ -333,23 +345,27 @@ private:
     // Reads up to and including the "=" of the next LM= line or, when scale
     // is asked for, of the next SCALE= line, whichever comes first; stops
     // ahead of a 3-D header (LM3=). Only a line's keyword is looked at, never
-    // the text after its "=". The numbers of the lines passed over are
-    // counted: curve points after a POINTS= line, other numbers elsewhere.
+    // the text after its "=" (but for a POINTS= line's count). The numbers of
+    // the lines passed over are counted: curve points in a POINTS= block,
+    // other numbers elsewhere.
     Next advance(bool scale) {
         while (const std::size_t length = peek_line()) {
             const std::string_view text = line(length);
             const Keyword key = *keyword_of(text);
             if (same_word(key.word, "LM3")) return Next::three_d;
             const bool header = same_word(key.word, "LM");
-            const bool scale_line = scaling_ == Scaling::per_record && same_word(key.word, "SCALE");
+            const bool any_scale = same_word(key.word, "SCALE");
+            const bool scale_line = scaling_ == Scaling::per_record && any_scale;
+            // A lost record ahead of a second SCALE= line is the fault to name.
+            if (header || any_scale) end_run();
             if (scale_line && !scale && scale_line_ > 0)
                 refuse("has more than one SCALE= line (lines " + std::to_string(scale_line_) + " and " +
                        std::to_string(line_) + "), where a record has one scale factor");
+            if (!key.word.empty()) note_text_line(text);
             if (header || (scale && scale_line)) {
-                end_run();
                 if (scale_line) {
                     scale_line_ = line_;
-                    start_run(text);
+                    start_run();
                 }
                 file_.skip(key.after);
                 opening_ = key.opening;
@@ -357,11 +373,10 @@ private:
                 return header ? Next::header : Next::scale;
             }
             if (!key.word.empty()) {
-                end_run();
                 const bool points = same_word(key.word, "POINTS");
-                next_block(points);
-                // The numbers of a POINTS= block are curve points.
-                if (!points) start_run(text);
+                const std::uint64_t room = points ? points_room(text, key) : 0;
+                next_block(points && room > 0, room);
+                if (!run_.active) start_run();
             } else {
                 pass_over(text);
             }
@@ -373,44 +388,75 @@ private:
         return Next::end;
     }
 
+    // How many numbers the POINTS= line `text` says its block holds: two per
+    // point. A block whose count is not one whole number holds every number
+    // up to the next keyword line.
+    static std::uint64_t points_room(std::string_view text, const Keyword& key) {
+        constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
+        std::string count(text.substr(key.after, text.substr(key.after).find_first_of("\r\n")));
+        drop_closing_quote(count, key.opening);
+        const rt::Matrix n = rt::str2num(count);
+        if (n.size() != 1 || !(n(0) >= 0) || n(0) != std::floor(n(0)) || n(0) > 1e15) return kAll;
+        return 2 * static_cast<std::uint64_t>(n(0));
+    }
+
     // A keyword line ends the POINTS= block that runs, if any, and a POINTS=
-    // line starts one. A curve point is a pair of numbers: a block's odd
-    // number is counted as a number outside the landmarks.
-    void next_block(bool points) {
+    // line starts one that holds `room` numbers. A curve point is a pair of
+    // numbers: a block's odd number is counted as a number outside the
+    // landmarks.
+    void next_block(bool points, std::uint64_t room = 0) {
         left_out_.curve_points += block_values_ / 2;
         left_out_.other_numbers += block_values_ % 2;
         block_values_ = 0;
         in_points_ = points;
+        block_room_ = room;
     }
 
     // A line passed over that is no keyword line. Its numbers are counted; a
     // line that holds anything else is text (a comment, a quoted name), not
     // numbers, unless it ends in an LM= line: that line starts a run, even
     // within a POINTS= block, whose numbers are still counted as the block's.
+    // Numbers beyond a block's count are outside it, and in the run.
     void pass_over(std::string_view text) {
         std::uint64_t n = 0;
         const LineScan scan = scan_line(text, true, [&](double) { ++n; });
+        if (!scan.bad.empty()) note_text_line(text);
         if (joins_a_header(text, scan)) {
             end_run();
-            start_run(text);
+            start_run();
+            run_.through_points = true;
             return;
         }
         if (!scan.bad.empty() || n == 0) return;
-        (in_points_ ? block_values_ : left_out_.other_numbers) += n;
-        if (!run_.active) return;
-        if (run_.numbers == 0) run_.first_line = line_;
-        run_.numbers += n;
+        const std::uint64_t held = in_points_ ? std::min(n, block_room_) : 0;
+        block_values_ += held;
+        block_room_ -= held;
+        left_out_.other_numbers += n - held;
+        if (in_points_ && block_room_ == 0) next_block(false);
+        const std::uint64_t counted = run_.through_points ? n : n - held;
+        if (!run_.active || counted == 0) return;
+        if (run_.numbers == 0) {
+            run_.first_line = line_;
+            run_.after_line = last_text_.line;
+            run_.after_text = last_text_.text;
+        }
+        run_.numbers += counted;
     }
 
-    // A run that starts after the line `text`, the current one.
-    void start_run(std::string_view text) {
-        run_.active = true;
-        run_.numbers = 0;
-        run_.after_line = line_;
+    // The line `text`, the current one, is a keyword line or text.
+    void note_text_line(std::string_view text) {
+        last_text_.line = line_;
         text = text.substr(0, text.find_first_of("\r\n"));
         text.remove_prefix(past_byte_order_marks(text));
         // Enough for the message to show it, and to say when it is cut.
-        run_.after_text.assign(text.substr(0, kExcerpt + 1));
+        last_text_.text.assign(text.substr(0, kExcerpt + 1));
+    }
+
+    // Where its first number stands and what it follows are known at that number.
+    void start_run() {
+        run_.active = true;
+        run_.numbers = 0;
+        run_.through_points = false;
     }
 
     void end_run() {
@@ -575,8 +621,10 @@ private:
     std::uint64_t scale_line_ = 0;  // the line of the record's SCALE= line; 0 before it
     bool in_points_ = false;        // passing over a POINTS= block
     std::uint64_t block_values_ = 0;
+    std::uint64_t block_room_ = 0;  // the numbers the block holds beyond block_values_
     Run run_;
-    Run longest_ahead_;  // the longest run ahead of the first header
+    TextLine last_text_;  // the last keyword or text line
+    Run longest_ahead_;   // the longest run ahead of the first header
     NumbersLeftOut left_out_;
 };
 

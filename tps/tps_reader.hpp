@@ -26,12 +26,16 @@
 // factor is read without it too).
 //
 // A record never vanishes: numbers outside the records' landmarks are left
-// out (and counted) where the file says what they are (the points after a
-// POINTS= line, in a CURVES= block or an OUTLINES= record) and otherwise
-// while they are fewer than a record's 2k coordinates. As many numbers or
-// more since the last keyword line are a record whose LM= line was not known
+// out (and counted) where the file says what they are (the points a POINTS=
+// line counts, in a CURVES= block or an OUTLINES= record; every number up to
+// the next keyword line when its count is not one whole number) and
+// otherwise while they are fewer than a record's 2k coordinates. As many
+// numbers or more from the end of a record's coordinates (or the start of
+// the file, or a SCALE= line) to the next LM= or SCALE= line, across other
+// keyword lines such as COMMENT=, are a record whose LM= line was not known
 // as one (joined to the line before it when two files were joined without a
-// line end between them, "ID=10LM=12"): the file is refused, naming the line.
+// line end between them, "ID=10LM=12"; "LM:12", a no-break space ahead of
+// it, in backticks): the file is refused, naming the line.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -52,15 +56,15 @@ public:
 
 // Numbers of the file outside the records' landmarks, which are not read.
 // Only lines of numbers count; a line that holds other text is passed over.
-// Outside POINTS= blocks they are fewer than a record's coordinates at a
-// time: as many are refused.
+// Outside POINTS= blocks they are fewer than a record's coordinates between
+// two LM= or SCALE= lines: as many are refused.
 struct NumbersLeftOut {
-    // Points of the CURVES= blocks (the numbers of the lines after each
-    // POINTS= line, paired): outlines, not landmarks.
+    // Points of the CURVES= blocks (the numbers after each POINTS= line, as
+    // many as its count says, paired): outlines, not landmarks.
     std::uint64_t curve_points = 0;
     // Every other number: on the lines after an IMAGE=, ID=, SCALE= or other
-    // keyword line up to the next LM= header, ahead of the first header, and
-    // a POINTS= block's odd number.
+    // keyword line up to the next LM= header, ahead of the first header,
+    // beyond a POINTS= block's count, and a POINTS= block's odd number.
     std::uint64_t other_numbers = 0;
 };
 
@@ -84,8 +88,9 @@ enum class Scaling {
 //   or more, or another count than the first record's;
 // - a record whose coordinates (the numbers up to the next keyword line) are
 //   not exactly 2k numbers;
-// - 2k numbers or more outside a POINTS= block since the last keyword line
-//   (or the start of the file): a record without an LM= line known as one;
+// - 2k numbers or more outside the POINTS= blocks' points between the end of
+//   a record's coordinates (or the start of the file, or a SCALE= line) and
+//   the next LM= or SCALE= line: a record without an LM= line known as one;
 // - with per_record scaling, a record without its own SCALE= line (up to the
 //   next header) or with more than one, a SCALE= text that is not one number
 //   above 0, or a factor that makes the record's coordinates or centroid size

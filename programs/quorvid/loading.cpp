@@ -12,6 +12,7 @@
 #include "core/baseline.hpp"
 #include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
+#include "programs/common/landmark_count.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
@@ -98,13 +99,6 @@ std::optional<rt::Matrix> registered_on_load_baseline(const Loaded& in, rt::Inde
     return usable(reg(in.rows, b->b1, b->b2), messages::file_refused, in.row_name);
 }
 
-// Enough landmarks for a sample: at least 3, besides a ruler's 2.
-bool enough_landmarks(rt::Index k, bool ruler) {
-    if (k >= (ruler ? 5 : 3)) return true;
-    kit::message(ruler ? messages::too_few_with_ruler : messages::too_few_landmarks);
-    return false;
-}
-
 // The new sample in place, drawn with its mean form, and the views and saves
 // on (as EnableSave leaves them). The window first and the state last, by
 // moves that cannot fail: memory running out on the way leaves both as they
@@ -134,7 +128,7 @@ void take_sample(State& s, Loaded&& in, rt::Matrix data, double landmarks, const
 void load_tps(State& s, bool scaled) {
     with_loaded(read_tps(scaled), [&](Loaded& in) {
         const rt::Index k = in.rows.cols() / 2;
-        if (!enough_landmarks(k, false) || !measurable(in)) return;
+        if (!kit::enough_landmarks(in.name, k) || !measurable(in)) return;
         std::optional<rt::Matrix> data = registered_on_load_baseline(in, k, &baseregcs);
         if (!data) return;
         take_sample(s, std::move(in), std::move(*data), static_cast<double>(k), messages::tps_loaded,
@@ -178,14 +172,14 @@ void LoadTPSScale(State& s, const rt::Value&) { load_tps(s, true); }
 
 void LoadTPSRuler(State& s, const rt::Value&) {
     with_loaded(read_tps(false), [&](Loaded& in) {
-        if (!enough_landmarks(in.rows.cols() / 2, true) || !measurable(in)) return;
+        if (!kit::enough_landmarks(in.name, in.rows.cols() / 2, true) || !measurable(in)) return;
         take_ruler_file(s, std::move(in), messages::tps_loaded);
     });
 }
 
 void LoadXYRaw(State& s, const rt::Value&) {
     with_loaded(read_raw(), [&](Loaded& in) {
-        if (!enough_landmarks(in.rows.cols() / 2, true) || !measurable(in)) return;
+        if (!kit::enough_landmarks(in.name, in.rows.cols() / 2, true) || !measurable(in)) return;
         take_ruler_file(s, std::move(in), messages::raw_loaded);
     });
 }
@@ -193,7 +187,7 @@ void LoadXYRaw(State& s, const rt::Value&) {
 void LoadXYNoCS(State& s, const rt::Value&) {
     with_loaded(read_raw(), [&](Loaded& in) {
         const rt::Index k = in.rows.cols() / 2;
-        if (!enough_landmarks(k, false) || !measurable(in)) return;
+        if (!kit::enough_landmarks(in.name, k) || !measurable(in)) return;
         std::optional<rt::Matrix> data =
             usable(stats::getconsensuspca(unit_size_rows(in.rows)).xpt, messages::file_refused, in.row_name);
         if (!data) return;
@@ -207,11 +201,12 @@ void LoadBCXY(State& s, const rt::Value&) {
     if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
         const rt::Index n = f->y.cols();
-        if (n % 2 == 0 || (n - 1) / 2 < 3) {
+        if (n % 2 == 0) {
             kit::message(messages::data_dimensions);
             return;
         }
         const rt::Index k = (n - 1) / 2;
+        if (!kit::enough_landmarks(f->fn, k)) return;
         const rt::Index rows = f->y.rows();
         Loaded in{std::move(f->y), labels_na(rows), f->fn, rows_of_file(f->fn)};
         if (!measurable(in)) return;

@@ -18,9 +18,6 @@ inline constexpr const char* odd_coordinates =
 inline constexpr const char* data_dimensions =
     "The file loaded does not have the correct dimensions to be a Landmark Data File (an odd number of columns "
     "and at least 3 landmarks), Please try another file";
-inline constexpr const char* too_few_landmarks = "The file loaded has fewer than 3 landmarks, Please try another file";
-inline constexpr const char* too_few_with_ruler =
-    "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file";
 // With the reader's refusal, which names the file and the record, or its
 // error; or with what makes a specimen of the file unusable, naming it.
 inline constexpr const char* file_refused = "%s, Please try another file";

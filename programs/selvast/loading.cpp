@@ -6,6 +6,7 @@
 #include "core/procrustes.hpp"
 #include "display/showshape.hpp"
 #include "graphics/graphics.hpp"
+#include "programs/common/landmark_count.hpp"
 #include "programs/common/load_file.hpp"
 #include "programs/common/memory_check.hpp"
 #include "programs/common/registration_checks.hpp"
@@ -59,7 +60,9 @@ void load_tps(State& s, bool scaled) {
         kit::choose_and_read_tps({.scaled = scaled, .append_cs = true}, messages::tps_file_texts);
     if (!f) return;
     kit::doing(kit::load_words(f->fname), [&] {
-        if (!passes(kit::unmeasurable_row(f->y, kit::numbered("record", "of the TPS file " + f->fname)),
+        // The rows end with their centroid sizes.
+        if (!kit::enough_landmarks(f->fname, (f->y.cols() - 1) / 2) ||
+            !passes(kit::unmeasurable_row(f->y, kit::numbered("record", "of the TPS file " + f->fname)),
                     messages::tps_data) ||
             !kit::acceptable_sample(f->y, 1, messages::tps_data))
             return;
@@ -87,7 +90,10 @@ void GetData(State& s, const rt::Value&) {
     const auto f = kit::choose_and_read(messages::file_texts);
     if (!f) return;
     kit::doing(kit::load_words(f->fn), [&] {
-        if (!kit::acceptable_sample(f->y, 1) || !passes(unmeasurable_at_cs(f->y, f->fn), messages::data_unmeasurable))
+        // An even width is the file's fault to name first; with an odd one, its count.
+        const rt::Index width = f->y.cols();
+        if ((width % 2 == 1 && !kit::enough_landmarks(f->fn, (width - 1) / 2)) || !kit::acceptable_sample(f->y, 1) ||
+            !passes(unmeasurable_at_cs(f->y, f->fn), messages::data_unmeasurable))
             return;
         const double m = static_cast<double>(f->y.rows()), n = static_cast<double>(f->y.cols());
         show_sample(s, f->y, f->fn, m, n);

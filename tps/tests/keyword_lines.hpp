@@ -73,6 +73,15 @@ enum class Edit {
     second_scale,               // "SCALE=7" ahead of the record's last line (its SCALE= line in a scaled file)
     curve_points,               // CURVES=1, POINTS=k+3 and its k+3 points after the coordinates
     numbers_short_of_a_record,  // a line of 2k-1 numbers after the record's last line
+    // A CURVES=1, POINTS=3 block and its 3 points at the end of the record
+    // before, then the header as a line the reader does not know as one:
+    colon_header,                // LM:12 fish
+    no_break_space_header,       // a no-break space ahead of LM=12 fish
+    backtick_header,             // `LM=12 fish`
+    header_removed_after_curve,  // no header: the block's 3 points and the k landmarks follow POINTS=3
+    // POINTS=3 with 3 + k-1 points (after its points, fewer numbers than a record's)
+    points_beyond_the_count,
+    comment_among_lost_coordinates,  // the header gone and a COMMENT= line half-way through its coordinates
 };
 
 // bytes with `edit` made at record `record` (counted from 1; neither the
@@ -103,6 +112,12 @@ inline std::string edited(const std::string& bytes, Edit edit, std::size_t recor
     while (!std::isalpha(static_cast<unsigned char>(lines[after_coordinates][0]))) ++after_coordinates;
     // The line after the record's last one: the next header.
     const std::size_t next = record < headers.size() ? headers[record] : lines.size();
+    // A CURVES= block of 3 points and then `extra` points more, put in ahead of the header.
+    const auto curve_ahead = [&](std::size_t extra) {
+        std::string block = "CURVES=1" + eol + "POINTS=3" + eol;
+        for (std::size_t p = 0; p < 3 + extra; ++p) block += std::to_string(p) + " " + std::to_string(2 * p) + eol;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), block);
+    };
     switch (edit) {
         case Edit::byte_order_mark:
             lines[at] = "\xEF\xBB\xBF" + lines[at];
@@ -138,6 +153,29 @@ inline std::string edited(const std::string& bytes, Edit edit, std::size_t recor
         }
         case Edit::numbers_short_of_a_record:
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(next), numbers(2 * k - 1));
+            break;
+        case Edit::colon_header:
+            lines[at][2] = ':';
+            curve_ahead(0);
+            break;
+        case Edit::no_break_space_header:
+            lines[at] = "\xC2\xA0" + lines[at];
+            curve_ahead(0);
+            break;
+        case Edit::backtick_header:
+            quoted("`", "`");
+            curve_ahead(0);
+            break;
+        case Edit::header_removed_after_curve:
+            lines[at].clear();
+            curve_ahead(0);
+            break;
+        case Edit::points_beyond_the_count:
+            curve_ahead(k - 1);
+            break;
+        case Edit::comment_among_lost_coordinates:
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at + 1 + k / 2), "COMMENT=x" + eol);
+            lines[at].clear();
             break;
     }
     std::string out;
@@ -190,6 +228,29 @@ inline std::vector<Example> edited_examples() {
               ""},
              {Edit::numbers_short_of_a_record, 12, 0, 23,
               "The landmarks of the TPS file fish.tps were loaded; 23 numbers outside the landmarks were left out", ""},
+             {Edit::colon_header, 12, 0, 0, "",
+              "Line 172 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 171 \"LM:12 fish 12 group 2\", which is no LM= line: every record must begin with "
+              "its own LM= line"},
+             {Edit::no_break_space_header, 12, 0, 0, "",
+              "Line 172 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 171 \"\\xC2\\xA0LM=12 fish 12 group 2\", which is no LM= line: every record must "
+              "begin with its own LM= line"},
+             {Edit::backtick_header, 12, 0, 0, "",
+              "Line 172 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 171 \"`LM=12 fish 12 group 2`\", which is no LM= line: every record must begin with "
+              "its own LM= line"},
+             {Edit::header_removed_after_curve, 12, 0, 0, "",
+              "Line 171 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 167 \"POINTS=3\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::points_beyond_the_count, 12, 3, 22,
+              "The landmarks of the TPS file fish.tps were loaded; its 3 curve points (CURVES= and POINTS= blocks) and "
+              "22 other numbers outside the landmarks were left out",
+              ""},
+             {Edit::comment_among_lost_coordinates, 12, 0, 0, "",
+              "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 165 \"ID=10\", which is no LM= line: every record must begin with its own LM= line"},
          }},
         {"fish_scale.tps",
          true,
@@ -216,6 +277,29 @@ inline std::vector<Example> edited_examples() {
               "The landmarks of the TPS file fish_scale.tps were loaded; 23 numbers outside the landmarks were left "
               "out",
               ""},
+             {Edit::colon_header, 12, 0, 0, "",
+              "Line 183 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 182 \"LM:12\", which is no LM= line: every record must begin with its own LM= line"},
+             {Edit::no_break_space_header, 12, 0, 0, "",
+              "Line 183 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 182 \"\\xC2\\xA0LM=12\", which is no LM= line: every record must begin with its own "
+              "LM= line"},
+             {Edit::backtick_header, 12, 0, 0, "",
+              "Line 183 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 182 \"`LM=12`\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::header_removed_after_curve, 12, 0, 0, "",
+              "Line 182 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 178 \"POINTS=3\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::points_beyond_the_count, 12, 3, 22,
+              "The landmarks of the TPS file fish_scale.tps were loaded; its 3 curve points (CURVES= and POINTS= "
+              "blocks) and 22 other numbers outside the landmarks were left out",
+              ""},
+             {Edit::comment_among_lost_coordinates, 12, 0, 0, "",
+              "Line 177 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 176 \"SCALE=0.124186\", which is no LM= line: every record must begin with its own "
+              "LM= line"},
          }},
         {"fish_ruler.tps",
          false,
@@ -240,6 +324,28 @@ inline std::vector<Example> edited_examples() {
               "The landmarks of the TPS file fish_ruler.tps were loaded; 27 numbers outside the landmarks were left "
               "out",
               ""},
+             {Edit::colon_header, 12, 0, 0, "",
+              "Line 194 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 193 \"LM:14\", which is no LM= line: every record must begin with its own LM= line"},
+             {Edit::no_break_space_header, 12, 0, 0, "",
+              "Line 194 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 193 \"\\xC2\\xA0LM=14\", which is no LM= line: every record must begin with its own "
+              "LM= line"},
+             {Edit::backtick_header, 12, 0, 0, "",
+              "Line 194 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 193 \"`LM=14`\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::header_removed_after_curve, 12, 0, 0, "",
+              "Line 193 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 189 \"POINTS=3\", which is no LM= line: every record must begin with its own LM= "
+              "line"},
+             {Edit::points_beyond_the_count, 12, 3, 26,
+              "The landmarks of the TPS file fish_ruler.tps were loaded; its 3 curve points (CURVES= and POINTS= "
+              "blocks) and 26 other numbers outside the landmarks were left out",
+              ""},
+             {Edit::comment_among_lost_coordinates, 12, 0, 0, "",
+              "Line 188 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 187 \"ID=10\", which is no LM= line: every record must begin with its own LM= line"},
          }},
     };
 }

@@ -60,7 +60,7 @@ TEST_F(TpsReader, CountReadAcrossLineEndsAndLastLineWithoutOne) {
 // A line is a keyword line by its start, and only a line whose keyword is LM
 // begins a record: a word that ends in "l" or "lm", or an LM= further on in a
 // line, is not a header; the numbers after it are left out while they are
-// fewer than a record's.
+// fewer than a record's up to the next header.
 TEST_F(TpsReader, OnlyAnLmLineBeginsARecord) {
     for (const char* bytes : {"MODEL=1\n5 6\n", "L=1\n5 6\n", "FILM=1\n5 6\n", "ID=1 LM=1\n5 6\n", "# LM=1\n5 6\n"}) {
         SCOPED_TRACE(bytes);
@@ -72,9 +72,9 @@ TEST_F(TpsReader, OnlyAnLmLineBeginsARecord) {
         std::uint64_t other_numbers;
     };
     const Case cases[] = {
-        {"L=2\n5 6\nl=2\n7 8 9\nLM=2\n9 10 11 12\n", row({9, 10, 11, 12}), 5},
-        {"LM=2\n5 6 7 8\nLLM=2\n7 8\nHELM=2\n3 4 5\n", row({5, 6, 7, 8}), 5},
-        {"LM=2\n5 6 7 8\nID=1 LM=2\n7 8\nIMAGE=LM=2\n3 4 5\n", row({5, 6, 7, 8}), 5},
+        {"L=2\n5 6\nl=2\n7 8 9\nLM=3\n9 10 11 12 13 14\n", row({9, 10, 11, 12, 13, 14}), 5},
+        {"LM=3\n5 6 7 8 9 10\nLLM=2\n7 8\nHELM=2\n3 4 5\n", row({5, 6, 7, 8, 9, 10}), 5},
+        {"LM=3\n5 6 7 8 9 10\nID=1 LM=2\n7 8\nIMAGE=LM=2\n3 4 5\n", row({5, 6, 7, 8, 9, 10}), 5},
         // Blanks around the keyword and before its "=".
         {"  lm = 1\n5 6\n\tLm =1\n7 8\n", rows({{5, 6}, {7, 8}}), 0},
     };
@@ -218,8 +218,9 @@ TEST_F(TpsReader, QuotedKeywordLinesAndNumbersLeftOut) {
         {"LM=1\n1 2\nID=1\n\"5 6\"\n", Scaling::none, rows({{1, 2}}), 0, 0},
         // Numbers after a record's IMAGE=, ID= or SCALE= line up to the next
         // LM=, and ahead of the first; a line that holds text is a comment.
-        {"9\nLM=2\n1 2 3 4\nIMAGE=a.jpg\n3 4\nID=1\n5\n6 7\ncaught 1998\n1998 near\nLM=2\n8 9 1 2\nSCALE=2\n1\n",
-         Scaling::none, rows({{1, 2, 3, 4}, {8, 9, 1, 2}}), 0, 7},
+        {"9\nLM=3\n1 2 3 4 5 6\nIMAGE=a.jpg\n3 4\nID=1\n5\n6 7\ncaught 1998\n1998 near\nLM=3\n8 9 1 2 3 4\nSCALE=2\n"
+         "1\n",
+         Scaling::none, rows({{1, 2, 3, 4, 5, 6}, {8, 9, 1, 2, 3, 4}}), 0, 7},
         // Curve lines that hold no numbers hold no points; a block's odd
         // number is no point, and blocks are not paired with each other.
         {"LM=1\n1 2\nCURVES=1\nPOINTS=3\n5 6\n\n  \r\nx y\n7 8\n", Scaling::none, rows({{1, 2}}), 2, 0},
@@ -335,10 +336,13 @@ TEST_F(TpsReader, AKeywordLineInAnyQuotesIsThatLine) {
 }
 
 // Numbers outside the records are left out where the file says what they
-// are (a POINTS= block, however long) and while they are fewer than a
-// record's coordinates: numbers since the last keyword line that are as many
-// as a record's are a record whose LM= line was not known as one, and the
-// file is refused naming their line.
+// are (the points a POINTS= line counts) and while they are fewer than a
+// record's coordinates: numbers from the end of a record (or the start of
+// the file, or a SCALE= line) to the next LM= or SCALE= line, across any
+// other keyword line and outside the blocks' points, that are as many as a
+// record's are a record whose LM= line was not known as one, and the file is
+// refused naming their line and the last line ahead of them that holds no
+// numbers.
 TEST_F(TpsReader, NumbersAsManyAsARecordsAreARecord) {
     struct Case {
         std::string bytes;
@@ -347,14 +351,25 @@ TEST_F(TpsReader, NumbersAsManyAsARecordsAreARecord) {
     };
     const std::string lm = "LM=2\n1 2\n3 4\n";
     const Case loads[] = {
-        // Fewer than a record's after each keyword line, and ahead of the first.
-        {"1 2 3\n" + lm + "IMAGE=a\n1 2\n3\nID=1\n1 2 3\n" + lm + "ID=2\n9\n", Scaling::none, 2, 0, 10},
-        {lm + "ID=1\n1 2\nSCALE=2\n1 2 3\nCOMMENT=x\n1\n" + lm + "SCALE=2\n1 2 3\n", Scaling::per_record, 2, 0, 9},
+        // Fewer than a record's after a record's IMAGE= and ID= lines together,
+        // and ahead of the first; a SCALE= line ends a run, plain or scaled.
+        {"1 2 3\n" + lm + "IMAGE=a\n1\nID=1\n2 3\n" + lm + "ID=2\n9\n", Scaling::none, 2, 0, 7},
+        {lm + "ID=1\n1 2\nSCALE=2\n1 2 3\nCOMMENT=x\n" + lm + "SCALE=2\n1 2 3\n", Scaling::per_record, 2, 0, 8},
+        {lm + "ID=1\n1 2 3\nSCALE=2\n1 2 3\n", Scaling::none, 1, 0, 6},
         // Lines of text between them and the numbers on them are not numbers.
         {lm + "ID=1\n1 2\ncaught 1998 3 4\n5\n", Scaling::none, 1, 0, 3},
-        // A POINTS= block of any length, in a CURVES= block or an OUTLINES= record.
+        // A POINTS= block's points, in a CURVES= block or an OUTLINES= record.
         {lm + "CURVES=1\nPOINTS=4\n1 1\n2 2\n3 3\n4 4\n" + lm + "OUTLINES=1\nPOINTS=3\n1 1\n2 2\n3 3\n", Scaling::none,
          2, 7, 0},
+        // Beyond a block's count (mid-line too, quoted, 0) the numbers are
+        // outside it, fewer than a record's.
+        {lm + "CURVES=2\nPOINTS=2\n1 1\n2 2\n3\nPOINTS=1\n4 4 5\n", Scaling::none, 1, 3, 2},
+        {lm + "CURVES=1\n\"POINTS=1\"\n1 1\n2 2 3\n", Scaling::none, 1, 1, 3},
+        {lm + "CURVES=1\nPOINTS=0\n1 2 3\n", Scaling::none, 1, 0, 3},
+        // A block whose count is not one whole number holds every number up
+        // to the next keyword line.
+        {lm + "CURVES=1\nPOINTS=\n1 1\n2 2\n3 3\nPOINTS=many\n1 1\n2 2\n3 3\nPOINTS=1.5\n1 1\n2 2\n", Scaling::none, 1,
+         8, 0},
         // A line that joins an LM= line to a point starts a run within the
         // block: its numbers are still the block's points.
         {lm + "CURVES=1\nPOINTS=4\n1 1\n2 2LM=2\n3 3\nIMAGE=a\n", Scaling::none, 1, 2, 0},
@@ -375,7 +390,44 @@ TEST_F(TpsReader, NumbersAsManyAsARecordsAreARecord) {
     const Refused refusals[] = {
         {lm + "ID=1\n#LM=2 lost\n5 6\n7 8\n", Scaling::none,
          "Line 6 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 5 \"#LM=2 lost\", which is no LM= line"},
+        // An LM= line the reader does not know, after a block's points.
+        {lm + "CURVES=1\nPOINTS=1\n1 1\nLM:2 b\n5 6\n7 8\n", Scaling::none,
+         "Line 8 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 7 \"LM:2 b\", which is no LM= line"},
+        {lm + "CURVES=1\nPOINTS=1\n1 1\n\xC2\xA0LM=2 b\n5 6\n7 8\n", Scaling::none,
+         "Line 8 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 7 \"\\xC2\\xA0LM=2 b\", which is no LM= line"},
+        {lm + "CURVES=1\nPOINTS=1\n1 1\n`LM=2 b`\n5 6\n7 8\n", Scaling::none,
+         "Line 8 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 7 \"`LM=2 b`\", which is no LM= line"},
+        // A block holds the points it counts: the pairs after them are no points.
+        {lm + "CURVES=1\nPOINTS=3\n1 1\n2 2\n3 3\n4 4\n5 5\n", Scaling::none,
+         "Line 9 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 5 \"POINTS=3\", which is no LM= line"},
+        {lm + "CURVES=1\nPOINTS=1\n1 1 2 2\n3 4\n", Scaling::none,
+         "Line 6 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 5 \"POINTS=1\", which is no LM= line"},
+        // Keyword lines other than LM= and SCALE= (and a block's points) do not end a run.
+        {"1 2 3\n" + lm + "IMAGE=a\n1 2\n3\nID=1\n1 2 3\n" + lm, Scaling::none,
+         "Line 6 of the TPS file in.tps starts a run of 6 numbers, enough for a record's 4 coordinate values, after "
+         "line 5 \"IMAGE=a\", which is no LM= line"},
+        {lm + "ID=1\n1 2\nCOMMENT=x\n3 4\n" + lm, Scaling::none,
+         "Line 5 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
          "line 4 \"ID=1\", which is no LM= line"},
+        {lm + "ID=1\n1 2\nCURVES=1\nPOINTS=1\n5 5\n3 4\n", Scaling::none,
+         "Line 5 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 4 \"ID=1\", which is no LM= line"},
+        {"1 2\nTITLE=x\n3 4\n" + lm, Scaling::none,
+         "Line 1 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, ahead "
+         "of the first LM= line"},
+        {lm + "ID=1\n1 2\nSCALE=2\n1 2 3\nCOMMENT=x\n1\n" + lm + "SCALE=2\n", Scaling::per_record,
+         "Line 7 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 6 \"SCALE=2\", which is no LM= line"},
+        // A lost record is named ahead of the second SCALE= line it brings.
+        {lm + "SCALE=2\nID=1\n1 2\n3 4\nSCALE=3\n", Scaling::per_record,
+         "Line 6 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 5 \"ID=1\", which is no LM= line"},
         {lm + "ID=1\n1 2\nremark\n\n3 4 5 6\nLM=2\n1 2 3 4\n", Scaling::none,
          "Line 5 of the TPS file in.tps starts a run of 6 numbers, enough for a record's 4 coordinate values, after "
          "line 4 \"ID=1\", which is no LM= line"},

@@ -108,7 +108,8 @@ TEST_F(Loading, RefusedFilesChangeNothing) {
         {"LoadTPSScale", "plain.tps", "Record 1 of the TPS file plain.tps has no SCALE= line, Please try another file"},
         {"LoadTPS", "gone.tps", "The file gone.tps could not be opened, Please try another file"},
         {"LoadTPSRuler", "plain.tps",
-         "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file"},
+         "The file plain.tps has 4 landmarks per specimen, fewer than 5 (3 besides the 2 of the ruler), Please try "
+         "another file"},
         {"LoadXYNoCS", "bcxy.txt",
          "Error on load, odd number of coordinates.  This function expects an input file with no CS value"},
         {"LoadXYRaw", "bcxy.txt",
@@ -235,7 +236,8 @@ TEST_F(Loading, RulerEndsThatCoincide) {
     // Too few landmarks besides a ruler.
     act_with_file("LoadXYRaw", "raw.txt");
     EXPECT_EQ(messages(),
-              "The file loaded has fewer than 3 landmarks besides the 2 of the ruler, Please try another file");
+              "The file raw.txt has 4 landmarks per specimen, fewer than 5 (3 besides the 2 of the ruler), Please try "
+              "another file");
 }
 
 TEST_F(Loading, RawFileWithoutSizesSuperimposed) {

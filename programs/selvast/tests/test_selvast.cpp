@@ -299,6 +299,14 @@ TEST_F(SelvastProgram, HostileInputsChangeNothing) {
              end},
         {"GetTPSData", "LM=3\n0 0\n3 0\n0 4\nLM=3\n0 0\nnan 0\n0 4\n", nullptr,
          tps + "2 of the TPS file in.tps holds NaN, which is not a finite number" + end},
+        // Too few landmarks, in Quorvid's words: the file and its count, ahead
+        // of any check of the specimens (a single landmark is at one point).
+        {"GetTPSData", "LM=1\n5 5\nLM=1\n5 5\n", nullptr,
+         "The file in.tps has 1 landmark per specimen, fewer than 3" + end},
+        {"GetTPSScale", "LM=2\n0 0\n3 0\nSCALE=2\n", nullptr,
+         "The file in.tps has 2 landmarks per specimen, fewer than 3" + end},
+        {"GetData", "5 5 1\n", nullptr, "The file in.tps has 1 landmark per specimen, fewer than 3" + end},
+        {"GetData", "0 0 3 0 5\n", nullptr, "The file in.tps has 2 landmarks per specimen, fewer than 3" + end},
         {"GetData", "0 0 3 0 0 4 4\n0 0 3 Inf 0 4 4\n", nullptr,
          "The file loaded is not a Landmark Data File: specimen 2 holds Inf, which is not a number" + end},
         {"GetData", "0 0 3 0 0 4 4\n2 2 2 2 2 2 4\n", nullptr,

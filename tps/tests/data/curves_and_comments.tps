@@ -1,0 +1,29 @@
+LM=3 fish 1
+1 2
+3 4
+5 6
+CURVES=2
+POINTS=3
+1 1
+2 2
+3 3
+"POINTS=2"
+4 4 5 5
+IMAGE=fish1.jpg
+COMMENT=caught 1998
+ID=0
+SCALE=0.5
+OUTLINES=1
+POINTS=2
+7 7
+8 8
+LM=3 fish 2
+2 2
+3 4
+5 7
+IMAGE=fish2.jpg
+3
+COMMENT=x
+4
+ID=1
+SCALE=2
