@@ -12,7 +12,9 @@
 //               work's end)
 //   after_s     from there to the end of the action (the file put in place)
 //   reports     how many reports there were
-// and, as its label, what ran at the longest wait's end. With
+// and, as its label, what ran at the longest wait's end. The cases
+// "..._every_check" report at every check for the user's stop, so that their
+// gaps are those between the checks. With
 // SHAPES_BENCH_SMOKE set (the CI smoke run) the sample has 500 specimens, with
 // SHAPES_BENCH_PROGRESS_SPECIMENS set that many.
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@
 #include "graphics/dispatch.hpp"
 #include "programs/dorvane/program.hpp"
 #include "programs/quorvid/program.hpp"
+#include "runtime/long_work.hpp"
 
 namespace {
 
@@ -83,6 +86,9 @@ struct Case {
     const char* program;  // "Quorvid": LoadBCXY of m x 12; "Dorvane": LoadData and NoGroupList of m x 100
     const char* control;
     bool to_file;
+    // Every check for the user's stop reported (no pause between reports):
+    // the gaps are those between the checks themselves.
+    bool every_check = false;
 };
 
 void BM_ExportFirstReportAndLongestWait(benchmark::State& st, Case c) {
@@ -117,9 +123,12 @@ void BM_ExportFirstReportAndLongestWait(benchmark::State& st, Case c) {
         if (c.to_file) fe.queue_file(picture.string());
         st.ResumeTiming();
 
+        std::optional<rt::detail::ReportPauseForTests> no_pause;
+        if (c.every_check) no_pause.emplace(std::chrono::milliseconds(0));
         const auto start = Clock::now();
         run(c.control);
         const auto end = Clock::now();
+        no_pause.reset();
 
         st.PauseTiming();
         if (!fe.shown().empty() && fe.shown().back().kind == "msgbox") st.SkipWithError("the export failed");
@@ -163,6 +172,15 @@ BENCHMARK_CAPTURE(BM_ExportFirstReportAndLongestWait, quorvid_clipboard, Case{"Q
 BENCHMARK_CAPTURE(BM_ExportFirstReportAndLongestWait, dorvane_eps, Case{"Dorvane", "SaveEPSItem", true})
     ->Apply(timed_once);
 BENCHMARK_CAPTURE(BM_ExportFirstReportAndLongestWait, dorvane_clipboard, Case{"Dorvane", "CopyImageItem", false})
+    ->Apply(timed_once);
+BENCHMARK_CAPTURE(BM_ExportFirstReportAndLongestWait, quorvid_tiff_every_check,
+                  Case{"Quorvid", "SaveImage", true, true})
+    ->Apply(timed_once);
+BENCHMARK_CAPTURE(BM_ExportFirstReportAndLongestWait, quorvid_eps_every_check,
+                  Case{"Quorvid", "SaveEPSItem", true, true})
+    ->Apply(timed_once);
+BENCHMARK_CAPTURE(BM_ExportFirstReportAndLongestWait, quorvid_clipboard_every_check,
+                  Case{"Quorvid", "CopyImageItem", false, true})
     ->Apply(timed_once);
 
 }  // namespace

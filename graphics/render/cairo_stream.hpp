@@ -6,6 +6,7 @@
 // caller throws it again once Cairo has returned.
 #include <cairo.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -19,6 +20,10 @@ struct CairoStream {
     std::string* text = nullptr;  // the bytes are appended here, or
     ByteSink* out = nullptr;      // written here
     DrawingProgress* progress = nullptr;
+    // What each write counts as (DrawingProgress::working): a piece of
+    // Cairo's own text, or, from an encoder that writes seldom (PNG), a
+    // check at every write.
+    std::int64_t pieces = 1;
     // Sees every piece before it goes on.
     std::function<void(std::string_view)> watch;
     std::exception_ptr failure;

@@ -1,6 +1,7 @@
 #include "graphics/render/export_work.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "graphics/objects.hpp"
 
@@ -35,7 +36,7 @@ std::int64_t ExportWork::shown() const {
     // the size, and the count stays within the first walk's share.
     const double steps = double(pass_steps_ > 0 ? pass_steps_ : size_);
     const double done = pass_steps_ > 0 ? double(this->done()) : double(std::min(this->done(), size_));
-    return std::int64_t(std::min(1.0, done / (steps * passes_)) * double(size_));
+    return std::min<std::int64_t>(size_, std::llround(done / (steps * passes_) * double(size_)));
 }
 
 void ExportWork::check() { work_.progress(shown()); }

@@ -50,7 +50,7 @@ cairo_status_t CairoStream::write(void* closure, const unsigned char* data, unsi
             s->text->append(bytes);
         else
             s->out->write(bytes);
-        if (s->progress) s->progress->working();
+        if (s->progress) s->progress->working(s->pieces);
         return CAIRO_STATUS_SUCCESS;
     } catch (const std::bad_alloc&) {
         s->failure = std::current_exception();
@@ -88,6 +88,7 @@ void write_png(const Scene& scene, ByteSink& out, DrawingProgress* progress) {
     CairoStream stream;
     stream.out = &out;
     stream.progress = progress;
+    stream.pieces = DrawingProgress::kWorkingEvery;
     const cairo_status_t status = cairo_surface_write_to_png_stream(s.get(), CairoStream::write, &stream);
     stream.rethrow();
     // Else libpng ran out of memory, which Cairo calls a write error.

@@ -31,9 +31,15 @@ namespace rt::render {
 // stop (by throwing).
 class DrawingProgress : public DrawingSteps {
 public:
+    // A piece of work between the passes is about what the writers do for a
+    // marker: a row of an encoder's, a few bytes of Cairo's.
     static constexpr std::int64_t kWorkingEvery = 256;
-    void working() {
-        if (++working_ % kWorkingEvery == 0) check();
+    void working(std::int64_t pieces = 1) {
+        working_ += pieces;
+        if (working_ >= kWorkingEvery) {
+            working_ = 0;
+            check();
+        }
     }
 
 protected:
