@@ -462,9 +462,10 @@ private:
 };
 
 // Cairo keeps the PostScript page in a temporary file, and leaves the page
-// out without a word when that file cannot be written whole (a full disk, a
-// limit on the file size). The system's reason is found by writing a
-// temporary file of a page's size again.
+// out without a word, or fails with a write error of its own, when that file
+// cannot be written whole (a full disk, a limit on the file size). The
+// system's reason is found by writing a temporary file of a page's size
+// again.
 [[noreturn]] void page_lost() {
     int why = 0;
     if (std::FILE* probe = std::tmpfile()) {
@@ -478,6 +479,13 @@ private:
     }
     if (why != 0) throw rt::WriteError(std::filesystem::path(), why);
     throw rt::Error("Drawing failed: the picture's temporary file could not be written");
+}
+
+// A write that failed where the stream did not (it has thrown what failed
+// there) is of Cairo's own temporary file.
+void check_page(cairo_status_t status) {
+    if (status == CAIRO_STATUS_WRITE_ERROR) page_lost();
+    check_cairo(status);
 }
 
 // Sees whether Cairo's PostScript holds its page, its pieces as they come.
@@ -527,12 +535,12 @@ std::size_t draw_page(const Scene& scene, bool eps, CairoStream& stream, Drawing
         pass.steps = progress;
         paint_scene(cr.get(), scene, pass);
         stream.rethrow();
-        check_cairo(cairo_status(cr.get()));
+        check_page(cairo_status(cr.get()));
         if constexpr (std::is_same_v<Markers, RunMarks>) runs = markers.runs();
     }
     cairo_surface_finish(s);
     stream.rethrow();
-    check_cairo(cairo_surface_status(s));
+    check_page(cairo_surface_status(s));
     page.done = true;
     return runs;
 }
