@@ -76,7 +76,8 @@ double markers_drawn() {
     const rt::GraphicsStore& g = rt::graphics();
     double n = 0;
     for (const rt::Handle c : g.axes(rt::gca()).children)
-        if (const auto line = g.line_view(c); line && line->look->marker != rt::Marker::None) n += double(line->x.size());
+        if (const auto line = g.line_view(c); line && line->look->marker != rt::Marker::None)
+            n += double(line->x.size());
     return n;
 }
 

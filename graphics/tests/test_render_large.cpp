@@ -135,7 +135,8 @@ const ExportCase kExports[] = {
      "Saving the picture as SVG (Escape stops it): 21,845 of 70,000",
      "Saving the picture as SVG stopped; nothing was written."},
     // The PNG and then the SVG.
-    {"-dmeta", false, "Copying the picture (Escape stops it)", "Copying the picture (Escape stops it): 16,384 of 70,000",
+    {"-dmeta", false, "Copying the picture (Escape stops it)",
+     "Copying the picture (Escape stops it): 16,384 of 70,000",
      "Copying the picture stopped; the clipboard is as it was."},
 };
 

@@ -63,8 +63,8 @@ const std::string kSvgMark = "M 0.125 0.125 L 0.625 0.125 L 0.625 0.375 L 0.125 
 // The marks as another Cairo might write them, or lose them.
 void rewrite_every_mark(std::string& drawn, bool eps) {
     const std::string& mark = eps ? kEpsMark : kSvgMark;
-    const std::string other = eps ? "0.125 0.125 m 0.625 0.125 l 0.625 0.375 l 0.125 0.375 l h f"
-                                  : "M 0.125 0.125 H 0.625 V 0.375 H 0.125 Z";
+    const std::string other =
+        eps ? "0.125 0.125 m 0.625 0.125 l 0.625 0.375 l 0.125 0.375 l h f" : "M 0.125 0.125 H 0.625 V 0.375 H 0.125 Z";
     for (std::size_t at = drawn.find(mark); at != std::string::npos; at = drawn.find(mark, at + other.size()))
         drawn.replace(at, mark.size(), other);
 }
@@ -124,7 +124,7 @@ struct Painted {
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
     Affine then(const Affine& o) const {  // this, then o
-        return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d,
+        return {o.a * a + o.c * b, o.b * a + o.d * b,       o.a * c + o.c * d,
                 o.b * c + o.d * d, o.a * e + o.c * f + o.e, o.b * e + o.d * f + o.f};
     }
 };
