@@ -116,8 +116,26 @@ struct LoopThread {
 
 }  // namespace
 
+namespace {
+std::atomic<std::int64_t> report_pause_ms{ReportedWork::report_interval.count()};
+}  // namespace
+
+namespace detail {
+
+std::chrono::milliseconds report_pause() {
+    return std::chrono::milliseconds(report_pause_ms.load(std::memory_order_relaxed));
+}
+
+ReportPauseForTests::ReportPauseForTests(std::chrono::milliseconds pause) : before_(report_pause()) {
+    report_pause_ms = pause.count();
+}
+
+ReportPauseForTests::~ReportPauseForTests() { report_pause_ms = before_.count(); }
+
+}  // namespace detail
+
 ReportedWork::ReportedWork(std::string what, std::int64_t total, std::string stopped)
-    : what_(std::move(what)), stopped_(std::move(stopped)), total_(total) {}
+    : what_(std::move(what)), stopped_(std::move(stopped)), total_(total), made_(std::chrono::steady_clock::now()) {}
 
 ReportedWork::~ReportedWork() {
     if (!started_) return;
@@ -137,10 +155,13 @@ void ReportedWork::start() {
 
 void ReportedWork::progress(std::int64_t done) {
     const auto now = std::chrono::steady_clock::now();
-    if (!started_)
+    const auto pause = detail::report_pause();
+    if (!started_) {
+        if (now - made_ < pause) return;
         start();
-    else if (now - reported_ < report_interval)
+    } else if (now - reported_ < pause) {
         return;
+    }
     reported_ = now;
     if (frontend().work_progress(done)) throw WorkStopped(stopped_);
 }

@@ -41,8 +41,10 @@ public:
     // The front end hears what runs, unless it has.
     void start();
     // How far the work has come (steps, or the seconds of a wait without
-    // steps), told to the front end at the first report and then once
-    // report_interval has passed since the last (or since start()). Throws
+    // steps), told to the front end once report_interval has passed since
+    // the last report, or since start(). Work not started yet starts here
+    // once it has lasted report_interval since it was made (work that ends
+    // sooner tells the front end nothing), and reports at once. Throws
     // WorkStopped when the user asked to stop.
     void progress(std::int64_t done);
 
@@ -50,7 +52,7 @@ private:
     std::string what_, stopped_;
     std::int64_t total_;
     bool started_ = false;
-    std::chrono::steady_clock::time_point reported_{};
+    std::chrono::steady_clock::time_point made_, reported_{};
 };
 
 // "<what>: <done> of <total>", the counts with thousands separators
@@ -72,6 +74,22 @@ void parallel_for_reporting(const std::string& what, Index count, Index grain,
                             const std::function<void(Index, Index)>& body);
 
 namespace detail {
+// The pause between the reports of a ReportedWork (and before the first one
+// of work not started), report_interval unless a test sets another for as
+// long as the object lives: zero reports at every call of progress(), so
+// that a test can stop work at any report without waiting.
+std::chrono::milliseconds report_pause();
+class ReportPauseForTests {
+public:
+    explicit ReportPauseForTests(std::chrono::milliseconds pause);
+    ~ReportPauseForTests();
+    ReportPauseForTests(const ReportPauseForTests&) = delete;
+    ReportPauseForTests& operator=(const ReportPauseForTests&) = delete;
+
+private:
+    std::chrono::milliseconds before_;
+};
+
 // parallel_for_reporting with the loop's own thread started by `start`.
 void parallel_for_reporting(const std::string& what, Index count, Index grain,
                             const std::function<void(Index, Index)>& body, const ThreadStart& start);

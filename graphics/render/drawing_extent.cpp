@@ -92,14 +92,16 @@ private:
 
 }  // namespace
 
-std::int64_t fit_to_drawing(Scene& scene, double margin) {
+std::int64_t fit_to_drawing(Scene& scene, double margin, DrawingSteps* counted) {
     // Recorded without the page's background, whose ink is then exactly
     // what the picture holds.
     const Paint background = scene.background;
     const double left = scene.left, top = scene.top;
     scene.background.reset();
     scene.left = scene.top = 0;
-    DrawingSteps steps;
+    DrawingSteps own;
+    DrawingSteps& steps = counted ? *counted : own;
+    const std::int64_t before = steps.done();
     double x = 0, y = 0, w = 0, h = 0;
     {
         SurfacePtr s(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
@@ -121,13 +123,13 @@ std::int64_t fit_to_drawing(Scene& scene, double margin) {
     if (!(w > 0) || !(h > 0) || !std::isfinite(x + y + w + h)) {
         scene.left = left;
         scene.top = top;
-        return steps.done();
+        return steps.done() - before;
     }
     scene.left = std::floor(x - margin);
     scene.top = std::floor(y - margin);
     scene.width = clamp_canvas(std::ceil(x + w + margin) - scene.left);
     scene.height = clamp_canvas(std::ceil(y + h + margin) - scene.top);
-    return steps.done();
+    return steps.done() - before;
 }
 
 }  // namespace rt::render

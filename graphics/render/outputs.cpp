@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 
+#include "graphics/render/cairo_stream.hpp"
 #include "graphics/render/painter.hpp"
 #include "graphics/render/tiff_writer.hpp"
 #include "runtime/error.hpp"
@@ -37,25 +38,32 @@ SurfacePtr raster(const Scene& scene, DrawingSteps* steps) {
     return s;
 }
 
-// Cairo's PNG writer hands its bytes to this from C code, which no
-// exception may cross: what the sink throws is kept and thrown again once
-// Cairo has returned.
-struct PngStream {
-    ByteSink& out;
-    std::exception_ptr failure{};
-};
-cairo_status_t to_png_stream(void* closure, const unsigned char* data, unsigned int length) noexcept {
-    auto* s = static_cast<PngStream*>(closure);
+}  // namespace
+
+cairo_status_t CairoStream::write(void* closure, const unsigned char* data, unsigned int length) noexcept {
+    auto* s = static_cast<CairoStream*>(closure);
+    if (s->failure || s->closed) return CAIRO_STATUS_WRITE_ERROR;
     try {
-        s->out.write(std::string_view(reinterpret_cast<const char*>(data), length));
+        const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+        if (s->watch) s->watch(bytes);
+        if (s->text)
+            s->text->append(bytes);
+        else
+            s->out->write(bytes);
+        if (s->progress) s->progress->working(s->pieces);
         return CAIRO_STATUS_SUCCESS;
+    } catch (const std::bad_alloc&) {
+        s->failure = std::current_exception();
+        return CAIRO_STATUS_NO_MEMORY;
     } catch (...) {
         s->failure = std::current_exception();
         return CAIRO_STATUS_WRITE_ERROR;
     }
 }
 
-}  // namespace
+void CairoStream::rethrow() const {
+    if (failure) std::rethrow_exception(failure);
+}
 
 void FileSink::write(std::string_view bytes) { file_.write(bytes); }
 
@@ -75,19 +83,22 @@ Image render_image(const Scene& scene) {
     return img;
 }
 
-void write_png(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
-    const SurfacePtr s = raster(scene, steps);
-    PngStream stream{out};
-    const cairo_status_t status = cairo_surface_write_to_png_stream(s.get(), to_png_stream, &stream);
-    if (stream.failure) std::rethrow_exception(stream.failure);
+void write_png(const Scene& scene, ByteSink& out, DrawingProgress* progress) {
+    const SurfacePtr s = raster(scene, progress);
+    CairoStream stream;
+    stream.out = &out;
+    stream.progress = progress;
+    stream.pieces = DrawingProgress::kWorkingEvery;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(s.get(), CairoStream::write, &stream);
+    stream.rethrow();
     // Else libpng ran out of memory, which Cairo calls a write error.
     if (status != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
 }
 
-void write_tiff(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
-    const SurfacePtr s = raster(scene, steps);
+void write_tiff(const Scene& scene, ByteSink& out, DrawingProgress* progress) {
+    const SurfacePtr s = raster(scene, progress);
     write_tiff_rgb(cairo_image_surface_get_data(s.get()), cairo_image_surface_get_width(s.get()),
-                   cairo_image_surface_get_height(s.get()), cairo_image_surface_get_stride(s.get()), out);
+                   cairo_image_surface_get_height(s.get()), cairo_image_surface_get_stride(s.get()), out, progress);
 }
 
 std::string cannot_write_text(const std::string& path, const std::string& reason) {
@@ -97,7 +108,7 @@ std::string cannot_write_text(const std::string& path, const std::string& reason
     return "Could not write the file " + path + " (" + why + ")";
 }
 
-void write_file(const Scene& scene, const std::string& path, PictureWriter write, DrawingSteps* steps) {
+void write_file(const Scene& scene, const std::string& path, PictureWriter write, DrawingProgress* progress) {
     std::optional<rt::FileWriter> file;
     try {
         file.emplace(rt::FileWriter::open(path, "w"));
@@ -107,7 +118,7 @@ void write_file(const Scene& scene, const std::string& path, PictureWriter write
     // A picture that fails drops the file: the old picture stays.
     try {
         FileSink sink(*file);
-        write(scene, sink, steps);
+        write(scene, sink, progress);
         file->commit();
     } catch (const rt::WriteError& e) {
         file->discard();

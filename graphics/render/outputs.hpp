@@ -8,10 +8,12 @@
 // written; the file is replaced only once the whole image is written, so a
 // failure leaves the old one as it was.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "graphics/render/painter.hpp"
 #include "graphics/render/scene.hpp"
 #include "runtime/error.hpp"
 
@@ -21,7 +23,32 @@ class FileWriter;
 
 namespace rt::render {
 
-class DrawingSteps;
+// What a picture's drawing tells of itself: the painter's steps (markers and
+// other items, DrawingSteps) and, in the stretches between its passes (Cairo
+// writing its page, an encoder's rows, the search for the markers' places),
+// that it is still at work. Both cost a counter; every so often they call
+// check(), where an export reports how far it has come and hears the user's
+// stop (by throwing).
+class DrawingProgress : public DrawingSteps {
+public:
+    // A piece of work between the passes is about what the writers do for a
+    // marker: a row of an encoder's, a few bytes of Cairo's.
+    static constexpr std::int64_t kWorkingEvery = 256;
+    void working(std::int64_t pieces = 1) {
+        working_ += pieces;
+        if (working_ >= kWorkingEvery) {
+            working_ = 0;
+            check();
+        }
+    }
+
+protected:
+    void every() final { check(); }
+    virtual void check() {}
+
+private:
+    std::int64_t working_ = 0;
+};
 
 // 32-bit pixels, premultiplied alpha in native byte order (0xAARRGGBB as a
 // uint32), rows top to bottom without padding: what a screen paints directly.
@@ -61,8 +88,8 @@ private:
 // lies on the canvas, with `margin` pixels of background on every side. A
 // scene that draws nothing keeps its page. Returns the steps a picture of
 // the scene draws (markers and other items, DrawingSteps), for a report of
-// how far the drawing has come.
-std::int64_t fit_to_drawing(Scene& scene, double margin);
+// how far the drawing has come; `steps`, when given, counts them as they go.
+std::int64_t fit_to_drawing(Scene& scene, double margin, DrawingSteps* steps = nullptr);
 
 Image render_image(const Scene& scene);
 // Paints into a caller's buffer of the same pixel format (a window's back
@@ -72,14 +99,20 @@ void render_into(const Scene& scene, unsigned char* data, int width, int height,
 
 // The picture's bytes into `out` as they are made: PNG, TIFF (8-bit RGB, all
 // rows in one strip, PackBits), Encapsulated PostScript (vector, with a
-// %%BoundingBox of the canvas in points) and SVG. `steps`, when given, is
-// told of everything drawn (and may stop the drawing by throwing). What
-// `out` throws passes on; memory running out throws std::bad_alloc; a
-// picture Cairo cannot draw throws rt::Error ("Drawing failed: ...").
-void write_png(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr);
-void write_tiff(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr);
-void write_eps(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr);
-void write_svg(const Scene& scene, ByteSink& out, DrawingSteps* steps = nullptr);
+// %%BoundingBox of the canvas in points) and SVG. `progress`, when given, is
+// told of the drawing as it goes (and may stop it by throwing). What `out`
+// or `progress` throws passes on; memory running out throws std::bad_alloc;
+// a picture Cairo cannot draw throws rt::Error ("Drawing failed: ...").
+//
+// The PNG and the TIFF walk the scene once (a pass of DrawingSteps), the EPS
+// and the SVG twice: Cairo draws the page with a mark where each run of
+// markers goes, and the markers are written in place of the marks. Where the
+// marks cannot all be found in what Cairo wrote, Cairo draws the whole page
+// again, markers included (a picture of the same look, larger and slower).
+void write_png(const Scene& scene, ByteSink& out, DrawingProgress* progress = nullptr);
+void write_tiff(const Scene& scene, ByteSink& out, DrawingProgress* progress = nullptr);
+void write_eps(const Scene& scene, ByteSink& out, DrawingProgress* progress = nullptr);
+void write_svg(const Scene& scene, ByteSink& out, DrawingProgress* progress = nullptr);
 
 // "Could not write the file PATH (REASON)", the reason's first letter small
 // and without a closing full stop.
@@ -96,12 +129,27 @@ public:
 // above), through a temporary file that replaces the old one only when the
 // picture is whole. Memory running out and errors that are not the file's
 // or the drawing's pass on, and leave the old file.
-using PictureWriter = void (*)(const Scene&, ByteSink&, DrawingSteps*);
-void write_file(const Scene& scene, const std::string& path, PictureWriter write, DrawingSteps* steps = nullptr);
+using PictureWriter = void (*)(const Scene&, ByteSink&, DrawingProgress*);
+void write_file(const Scene& scene, const std::string& path, PictureWriter write, DrawingProgress* progress = nullptr);
 
 void write_png(const Scene& scene, const std::string& path);
 void write_svg(const Scene& scene, const std::string& path);
 void write_eps(const Scene& scene, const std::string& path);
 void write_tiff(const Scene& scene, const std::string& path);
+
+namespace testing {
+// For as long as the object lives, what Cairo writes of an EPS (eps true) or
+// SVG page is handed to `rewrite` before the marks of the markers' runs are
+// looked for in it: a test's stand-in for a Cairo that writes them in
+// another form, or not at all.
+class CairoTextRewrite {
+public:
+    using Rewrite = std::function<void(std::string& drawn, bool eps)>;
+    explicit CairoTextRewrite(Rewrite rewrite);
+    ~CairoTextRewrite();
+    CairoTextRewrite(const CairoTextRewrite&) = delete;
+    CairoTextRewrite& operator=(const CairoTextRewrite&) = delete;
+};
+}  // namespace testing
 
 }  // namespace rt::render

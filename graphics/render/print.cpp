@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "graphics/render/export_work.hpp"
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/kept_view.hpp"
 #include "graphics/render/outputs.hpp"
@@ -87,19 +88,18 @@ render::PictureWriter writer_of(Device device) {
     }
 }
 
-// The drawing of a picture as long work (runtime/long_work.hpp): once it has
-// drawn its first batch of markers, the front end hears what runs and how far
-// it has come, several times a second, which keeps the window painting; when
-// the user asks to stop, rt::WorkStopped ends the export.
-class ExportProgress final : public render::DrawingSteps {
-public:
-    ExportProgress(Device device, std::int64_t total) : work_(progress_words(device), total, stopped_text(device)) {}
+// The walks of the scene a picture takes after its measure.
+int writer_passes(Device device) { return device == Device::Eps || device == Device::Svg ? 2 : 1; }
 
-private:
-    void every() override { work_.progress(done()); }
-
-    ReportedWork work_;
-};
+// The export as long work (render::ExportWork): once it has lasted a moment,
+// the front end hears what runs and how far it has come, several times a
+// second, which keeps the window painting; when the user asks to stop,
+// rt::WorkStopped ends the export. The clipboard's passes are those of the
+// PNG and the SVG.
+render::ExportWork export_work(Handle figure, Device device) {
+    const int passes = 1 + (device == Device::Clipboard ? 1 + writer_passes(Device::Svg) : writer_passes(device));
+    return render::ExportWork(progress_words(device), stopped_text(device), render::drawing_size(figure), passes);
+}
 
 // The picture of the figure as laid out for it: a white page that holds
 // the whole drawing with a margin, and the steps drawing it takes.
@@ -108,12 +108,20 @@ struct Picture {
     std::int64_t steps = 0;
 };
 
-Picture picture_of(Handle figure) {
-    render::SceneOptions so;
-    so.white_background = true;
-    so.children_on_demand = true;
-    Picture p{render::figure_scene(figure, so)};
-    p.steps = render::fit_to_drawing(p.scene, kExportMargin);
+// The scene is read while the window is laid out for the picture; the window
+// is put back before the picture is measured and drawn, so that it shows its
+// own view while a long export runs.
+Picture picture_of(Handle figure, const ExportArrangement& arrange, render::ExportWork& work) {
+    Picture p;
+    {
+        const render::KeptView kept(figure);
+        if (arrange) arrange();
+        render::SceneOptions so;
+        so.white_background = true;
+        so.children_on_demand = true;
+        p.scene = render::figure_scene(figure, so);
+    }
+    p.steps = render::fit_to_drawing(p.scene, kExportMargin, &work);
     return p;
 }
 
@@ -164,36 +172,34 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
     // in its words, the window put back and the old file kept.
     return rt::doing(words_of(device), [&] {
         std::string failure;
-        std::optional<Picture> picture;
         {
-            // The window is put back before the picture is drawn: it shows
-            // its own view while a long export runs.
-            const render::KeptView kept(figure);
-            if (arrange) arrange();
+            // Ended before any message box.
+            render::ExportWork work = export_work(figure, device);
+            std::optional<Picture> picture;
             try {
-                picture.emplace(picture_of(figure));
+                picture.emplace(picture_of(figure, arrange, work));
             } catch (const rt::Error& e) {
                 if (device == Device::Clipboard) throw;
                 failure = render::cannot_write_text(path, e.text());
             }
-        }
-        if (device == Device::Clipboard) {
-            const bool with_svg = picture->steps <= kClipboardSvgSteps;
-            ExportProgress progress(device, with_svg ? 2 * picture->steps : picture->steps);
-            render::StringSink png, svg;
-            render::write_png(picture->scene, png, &progress);
-            if (with_svg) render::write_svg(picture->scene, svg, &progress);
-            frontend().set_clipboard(png.text, svg.text);
-            return true;
-        }
-        if (picture) {
-            ExportProgress progress(device, picture->steps);
-            try {
-                // Writing failed (a full disk, a file-size limit): the old
-                // file stays, and the error says why.
-                render::write_file(picture->scene, path, writer_of(device), &progress);
-            } catch (const render::CannotWrite& e) {
-                failure = e.text();
+            if (device == Device::Clipboard) {
+                const bool with_svg = picture->steps <= kClipboardSvgSteps;
+                work.measured(picture->steps, 2 + (with_svg ? writer_passes(Device::Svg) : 0));
+                render::StringSink png, svg;
+                render::write_png(picture->scene, png, &work);
+                if (with_svg) render::write_svg(picture->scene, svg, &work);
+                frontend().set_clipboard(png.text, svg.text);
+                return true;
+            }
+            if (picture) {
+                work.measured(picture->steps, 1 + writer_passes(device));
+                try {
+                    // Writing failed (a full disk, a file-size limit): the old
+                    // file stays, and the error says why.
+                    render::write_file(picture->scene, path, writer_of(device), &work);
+                } catch (const render::CannotWrite& e) {
+                    failure = e.text();
+                }
             }
         }
         if (!failure.empty()) frontend().msgbox(failure, "Export failed");
@@ -205,15 +211,11 @@ void print_to(Handle figure, std::string_view device_option, FileWriter& out, co
     const Device device = device_of(device_option);
     if (device == Device::Clipboard) throw rt::Error("print: the clipboard is not a file");
     rt::doing(words_of(device), [&] {
-        std::optional<Picture> picture;
-        {
-            const render::KeptView kept(figure);
-            if (arrange) arrange();
-            picture.emplace(picture_of(figure));
-        }
-        ExportProgress progress(device, picture->steps);
+        render::ExportWork work = export_work(figure, device);
+        const Picture picture = picture_of(figure, arrange, work);
+        work.measured(picture.steps, 1 + writer_passes(device));
         render::FileSink sink(out);
-        writer_of(device)(picture->scene, sink, &progress);
+        writer_of(device)(picture.scene, sink, &work);
     });
 }
 

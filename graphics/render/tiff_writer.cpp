@@ -60,12 +60,14 @@ enum Type : unsigned { kShort = 3, kLong = 4, kRational = 5 };
 
 }  // namespace
 
-void write_tiff_rgb(const unsigned char* data, int width, int height, int stride, ByteSink& out) {
+void write_tiff_rgb(const unsigned char* data, int width, int height, int stride, ByteSink& out,
+                    DrawingProgress* progress) {
     std::vector<unsigned char> rgb;
     std::string packed;
     const auto row = [&](int y) {
         rgb_row(data + std::size_t(y) * std::size_t(stride), width, rgb);
         pack_bits(rgb, packed);
+        if (progress) progress->working();
     };
     std::uint64_t strip = 0;
     for (int y = 0; y < height; ++y) {

@@ -8,7 +8,9 @@
 namespace rt::render {
 
 // An image of premultiplied ARGB pixels (Cairo's ARGB32: 0xAARRGGBB in
-// native order, `stride` bytes a row) as RGB over white.
-void write_tiff_rgb(const unsigned char* data, int width, int height, int stride, ByteSink& out);
+// native order, `stride` bytes a row) as RGB over white. `progress`, when
+// given, hears of every row compressed (working()).
+void write_tiff_rgb(const unsigned char* data, int width, int height, int stride, ByteSink& out,
+                    DrawingProgress* progress = nullptr);
 
 }  // namespace rt::render

@@ -6,6 +6,11 @@
 // each marker look and called with the marker's place (EPS), or a symbol
 // defined once and placed by reference (SVG). Everything keeps its order, so
 // the picture is the one Cairo would draw; the bytes go out as they are made.
+//
+// The marks are found by the text Cairo writes for them, which another
+// version of Cairo may write otherwise. Unless every run's mark is found,
+// exactly once, Cairo draws the page again with the markers as paths: the
+// same picture, larger and slower.
 #include <cairo.h>
 
 #include <cerrno>
@@ -16,12 +21,14 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 
 #include "graphics/render/axes_transform.hpp"
+#include "graphics/render/cairo_stream.hpp"
 #include "graphics/render/marker_painter.hpp"
 #include "graphics/render/outputs.hpp"
 #include "graphics/render/painter.hpp"
@@ -34,15 +41,9 @@ namespace {
 
 constexpr double kPointsPerPixel = 1.0 / kPixelsPerPoint;
 
-// Called from Cairo's C code, which no exception may cross: a string that
-// cannot grow is Cairo's own status for memory running out.
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) noexcept {
-    try {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    } catch (...) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
+testing::CairoTextRewrite::Rewrite& cairo_text_rewrite() {
+    static testing::CairoTextRewrite::Rewrite rewrite;
+    return rewrite;
 }
 
 // The mark of a run of markers: a small rectangle filled at the page's top
@@ -50,14 +51,15 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 // other drawing makes. It is never drawn: the markers take its place.
 constexpr double kMarkAt = 0.125, kMarkWidth = 0.5, kMarkHeight = 0.25;
 
-// Draws a mark where each run of markers begins.
+// Draws a mark where each run of markers begins, and counts the runs.
 class RunMarks final : public MarkerSink {
 public:
-    explicit RunMarks(cairo_t* cr) : cr_(cr) {}
+    RunMarks(cairo_t* cr, DrawingProgress*) : cr_(cr) {}
     void set_style(const MarkerStyle&) override {}
     void paint(double, double) override {
         if (in_run_) return;
         in_run_ = true;
+        ++runs_;
         cairo_save(cr_);
         cairo_identity_matrix(cr_);
         cairo_set_source_rgb(cr_, 0, 0, 0);
@@ -66,10 +68,30 @@ public:
         cairo_restore(cr_);
     }
     void finish() override { in_run_ = false; }
+    std::size_t runs() const { return runs_; }
 
 private:
     cairo_t* cr_;
     bool in_run_ = false;
+    std::size_t runs_ = 0;
+};
+
+// The markers drawn by Cairo, each as a path in its ink.
+class CairoMarkers final : public MarkerSink {
+public:
+    CairoMarkers(cairo_t* cr, DrawingProgress* progress) : cr_(cr), progress_(progress) {}
+    void set_style(const MarkerStyle& style) override { style_ = style; }
+    void paint(double cx, double cy) override {
+        paint_marker(cr_, style_, cx, cy);
+        // Cairo takes a while over each: the progress hears of every one.
+        if (progress_) progress_->working();
+    }
+    void finish() override {}
+
+private:
+    cairo_t* cr_;
+    DrawingProgress* progress_;
+    MarkerStyle style_;
 };
 
 // Where the marks lie in what Cairo wrote: [begin, end) of each, in order.
@@ -112,17 +134,28 @@ Mark svg_mark(std::string_view drawn, std::size_t from) {
     return {begin, end + 2};
 }
 
+// Every mark in what Cairo wrote, in order.
+std::vector<Mark> find_marks(std::string_view drawn, FindMark find, DrawingProgress* progress) {
+    std::vector<Mark> marks;
+    for (Mark m = find(drawn, 0); m.begin != std::string_view::npos; m = find(drawn, m.end)) {
+        marks.push_back(m);
+        if (progress) progress->working();
+    }
+    return marks;
+}
+
 // What Cairo wrote, copied to the output up to each mark in turn, and past
 // it; bytes gathered into large writes.
 class Splice {
 public:
-    Splice(std::string_view drawn, FindMark find, ByteSink& out) : drawn_(drawn), find_(find), out_(out) {
+    Splice(std::string_view drawn, std::vector<Mark> marks, ByteSink& out)
+        : drawn_(drawn), marks_(std::move(marks)), out_(out) {
         buffer_.reserve(kFlushAt + 4096);
     }
     // Copies up to the next mark and skips it; the run's markers follow.
     void to_next_mark() {
-        const Mark m = find_(drawn_, at_);
-        if (m.begin == std::string_view::npos) lost();
+        if (next_ == marks_.size()) lost();
+        const Mark m = marks_[next_++];
         write(drawn_.substr(at_, m.begin - at_));
         at_ = m.end;
     }
@@ -132,13 +165,15 @@ public:
     }
     // The rest of what Cairo wrote, and everything out.
     void finish() {
-        if (find_(drawn_, at_).begin != std::string_view::npos) lost();
+        if (next_ != marks_.size()) lost();
         write(drawn_.substr(at_));
         at_ = drawn_.size();
         flush();
     }
 
 private:
+    // The second walk of the scene met other runs than the first: a fault of
+    // ours, never a picture to write.
     [[noreturn]] static void lost() { throw rt::Error("Drawing failed: the picture's markers lost their places"); }
 
     static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
@@ -147,7 +182,8 @@ private:
         buffer_.clear();
     }
     std::string_view drawn_;
-    FindMark find_;
+    std::vector<Mark> marks_;
+    std::size_t next_ = 0;
     ByteSink& out_;
     std::size_t at_ = 0;
     std::string buffer_;
@@ -426,9 +462,10 @@ private:
 };
 
 // Cairo keeps the PostScript page in a temporary file, and leaves the page
-// out without a word when that file cannot be written whole (a full disk, a
-// limit on the file size). The system's reason is found by writing a
-// temporary file of a page's size again.
+// out without a word, or fails with a write error of its own, when that file
+// cannot be written whole (a full disk, a limit on the file size). The
+// system's reason is found by writing a temporary file of a page's size
+// again.
 [[noreturn]] void page_lost() {
     int why = 0;
     if (std::FILE* probe = std::tmpfile()) {
@@ -444,48 +481,128 @@ private:
     throw rt::Error("Drawing failed: the picture's temporary file could not be written");
 }
 
-template <class Writer>
-void write_vector(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
-    constexpr bool eps = std::is_same_v<Writer, PostScriptMarkers>;
-    // Cairo's picture without the markers.
-    std::string drawn;
-    {
-        const double w = clamp_canvas(scene.width) * kPointsPerPixel;
-        const double h = clamp_canvas(scene.height) * kPointsPerPixel;
-        SurfacePtr s(eps ? cairo_ps_surface_create_for_stream(append_to_string, &drawn, w, h)
-                         : cairo_svg_surface_create_for_stream(append_to_string, &drawn, w, h));
-        check_cairo(cairo_surface_status(s.get()));
-        if (eps) cairo_ps_surface_set_eps(s.get(), 1);
-        {
-            ContextPtr cr(cairo_create(s.get()));
-            cairo_scale(cr.get(), kPointsPerPixel, kPointsPerPixel);
-            RunMarks marks(cr.get());
-            PaintPass pass;
-            pass.markers = &marks;
-            paint_scene(cr.get(), scene, pass);
-            check_cairo(cairo_status(cr.get()));
+// A write that failed where the stream did not (it has thrown what failed
+// there) is of Cairo's own temporary file.
+void check_page(cairo_status_t status) {
+    if (status == CAIRO_STATUS_WRITE_ERROR) page_lost();
+    check_cairo(status);
+}
+
+// Sees whether Cairo's PostScript holds its page, its pieces as they come.
+class PageSeen {
+public:
+    void operator()(std::string_view piece) {
+        if (seen_) return;
+        tail_.append(piece);
+        seen_ = tail_.find(kPage) != std::string::npos;
+        if (tail_.size() > kPage.size()) tail_.erase(0, tail_.size() - kPage.size());
+    }
+    bool seen() const { return seen_; }
+
+private:
+    static constexpr std::string_view kPage = "\n%%Page:";
+    std::string tail_;
+    bool seen_ = false;
+};
+
+// Cairo's page of the scene into `stream`, with `Markers` taking the
+// markers. Returns the runs of markers marked (RunMarks).
+template <class Markers>
+std::size_t draw_page(const Scene& scene, bool eps, CairoStream& stream, DrawingProgress* progress) {
+    const double w = clamp_canvas(scene.width) * kPointsPerPixel;
+    const double h = clamp_canvas(scene.height) * kPointsPerPixel;
+    // A page left part way (the user stopped, an error) is not written on:
+    // Cairo finishes it when the surface goes, into a stream that refuses.
+    struct Page {
+        CairoStream& stream;
+        SurfacePtr surface;
+        bool done = false;
+        ~Page() {
+            if (!done) stream.closed = true;
         }
-        cairo_surface_finish(s.get());
-        check_cairo(cairo_surface_status(s.get()));
+    } page{stream, SurfacePtr(eps ? cairo_ps_surface_create_for_stream(CairoStream::write, &stream, w, h)
+                                  : cairo_svg_surface_create_for_stream(CairoStream::write, &stream, w, h))};
+    cairo_surface_t* s = page.surface.get();
+    check_cairo(cairo_surface_status(s));
+    if (eps) cairo_ps_surface_set_eps(s, 1);
+    std::size_t runs = 0;
+    {
+        ContextPtr cr(cairo_create(s));
+        cairo_scale(cr.get(), kPointsPerPixel, kPointsPerPixel);
+        Markers markers(cr.get(), progress);
+        PaintPass pass;
+        pass.markers = &markers;
+        pass.steps = progress;
+        paint_scene(cr.get(), scene, pass);
+        stream.rethrow();
+        check_page(cairo_status(cr.get()));
+        if constexpr (std::is_same_v<Markers, RunMarks>) runs = markers.runs();
+    }
+    cairo_surface_finish(s);
+    stream.rethrow();
+    check_page(cairo_surface_status(s));
+    page.done = true;
+    return runs;
+}
+
+// The whole picture drawn by Cairo, markers included, straight into `out`.
+void write_through_cairo(const Scene& scene, bool eps, ByteSink& out, DrawingProgress* progress) {
+    CairoStream stream;
+    stream.out = &out;
+    stream.progress = progress;
+    PageSeen page;
+    if (eps) stream.watch = [&page](std::string_view piece) { page(piece); };
+    draw_page<CairoMarkers>(scene, eps, stream, progress);
+    if (eps && !page.seen()) page_lost();
+}
+
+template <class Writer>
+void write_vector(const Scene& scene, ByteSink& out, DrawingProgress* progress) {
+    constexpr bool eps = std::is_same_v<Writer, PostScriptMarkers>;
+    // Cairo's picture without the markers, and where they go.
+    std::string drawn;
+    std::size_t runs = 0;
+    {
+        CairoStream stream;
+        stream.text = &drawn;
+        stream.progress = progress;
+        runs = draw_page<RunMarks>(scene, eps, stream, progress);
     }
     if (eps && drawn.find("\n%%Page:") == std::string::npos) page_lost();
+    if (const auto& rewrite = cairo_text_rewrite()) rewrite(drawn, eps);
+    std::vector<Mark> marks = find_marks(drawn, eps ? postscript_mark : svg_mark, progress);
+    if (marks.size() != runs) {
+        drawn = std::string();
+        write_through_cairo(scene, eps, out, progress);
+        return;
+    }
     // Then the markers in place of the marks.
-    Splice splice(drawn, eps ? postscript_mark : svg_mark, out);
+    Splice splice(drawn, std::move(marks), out);
     Writer writer(splice, scene);
     PaintPass pass;
     pass.markers = &writer;
     pass.markers_only = true;
-    pass.steps = steps;
+    pass.steps = progress;
     paint_scene(nullptr, scene, pass);
     splice.finish();
 }
 
 }  // namespace
 
-void write_eps(const Scene& scene, ByteSink& out, DrawingSteps* steps) {
-    write_vector<PostScriptMarkers>(scene, out, steps);
+void write_eps(const Scene& scene, ByteSink& out, DrawingProgress* progress) {
+    write_vector<PostScriptMarkers>(scene, out, progress);
 }
 
-void write_svg(const Scene& scene, ByteSink& out, DrawingSteps* steps) { write_vector<SvgMarkers>(scene, out, steps); }
+void write_svg(const Scene& scene, ByteSink& out, DrawingProgress* progress) {
+    write_vector<SvgMarkers>(scene, out, progress);
+}
+
+namespace testing {
+
+CairoTextRewrite::CairoTextRewrite(Rewrite rewrite) { cairo_text_rewrite() = std::move(rewrite); }
+
+CairoTextRewrite::~CairoTextRewrite() { cairo_text_rewrite() = nullptr; }
+
+}  // namespace testing
 
 }  // namespace rt::render

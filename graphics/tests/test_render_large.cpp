@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics/graphics.hpp"
+#include "graphics/render/outputs.hpp"
 #include "graphics/render/print.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
@@ -21,34 +23,60 @@
 #include "runtime/long_work.hpp"
 #include "runtime/scripted_frontend.hpp"
 
+namespace rr = rt::render;
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scripted front end that hears the long work and, when told to, asks to
-// stop at its first report; it notes what the window shows at each report.
+// A scripted front end that hears the long work, notes what the status line
+// would say at each report and what the window shows then, and asks to stop
+// at the report it is told to.
 struct Reporting : rt::ScriptedFrontEnd {
     void work_started(const std::string& what, std::int64_t total) override {
         started.push_back(what + " of " + std::to_string(total));
+        what_ = what;
+        total_ = total;
     }
     bool work_progress(std::int64_t done) override {
-        reports.push_back(done);
+        texts.push_back(rt::progress_text(what_, done, total_));
         if (watch) shown.push_back(watch());
-        return stop;
+        return stop && stop(int(texts.size()), done);
     }
     void work_ended() override { ++ended; }
-    bool stop = false;
+    void clear() {
+        started.clear();
+        texts.clear();
+        shown.clear();
+        ended = 0;
+    }
+    // Whether the user asks to stop at this report (counted from 1), which
+    // counts so far.
+    std::function<bool(int report, std::int64_t done)> stop;
     std::function<std::vector<std::string>()> watch;
     std::vector<std::string> started;
-    std::vector<std::int64_t> reports;
+    std::vector<std::string> texts;
     std::vector<std::vector<std::string>> shown;
     int ended = 0;
+
+private:
+    std::string what_;
+    std::int64_t total_ = 0;
 };
 
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+// The marks of the markers' places as another Cairo might write them: the
+// vector pictures then draw their markers through Cairo.
+void marks_in_another_form(std::string& drawn, bool eps) {
+    const std::string mark = eps ? "0.125 0.125 0.5 0.25 re f" : "M 0.125 0.125 L 0.625 0.125";
+    const std::string other = eps ? "0.125 0.125 0.5 0.25 rectfill" : "M 0.125 0.125 H 0.625";
+    for (std::size_t at = drawn.find(mark); at != std::string::npos; at = drawn.find(mark, at))
+        drawn.replace(at, mark.size(), other);
 }
 
 class RenderLarge : public rt_test::FreshGraphics {
@@ -78,14 +106,51 @@ protected:
     rt::Handle fig = 0, ax = 0;
 };
 
+// The exports of 70,000 markers: what runs (the status line's words), the
+// line at the first report, and what the stop says.
+struct ExportCase {
+    const char* device;
+    bool cairo_markers;  // the marks of the markers' places not found
+    const char* what;
+    const char* first;
+    const char* said;
+};
+const ExportCase kExports[] = {
+    {"-depsc", false, "Saving the picture as EPS (Escape stops it)",
+     "Saving the picture as EPS (Escape stops it): 21,845 of 70,000",
+     "Saving the picture as EPS stopped; nothing was written."},
+    {"-depsc", true, "Saving the picture as EPS (Escape stops it)",
+     "Saving the picture as EPS (Escape stops it): 21,845 of 70,000",
+     "Saving the picture as EPS stopped; nothing was written."},
+    {"-dtiff", false, "Saving the picture as a TIFF image (Escape stops it)",
+     "Saving the picture as a TIFF image (Escape stops it): 32,768 of 70,000",
+     "Saving the picture as a TIFF image stopped; nothing was written."},
+    {"-dpng", false, "Saving the picture as PNG (Escape stops it)",
+     "Saving the picture as PNG (Escape stops it): 32,768 of 70,000",
+     "Saving the picture as PNG stopped; nothing was written."},
+    {"-dsvg", false, "Saving the picture as SVG (Escape stops it)",
+     "Saving the picture as SVG (Escape stops it): 21,845 of 70,000",
+     "Saving the picture as SVG stopped; nothing was written."},
+    {"-dsvg", true, "Saving the picture as SVG (Escape stops it)",
+     "Saving the picture as SVG (Escape stops it): 21,845 of 70,000",
+     "Saving the picture as SVG stopped; nothing was written."},
+    // The PNG and then the SVG.
+    {"-dmeta", false, "Copying the picture (Escape stops it)",
+     "Copying the picture (Escape stops it): 16,384 of 70,000",
+     "Copying the picture stopped; the clipboard is as it was."},
+};
+
 }  // namespace
 
-// 70,000 markers: the drawing reports after its first 65,536 steps. Stopped
-// there, each export throws rt::WorkStopped with its words, the old file
+// 70,000 markers, every check for the user's stop reported: the export says
+// what runs from its first report to its last. Stopped at the first report,
+// at the second and at the last (where the marks of the markers' places are
+// not found and Cairo draws the markers, at the first report of that last
+// pass), each export throws rt::WorkStopped with its words, the old file
 // keeps its bytes and no temporary file is left (print_to's caller drops its
-// file on the way out), the clipboard is as it was; while the picture was
-// drawn the window showed its own view, not the export's layout.
-TEST_F(RenderLarge, AnExportStoppedWritesNothing) {
+// file on the way out), the clipboard is as it was; at every report the
+// window showed its own view, not the export's layout.
+TEST_F(RenderLarge, AnExportStoppedAtAnyReportWritesNothing) {
     markers(70000, "k.");
     rt::set(ax, "Units", "normalized");
     const std::vector<std::string> view = picture_checks::window_view(fig, ax);
@@ -94,79 +159,116 @@ TEST_F(RenderLarge, AnExportStoppedWritesNothing) {
         rt::set(ax, "Position", rt::Matrix{{20, 20, 300, 250}});
         rt::axis(ax, rt::Matrix{{-80, 80, -80, 80}});
     };
-    reporting->stop = true;
     reporting->watch = [&] { return picture_checks::window_view(fig, ax); };
-    struct Case {
-        const char* device;
-        const char* started;  // what runs, and of how many steps
-        const char* said;
-    };
-    const Case cases[] = {
-        {"-depsc", "Saving the picture as EPS of 70000", "Saving the picture as EPS stopped; nothing was written."},
-        {"-dtiff", "Saving the picture as a TIFF image of 70000",
-         "Saving the picture as a TIFF image stopped; nothing was written."},
-        {"-dpng", "Saving the picture as PNG of 70000", "Saving the picture as PNG stopped; nothing was written."},
-        {"-dsvg", "Saving the picture as SVG of 70000", "Saving the picture as SVG stopped; nothing was written."},
-        // The PNG and then the SVG.
-        {"-dmeta", "Copying the picture of 140000", "Copying the picture stopped; the clipboard is as it was."},
-    };
+    const rt::detail::ReportPauseForTests every_check(std::chrono::milliseconds(0));
     const fs::path old = folder.path() / "old";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.device);
+    for (const ExportCase& c : kExports) {
+        SCOPED_TRACE(std::string(c.device) + (c.cairo_markers ? " through Cairo" : ""));
+        std::optional<rr::testing::CairoTextRewrite> rewrite;
+        if (c.cairo_markers) rewrite.emplace(marks_in_another_form);
         const bool clipboard = std::string(c.device) == "-dmeta";
+        const std::string started = std::string(c.what) + " of 70000";
         for (const bool into_file : {false, true}) {
-            if (clipboard && into_file) continue;
-            std::ofstream(old, std::ios::binary) << "old picture";
-            reporting->set_clipboard("old png", "old svg");
-            reporting->started.clear();
-            reporting->reports.clear();
-            reporting->shown.clear();
-            reporting->ended = 0;
-            try {
+            // The file is handled as it is for the markers written by us.
+            if ((clipboard || c.cairo_markers) && into_file) continue;
+            SCOPED_TRACE(into_file ? "into an open file" : "to a path");
+            const auto run = [&] {
                 if (into_file) {
                     rt::FileWriter out = rt::FileWriter::open(old, "w");
                     rt::print_to(fig, c.device, out, arrange);
+                    out.commit();
                 } else {
                     const std::vector<std::string> options = clipboard
                                                                  ? std::vector<std::string>{"-noui", c.device}
                                                                  : std::vector<std::string>{c.device, old.string()};
-                    rt::print_figure(fig, options, arrange);
+                    EXPECT_TRUE(rt::print_figure(fig, options, arrange));
                 }
-                ADD_FAILURE() << "not stopped";
-            } catch (const rt::WorkStopped& e) {
-                EXPECT_EQ(std::string(e.what()), c.said);
+            };
+            using Stop = std::function<bool(int, std::int64_t)>;
+            std::vector<std::pair<std::string, Stop>> stops = {
+                {"the first report", [](int report, std::int64_t) { return report == 1; }},
+                {"the second report", [](int report, std::int64_t) { return report == 2; }},
+            };
+            if (c.cairo_markers) {
+                // The third walk of the scene draws the markers.
+                stops.emplace_back("the first report of the last pass",
+                                   [](int, std::int64_t done) { return done > 2 * 70000 / 3; });
+            } else {
+                // Not stopped: the reports it makes.
+                reporting->clear();
+                reporting->stop = nullptr;
+                run();
+                const std::vector<std::string> texts = reporting->texts;
+                ASSERT_GE(texts.size(), 3u);
+                EXPECT_EQ(texts.front(), c.first);
+                for (const std::string& t : texts) EXPECT_EQ(t.rfind(std::string(c.what) + ": ", 0), 0u) << t;
+                EXPECT_EQ(reporting->started, std::vector<std::string>{started});
+                EXPECT_EQ(reporting->ended, 1);
+                const int last = int(texts.size());
+                stops.emplace_back("the last report", [last](int report, std::int64_t) { return report == last; });
             }
-            EXPECT_EQ(rt_test::read_file(old), "old picture");
-            EXPECT_TRUE(rt_test::other_files(folder.path(), {"old"}).empty());
-            EXPECT_EQ(reporting->clipboard_png(), "old png");
-            EXPECT_EQ(reporting->clipboard_svg(), "old svg");
-            EXPECT_EQ(reporting->started, std::vector<std::string>{c.started});
-            EXPECT_EQ(reporting->reports, std::vector<std::int64_t>{65536});
-            EXPECT_EQ(reporting->ended, 1);
-            ASSERT_EQ(reporting->shown.size(), 1u);
-            EXPECT_EQ(reporting->shown[0], view);
-            EXPECT_EQ(picture_checks::window_view(fig, ax), view);
+            for (const auto& [when, stop] : stops) {
+                SCOPED_TRACE("stopped at " + when);
+                std::ofstream(old, std::ios::binary) << "old picture";
+                reporting->set_clipboard("old png", "old svg");
+                reporting->clear();
+                reporting->stop = stop;
+                try {
+                    run();
+                    ADD_FAILURE() << "not stopped";
+                } catch (const rt::WorkStopped& e) {
+                    EXPECT_EQ(std::string(e.what()), c.said);
+                }
+                EXPECT_EQ(rt_test::read_file(old), "old picture");
+                EXPECT_TRUE(rt_test::other_files(folder.path(), {"old"}).empty());
+                EXPECT_EQ(reporting->clipboard_png(), "old png");
+                EXPECT_EQ(reporting->clipboard_svg(), "old svg");
+                EXPECT_EQ(reporting->started, std::vector<std::string>{started});
+                ASSERT_FALSE(reporting->texts.empty());
+                EXPECT_EQ(reporting->texts.front(), c.first);
+                EXPECT_EQ(reporting->ended, 1);
+                for (const auto& shown : reporting->shown) EXPECT_EQ(shown, view);
+                EXPECT_EQ(picture_checks::window_view(fig, ax), view);
+            }
         }
     }
 }
 
-// Not stopped, the export reports what runs, from its first batch to its
-// end, and writes the picture; a small one reports nothing.
-TEST_F(RenderLarge, AnExportReportsHowFarItHasCome) {
-    const fs::path eps = folder.path() / "small.eps";
+// Reported at every check, an export counts up to the figure's markers,
+// pass after pass; work that ends before the pause between reports has
+// passed tells the front end nothing.
+TEST_F(RenderLarge, AnExportCountsUpToTheFiguresMarkers) {
+    const fs::path eps = folder.path() / "large.eps";
+    markers(200000, "k.");
     markers(5000, "bo");
+    {
+        const rt::detail::ReportPauseForTests every_check(std::chrono::milliseconds(0));
+        ASSERT_TRUE(rt::print_figure(fig, "-depsc", eps.string()));
+    }
+    EXPECT_EQ(reporting->started, std::vector<std::string>{"Saving the picture as EPS (Escape stops it) of 205000"});
+    ASSERT_GE(reporting->texts.size(), 9u);
+    EXPECT_EQ(reporting->texts.front(), "Saving the picture as EPS (Escape stops it): 21,845 of 205,000");
+    std::vector<std::int64_t> counts;
+    for (const std::string& t : reporting->texts) {
+        const std::size_t from = t.find(": ") + 2;
+        std::string digits;
+        for (const char ch : t.substr(from, t.find(" of ", from) - from))
+            if (ch != ',') digits += ch;
+        counts.push_back(std::stoll(digits));
+    }
+    // The last report comes in the last of the three walks of the scene.
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_GT(counts.back(), 2 * 205000 / 3);
+    EXPECT_LE(counts.back(), 205000);
+    EXPECT_EQ(reporting->ended, 1);
+    EXPECT_EQ(count(rt_test::read_file(eps), " sm0\n"), 200000u);
+
+    reporting->clear();
+    const rt::detail::ReportPauseForTests never(std::chrono::hours(1));
     ASSERT_TRUE(rt::print_figure(fig, "-depsc", eps.string()));
     EXPECT_TRUE(reporting->started.empty());
-    EXPECT_TRUE(reporting->reports.empty());
-    markers(200000, "k.");
-    ASSERT_TRUE(rt::print_figure(fig, "-depsc", eps.string()));
-    EXPECT_EQ(reporting->started, std::vector<std::string>{"Saving the picture as EPS of 205000"});
-    ASSERT_FALSE(reporting->reports.empty());
-    EXPECT_EQ(reporting->reports.front(), 65536);
-    EXPECT_TRUE(std::is_sorted(reporting->reports.begin(), reporting->reports.end()));
-    EXPECT_LE(reporting->reports.back(), 205000);
-    EXPECT_EQ(reporting->ended, 1);
-    EXPECT_EQ(count(rt_test::read_file(eps), " sm1\n"), 200000u);
+    EXPECT_TRUE(reporting->texts.empty());
+    EXPECT_EQ(reporting->ended, 0);
 }
 
 // A few thousand markers of two looks: each look is one procedure (EPS) or

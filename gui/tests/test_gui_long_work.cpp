@@ -23,8 +23,10 @@
 
 #include "graphics/axis_limits.hpp"
 #include "graphics/dispatch.hpp"
+#include "graphics/plotting.hpp"
 #include "graphics/render/axes_transform.hpp"
 #include "graphics/render/figure_scene.hpp"
+#include "graphics/render/print.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
@@ -224,6 +226,48 @@ TEST_F(GuiProbe, ASaveWaitingForAnotherProgramsWriteSaysSoAndStopsOnEscape) {
     other->commit();
     EXPECT_EQ(rt_test::read_file(p), "old\nother\r\n");
     EXPECT_EQ(rt_test::other_files(folder.path(), {"results.txt"}), std::vector<std::string>{});
+}
+
+// An export of many markers started by a button: its status line says what
+// runs, how far it has come and that Escape stops it, the window paints
+// meanwhile, and Escape ends it with nothing written and a note that says so.
+TEST_F(GuiProbe, AnExportSaysThatEscapeStopsItAndStopsOnEscape) {
+    qt_frontend().set_progress_delay(0ms);
+    const rt::detail::ReportPauseForTests every_check(0ms);
+    const rt_test::TempFolder folder;
+    const std::filesystem::path p = folder.write("picture.eps", "old picture");
+    const Eigen::RowVectorXd t = Eigen::RowVectorXd::LinSpaced(500000, 0, 60);
+    rt::plot(rt::gca(), rt::Matrix(t.array() * t.array().cos()), rt::Matrix(t.array() * t.array().sin()), "k.");
+    on_probe = [&](const std::string& what) {
+        if (what == "Run") rt::print_figure(fig, "-depsc", p.string());
+    };
+    PaintCounter paints(window->canvas());
+    QString progress;
+    int paints_before = 0;
+    DuringAction user({
+        [&] {
+            if (!window->status_text().startsWith("Saving the picture as EPS")) return false;
+            progress = window->status_text();
+            paints_before = paints.count;
+            window->canvas()->update();
+            return true;
+        },
+        [&] {
+            if (paints.count == paints_before) return false;
+            QTest::keyClick(window, Qt::Key_Escape);
+            return true;
+        },
+    });
+    user_click(find<QPushButton>("RunButton"));
+    settle();
+    EXPECT_TRUE(user.all_done());
+    EXPECT_TRUE(QRegularExpression("^Saving the picture as EPS \\(Escape stops it\\): [0-9,]+ of 500,000$")
+                    .match(progress)
+                    .hasMatch())
+        << progress.toStdString();
+    EXPECT_EQ(window->status_text(), "Saving the picture as EPS stopped; nothing was written.");
+    EXPECT_EQ(rt_test::read_file(p), "old picture");
+    EXPECT_EQ(rt_test::other_files(folder.path(), {"picture.eps"}), std::vector<std::string>{});
 }
 
 // What the user does to the window while an action runs is dropped as it

@@ -171,4 +171,45 @@ TEST_F(LongWork, ALoopWhoseThreadCannotStartRunsFromTheCaller) {
     }
 }
 
+// Work reported step by step: with no pause between reports, each step
+// reports, the first one starting the work; with a pause longer than the
+// work, work that started itself never tells the front end anything, and
+// work started by its caller reports when the pause has passed. A stop asked
+// at a report throws WorkStopped with the work's words; the front end hears
+// of the end only of work it heard start.
+TEST_F(LongWork, ReportedWorkStartsItselfOnceItHasLasted) {
+    using std::chrono::hours;
+    using std::chrono::milliseconds;
+    struct Case {
+        milliseconds pause;
+        bool started_by_caller;
+        std::vector<std::int64_t> reports;
+    };
+    for (const Case& c : {Case{milliseconds(0), false, {1, 2, 3}}, Case{milliseconds(0), true, {1, 2, 3}},
+                          Case{hours(1), false, {}}, Case{hours(1), true, {}}}) {
+        SCOPED_TRACE(std::to_string(c.pause.count()) + (c.started_by_caller ? " ms, started" : " ms"));
+        install(false);
+        {
+            const rt::detail::ReportPauseForTests pause(c.pause);
+            rt::ReportedWork work("Drawing", 3, "Drawing stopped.");
+            if (c.started_by_caller) work.start();
+            for (std::int64_t step = 1; step <= 3; ++step) work.progress(step);
+        }
+        EXPECT_EQ(fe_->reports, c.reports);
+        EXPECT_EQ(fe_->what_, c.reports.empty() && !c.started_by_caller ? "" : "Drawing");
+        EXPECT_EQ(fe_->ended, !c.reports.empty() || c.started_by_caller);
+    }
+    install(true);
+    const rt::detail::ReportPauseForTests no_pause(milliseconds(0));
+    try {
+        rt::ReportedWork work("Drawing", 3, "Drawing stopped.");
+        work.progress(1);
+        FAIL() << "not stopped";
+    } catch (const rt::WorkStopped& e) {
+        EXPECT_STREQ(e.what(), "Drawing stopped.");
+    }
+    EXPECT_EQ(fe_->reports, std::vector<std::int64_t>{1});
+    EXPECT_TRUE(fe_->ended);
+}
+
 }  // namespace
