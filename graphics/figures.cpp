@@ -103,6 +103,7 @@ void figure(Handle h) {
 
 void bring_forward(Handle h) {
     check_figure(graphics(), h);
+    if (!graphics().figure(h).visible) set(h, "Visible", Value("on"));
     frontend().bring_forward(h);
 }
 
@@ -226,6 +227,15 @@ void close(Handle f) {
     if (f == root_handle) return;  // an empty handle (gcbf outside a callback) closes nothing
     check_figure(g, f);
     g.destroy(f);
+}
+
+void request_close(Handle f) {
+    check_figure(graphics(), f);
+    const Value how = get(f, "CloseRequestFcn");
+    if (how.is_text() && how.text() == "hide")
+        set(f, "Visible", Value("off"));
+    else
+        close(f);
 }
 
 void close_all() {

@@ -24,7 +24,8 @@ Handle current_figure();
 Handle figure(const PropertyList& props = {});
 void figure(Handle h);
 // Asks the front end to bring the open figure's window forward, above the
-// program's other windows (openfig does for the window it returns).
+// program's other windows (openfig does for the window it returns); a hidden
+// figure is shown first.
 void bring_forward(Handle figure);
 // New axes in a figure, made its current axes; axes(h) makes axes current
 // (and their figure).
@@ -59,6 +60,14 @@ bool ishandle(Handle h);
 void close();
 void close(Handle figure);
 void close_all();
+
+// What the window system's close (the title bar's button) does to a figure,
+// by its "CloseRequestFcn": "hide" hides it (Visible "off") with everything
+// in it, so that its window comes back as it was when it is brought forward
+// again (openfig "reuse"); "closereq", the default, or any other text closes
+// it as close(figure) does. Any other handle than an open figure's throws
+// rt::Error.
+void request_close(Handle figure);
 
 // Sets up the callback context: while a CallbackScope lives, gcbo and gcbf
 // name the object whose callback runs (restored on destruction).

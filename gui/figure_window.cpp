@@ -423,7 +423,7 @@ void FigureWindow::closeEvent(QCloseEvent* e) {
     e->accept();
     if (G().valid(figure_)) {
         try {
-            rt::close(figure_);
+            rt::request_close(figure_);
         } catch (const std::exception&) {
         }
     }

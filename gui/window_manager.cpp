@@ -88,6 +88,15 @@ void WindowManager::show_waiting() {
         if (!w->shown_first()) show_later(w);
 }
 
+void WindowManager::end_when_none_shown() {
+    // A window hidden and shown again within one action never ends the program.
+    QTimer::singleShot(0, this, [this] {
+        for (const auto& [f, w] : windows_)
+            if (G().valid(f) && G().figure(f).visible) return;
+        Q_EMIT all_closed();
+    });
+}
+
 void WindowManager::object_created(rt::Handle h) {
     switch (G().type(h)) {
         case rt::ObjectType::Figure:
@@ -116,7 +125,7 @@ void WindowManager::object_deleted(rt::Handle h) {
             w->canvas()->cancel_pick();
             w->hide();
             w->deleteLater();
-            if (windows_.empty()) Q_EMIT all_closed();
+            end_when_none_shown();
             show_waiting();
             break;
         }
@@ -138,6 +147,7 @@ void WindowManager::property_changed(rt::Handle h, std::string_view) {
     switch (G().type(h)) {
         case rt::ObjectType::Figure:
             if (FigureWindow* w = window(h)) w->sync_figure();
+            if (!G().figure(h).visible) end_when_none_shown();
             break;
         case rt::ObjectType::UiControl:
             if (FigureWindow* w = window_of(h)) w->sync_control(h);

@@ -39,7 +39,8 @@ public:
     void property_changed(rt::Handle h, std::string_view property) override;
 
 Q_SIGNALS:
-    // The last figure window closed.
+    // No figure window shows any more: the last one shown was closed, or
+    // hidden (a window kept when closed, rt::request_close). The program ends.
     void all_closed();
 
 private:
@@ -52,6 +53,8 @@ private:
     void show_later(FigureWindow* w);
     // Asks every window not shown yet again: one it waited for was placed or closed.
     void show_waiting();
+    // Once the current event is handled: all_closed when no figure shows.
+    void end_when_none_shown();
     void show_status(const QString& text);
     // The prompt while there is one, else the last report.
     const QString& shown_status() const;

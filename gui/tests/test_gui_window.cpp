@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -407,4 +408,26 @@ TEST_F(GuiProbe, ClosingTheWindowClosesTheFigure) {
     settle();
     EXPECT_FALSE(rt::ishandle(fig));
     EXPECT_EQ(windows->window_count(), 0u);
+}
+
+// A figure whose CloseRequestFcn is "hide" is kept when the window system
+// closes its window: hidden, with what its controls hold, and shown again as
+// it was when it is brought forward. With no window left on the screen the
+// program ends all the same.
+TEST_F(GuiProbe, AWindowKeptWhenClosedIsHiddenAndComesBackAsItWas) {
+    rt::set(rt::find_tag("CountBox"), "String", rt::Value("42"));
+    rt::set(fig, "CloseRequestFcn", rt::Value("hide"));
+    QSignalSpy ended(windows.get(), &gui::WindowManager::all_closed);
+    window->windowHandle()->close();
+    settle();
+    ASSERT_TRUE(rt::ishandle(fig));
+    EXPECT_EQ(rt::get_text(fig, "Visible"), "off");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(windows->window(fig), window);
+    EXPECT_EQ(ended.count(), 1);
+    rt::bring_forward(fig);
+    settle();
+    EXPECT_EQ(rt::get_text(fig, "Visible"), "on");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(find<QLineEdit>("CountBox")->text(), "42");
 }

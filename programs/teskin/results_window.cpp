@@ -17,11 +17,22 @@ void use_main_window() {
     if (main != 0 && rt::current_figure() != main) rt::figure(main);
 }
 
+void keep_results_when_closed(rt::Handle window) { rt::set(window, "CloseRequestFcn", rt::Value("hide")); }
+
+rt::Handle open_results_window() {
+    const rt::Handle window = rt::openfig("AuxBox", "reuse");
+    keep_results_when_closed(window);
+    return window;
+}
+
+bool results_window_open() {
+    const rt::Handle window = kit::find(tags::AuxBox);
+    return window != 0 && rt::graphics().object(window).visible;
+}
+
 rt::Handle results_control() {
-    // openfig opens the window again when it was closed, and brings it
-    // forward either way: what is written into it is seen.
     const rt::Handle current = rt::current_figure();
-    rt::openfig("AuxBox", "reuse");
+    open_results_window();
     if (current != 0) rt::figure(current);
     return kit::find(tags::AuxResults);
 }
@@ -33,7 +44,7 @@ void show_results(const std::string& text) {
 void clear_results() { kit::set_text(tags::AuxResults, ""); }
 
 void close_results_window() {
-    if (const rt::Handle window = kit::find(tags::AuxBox)) rt::close(window);
+    if (results_window_open()) rt::request_close(kit::find(tags::AuxBox));
     use_main_window();
 }
 
@@ -58,7 +69,9 @@ std::vector<std::string> text_rows(const rt::Value& string) {
 void AuxBoxsw() {
     const rt::Handle h = kit::find(tags::AuxResults);
     rt::echo_value([&] { return static_cast<double>(h); });
-    if (h == 0) {
+    // A closed window keeps its text for when it is shown again, but what
+    // the user cannot see is not saved.
+    if (h == 0 || !results_window_open()) {
         kit::message(messages::results_window_closed);
         return;
     }

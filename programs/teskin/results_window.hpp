@@ -13,16 +13,26 @@ namespace teskin {
 // (the results window, a dialog) was used last.
 void use_main_window();
 
-// The results window's text: found by its tag, the window opened again from
-// its layout when it was closed and brought forward. The current window
-// stays the current one.
+// The results window, opened from its layout when there is none and brought
+// forward; made current. Closing it (the user, or a marker deformation) only
+// hides it, so it comes back with what it last showed.
+rt::Handle open_results_window();
+// The same for a window its figure module has just opened.
+void keep_results_when_closed(rt::Handle window);
+
+// The results window is there and shown.
+bool results_window_open();
+
+// The results window's text control, the window brought forward (shown again
+// when it was closed). The current window stays the current one.
 rt::Handle results_control();
 void show_results(const std::string& text);
 
-// Empties the results window's text when the window is open.
+// Empties the results window's text, shown or closed: it never brings back
+// another sample's results.
 void clear_results();
 
-// Closes the results window when it is open.
+// Closes the results window as the user does, when it is open.
 void close_results_window();
 
 // Appends the results window's text to a file the user names: every line of

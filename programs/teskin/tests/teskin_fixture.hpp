@@ -22,6 +22,11 @@ public:
     }
 
     static rt::Handle main_window() { return kit::find(tags::Teskin); }
+    // The results window is there and shown (a closed one is kept hidden).
+    static bool results_shown() {
+        const rt::Handle aux = kit::find(tags::AuxBox);
+        return aux != 0 && rt::graphics().object(aux).visible;
+    }
     static rt::Handle main_axes() { return kit::find(tags::axes1); }
     static std::size_t axes_children() { return rt::graphics().object(main_axes()).children.size(); }
 };

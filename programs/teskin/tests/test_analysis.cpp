@@ -193,13 +193,13 @@ TEST_F(TeskinAnalysis, DrawingAlwaysTakesTheMainWindowsAxes) {
     EXPECT_EQ(rt::current_figure(), main_window());
     EXPECT_EQ(axes_children(), 15u * 4u);
     EXPECT_EQ(rt::findobj(aux, {{"Type", rt::Value("axes")}}).size(), 0u);
-    // The marker deformations close the results window; the tests open it
+    // The marker deformations close the results window; the tests show it
     // again without taking the drawing away from the main window.
     act("ShowMarker1PCA");
-    EXPECT_EQ(kit::find(tags::AuxBox), 0);
+    EXPECT_FALSE(results_shown());
     EXPECT_EQ(rt::current_figure(), main_window());
     act("CheckSig");
-    ASSERT_NE(kit::find(tags::AuxBox), 0);
+    ASSERT_TRUE(results_shown());
     EXPECT_EQ(rt::current_figure(), main_window());
     EXPECT_NE(text(tags::AuxResults).find("Results from CVA/Manova"), std::string::npos);
     act("ShowBC");
@@ -224,11 +224,11 @@ TEST_F(TeskinAnalysis, WritingIntoTheResultsWindowBringsItForward) {
     EXPECT_EQ(brought_by([&] { rt::run_callback(kit::find(tags::ResultsWindowItem)); }), results);
     EXPECT_EQ(brought_by([&] { act("ShowProcrustes"); }), std::vector<double>{});
     EXPECT_EQ(rt::current_figure(), main_window());
-    // Closed by a marker deformation, it opens again in front.
+    // Closed by a marker deformation, it shows again in front.
     act("ShowMarker1PCA");
-    ASSERT_EQ(kit::find(tags::AuxBox), 0);
-    const std::vector<double> again = brought_by([&] { act("CheckSig"); });
-    EXPECT_EQ(again, std::vector<double>{kit::find(tags::AuxBox)});
+    ASSERT_FALSE(results_shown());
+    EXPECT_EQ(brought_by([&] { act("CheckSig"); }), results);
+    EXPECT_TRUE(results_shown());
     EXPECT_EQ(rt::current_figure(), main_window());
 }
 

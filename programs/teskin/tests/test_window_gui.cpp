@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -169,9 +171,9 @@ TEST_F(TeskinWalkthrough, TheResultsWindowComesForwardWheneverItGetsSomethingToS
         }
     };
     ASSERT_TRUE(placed());
-    // Opened again, it takes its place by the main window as it now stands.
+    // Shown again after a close, it is where it was: clear of the main window.
     results()->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results()->isVisible(); }, 5000));
     comes_forward([&] { choose_menu(tags::ResultsWindowItem); }, "Show results window, after a close");
     if (main->free_area().width() >= 1366 && main->free_area().height() >= 700) clear_of_the_main_window();
 
@@ -190,10 +192,57 @@ TEST_F(TeskinWalkthrough, TheResultsWindowComesForwardWheneverItGetsSomethingToS
     comes_forward([&] { press(tags::CheckSigButton); }, "Show tests");
     comes_forward([&] { choose_menu(tags::ResultsWindowItem); }, "Show results window");
     EXPECT_TRUE(results()->grab().save(shots_ + "/results_window_in_front.png"));
-    // Closed, it opens again in front with the tests.
+    // Closed, it shows again in front with the tests.
     results()->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return results() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results()->isVisible(); }, 5000));
     comes_forward([&] { press(tags::CheckSigButton); }, "Show tests, after a close");
+}
+
+// The user closes the results window through the window system (a close
+// request to the window, as its title bar's button sends) and brings it back
+// with Figure > Show results window: in front, with the grouping table it
+// showed, as the window shows it. Closing the main window then ends the
+// program: the closed results window, kept hidden, does not hold it open.
+TEST_F(TeskinWalkthrough, AResultsWindowTheUserClosedComesBackWithItsText) {
+    gui::FigureWindow* const main = window();
+    gui::FigureWindow* const results = window_of(tags::AuxBox);
+    ASSERT_NE(results, nullptr);
+    const auto shown_text = [&] {
+        const auto* box = results->findChild<QPlainTextEdit*>(tags::AuxResults.name());
+        return box ? box->toPlainText().toStdString() : std::string("(no text box)");
+    };
+    QSignalSpy ended(windows_.get(), &gui::WindowManager::all_closed);
+    choose(example("landmarks.txt"));
+    press(tags::LoadDataButton);
+    choose(example("groups.txt"));
+    press(tags::LoadGroup);
+    EXPECT_EQ(close_boxes().size(), 1u);
+    press(tags::ShowGroupingButton);
+    const std::string table =
+        "Groupings from CVA-Distance Based \n \n Original Groups along rows, CVA groups along columns \n - \n \n"
+        " - \n   0   1   2   3 \n - \n   1  30   0   0 \n - \n   2   0  25   0 \n - \n   3   0   0  28";
+    ASSERT_EQ(text(tags::AuxResults), table);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->placed() && results->isVisible(); }, 5000));
+    EXPECT_EQ(shown_text(), table);
+
+    results->windowHandle()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results->isVisible(); }, 5000));
+    EXPECT_EQ(window_of(tags::AuxBox), results);
+    main->raise();
+    main->activateWindow();
+    choose_menu(tags::ResultsWindowItem);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return results->isVisible() && QApplication::activeWindow() == results; }, 5000));
+    EXPECT_EQ(text(tags::AuxResults), table);
+    EXPECT_EQ(shown_text(), table);
+    EXPECT_TRUE(results->grab().save(shots_ + "/results_window_shown_again.png"));
+
+    results->windowHandle()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results->isVisible(); }, 5000));
+    settle();
+    EXPECT_EQ(ended.count(), 0);
+    main->windowHandle()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 5000));
+    EXPECT_EQ(kit::find(tags::Teskin), 0);
 }
 
 TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
