@@ -109,8 +109,8 @@ int make_lock_file_named(const HelperNames& names, const fs::path& path, struct 
         if (failure != EPERM && failure != EOPNOTSUPP && failure != EMLINK) return failure;
         // Neither: a disk without hard links or such renames. Made under its
         // own name, the lock file shows the umask's mode until it gets its own.
-        const int named = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                                 kLockMode);
+        const int named =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kLockMode);
         if (named < 0) return descriptors::last_failure();
         failure = give_lock_mode(named);
         if (failure == 0 && ::fstat(named, &made) != 0) failure = descriptors::last_failure();

@@ -86,8 +86,7 @@ int KeptAttributes::give_to(int fd) const noexcept {
     // The owner first: a change of owner may clear the set-id bits, which the
     // mode then gives back.
     struct stat now {};
-    if (::fstat(fd, &now) == 0 && (now.st_uid != owner_ || now.st_gid != group_) &&
-        ::fchown(fd, owner_, group_) != 0)
+    if (::fstat(fd, &now) == 0 && (now.st_uid != owner_ || now.st_gid != group_) && ::fchown(fd, owner_, group_) != 0)
         (void)!::fchown(fd, static_cast<uid_t>(-1), group_);  // a user may give a file to a group of theirs
     // A new file in a folder with a default ACL took that ACL's entries: a
     // file that had none must not gain them.

@@ -69,7 +69,8 @@ std::string user_name(uid_t uid) {
 // Why a lock file that could not be opened, of status `st`, stops the save.
 std::string unopenable_lock(const fs::path& lock, const struct stat& st) {
     const std::string name(bare_name(lock));
-    if (st.st_uid == ::geteuid()) return "its lock file " + name + " is yours, but its permissions do not let you open it";
+    if (st.st_uid == ::geteuid())
+        return "its lock file " + name + " is yours, but its permissions do not let you open it";
     return "its lock file " + name + " belongs to " + user_name(st.st_uid) + ", who has not let you open it";
 }
 

@@ -85,10 +85,10 @@ int make(const std::filesystem::path& path) noexcept {
 void write(int fd, std::string_view name, const struct stat& made) noexcept {
     if (name.size() > kLongestName) return;
     char text[kRoom];
-    const int head = std::snprintf(text, sizeof text, "%.*s%llu %llu %llu %zu\n", static_cast<int>(kMarker.size()),
-                                   kMarker.data(), static_cast<unsigned long long>(made.st_uid),
-                                   static_cast<unsigned long long>(made.st_dev),
-                                   static_cast<unsigned long long>(made.st_ino), name.size());
+    const int head =
+        std::snprintf(text, sizeof text, "%.*s%llu %llu %llu %zu\n", static_cast<int>(kMarker.size()), kMarker.data(),
+                      static_cast<unsigned long long>(made.st_uid), static_cast<unsigned long long>(made.st_dev),
+                      static_cast<unsigned long long>(made.st_ino), name.size());
     if (head <= 0 || static_cast<std::size_t>(head) + name.size() + 1 > sizeof text) return;
     std::memcpy(text + head, name.data(), name.size());
     const std::size_t length = static_cast<std::size_t>(head) + name.size() + 1;

@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -100,7 +100,7 @@ inline std::string record_name(const std::string& name, uid_t user, int place = 
 // beside `name` under the lock of place `place` leaves: that file and its
 // record, both of mode 600.
 inline void plant_killed_save(const fs::path& dir, const std::string& name, const std::string& temporary, uid_t user,
-                       int place = 0) {
+                              int place = 0) {
     put(dir / temporary, "half");
     put(dir / record_name(name, user, place), record_of(dir / temporary, user));
     for (const fs::path& file : {dir / temporary, dir / record_name(name, user, place)}) {
@@ -118,7 +118,9 @@ inline std::string mode_of(const fs::path& p) {
 }
 
 // A name of `length` bytes ending in ".txt".
-inline std::string name_of_length(std::size_t length, char fill = 'n') { return std::string(length - 4, fill) + ".txt"; }
+inline std::string name_of_length(std::size_t length, char fill = 'n') {
+    return std::string(length - 4, fill) + ".txt";
+}
 
 // Restores the wait's bound on every path out of a test.
 class Patience {
@@ -157,8 +159,7 @@ public:
     void locks_fail_with(int error, bool read_only_alone = false) {
         lock_failure() = {error, read_only_alone};
         rt::replacement_seams().lock_file = [](int fd, int operation) {
-            if (lock_failure().second && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
-                return ::flock(fd, operation);
+            if (lock_failure().second && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY) return ::flock(fd, operation);
             errno = lock_failure().first;
             return -1;
         };
@@ -304,7 +305,7 @@ protected:
 // The lines of an appended file of blocks "WRITER BLOCK aaa...", by writer,
 // each line checked whole; false (and a failure) where a line is torn.
 inline bool blocks_by_writer(const std::string& text, int writers, std::vector<std::vector<int>>& blocks,
-                      const std::function<std::string(int, int)>& block) {
+                             const std::function<std::string(int, int)>& block) {
     blocks.assign(static_cast<std::size_t>(writers), {});
     std::istringstream lines(text);
     std::string line;

@@ -102,8 +102,7 @@ TEST_F(Replacement, AReplacementKeepsOwnersModeAclAndAttributes) {
          },
          0, "user::rw-\ngroup::rw-\nother::r--\n\n", "2664", user + ":" + colleague},
         {"a new file in a folder whose default ACL lets a colleague write", [&] { return lab / "new.txt"; }, kUser,
-         "user::rw-\nuser:65533:rw-\ngroup::r-x\t#effective:r--\nmask::rw-\nother::r--\n\n", "0664",
-         user + ":" + user},
+         "user::rw-\nuser:65533:rw-\ngroup::r-x\t#effective:r--\nmask::rw-\nother::r--\n\n", "0664", user + ":" + user},
     };
     fs::create_directory(lab);
     rt_test::give_to_unprivileged(lab);

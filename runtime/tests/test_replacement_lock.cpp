@@ -325,7 +325,8 @@ TEST_F(Replacement, AFolderDefaultAclKeepsNoUserFromTheLock) {
         const Umask strict(077);
         WithSeams seams;
         std::vector<std::string> seen;
-        seams.when_lock_opened([&](const fs::path& opened) { seen.push_back(mode_of(opened) + "\n" + acl_of(opened)); });
+        seams.when_lock_opened(
+            [&](const fs::path& opened) { seen.push_back(mode_of(opened) + "\n" + acl_of(opened)); });
         for (const bool named_only : {false, true}) {
             SCOPED_TRACE(named_only ? "made under a private name" : "made unnamed");
             seams.named_files_only(named_only);
@@ -496,8 +497,10 @@ TEST_F(Replacement, OnFuseDisksTheLockIsWholeAndOneModeForEveryFileSaves) {
     };
     const std::vector<Case> cases = {
         {"a disk without unnamed files, under umask 077", "", {kUser, kUser, kUser}, 077},
-        {"a disk that shows every file with mode 600 and ignores chmod", "-p 0600,u+D --chmod-ignore",
-         {kUser, kUser}, 022},
+        {"a disk that shows every file with mode 600 and ignores chmod",
+         "-p 0600,u+D --chmod-ignore",
+         {kUser, kUser},
+         022},
     };
     int number = 0;
     for (const Case& c : cases) {
