@@ -41,8 +41,9 @@ void refuse_if_not_replaceable(const fs::path& shown, const fs::path& target, co
 
 // A new temporary file named `path`, recorded in `lock` before it has that
 // name where the disk can make a file without one (so a save killed at any
-// step leaves no file its record does not name): its descriptor, or -1 and
-// errno (EEXIST when the name is taken).
+// step leaves no file its record does not name); elsewhere just after, so a
+// save killed in between leaves it. Its descriptor, or -1 and errno (EEXIST
+// when the name is taken).
 int make_recorded(const HelperNames& names, const fs::path& path, mode_t mode, ReplacementLock& lock) noexcept {
     const std::string_view name = bare_name(path);
     const int unnamed = make_unnamed(names.folder(), mode);

@@ -83,7 +83,8 @@ int give_lock_mode(int fd) noexcept {
 
 // Makes the lock file under a private name first, where the disk cannot make
 // an unnamed file, and then gives it the lock's name without replacing
-// anything that took the name meanwhile.
+// anything that took the name meanwhile. A save killed before that leaves
+// the private file, a temporary file's name that no record names.
 int make_lock_file_named(const HelperNames& names, const fs::path& path, struct stat& made) {
     constexpr int kTries = 100;
     for (int attempt = 1;; ++attempt) {

@@ -201,10 +201,13 @@ Place take_place(const HelperNames& names, const fs::path& path, LockWait& wait,
                 wait.pause();
                 continue;
             }
+            if (failure != EACCES && failure != EPERM) throw OpenRefused(shown, folder_reason(failure));
             // A lock file the user cannot open at all is never passed by
-            // for another: two locks would let two saves in at once.
-            if (failure == EACCES || failure == EPERM) throw OpenRefused(shown, unopenable_lock(path, named));
-            throw OpenRefused(shown, folder_reason(failure));
+            // for another: two locks would let two saves in at once. Said of
+            // the file that refused, unless the name holds another by now.
+            struct stat now {};
+            if (::lstat(path.c_str(), &now) != 0 || now.st_dev != named.st_dev || now.st_ino != named.st_ino) continue;
+            throw OpenRefused(shown, unopenable_lock(path, now));
         }
         Descriptor lock(fd);
         if (replacement_seams().lock_opened != nullptr) replacement_seams().lock_opened(path);

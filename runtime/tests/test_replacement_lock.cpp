@@ -45,7 +45,8 @@ struct Meddler {
 };
 
 // Processes appending to `p` at once: process i (as users[i] where the test
-// runs as root, under `mask`) appends `rounds` blocks, while the meddler acts.
+// runs as root, under `mask`) appends `rounds` blocks, a moment apart, while
+// the meddler acts.
 // Every append's block is counted: each one written is in the file once, in
 // its writer's order, and each refused is not. Gives the reasons of the
 // refused appends.
@@ -89,6 +90,7 @@ std::vector<std::string> appended_at_once(const fs::path& p, const std::vector<u
                 const std::string line = std::to_string(writer) + " " + std::to_string(round) + " " +
                                          (said.empty() ? std::string("written") : said) + "\n";
                 (void)!::write(report[1], line.data(), line.size());
+                ::usleep(300);  // programs that append now and then, with the meddler in between
             }
             ::_exit(0);
         }
@@ -231,7 +233,9 @@ TEST_F(Replacement, AHeldLockFileIsTheLockWhateverIsDoneToIt) {
         };
         EXPECT_EQ(save(p, "at", "second\n"), "");
         EXPECT_GE(fe->reports, 1) << "the second save waited for the first";
-        if (first->is_open()) first->close();
+        if (first->is_open()) {
+            EXPECT_NO_THROW(first->close());
+        }
         EXPECT_EQ(bytes(p), "old\nfirst\r\nsecond\r\n");
         // Nothing beside it but the lock file, where it holds someone's bytes.
         EXPECT_EQ(rt_test::other_files(dir_, {"results.txt", "backup", ".results.txt.lock"}),
@@ -392,12 +396,13 @@ TEST_F(Replacement, WhatAnotherUserDoesToTheLockLosesNoAppend) {
          {kUser, kUser},
          [&](int i) {
              own_lock();
-             const fs::path copy = backup / std::to_string(i % 2);
+             const fs::path copy = backup / std::to_string(i);
              std::error_code ec;
-             fs::remove_all(copy, ec);
              fs::create_directory(copy, ec);
              fs::create_hard_link(lock, copy / ".results.txt.lock", ec);
              fs::create_hard_link(p, copy / "results.txt", ec);
+             pause(300);
+             fs::remove_all(copy, ec);
              pause(300);
          }},
         // Root could write it, and finds the lease in its way.
@@ -426,7 +431,7 @@ TEST_F(Replacement, WhatAnotherUserDoesToTheLockLosesNoAppend) {
         rt_test::give_to_unprivileged(p);
         put(lock, "");
         rt_test::give_to_unprivileged(lock, kOtherUser);
-        for (const std::string& said : appended_at_once(p, c.users, 40, Meddler{c.act})) EXPECT_EQ(said, c.refusal);
+        for (const std::string& said : appended_at_once(p, c.users, 60, Meddler{c.act})) EXPECT_EQ(said, c.refusal);
         EXPECT_EQ(rt_test::other_files(shared, {"results.txt", ".results.txt.lock"}), std::vector<std::string>{});
     }
 }
