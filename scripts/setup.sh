@@ -8,6 +8,8 @@ packages=(
   fonts-dejavu-core time ghostscript
   clang libclang-rt-14-dev clang-format
   xvfb xauth openbox
+  # the tests of saves: ACLs (setfacl, getfacl) and FUSE disks (bindfs, fusermount)
+  acl bindfs fuse3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -30,262 +30,20 @@
 #include "runtime/long_work.hpp"
 #include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/allocation_failure.hpp"
+#include "runtime/tests/replacement_support.hpp"
 #include "runtime/tests/test_support.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The first line of the lock files of an earlier version of the programs,
-// which wrote the name of their temporary file after it.
-const std::string kMarker = "Shapes save lock\n";
-
-constexpr uid_t kUser = rt_test::kUnprivileged;
-constexpr uid_t kOtherUser = rt_test::kOtherUnprivileged;
-
-std::string bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& p, const std::string& b) { std::ofstream(p, std::ios::binary) << b; }
-
-// A file the test makes as the user who saves.
-void put_users(const fs::path& p, const std::string& b) {
-    put(p, b);
-    rt_test::give_to_unprivileged(p);
-}
-
-// What a save says: "" when the file was written, else the reason.
-std::string save(const fs::path& path, const std::string& mode, std::string_view text) {
-    try {
-        rt::write_whole(path, mode, text);
-        return "";
-    } catch (const rt::WriteError& e) {
-        return e.reason();
-    }
-}
-
-// What stands at a path: a link and what it names, a folder, or a file with
-// its mode, owner and bytes.
-std::string what_is(const fs::path& p) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) return "nothing";
-    if (S_ISLNK(st.st_mode)) return "a link to " + fs::read_symlink(p).string();
-    if (S_ISDIR(st.st_mode)) return "a folder";
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
-    return std::string("a file of mode ") + mode + " of uid " + std::to_string(st.st_uid) + ": " + bytes(p);
-}
-
-// A save's record of a temporary file, as a save writes it: its owner,
-// device and inode, and its name by its length.
-std::string record_text(uid_t owner, const struct stat& st, const std::string& name) {
-    return "Shapes save record\n" + std::to_string(owner) + " " + std::to_string(st.st_dev) + " " +
-           std::to_string(st.st_ino) + " " + std::to_string(name.size()) + "\n" + name + "\n";
-}
-
-// The record of the file `made`.
-std::string record_of(const fs::path& made, uid_t owner) {
-    struct stat st {};
-    ::lstat(made.c_str(), &st);
-    return record_text(owner, st, made.filename().string());
-}
-
-// The record file of the saves of `user` of the file `name`.
-std::string record_name(const std::string& name, uid_t user) { return "." + name + ".record." + std::to_string(user); }
-
-// What a save of `user` killed after it made its temporary file `temporary`
-// beside `name` leaves: that file and its record, both of mode 600.
-void plant_killed_save(const fs::path& dir, const std::string& name, const std::string& temporary, uid_t user) {
-    put(dir / temporary, "half");
-    put(dir / record_name(name, user), record_of(dir / temporary, user));
-    for (const fs::path& file : {dir / temporary, dir / record_name(name, user)}) {
-        ::chmod(file.c_str(), 0600);
-        if (user != ::geteuid()) rt_test::give_to_unprivileged(file, user);
-    }
-}
-
-std::string mode_of(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    return mode;
-}
-
-// A name of `length` bytes ending in ".txt".
-std::string name_of_length(std::size_t length, char fill = 'n') { return std::string(length - 4, fill) + ".txt"; }
-
-// Restores the wait's bound on every path out of a test.
-class Patience {
-public:
-    explicit Patience(std::chrono::milliseconds bound) : saved_(rt::write_lock_patience()) {
-        rt::write_lock_patience() = bound;
-    }
-    ~Patience() { rt::write_lock_patience() = saved_; }
-    Patience(const Patience&) = delete;
-    Patience& operator=(const Patience&) = delete;
-
-private:
-    std::chrono::milliseconds saved_;
-};
-
-// A seam of the replacement set while a test lives: what happens between a
-// lock file's open and its lock, or a file system that cannot make a file
-// without a name.
-class WithSeams {
-public:
-    WithSeams() = default;
-    ~WithSeams() {
-        rt::replacement_seams() = {};
-        between() = nullptr;
-    }
-    WithSeams(const WithSeams&) = delete;
-    WithSeams& operator=(const WithSeams&) = delete;
-
-    void when_lock_opened(std::function<void(const fs::path&)> act) {
-        between() = std::move(act);
-        rt::replacement_seams().lock_opened = [](const fs::path& lock) { between()(lock); };
-    }
-    void named_files_only(bool only) { rt::replacement_seams().named_files_only = only; }
-
-private:
-    static std::function<void(const fs::path&)>& between() {
-        static std::function<void(const fs::path&)> act;
-        return act;
-    }
-};
-
-// Runs `write(i)` for i = 0 .. count-1 in processes of their own at once,
-// process i as `users[i]` where given (when the test runs as root): whether
-// every one returned true.
-bool all_at_once(int count, const std::function<bool(int)>& write, const std::vector<uid_t>& users = {}) {
-    std::vector<pid_t> children;
-    for (int i = 0; i < count; ++i) {
-        const pid_t pid = ::fork();
-        if (pid < 0) break;
-        if (pid == 0) {
-            const auto at = static_cast<std::size_t>(i);
-            const bool became = at >= users.size() || rt_test::become(users[at]);
-            ::_exit(became && write(i) ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    bool all = static_cast<int>(children.size()) == count;
-    for (const pid_t pid : children) {
-        int status = 0;
-        all = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && all;
-    }
-    return all;
-}
-
-// A front end that records the long work it is told of and answers the
-// progress reports as the test says.
-class WaitingFrontEnd : public rt::ScriptedFrontEnd {
-public:
-    std::function<bool(int)> answer;  // given the number of the report
-    std::vector<std::string> started;
-    int reports = 0;
-    int ended = 0;
-
-    void work_started(const std::string& what, std::int64_t total) override {
-        started.push_back(what + " (" + std::to_string(total) + ")");
-    }
-    bool work_progress(std::int64_t) override { return answer ? answer(++reports) : false; }
-    void work_ended() override { ++ended; }
-};
-
-// The front end of a test, installed while it lives.
-class WithFrontEnd {
-public:
-    WithFrontEnd() {
-        auto fe = std::make_unique<WaitingFrontEnd>();
-        fe_ = fe.get();
-        previous_ = rt::set_frontend(std::move(fe));
-    }
-    ~WithFrontEnd() { rt::set_frontend(std::move(previous_)); }
-    WithFrontEnd(const WithFrontEnd&) = delete;
-    WithFrontEnd& operator=(const WithFrontEnd&) = delete;
-    WaitingFrontEnd& operator*() const { return *fe_; }
-    WaitingFrontEnd* operator->() const { return fe_; }
-
-private:
-    WaitingFrontEnd* fe_;
-    std::unique_ptr<rt::FrontEnd> previous_;
-};
-
-// Another program in the middle of a write of `path` in `mode`: a child
-// process (of `user`, when the test runs as root and one is given) that holds
-// the file open (its lock, record and temporary file beside the target)
-// until it is killed.
-class WriterInTheMiddle {
-public:
-    WriterInTheMiddle(const fs::path& path, const char* mode, std::optional<uid_t> user = std::nullopt) {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            if (user && !rt_test::become(*user)) ::_exit(1);
-            try {
-                rt::File f = rt::File::open_to_write(path, mode);
-                f.write(std::string(std::size_t{64} << 10, '7'));
-                (void)!::write(ready[1], "w", 1);
-                for (;;) ::pause();
-            } catch (...) {
-                ::_exit(1);
-            }
-        }
-        ::close(ready[1]);
-        char c = 0;
-        started_ = ::read(ready[0], &c, 1) == 1;
-        ::close(ready[0]);
-    }
-    ~WriterInTheMiddle() { kill(); }
-    WriterInTheMiddle(const WriterInTheMiddle&) = delete;
-    WriterInTheMiddle& operator=(const WriterInTheMiddle&) = delete;
-
-    bool started() const { return started_; }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool started_ = false;
-};
-
-class Replacement : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("rt_replace_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        rt_test::give_to_unprivileged(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_ / "locked", fs::perms::owner_all, ec);
-        fs::remove_all(dir_);
-    }
-    // The folder emptied for the next case.
-    void empty_folder() {
-        for (const auto& e : fs::directory_iterator(dir_)) {
-            std::error_code ec;
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
-            fs::remove_all(e.path());
-        }
-    }
-    fs::path dir_;
-};
+using namespace replacement_test;
 
 // Each kind of thing that can stand beside a target: after an append and a
 // save, the target holds what they wrote; a leftover of a save is gone,
-// anything else stands as it stood, and nothing new is left beside it.
+// anything else stands as it stood, and nothing new is left beside it. A
+// regular file under the lock's name is the lock, whatever it holds: one
+// that holds nothing of anyone's goes with the save that held it.
 TEST_F(Replacement, WhatStandsBesideATargetNeverBlocksASave) {
     const fs::path p = dir_ / "results.txt";
     const std::string lock = ".results.txt.lock";
@@ -319,16 +77,26 @@ TEST_F(Replacement, WhatStandsBesideATargetNeverBlocksASave) {
              put_users(dir_ / "notes.txt", "my notes\n");
          },
          {"notes.txt"}},
-        {"the user's own file named like the lock", [&] { put_users(dir_ / lock, "my own notes\n"); }, {lock}},
+        {"the user's own file named like the lock, the lock all the same",
+         [&] { put_users(dir_ / lock, "my own notes\n"); },
+         {lock}},
+        // A record names only what was made under its own lock.
+        {"a killed save's record under the lock .results.txt.lock1, which is free",
+         [&] {
+             plant_killed_save(dir_, "results.txt", ".results.txt.Ab3dE9",
+                               rt_test::running_as_root() ? kUser : ::geteuid(), 1);
+         },
+         {".results.txt.Ab3dE9", record_name("results.txt", rt_test::running_as_root() ? kUser : ::geteuid(), 1)}},
         {"the user's own file named like a temporary file",
          [&] { put_users(dir_ / ".results.txt.abc123", "mine\n"); },
          {".results.txt.abc123"}},
+        // The lock, and empty: its name goes, the file keeps its other one.
         {"the user's empty file linked under the lock's name too",
          [&] {
              put_users(dir_ / "empty.txt", "");
              fs::create_hard_link(dir_ / "empty.txt", dir_ / lock);
          },
-         {lock, "empty.txt"}},
+         {"empty.txt"}},
         {"a folder named like the lock",
          [&] {
              fs::create_directory(dir_ / lock);
@@ -342,33 +110,14 @@ TEST_F(Replacement, WhatStandsBesideATargetNeverBlocksASave) {
          },
          {lock, "notes.txt"}},
         {"a dangling link named like the lock", [&] { fs::create_symlink("nowhere", dir_ / lock); }, {lock}},
-        {"the user's own lock file of mode 000",
+        {"every name of the row but the last holding something that is not a file",
          [&] {
-             put_users(dir_ / lock, "");
-             ::chmod((dir_ / lock).c_str(), 0);
-         },
-         {lock}},
-        {"every name of the row taken but the last",
-         [&] {
-             put_users(dir_ / lock, "my own notes\n");
-             for (int place = 1; place < 7; ++place) fs::create_directory(dir_ / (lock + std::to_string(place)));
+             fs::create_directory(dir_ / lock);
+             fs::create_symlink("notes.txt", dir_ / (lock + "1"));
+             ::mkfifo((dir_ / (lock + "2")).c_str(), 0644);
+             for (int place = 3; place < 7; ++place) fs::create_directory(dir_ / (lock + std::to_string(place)));
          },
          {lock, lock + "1", lock + "2", lock + "3", lock + "4", lock + "5", lock + "6"}},
-        // What a killed save of a user with umask 077 leaves.
-        {"another user's lock file of mode 600",
-         [&] {
-             put(dir_ / lock, "");
-             ::chmod((dir_ / lock).c_str(), 0600);
-         },
-         {lock},
-         true},
-        {"another user's lock file of mode 000",
-         [&] {
-             put(dir_ / lock, kMarker);
-             ::chmod((dir_ / lock).c_str(), 0);
-         },
-         {lock},
-         true},
         // Read-only to the user, it still takes the lock, and goes with it.
         {"another user's lock file of mode 644", [&] { put(dir_ / lock, ""); }, {}, true},
         {"another user's file of this user's record's name",
@@ -789,25 +538,6 @@ TEST_F(Replacement, LinksAreFollowedToTheFileTheyName) {
     EXPECT_EQ(save(link, "wt", "new\n"),
               "it is a link to " + (dir_ / "absent" / "made.txt").string() + ": its folder does not exist");
     EXPECT_EQ(rt_test::other_files(dir_, {"link.txt"}), std::vector<std::string>{});
-}
-
-// The lines of an appended file of blocks "WRITER BLOCK aaa...", by writer,
-// each line checked whole; false (and a failure) where a line is torn.
-bool blocks_by_writer(const std::string& text, int writers, std::vector<std::vector<int>>& blocks,
-                      const std::function<std::string(int, int)>& block) {
-    blocks.assign(static_cast<std::size_t>(writers), {});
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        int writer = -1, number = -1;
-        if (std::sscanf(line.c_str(), "%d %d", &writer, &number) != 2 || writer < 0 || writer >= writers ||
-            line + "\n" != block(writer, number)) {
-            ADD_FAILURE() << "torn: " << line;
-            return false;
-        }
-        blocks[static_cast<std::size_t>(writer)].push_back(number);
-    }
-    return true;
 }
 
 // Four programs appending to one file at once, many rounds, then four

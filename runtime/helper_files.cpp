@@ -1,0 +1,221 @@
+#include "runtime/helper_files.hpp"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+#include "runtime/file_descriptors.hpp"
+#include "runtime/file_replacement.hpp"
+#include "runtime/files.hpp"
+
+namespace rt {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kLockMode = 0644;
+
+// 64-bit FNV-1a: the same in every program and on every machine.
+std::uint64_t name_hash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string hex16(std::uint64_t v) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = digits[v & 15];
+    return out;
+}
+
+// "." and the name, or, where that and `suffix` would pass the limit, "."
+// and the name's first bytes (never half a UTF-8 character), "~" and a hash
+// of the whole name, leaving room for the suffix.
+std::string helper_stem(const std::string& name, std::size_t suffix, std::size_t limit) {
+    if (1 + name.size() + suffix <= limit) return "." + name;
+    const std::size_t room = limit > suffix + 18 ? limit - suffix - 18 : 0;
+    std::size_t keep = std::min(room, name.size());
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + name.substr(0, keep) + "~" + hex16(name_hash(name));
+}
+
+bool is_tag_character(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Letters and digits for a temporary file's name; the link or open that
+// names the file settles a name that is taken.
+void random_tag(char* tag, std::size_t length) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[16] = {};
+    if (::getrandom(bytes, length, GRND_NONBLOCK) != static_cast<ssize_t>(length)) {
+        std::uint64_t mix = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                            (static_cast<std::uint64_t>(::getpid()) << 32);
+        for (std::size_t i = 0; i < length; ++i, mix = mix * 6364136223846793005ull + 1442695040888963407ull)
+            bytes[i] = static_cast<unsigned char>(mix >> 56);
+    }
+    for (std::size_t i = 0; i < length; ++i) tag[i] = letters[bytes[i] % (sizeof letters - 1)];
+}
+
+// A lock file gets its final mode, and loses the entries a folder's default
+// ACL gave it, before it has its name: every user who may write the target
+// can then open it from the first moment, whatever the umask of its maker.
+// 0, or the errno of a file system that has ACLs and would not let them go.
+int give_lock_mode(int fd) noexcept {
+    if (::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        return errno;
+    (void)::fchmod(fd, kLockMode);  // a disk with one mode for every file keeps its own
+    return 0;
+}
+
+// Makes the lock file under a private name first, where the disk cannot make
+// an unnamed file, and then gives it the lock's name without replacing
+// anything that took the name meanwhile. A save killed before that leaves
+// the private file, a temporary file's name that no record names.
+int make_lock_file_named(const HelperNames& names, const fs::path& path, struct stat& made) {
+    constexpr int kTries = 100;
+    for (int attempt = 1;; ++attempt) {
+        const fs::path private_name = names.new_temporary();
+        const int fd =
+            ::open(private_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < kTries) continue;
+            return descriptors::last_failure();
+        }
+        int failure = give_lock_mode(fd);
+        if (failure == 0 && ::fstat(fd, &made) != 0) failure = descriptors::last_failure();
+        ::close(fd);
+        if (failure == 0) {
+            // Renamed, so that a save killed here leaves no second name; linked
+            // where the disk cannot rename without replacing (NFS, FUSE).
+            if (::renameat2(AT_FDCWD, private_name.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+            failure = errno;
+            if (failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP)
+                failure = ::link(private_name.c_str(), path.c_str()) == 0 ? 0 : errno;
+        }
+        ::unlink(private_name.c_str());
+        if (failure != EPERM && failure != EOPNOTSUPP && failure != EMLINK) return failure;
+        // Neither: a disk without hard links or such renames. Made under its
+        // own name, the lock file shows the umask's mode until it gets its own.
+        const int named =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kLockMode);
+        if (named < 0) return descriptors::last_failure();
+        failure = give_lock_mode(named);
+        if (failure == 0 && ::fstat(named, &made) != 0) failure = descriptors::last_failure();
+        ::close(named);
+        return failure;
+    }
+}
+
+}  // namespace
+
+// ---- names ----------------------------------------------------------------------
+
+HelperNames::HelperNames(const fs::path& target) {
+    folder_ = target.parent_path();
+    if (folder_.empty()) folder_ = ".";
+    const long max = ::pathconf(folder_.c_str(), _PC_NAME_MAX);
+    name_max_ = max > 0 ? max : 255;
+    name_ = target.filename().string();
+    // The longest suffix: ".XXXXXX" (".lock7" is shorter).
+    stem_ = helper_stem(name_, 1 + kTagLength, static_cast<std::size_t>(name_max_));
+}
+
+fs::path HelperNames::lock(int place) const {
+    return folder_ / (stem_ + ".lock" + (place == 0 ? std::string() : std::to_string(place)));
+}
+
+fs::path HelperNames::temporary(std::string_view tag) const { return folder_ / (stem_ + "." + std::string(tag)); }
+
+fs::path HelperNames::new_temporary() const {
+    char tag[kTagLength];
+    random_tag(tag, sizeof tag);
+    return temporary(std::string_view(tag, sizeof tag));
+}
+
+bool HelperNames::is_temporary(std::string_view name) const {
+    if (name.size() != stem_.size() + 1 + kTagLength || name.substr(0, stem_.size()) != stem_ ||
+        name[stem_.size()] != '.')
+        return false;
+    for (const char c : name.substr(stem_.size() + 1))
+        if (!is_tag_character(c)) return false;
+    return true;
+}
+
+fs::path HelperNames::record(int place, unsigned long uid) const {
+    const std::string suffix =
+        ".lock" + (place == 0 ? std::string() : std::to_string(place)) + ".record." + std::to_string(uid);
+    const auto limit = static_cast<std::size_t>(name_max_);
+    const std::string stem = stem_.size() + suffix.size() <= limit ? stem_ : helper_stem(name_, suffix.size(), limit);
+    return folder_ / (stem + suffix);
+}
+
+// ---- new files ------------------------------------------------------------------
+
+std::string folder_reason(int error_number) {
+    switch (error_number) {
+        case EACCES:
+        case EPERM:
+            return "its folder is read-only";
+        case ENOENT:
+        case ENOTDIR:
+            return "its folder does not exist";
+        default:
+            return reason_in_words(error_number);
+    }
+}
+
+std::string_view bare_name(const fs::path& path) {
+    const std::string_view whole = path.native();
+    const std::size_t slash = whole.rfind('/');
+    return slash == std::string_view::npos ? whole : whole.substr(slash + 1);
+}
+
+int make_unnamed(const fs::path& folder, mode_t mode) noexcept {
+    if (replacement_seams().named_files_only) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+}
+
+bool unnamed_files_unsupported(int error_number) noexcept {
+    return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
+}
+
+int link_unnamed(int fd, const fs::path& path) noexcept {
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    return descriptors::last_failure();
+}
+
+int make_lock_file(const HelperNames& names, const fs::path& path, struct stat& made) {
+    const int fd = make_unnamed(names.folder(), kLockMode);
+    if (fd < 0) {
+        if (!unnamed_files_unsupported(errno)) return descriptors::last_failure();
+        return make_lock_file_named(names, path, made);
+    }
+    int failure = give_lock_mode(fd);
+    if (failure == 0 && ::fstat(fd, &made) != 0) failure = descriptors::last_failure();
+    if (failure == 0) failure = link_unnamed(fd, path);
+    ::close(fd);
+    // Without /proc to link it by: made under a private name instead.
+    if (failure == ENOENT) return make_lock_file_named(names, path, made);
+    return failure;
+}
+
+}  // namespace rt
