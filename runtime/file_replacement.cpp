@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "runtime/file_descriptors.hpp"
-#include "runtime/files.hpp"
+#include "runtime/file_errors.hpp"
 
 namespace rt {
 

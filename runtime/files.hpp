@@ -166,18 +166,6 @@ private:
     State state_ = State::dropped;
 };
 
-// The writer under the name it had while one type both read and wrote, for
-// code not yet moved to FileWriter: close() is commit(). New code uses
-// FileWriter.
-class File : public FileWriter {
-public:
-    File(FileWriter&& writer) noexcept : FileWriter(std::move(writer)) {}
-    static File open_to_write(const std::filesystem::path& path, const std::string& mode) {
-        return FileWriter::open(path, mode);
-    }
-    void close() { commit(); }
-};
-
 // All of `text` written to the file in `mode` ("w", "wt", "a", "at") and
 // committed. Throws OpenRefused when the file cannot be opened, WriteError
 // when the bytes cannot all be written; the target is then as it was.

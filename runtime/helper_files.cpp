@@ -14,8 +14,8 @@
 #include <cstdio>
 
 #include "runtime/file_descriptors.hpp"
+#include "runtime/file_errors.hpp"
 #include "runtime/file_replacement.hpp"
-#include "runtime/files.hpp"
 
 namespace rt {
 

@@ -248,7 +248,7 @@ public:
             ::close(ready[0]);
             if (user && !rt_test::become(*user)) ::_exit(1);
             try {
-                rt::File f = rt::File::open_to_write(path, mode);
+                rt::FileWriter f = rt::FileWriter::open(path, mode);
                 f.write(std::string(std::size_t{64} << 10, '7'));
                 (void)!::write(ready[1], "w", 1);
                 for (;;) ::pause();

@@ -318,7 +318,7 @@ TEST_F(Replacement, AnotherProgramsWriteIsWaitedForAndTheWaitCanBeStopped) {
 
     // The user stops the wait.
     put(p, "old\n");
-    std::optional<rt::File> first = rt::File::open_to_write(p, "at");
+    std::optional<rt::FileWriter> first = rt::FileWriter::open(p, "at");
     first->write("first\n");
     fe->answer = [](int) { return true; };
     try {
@@ -330,16 +330,16 @@ TEST_F(Replacement, AnotherProgramsWriteIsWaitedForAndTheWaitCanBeStopped) {
     }
     EXPECT_EQ(fe->started, std::vector<std::string>{waiting});
     EXPECT_EQ(fe->ended, 1);
-    first->close();
+    first->commit();
     EXPECT_EQ(bytes(p), "old\nfirst\r\n");
     EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
 
     // The other write ends while this one waits: this one goes on after it.
-    first = rt::File::open_to_write(p, "at");
+    first = rt::FileWriter::open(p, "at");
     first->write("third\n");
     fe->reports = 0;
     fe->answer = [&](int report) {
-        if (report == 3) first->close();
+        if (report == 3) first->commit();
         return false;
     };
     EXPECT_EQ(save(p, "at", "fourth\n"), "");
@@ -364,10 +364,10 @@ TEST_F(Replacement, AnotherProgramsWriteIsWaitedForAndTheWaitCanBeStopped) {
     {
         const Patience short_wait(std::chrono::milliseconds{50});
         fe->answer = nullptr;
-        first = rt::File::open_to_write(p, "at");
+        first = rt::FileWriter::open(p, "at");
         EXPECT_EQ(save(p, "at", "never\n"), "another program is writing it");
         first->write("last\n");
-        first->close();
+        first->commit();
     }
     EXPECT_EQ(bytes(p), "after\nlast\r\n");
     EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
@@ -618,19 +618,19 @@ TEST_F(Replacement, ALockFileRemovedAndMadeAgainAsItIsOpenedIsOpenedAgain) {
     put(p, "old\n");
     WithFrontEnd fe;
     WithSeams seams;
-    std::optional<rt::File> first = rt::File::open_to_write(p, "at");
+    std::optional<rt::FileWriter> first = rt::FileWriter::open(p, "at");
     first->write("first\n");
-    std::optional<rt::File> second;
+    std::optional<rt::FileWriter> second;
     std::vector<std::string> opened;
     seams.when_lock_opened([&](const fs::path& lock) {
         opened.push_back(lock.filename().string());
         if (opened.size() != 1) return;
-        first->close();
-        second = rt::File::open_to_write(p, "at");
+        first->commit();
+        second = rt::FileWriter::open(p, "at");
         second->write("second\n");
     });
     fe->answer = [&](int report) {
-        if (report == 2) second->close();
+        if (report == 2) second->commit();
         return false;
     };
     EXPECT_EQ(save(p, "at", "third\n"), "");

@@ -223,18 +223,18 @@ TEST_F(Replacement, AHeldLockFileIsTheLockWhateverIsDoneToIt) {
         empty_folder();
         put(p, "old\n");
         if (c.before) c.before();
-        std::optional<rt::File> first = rt::File::open_to_write(p, "at");
+        std::optional<rt::FileWriter> first = rt::FileWriter::open(p, "at");
         first->write("first\n");
         c.after();
         fe->reports = 0;
         fe->answer = [&](int report) {
-            if (report == 1) first->close();
+            if (report == 1) first->commit();
             return false;
         };
         EXPECT_EQ(save(p, "at", "second\n"), "");
         EXPECT_GE(fe->reports, 1) << "the second save waited for the first";
         if (first->is_open()) {
-            EXPECT_NO_THROW(first->close());
+            EXPECT_NO_THROW(first->commit());
         }
         EXPECT_EQ(bytes(p), "old\nfirst\r\nsecond\r\n");
         // Nothing beside it but the lock file, where it holds someone's bytes.
@@ -445,13 +445,13 @@ TEST_F(Replacement, ASaveRemovesOnlyWhatWasMadeUnderTheLockItHolds) {
     const fs::path p = dir_ / "results.txt";
     const fs::path lock = dir_ / ".results.txt.lock";
     put(p, "old\n");
-    std::optional<rt::File> first = rt::File::open_to_write(p, "at");
+    std::optional<rt::FileWriter> first = rt::FileWriter::open(p, "at");
     first->write("first\n");
     fs::rename(lock, dir_ / "moved.lock");
     fs::create_directory(lock);
     EXPECT_EQ(save(p, "at", "second\n"), "");
     EXPECT_EQ(bytes(p), "old\nsecond\r\n");
-    EXPECT_NO_THROW(first->close());
+    EXPECT_NO_THROW(first->commit());
     EXPECT_EQ(bytes(p), "old\nfirst\r\n");
     EXPECT_EQ(rt_test::other_files(dir_, {"results.txt", "moved.lock", ".results.txt.lock"}),
               std::vector<std::string>{});
