@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/axis_limits.hpp"
+
 namespace rt::render {
 
 namespace {
@@ -24,6 +26,19 @@ void copy_view(const From& from, To& to) {
 }
 
 }  // namespace
+
+void pin_shown_limits(Handle figure) {
+    GraphicsStore& g = graphics();
+    for (const Handle c : g.figure(figure).children) {
+        if (g.type(c) != ObjectType::Axes) continue;
+        const AxesObject& now = g.axes(c);
+        if (now.xlim_mode == LimitMode::Manual && now.ylim_mode == LimitMode::Manual) continue;
+        const rt::Limits shown = current_limits(c);
+        auto& ax = g.mutable_as<AxesObject>(c);
+        ax.xlim[0] = shown.xmin, ax.xlim[1] = shown.xmax, ax.ylim[0] = shown.ymin, ax.ylim[1] = shown.ymax;
+        ax.xlim_mode = ax.ylim_mode = LimitMode::Manual;
+    }
+}
 
 KeptView::KeptView(Handle figure) : figure_(figure) {
     const GraphicsStore& g = graphics();

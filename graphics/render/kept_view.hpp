@@ -8,6 +8,12 @@
 
 namespace rt::render {
 
+// Fixes every axes of the figure at the limits it shows now (manual limits
+// of those values), so that laying the window out for a picture keeps the
+// view's limits wherever the axes are placed; a layout may still set others.
+// For use under a KeptView, which puts the limit modes back.
+void pin_shown_limits(Handle figure);
+
 class KeptView {
 public:
     explicit KeptView(Handle figure);

@@ -112,9 +112,20 @@ Picture picture_of(Handle figure) {
     render::SceneOptions so;
     so.white_background = true;
     so.children_on_demand = true;
+    so.equal_at_own_size = true;
     Picture p{render::figure_scene(figure, so)};
     p.steps = render::fit_to_drawing(p.scene, kExportMargin);
     return p;
+}
+
+// The window laid out for its picture. The axes keep the limits the window
+// shows (the layout may set others): in a box of another size, limits that
+// follow the data would be fitted to that box instead, and the picture would
+// show another view than the window's.
+void lay_out(Handle figure, const ExportArrangement& arrange) {
+    if (!arrange) return;
+    render::pin_shown_limits(figure);
+    arrange();
 }
 
 // The clipboard's SVG is left out past this many markers (and other items):
@@ -169,7 +180,7 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
             // The window is put back before the picture is drawn: it shows
             // its own view while a long export runs.
             const render::KeptView kept(figure);
-            if (arrange) arrange();
+            lay_out(figure, arrange);
             try {
                 picture.emplace(picture_of(figure));
             } catch (const rt::Error& e) {
@@ -208,7 +219,7 @@ void print_to(Handle figure, std::string_view device_option, File& out, const Ex
         std::optional<Picture> picture;
         {
             const render::KeptView kept(figure);
-            if (arrange) arrange();
+            lay_out(figure, arrange);
             picture.emplace(picture_of(figure));
         }
         ExportProgress progress(device, picture->steps);
@@ -239,6 +250,7 @@ void render_png(Handle figure, const std::string& path, int width, int height) {
     so.height = height;
     so.white_background = true;
     so.children_on_demand = true;
+    so.equal_at_own_size = true;
     render::write_png(render::figure_scene(figure, so), path);
 }
 
