@@ -2,17 +2,15 @@
 // What a window shows, kept while an export lays it out for its picture and
 // put back, exactly, when the export ends: the figure's units and position,
 // and every axes' units, position, limits (values and modes) and aspect.
+// While it is kept, every axes holds the limits the window shows, set as
+// manual limits: limits that follow the data would otherwise be fitted anew
+// to whatever box the layout gives the axes, and the picture would show
+// another view than the window's. The layout may still set other limits.
 #include <vector>
 
 #include "graphics/objects.hpp"
 
 namespace rt::render {
-
-// Fixes every axes of the figure at the limits it shows now (manual limits
-// of those values), so that laying the window out for a picture keeps the
-// view's limits wherever the axes are placed; a layout may still set others.
-// For use under a KeptView, which puts the limit modes back.
-void pin_shown_limits(Handle figure);
 
 class KeptView {
 public:
@@ -37,6 +35,7 @@ private:
     struct Changes {
         bool units = false, position = false, limits = false;
     };
+    void hold_limits();
     void restore() noexcept;
     void tell() noexcept;
 

@@ -118,16 +118,6 @@ Picture picture_of(Handle figure) {
     return p;
 }
 
-// The window laid out for its picture. The axes keep the limits the window
-// shows (the layout may set others): in a box of another size, limits that
-// follow the data would be fitted to that box instead, and the picture would
-// show another view than the window's.
-void lay_out(Handle figure, const ExportArrangement& arrange) {
-    if (!arrange) return;
-    render::pin_shown_limits(figure);
-    arrange();
-}
-
 // The clipboard's SVG is left out past this many markers (and other items):
 // no program takes a picture of that size from the clipboard.
 constexpr std::int64_t kClipboardSvgSteps = 250000;
@@ -180,7 +170,7 @@ bool print_figure(Handle figure, const std::vector<std::string>& options, const 
             // The window is put back before the picture is drawn: it shows
             // its own view while a long export runs.
             const render::KeptView kept(figure);
-            lay_out(figure, arrange);
+            if (arrange) arrange();
             try {
                 picture.emplace(picture_of(figure));
             } catch (const rt::Error& e) {
@@ -219,7 +209,7 @@ void print_to(Handle figure, std::string_view device_option, File& out, const Ex
         std::optional<Picture> picture;
         {
             const render::KeptView kept(figure);
-            lay_out(figure, arrange);
+            if (arrange) arrange();
             picture.emplace(picture_of(figure));
         }
         ExportProgress progress(device, picture->steps);
