@@ -118,6 +118,9 @@ Limits equalize(const Limits& l, double width_px, double height_px) {
         out.xmin = c - half;
         out.xmax = c + half;
     }
+    // Ranges too wide to widen in doubles stay as they are.
+    if (!std::isfinite(out.xmin) || !std::isfinite(out.xmax) || !std::isfinite(out.ymin) || !std::isfinite(out.ymax))
+        return l;
     return out;
 }
 
@@ -149,6 +152,11 @@ Limits current_limits(Handle axes) {
         }
     }
     return l;
+}
+
+Limits picture_limits(Handle axes, double width_px, double height_px) {
+    const Limits shown = current_limits(axes);
+    return graphics().axes(axes).equal ? equalize(shown, width_px, height_px) : shown;
 }
 
 }  // namespace rt

@@ -42,4 +42,10 @@ std::pair<double, double> axes_box_pixels(Handle axes);
 // data, then widened when the axes are "equal" (automatic limits only).
 Limits current_limits(Handle axes);
 
+// The limits a picture of the axes shows when its axes box is width_px x
+// height_px pixels: the limits the axes show, and where the axes are "equal"
+// (whatever their limit modes) the shorter range widened about its centre for
+// that box, so that a circle is drawn round at the picture's own size.
+Limits picture_limits(Handle axes, double width_px, double height_px);
+
 }  // namespace rt

@@ -145,11 +145,13 @@ void visit_children(const GraphicsStore& g, const AxesObject& a, Visit&& visit) 
     }
 }
 
-AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double sx, double sy, bool children_on_demand) {
+AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double sx, double sy,
+                   const SceneOptions& options) {
     const AxesObject& a = g.axes(h);
     AxesItem item;
     item.box = box_in(a.position, fig_height, sx, sy);
-    const rt::Limits lim = current_limits(h);
+    const rt::Limits lim =
+        options.equal_at_own_size ? picture_limits(h, item.box.width, item.box.height) : current_limits(h);
     item.limits = {lim.xmin, lim.xmax, lim.ymin, lim.ymax};
     item.visible = a.visible;
     item.box_on = a.box;
@@ -159,7 +161,7 @@ AxesItem axes_item(const GraphicsStore& g, Handle h, double fig_height, double s
     item.title = caption_of(g, a.title);
     item.xlabel = caption_of(g, a.xlabel);
     item.ylabel = caption_of(g, a.ylabel);
-    if (children_on_demand) {
+    if (options.children_on_demand) {
         item.more_items = [&g, &a](const ItemVisitor& visit) { visit_children(g, a, visit); };
     } else {
         item.items.reserve(a.children.size());
@@ -189,7 +191,7 @@ Scene figure_scene(Handle figure, const SceneOptions& options) {
     const double sx = scene.width / fw, sy = scene.height / fh;
     for (Handle c : f.children) {
         if (g.type(c) != ObjectType::Axes) continue;
-        scene.axes.push_back(axes_item(g, c, f.position.height, sx, sy, options.children_on_demand));
+        scene.axes.push_back(axes_item(g, c, f.position.height, sx, sy, options));
     }
     return scene;
 }

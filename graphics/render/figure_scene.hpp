@@ -17,6 +17,11 @@ struct SceneOptions {
     // The axes' children are read as they are painted (AxesItem::more_items)
     // instead of being listed in the scene.
     bool children_on_demand = false;
+    // A picture rather than the window: "equal" axes are drawn at equal
+    // scales in the box they get on this canvas, the shorter of the ranges
+    // the window shows widened (rt::picture_limits). The window itself shows
+    // its axes' limits as they are.
+    bool equal_at_own_size = false;
 };
 
 // The scene borrows the objects' numbers and texts: use it before the

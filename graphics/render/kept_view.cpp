@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/axis_limits.hpp"
+
 namespace rt::render {
 
 namespace {
@@ -38,6 +40,24 @@ KeptView::KeptView(Handle figure) : figure_(figure) {
         axes_.push_back(v);
     }
     axes_changes_.resize(axes_.size());
+    try {
+        hold_limits();
+    } catch (...) {
+        restore();
+        tell();
+        throw;
+    }
+}
+
+void KeptView::hold_limits() {
+    GraphicsStore& g = graphics();
+    for (const AxesView& v : axes_) {
+        if (v.xlim_mode == LimitMode::Manual && v.ylim_mode == LimitMode::Manual) continue;
+        const rt::Limits shown = current_limits(v.axes);
+        auto& ax = g.mutable_as<AxesObject>(v.axes);
+        ax.xlim[0] = shown.xmin, ax.xlim[1] = shown.xmax, ax.ylim[0] = shown.ymin, ax.ylim[1] = shown.ymax;
+        ax.xlim_mode = ax.ylim_mode = LimitMode::Manual;
+    }
 }
 
 KeptView::~KeptView() {

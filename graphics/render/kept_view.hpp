@@ -2,6 +2,10 @@
 // What a window shows, kept while an export lays it out for its picture and
 // put back, exactly, when the export ends: the figure's units and position,
 // and every axes' units, position, limits (values and modes) and aspect.
+// While it is kept, every axes holds the limits the window shows, set as
+// manual limits: limits that follow the data would otherwise be fitted anew
+// to whatever box the layout gives the axes, and the picture would show
+// another view than the window's. The layout may still set other limits.
 #include <vector>
 
 #include "graphics/objects.hpp"
@@ -31,6 +35,7 @@ private:
     struct Changes {
         bool units = false, position = false, limits = false;
     };
+    void hold_limits();
     void restore() noexcept;
     void tell() noexcept;
 

@@ -119,6 +119,7 @@ Picture picture_of(Handle figure, const ExportArrangement& arrange, render::Expo
         render::SceneOptions so;
         so.white_background = true;
         so.children_on_demand = true;
+        so.equal_at_own_size = true;
         p.scene = render::figure_scene(figure, so);
     }
     p.steps = render::fit_to_drawing(p.scene, kExportMargin, &work);
@@ -241,6 +242,7 @@ void render_png(Handle figure, const std::string& path, int width, int height) {
     so.height = height;
     so.white_background = true;
     so.children_on_demand = true;
+    so.equal_at_own_size = true;
     render::write_png(render::figure_scene(figure, so), path);
 }
 

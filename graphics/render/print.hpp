@@ -25,6 +25,10 @@ class FileWriter;
 //
 // `arrange`, when given, lays the window out for the picture (the axes
 // enlarged, their limits widened); it holds only while the picture is drawn.
+// The axes keep the limits the window shows unless it sets others. Axes
+// drawn at equal scales ("axis equal") are drawn so in every picture, in the
+// axes box the picture gives them: the shorter of their ranges is widened
+// about its centre, so a circle in the window is a circle in the picture.
 // Whatever it changes of the window's view (the figure's units and position,
 // the axes' units, positions, limits and aspect) is put back before print
 // returns or throws, and before any message box, so the window shows exactly
@@ -64,7 +68,8 @@ inline constexpr double kExportMargin = 10;
 std::string with_default_extension(const std::string& path, std::string_view extension);
 
 // The figure as a PNG of width x height pixels (0: the figure's own size),
-// axes boxes scaled with the canvas, on a white background. Throws rt::Error
+// axes boxes scaled with the canvas (equal axes kept equal in them), on a
+// white background. Throws rt::Error
 // naming the file when it cannot be written.
 void render_png(Handle figure, const std::string& path, int width = 0, int height = 0);
 

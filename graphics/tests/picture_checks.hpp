@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -295,6 +296,62 @@ inline void expect_eps_as_kept(const std::filesystem::path& made, const std::fil
     const Pixels drawn = eps_drawn(made), drawn_before = eps_drawn(kept);
     ASSERT_FALSE(drawn_before.empty()) << "ghostscript (scripts/setup.sh installs it) did not draw " << kept;
     EXPECT_LE(blurred_apart(drawn, drawn_before), 40) << "the drawn EPS apart from " << kept;
+}
+
+// How far the marks of one colour reach across and up a picture: the
+// rectangle of the pixels `is` picks, pixels as whole units. For markers of
+// one round or square look, at their places, the two differ exactly as the
+// spans of the places do (each side reaches half a marker further); zero
+// when no pixel is picked.
+struct Reach {
+    int across = 0, up = 0;
+};
+
+template <class Is>
+Reach reach_of(const Pixels& p, Is is) {
+    const Page page = ink_of(p.width, p.height, [&](int x, int y) {
+        const std::array<int, 3> c = p.at(x, y);
+        return is(c) ? c : std::array<int, 3>{255, 255, 255};
+    });
+    if (page.blank()) return {};
+    return {page.right - page.left + 1, page.bottom - page.top + 1};
+}
+
+// Red marks (a filled red marker, not the pink of its smoothed rim).
+inline bool red(const std::array<int, 3>& c) { return c[0] >= 200 && c[1] <= 80 && c[2] <= 80; }
+// Blue marks, also thin smoothed lines of blue.
+inline bool blue(const std::array<int, 3>& c) { return c[2] >= 200 && c[2] - std::max(c[0], c[1]) >= 60; }
+
+// The places of the markers an SVG picture of ours draws (each a <use> of
+// its look's symbol), in the picture's pixels, and how far they reach
+// across and up.
+struct Places {
+    double across = 0, up = 0;
+    std::size_t count = 0;
+};
+inline Places svg_marker_places(const std::string& svg) {
+    Places out;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    const auto number_after = [&](std::size_t from, const char* name, std::size_t end) {
+        const std::size_t at = svg.find(name, from);
+        if (at == std::string::npos || at > end) return std::nan("");
+        return std::strtod(svg.c_str() + at + std::strlen(name), nullptr);
+    };
+    // Texts are <use>s of glyphs, which are no markers.
+    static const std::string marker = "<use xlink:href=\"#shapes-marker-";
+    for (std::size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
+        const std::size_t end = svg.find("/>", at);
+        const double x = number_after(at, " x=\"", end), y = number_after(at, " y=\"", end);
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (out.count++ == 0) {
+            left = right = x;
+            top = bottom = y;
+        }
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    out.across = right - left;
+    out.up = bottom - top;
+    return out;
 }
 
 // What a window shows of itself and its axes, property by property, exactly

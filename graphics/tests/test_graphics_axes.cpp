@@ -78,6 +78,17 @@ TEST_F(GraphicsAxes, EqualWidensTheShorterRangeForTheFixedBox) {
     expect_limits(rt::axis(), 0, 10, 0, 1);
 }
 
+// A range too wide to widen the other to in doubles leaves both as they are,
+// not at infinity.
+TEST_F(GraphicsAxes, EqualKeepsFiniteLimitsForTheWidestData) {
+    rt::hold(true);
+    rt::plot(row({-1e308, 1e308}), row({0, 1}), "k.");
+    rt::axis("equal");
+    const Matrix l = rt::axis();
+    EXPECT_TRUE(l.allFinite()) << l;
+    expect_limits(l, -1e308, 1e308, 0, 1);
+}
+
 TEST_F(GraphicsAxes, ManualLimitsStayUntilAuto) {
     rt::hold(true);
     rt::plot(row({0, 1}), row({0, 1}));

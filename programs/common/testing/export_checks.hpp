@@ -12,6 +12,7 @@
 //   checks.expect_failed_exports_keep_old_files();
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,10 +59,13 @@ struct ExportChecks {
     // clipboard copy, the EPS export and its Cancel where the window has it)
     // and the TIFF export: after each, the window shows what it showed
     // before (units, position, limits and their modes, aspect). The EPS page
-    // shows the window's texts (tick labels, title, texts in the axes); the
-    // clipboard's page is the window in the export's layout, its texts those
-    // of the window's limits, widened by 3 % in the character-box layout;
-    // the TIFF page is the window's picture.
+    // shows the window's limits (of a view that is not equal-scaled, the
+    // window's texts: tick labels, title, texts in the axes); the
+    // clipboard's page is the window in the export's layout, its limits the
+    // window's, widened by 3 % in the character-box layout. Where the view
+    // is equal-scaled, each page widens the shorter of those ranges about
+    // its centre to equal scales in the axes box it has there. The TIFF page
+    // is the window's picture.
     void expect_exports_show(const std::string& plot) const {
         SCOPED_TRACE(plot);
         const rt::Handle fig = rt::gcf();
@@ -73,18 +77,20 @@ struct ExportChecks {
             EXPECT_EQ(picture_checks::window_view(fig, ax), view) << "after " << after;
         };
 
+        const bool equal = rt::get(ax, "DataAspectRatioMode").text() == "manual";
+        const rt::Matrix limits = rt::axis(ax);
+
         ASSERT_EQ(click("CopyImageItem"), rt::DispatchResult::Ran);
         expect_view_kept("the clipboard copy");
         const auto copy_layout = [&] { display::lay_out_for_export(display::ExportKind::Clipboard, policy); };
         ASSERT_TRUE(rt::print_figure(fig, {"-noui", "-dpng", (folder / "copy.png").string()}, copy_layout));
         EXPECT_TRUE(HeadlessTest::file_bytes(folder / "copy.png") == HeadlessTest::fe().clipboard_png())
             << "the clipboard holds another picture than the window in the copy's layout";
-        if (policy.export_layout == display::ExportLayout::CharacterBox) {
-            const auto widened = [&] { rt::axis(ax, display::widened_export_limits(rt::axis(ax))); };
-            EXPECT_EQ(eps_texts_of("copy.eps", copy_layout), eps_texts_of("widened.eps", widened));
-        } else {
-            EXPECT_EQ(eps_texts_of("copy.eps", copy_layout), window);
-        }
+        const rt::Matrix copy_limits = policy.export_layout == display::ExportLayout::CharacterBox
+                                           ? display::widened_export_limits(limits)
+                                           : limits;
+        EXPECT_EQ(eps_texts_of("copy.eps", copy_layout),
+                  eps_texts_of("copy_expected.eps", shown_at(display::ExportKind::Clipboard, copy_limits, equal)));
         expect_view_kept("the clipboard copy's layout");
 
         if (!rt::graphics().with_tag("SaveEPSItem").empty()) {
@@ -92,7 +98,11 @@ struct ExportChecks {
             HeadlessTest::fe().queue_file((folder / "export").string());
             ASSERT_EQ(click("SaveEPSItem"), rt::DispatchResult::Ran);
             expect_view_kept("the EPS export");
-            EXPECT_EQ(picture_checks::eps_texts(HeadlessTest::file_bytes(eps)), window);
+            const std::vector<std::string> texts = picture_checks::eps_texts(HeadlessTest::file_bytes(eps));
+            EXPECT_EQ(texts, eps_texts_of("expected.eps", shown_at(display::ExportKind::Eps, limits, equal)));
+            if (!equal) {
+                EXPECT_EQ(texts, window);
+            }
             HeadlessTest::fe().queue_cancel();
             ASSERT_EQ(click("SaveEPSItem"), rt::DispatchResult::Ran);
             expect_view_kept("a cancelled EPS export");
@@ -271,6 +281,30 @@ struct ExportChecks {
     }
 
 private:
+    // The export's layout with the limits its page should show set by hand:
+    // `limits` [xmin xmax ymin ymax], and where `equal` the shorter range
+    // widened about its centre so that a data unit is as long across as up
+    // in the axes box the layout gives (in pixels).
+    rt::ExportArrangement shown_at(display::ExportKind kind, const rt::Matrix& limits, bool equal) const {
+        return [this, kind, limits, equal] {
+            display::lay_out_for_export(kind, policy);
+            const rt::Handle ax = rt::gca();
+            rt::Matrix l = limits;
+            if (equal) {
+                rt::set(ax, "Units", "pixels");
+                const rt::Matrix box = rt::get(ax, "Position").matrix();
+                const double per_px_x = (l(1) - l(0)) / box(2), per_px_y = (l(3) - l(2)) / box(3);
+                const int widened = per_px_x > per_px_y ? 2 : 0;
+                const double half = std::max(per_px_x, per_px_y) * box(widened == 2 ? 3 : 2) / 2;
+                const double centre = (l(widened) + l(widened + 1)) / 2;
+                l(widened) = centre - half;
+                l(widened + 1) = centre + half;
+            }
+            rt::axis(ax, l);
+            rt::axis(ax, "normal");
+        };
+    }
+
     // The texts of the window's page drawn as EPS, under an arrangement.
     std::vector<std::string> eps_texts_of(const char* name, const rt::ExportArrangement& arrange) const {
         const std::filesystem::path p = folder / name;
