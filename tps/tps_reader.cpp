@@ -250,8 +250,8 @@ public:
             ++record_;
             const double count = read_count();
             if (count != first)
-                refuse("has " + rt::num2str(count) + " landmarks where record 1 has " + rt::num2str(first) +
-                       ": every record must have the same number");
+                refuse("has " + rt::num2str(count) + (count == 1 ? " landmark" : " landmarks") +
+                       " where record 1 has " + rt::num2str(first) + ": every record must have the same number");
             read_record();
         }
         TpsSample s;

@@ -79,16 +79,8 @@ private:
     bool was_;
 };
 
-class RenderEqualScales : public rt_test::FreshGraphics {
+class RenderEqualScales : public rt_test::ScriptedGraphics {
 protected:
-    void SetUp() override {
-        FreshGraphics::SetUp();
-        previous = rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
-    }
-    void TearDown() override {
-        rt::set_frontend(std::move(previous));
-        FreshGraphics::TearDown();
-    }
 
     // 40 red filled markers on the unit circle about (3, -2): the data span
     // [2 4 -3 -1], which "axis auto" keeps.
@@ -108,7 +100,6 @@ protected:
         return fig;
     }
 
-    std::unique_ptr<rt::FrontEnd> previous;
     const rt_test::TempFolder folder;
 };
 

@@ -256,16 +256,11 @@ void expect_same_painting(const std::string& made, const std::string& expected, 
     }
 }
 
-class MarkerPlaces : public rt_test::FreshGraphics {
+class MarkerPlaces : public rt_test::ScriptedGraphics {
 protected:
     void SetUp() override {
-        FreshGraphics::SetUp();
-        previous = rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
+        ScriptedGraphics::SetUp();
         draw_markers();
-    }
-    void TearDown() override {
-        rt::set_frontend(std::move(previous));
-        FreshGraphics::TearDown();
     }
     // The figure exported to `name` in the folder; true when written.
     fs::path exported(const char* device, const std::string& name) {
@@ -273,7 +268,6 @@ protected:
         EXPECT_TRUE(rt::print_figure(rt::gcf(), device, p.string()));
         return p;
     }
-    std::unique_ptr<rt::FrontEnd> previous;
     const rt_test::TempFolder folder;
 };
 

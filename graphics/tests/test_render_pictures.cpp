@@ -152,17 +152,8 @@ const Picture kPictures[] = {{"every_marker", every_marker, true},
                              {"two_axes", two_axes, true},
                              {"many_markers", many_markers, false}};
 
-class RenderPictures : public rt_test::FreshGraphics {
+class RenderPictures : public rt_test::ScriptedGraphics {
 protected:
-    void SetUp() override {
-        FreshGraphics::SetUp();
-        previous = rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
-    }
-    void TearDown() override {
-        rt::set_frontend(std::move(previous));
-        FreshGraphics::TearDown();
-    }
-    std::unique_ptr<rt::FrontEnd> previous;
     const rt_test::TempFolder folder;
 };
 

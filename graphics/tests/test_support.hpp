@@ -5,6 +5,8 @@
 
 #include "graphics/graphics.hpp"
 #include "graphics/render/scene.hpp"
+#include "runtime/frontend.hpp"
+#include "runtime/scripted_frontend.hpp"
 #include "runtime/tests/test_support.hpp"
 
 namespace rt_test {
@@ -14,6 +16,23 @@ class FreshGraphics : public ::testing::Test {
 protected:
     void SetUp() override { rt::graphics().reset(); }
     void TearDown() override { rt::graphics().reset(); }
+};
+
+// An empty object store and the scripted front end, for tests that export or
+// show figures.
+class ScriptedGraphics : public FreshGraphics {
+protected:
+    void SetUp() override {
+        FreshGraphics::SetUp();
+        previous_ = rt::set_frontend(std::make_unique<rt::ScriptedFrontEnd>());
+    }
+    void TearDown() override {
+        rt::set_frontend(std::move(previous_));
+        FreshGraphics::TearDown();
+    }
+
+private:
+    std::unique_ptr<rt::FrontEnd> previous_;
 };
 
 // A white width x height canvas whose invisible axes fill it, limits [0 2 0 2]:

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -96,6 +97,30 @@ protected:
     }
 };
 
+// What a user does while long work runs: once the status line starts with
+// `prefix`, keeps what it says in `seen` and uncovers the picture; once the
+// picture has painted again, presses Escape.
+std::vector<std::function<bool()>> escape_once_repainted(gui::FigureWindow* window, const PaintCounter& paints,
+                                                         const QString& prefix, QString& seen,
+                                                         std::function<void()> also = {}) {
+    auto paints_before = std::make_shared<int>(0);
+    return {
+        [=, &paints, &seen] {
+            if (!window->status_text().startsWith(prefix)) return false;
+            seen = window->status_text();
+            if (also) also();
+            *paints_before = paints.count;
+            window->canvas()->update();  // as when the window is uncovered
+            return true;
+        },
+        [=, &paints] {
+            if (paints.count == *paints_before) return false;
+            QTest::keyClick(window, Qt::Key_Escape);
+            return true;
+        },
+    };
+}
+
 // Blocks that wait until released (at most a few seconds, so a failing test
 // still ends).
 void wait_for(const std::atomic<bool>& released) {
@@ -150,21 +175,8 @@ TEST_F(GuiProbe, LongWorkPaintsReportsProgressAndStopsOnEscape) {
     PaintCounter paints(window->canvas());
     QString progress;
     bool busy = false;
-    int paints_before = 0;
-    DuringAction user({
-        [&] {
-            progress = window->status_text();
-            busy = window->cursor().shape() == Qt::WaitCursor;
-            paints_before = paints.count;
-            window->canvas()->update();  // as when the window is uncovered
-            return true;
-        },
-        [&] {
-            if (paints.count == paints_before) return false;
-            QTest::keyClick(window, Qt::Key_Escape);
-            return true;
-        },
-    });
+    DuringAction user(
+        escape_once_repainted(window, paints, "", progress, [&] { busy = window->cursor().shape() == Qt::WaitCursor; }));
     rt::console().start_capture();
     user_click(find<QPushButton>("RunButton"));
     settle();
@@ -200,21 +212,7 @@ TEST_F(GuiProbe, ASaveWaitingForAnotherProgramsWriteSaysSoAndStopsOnEscape) {
     };
     PaintCounter paints(window->canvas());
     QString waiting;
-    int paints_before = 0;
-    DuringAction user({
-        [&] {
-            if (!window->status_text().startsWith("Another program")) return false;
-            waiting = window->status_text();
-            paints_before = paints.count;
-            window->canvas()->update();
-            return true;
-        },
-        [&] {
-            if (paints.count == paints_before) return false;
-            QTest::keyClick(window, Qt::Key_Escape);
-            return true;
-        },
-    });
+    DuringAction user(escape_once_repainted(window, paints, "Another program", waiting));
     user_click(find<QPushButton>("RunButton"));
     settle();
     rt::write_lock_patience() = patience;
@@ -243,21 +241,7 @@ TEST_F(GuiProbe, AnExportSaysThatEscapeStopsItAndStopsOnEscape) {
     };
     PaintCounter paints(window->canvas());
     QString progress;
-    int paints_before = 0;
-    DuringAction user({
-        [&] {
-            if (!window->status_text().startsWith("Saving the picture as EPS")) return false;
-            progress = window->status_text();
-            paints_before = paints.count;
-            window->canvas()->update();
-            return true;
-        },
-        [&] {
-            if (paints.count == paints_before) return false;
-            QTest::keyClick(window, Qt::Key_Escape);
-            return true;
-        },
-    });
+    DuringAction user(escape_once_repainted(window, paints, "Saving the picture as EPS", progress));
     user_click(find<QPushButton>("RunButton"));
     settle();
     EXPECT_TRUE(user.all_done());

@@ -521,7 +521,7 @@ TEST_F(TpsReader, Refusals) {
         {"LM=1\n1 2\n\"LM3=1\"\n1 2 3\n",
          "Record 2 of the TPS file in.tps holds 3-D landmarks (LM3=), and only 2-D landmarks can be analysed"},
         {"LM=2\n1 2 3 4\nLM=2\n1 2 3 4\nLM=1\n1 2 3 4\n",
-         "Record 3 of the TPS file in.tps has 1 landmarks where record 1 has 2: every record must have the same "
+         "Record 3 of the TPS file in.tps has 1 landmark where record 1 has 2: every record must have the same "
          "number"},
     };
     for (const Case& c : cases) {
