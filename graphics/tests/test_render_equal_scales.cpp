@@ -81,7 +81,6 @@ private:
 
 class RenderEqualScales : public rt_test::ScriptedGraphics {
 protected:
-
     // 40 red filled markers on the unit circle about (3, -2): the data span
     // [2 4 -3 -1], which "axis auto" keeps.
     rt::Handle draw(const View& v) {

@@ -175,8 +175,8 @@ TEST_F(GuiProbe, LongWorkPaintsReportsProgressAndStopsOnEscape) {
     PaintCounter paints(window->canvas());
     QString progress;
     bool busy = false;
-    DuringAction user(
-        escape_once_repainted(window, paints, "", progress, [&] { busy = window->cursor().shape() == Qt::WaitCursor; }));
+    DuringAction user(escape_once_repainted(window, paints, "", progress,
+                                            [&] { busy = window->cursor().shape() == Qt::WaitCursor; }));
     rt::console().start_capture();
     user_click(find<QPushButton>("RunButton"));
     settle();
