@@ -4,7 +4,6 @@
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "runtime/file_descriptors.hpp"
 #include "runtime/file_errors.hpp"
 #include "runtime/file_replacement.hpp"
+#include "runtime/kept_attributes.hpp"
 
 namespace rt {
 
@@ -74,9 +74,7 @@ void random_tag(char* tag, std::size_t length) {
 // can then open it from the first moment, whatever the umask of its maker.
 // 0, or the errno of a file system that has ACLs and would not let them go.
 int give_lock_mode(int fd) noexcept {
-    if (::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
-        return errno;
+    if (const int failure = remove_access_acl(fd); failure != 0) return failure;
     (void)::fchmod(fd, kLockMode);  // a disk with one mode for every file keeps its own
     return 0;
 }

@@ -61,6 +61,8 @@ std::string attribute_names(const char* path) {
 
 }  // namespace
 
+int remove_access_acl(int fd) noexcept { return ::fremovexattr(fd, kAccessAcl) == 0 || absent(errno) ? 0 : errno; }
+
 KeptAttributes KeptAttributes::of(const std::filesystem::path& path, const struct stat& st) {
     KeptAttributes kept;
     kept.owner_ = st.st_uid;
@@ -88,9 +90,9 @@ int KeptAttributes::give_to(int fd) const noexcept {
     struct stat now {};
     if (::fstat(fd, &now) == 0 && (now.st_uid != owner_ || now.st_gid != group_) && ::fchown(fd, owner_, group_) != 0)
         (void)!::fchown(fd, static_cast<uid_t>(-1), group_);  // a user may give a file to a group of theirs
-    // A new file in a folder with a default ACL took that ACL's entries: a
-    // file that had none must not gain them.
-    if (access_acl_.empty() && ::fremovexattr(fd, kAccessAcl) != 0 && !absent(errno)) return errno;
+    // A file that had no ACL must not gain the entries of the folder's default ACL.
+    if (access_acl_.empty())
+        if (const int failure = remove_access_acl(fd); failure != 0) return failure;
     (void)::fchmod(fd, mode_);  // a disk with one mode for every file keeps its own
     // The ACL after the mode: with named entries, the group's bits of the
     // mode are the ACL's mask, and the ACL gives the group its own.

@@ -12,6 +12,12 @@
 
 namespace rt {
 
+// Takes the access ACL off the open file `fd`, so that its mode alone says
+// who may open it (a new file in a folder with a default ACL takes that
+// ACL's entries): 0, or the errno of a disk that has ACLs and would not let
+// this one go. A disk without ACLs, or a file without one, is no failure.
+int remove_access_acl(int fd) noexcept;
+
 class KeptAttributes {
 public:
     // What the regular file at `path`, of status `st`, has. Throws

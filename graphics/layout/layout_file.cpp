@@ -175,11 +175,15 @@ LayoutSpec parse_layout(const std::string& json_text, const std::string& file_na
     LayoutSpec spec;
     if (!doc.contains("figure")) r.fail("top level", "no \"figure\"");
     const json& f = doc["figure"];
-    r.only_keys(f, "figure", {"tag", "name", "title", "size", "color"});
+    r.only_keys(f, "figure", {"tag", "name", "title", "size", "color", "close"});
     spec.tag = r.text(f, "tag", "figure");
     r.claim_tag(spec.tag, "figure");
     spec.name = r.text(f, "name", "figure");
     spec.title = r.text(f, "title", "figure");
+    if (f.contains("close")) {
+        spec.close = r.text(f, "close", "figure");
+        if (spec.close != "hide") r.fail("figure", "\"close\" must be \"hide\" or left out");
+    }
     if (f.contains("size")) {
         const json& s = f["size"];
         if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number() || s[0].get<double>() < 1 ||

@@ -231,6 +231,7 @@ TEST_F(LayoutWindows, BrokenFilesAreRefusedNamingTheProblem) {
         {"duplicate tag", R"({"figure": {"tag": "A"}, "axes": [{"tag": "A"}]})", "duplicate tag \"A\""},
         {"bad size", R"({"figure": {"size": [0, 10]}})", "size"},
         {"bad colour", R"({"figure": {"color": [2, 0, 0]}})", "color"},
+        {"bad close", R"({"figure": {"close": "delete"}})", "\"close\" must be \"hide\" or left out"},
     };
     for (const Case& c : cases) {
         try {

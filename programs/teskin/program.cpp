@@ -5,6 +5,7 @@
 #include "programs/teskin/program.hpp"
 
 #include "graphics/graphics.hpp"
+#include "graphics/layout/openfig.hpp"
 #include "programs/common/score_analysis.hpp"
 #include "programs/teskin/actions.hpp"
 #include "programs/teskin/messages.hpp"
@@ -27,7 +28,7 @@ namespace {
 // state by name, as a control would; the main window stays current, so the
 // clearing (and every later drawing) takes its axes.
 void open_results_window_and_clear(rt::Handle fig) {
-    open_results_window();
+    rt::openfig("AuxBox", "reuse");
     rt::figure(fig);
     rt::feval("Teskinsw", 0, {rt::Value("ClearData")});
 }
@@ -82,12 +83,9 @@ const kit::Switchyard<State>& switchyard() {
 
 // The results window, a figure module of its own with two placeholder
 // callbacks. Called from Figure > Show results window, it shows the window
-// again as it was closed.
+// again as it was closed (its layout keeps it when the user closes it).
 kit::FigureModule results_window() {
-    return {.name = "AuxBox",
-            .layout = "AuxBox",
-            .callbacks = {"AuxResults_Callback", "pushbutton1_Callback"},
-            .after_open = keep_results_when_closed};
+    return {.name = "AuxBox", .layout = "AuxBox", .callbacks = {"AuxResults_Callback", "pushbutton1_Callback"}};
 }
 
 }  // namespace

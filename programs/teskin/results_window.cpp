@@ -17,14 +17,6 @@ void use_main_window() {
     if (main != 0 && rt::current_figure() != main) rt::figure(main);
 }
 
-void keep_results_when_closed(rt::Handle window) { rt::set(window, "CloseRequestFcn", rt::Value("hide")); }
-
-rt::Handle open_results_window() {
-    const rt::Handle window = rt::openfig("AuxBox", "reuse");
-    keep_results_when_closed(window);
-    return window;
-}
-
 bool results_window_open() {
     const rt::Handle window = kit::find(tags::AuxBox);
     return window != 0 && rt::graphics().object(window).visible;
@@ -32,7 +24,9 @@ bool results_window_open() {
 
 rt::Handle results_control() {
     const rt::Handle current = rt::current_figure();
-    open_results_window();
+    // openfig opens the window when there is none and shows it again when it
+    // was closed (its layout only hides it), and brings it forward.
+    rt::openfig("AuxBox", "reuse");
     if (current != 0) rt::figure(current);
     return kit::find(tags::AuxResults);
 }

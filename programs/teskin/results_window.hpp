@@ -13,14 +13,8 @@ namespace teskin {
 // (the results window, a dialog) was used last.
 void use_main_window();
 
-// The results window, opened from its layout when there is none and brought
-// forward; made current. Closing it (the user, or a marker deformation) only
-// hides it, so it comes back with what it last showed.
-rt::Handle open_results_window();
-// The same for a window its figure module has just opened.
-void keep_results_when_closed(rt::Handle window);
-
-// The results window is there and shown.
+// The results window is there and shown. Closing it (the user, or a marker
+// deformation) only hides it, so it comes back with what it last showed.
 bool results_window_open();
 
 // The results window's text control, the window brought forward (shown again
