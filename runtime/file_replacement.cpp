@@ -11,15 +11,20 @@
 
 #include "runtime/file_descriptors.hpp"
 #include "runtime/file_errors.hpp"
+#include "runtime/frontend.hpp"
 
 namespace rt {
 
 namespace {
 
 namespace fs = std::filesystem;
+using descriptors::Descriptor;
 using descriptors::last_failure;
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
+// How often a commit takes the lock again before it gives up: each time,
+// someone removed the lock file's name while it was held.
+constexpr int kMostTakes = 16;
 
 // A target the rename could not replace is refused before anything is
 // written: one the user may not write (the rename asks the folder, not the
@@ -40,200 +45,266 @@ void refuse_if_not_replaceable(const fs::path& shown, const fs::path& target, co
 }
 
 // A new temporary file named `path`, recorded in `lock` before it has that
-// name where the disk can make a file without one (so a save killed at any
-// step leaves no file its record does not name); elsewhere just after, so a
-// save killed in between leaves it. Its descriptor, or -1 and errno (EEXIST
-// when the name is taken).
-int make_recorded(const HelperNames& names, const fs::path& path, mode_t mode, ReplacementLock& lock) noexcept {
+// name: made without a name first where the disk can, else recorded as about
+// to be made and then made, so a save killed at any step leaves no file its
+// record does not name. None and errno (EEXIST when the name is taken).
+Descriptor make_recorded(const HelperNames& names, const fs::path& path, mode_t mode, ReplacementLock& lock) noexcept {
     const std::string_view name = bare_name(path);
-    const int unnamed = make_unnamed(names.folder(), mode);
-    if (unnamed >= 0) {
+    Descriptor unnamed = make_unnamed(names.folder(), mode);
+    if (unnamed) {
         struct stat made {};
-        if (::fstat(unnamed, &made) == 0) lock.record(name, made);
-        const int failure = link_unnamed(unnamed, path);
+        if (::fstat(unnamed.get(), &made) == 0) lock.record(name, made);
+        const int failure = link_unnamed(unnamed.get(), path);
         if (failure == 0) return unnamed;
-        ::close(unnamed);
         if (failure == EEXIST) {
             errno = EEXIST;
-            return -1;
+            return {};
         }
-        // Linking failed for some other reason (no /proc): made under its name.
+        // A disk or sandbox that will not link it: made under its name.
     } else if (!unnamed_files_unsupported(errno)) {
-        return -1;
+        return {};
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
+    struct stat about_to_make {};
+    lock.record(name, about_to_make);
+    Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (fd) {
         struct stat made {};
-        if (::fstat(fd, &made) == 0) lock.record(name, made);
+        if (::fstat(fd.get(), &made) == 0) lock.record(name, made);
     }
     return fd;
 }
 
-// Copies the old file (of about `size` bytes) into the temporary file of an
-// append: 0, or the errno of what failed (the old file could not be read
-// whole, or the copy could not be written).
-int copy_into(const fs::path& from, off_t size, std::FILE* to) {
-    // Before the open: nothing to close if it fails. No larger than the file
-    // (most are small) and not filled: the reads fill it.
+// make_recorded() on a thread without a umask: the file gets `mode` exactly.
+struct ExactMade {
+    const HelperNames* names;
+    const fs::path* path;
+    mode_t mode;
+    ReplacementLock* lock;
+    Descriptor made;
+};
+
+int make_recorded_exactly(void* job) {
+    auto& exact = *static_cast<ExactMade*>(job);
+    exact.made = make_recorded(*exact.names, *exact.path, exact.mode, *exact.lock);
+    return exact.made ? 0 : -1;
+}
+
+// A temporary file under a new name, put in `path`: made with exactly `mode`
+// where `exact`, else as the umask leaves it. None and errno.
+Descriptor make_temporary(const HelperNames& names, ReplacementLock& lock, mode_t mode, bool exact, fs::path& path) {
+    constexpr int kTries = 100;
+    for (int attempt = 1;; ++attempt) {
+        path = names.new_temporary();
+        Descriptor fd;
+        if (exact) {
+            ExactMade job{&names, &path, mode, &lock, {}};
+            if (without_umask(make_recorded_exactly, &job) != 0 && !job.made && errno != EEXIST) {
+                // No thread to make it on: as the umask leaves it.
+                fd = make_recorded(names, path, mode, lock);
+            } else {
+                fd = std::move(job.made);
+            }
+        } else {
+            fd = make_recorded(names, path, mode, lock);
+        }
+        if (fd || errno != EEXIST || attempt == kTries) return fd;
+    }
+}
+
+// Copies what the descriptor `from` holds from byte `offset` on into `to`:
+// 0, or the errno of what failed (what could not be read, or the copy could
+// not be written). `copied` gets the bytes copied.
+int copy_from(int from, off_t offset, std::FILE* to, off_t& copied) {
+    // No larger than the file (most are small) and not filled: the reads
+    // fill it.
+    struct stat st {};
+    const off_t size = ::fstat(from, &st) == 0 ? st.st_size - offset : 0;
     const std::size_t length =
         std::clamp<std::size_t>(static_cast<std::size_t>(std::max<off_t>(size, 0)) + 1, 4096, kChunk);
     const auto chunk = std::make_unique_for_overwrite<char[]>(length);
+    copied = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, chunk.get(), length, offset + copied);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return last_failure();
+        }
+        if (n == 0) return 0;
+        errno = 0;
+        if (std::fwrite(chunk.get(), 1, static_cast<std::size_t>(n), to) != static_cast<std::size_t>(n))
+            return last_failure();
+        copied += n;
+    }
+}
+
+// Copies the old file into the temporary file of an append: 0, or the errno
+// of what failed (the old file could not be read whole, or the copy could
+// not be written).
+int copy_into(const fs::path& from, std::FILE* to, off_t& copied) {
     struct stat info {};
     errno = 0;
-    std::FILE* in = descriptors::open_regular(from, info);
-    if (in == nullptr) return info.st_mode == 0 ? last_failure() : EIO;  // no longer a regular file
-    int failure = 0;
-    for (;;) {
-        errno = 0;
-        const std::size_t n = std::fread(chunk.get(), 1, length, in);
-        if (n == 0) {
-            if (std::ferror(in) != 0) failure = last_failure();
-            break;
-        }
-        errno = 0;
-        if (std::fwrite(chunk.get(), 1, n, to) != n) {
-            failure = last_failure();
-            break;
-        }
-    }
-    std::fclose(in);
-    return failure;
+    const descriptors::Stream in = descriptors::open_regular(from, info);
+    if (!in) return info.st_mode == 0 ? last_failure() : EIO;  // no longer a regular file
+    return copy_from(::fileno(in.get()), 0, to, copied);
 }
 
 void sync_folder(const fs::path& folder) noexcept {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.get());
+}
+
+// The target's attributes to keep, where it exists.
+std::optional<KeptAttributes> kept_of(const fs::path& target, const struct stat* st) {
+    if (st == nullptr) return std::nullopt;
+    return KeptAttributes::of(target, *st);
 }
 
 }  // namespace
 
-ReplacementSeams& replacement_seams() {
-    static ReplacementSeams seams;
-    return seams;
-}
-
 // ---- the temporary file ---------------------------------------------------------------
-
-TemporaryFile& TemporaryFile::operator=(TemporaryFile&& o) noexcept {
-    if (this != &o) {
-        TemporaryFile gone(std::move(*this));
-        swap(o);
-    }
-    return *this;
-}
-
-void TemporaryFile::swap(TemporaryFile& o) noexcept {
-    path_.swap(o.path_);
-    std::swap(stream_, o.stream_);
-    std::swap(exists_, o.exists_);
-    old_.swap(o.old_);
-}
 
 void TemporaryFile::make(const HelperNames& names, ReplacementLock& lock, std::optional<KeptAttributes> old,
                          const fs::path& shown) {
+    discard();
     old_ = std::move(old);
     // Private (0600) while it is written where it replaces a file, which may
     // be more private than the umask would make it; a new target's file is
     // made as any new file there (the umask, or the folder's default ACL),
     // so it ends as a plain creat() would have made it.
-    const mode_t mode = old_ ? 0600 : 0666;
-    constexpr int kTries = 100;
-    for (int attempt = 1;; ++attempt) {
-        path_ = names.new_temporary();
-        const int fd = make_recorded(names, path_, mode, lock);
-        if (fd >= 0) {
-            exists_ = true;
-            stream_ = descriptors::stream_of(fd, "wb");
-            if (stream_ == nullptr) throw OpenRefused(shown, reason_in_words(last_failure()));
-            return;
-        }
-        const int failure = errno;
-        if (failure == EEXIST && attempt < kTries) continue;
-        throw OpenRefused(shown, folder_reason(failure));
+    fs::path path;
+    Descriptor fd = make_temporary(names, lock, old_ ? 0600 : 0666, false, path);
+    if (fd && old_ && !mode_changes_hold(fd.get())) {
+        // A disk that refuses or ignores chmod keeps the mode a file is made
+        // with: made again with the old file's mode, exactly.
+        ::unlink(path.c_str());
+        fd = make_temporary(names, lock, old_->mode(), true, path);
+    }
+    if (!fd) throw OpenRefused(shown, folder_reason(last_failure()));
+    name_ = descriptors::MadeName(std::move(path));
+    stream_ = descriptors::stream_of(std::move(fd), "wb");
+    if (!stream_) {
+        const int failure = last_failure();
+        discard();
+        throw OpenRefused(shown, reason_in_words(failure));
     }
 }
 
-int TemporaryFile::finish() noexcept {
-    if (stream_ == nullptr) return EBADF;
-    int failure = 0;
+void TemporaryFile::settle(const fs::path& shown, std::string& lost) {
+    lost.clear();
+    if (!stream_) throw WriteError(shown, EBADF);
     errno = 0;
-    if (std::fflush(stream_) != 0 || std::ferror(stream_) != 0) failure = last_failure();
-    const int fd = ::fileno(stream_);
-    if (failure == 0 && old_) failure = old_->give_to(fd);
+    if (std::fflush(stream_.get()) != 0 || std::ferror(stream_.get()) != 0) throw WriteError(shown, last_failure());
+    const int fd = ::fileno(stream_.get());
+    if (old_) {
+        KeptAttributes::Outcome outcome = old_->give_to(fd, shown);
+        if (!outcome.failure.empty()) throw WriteError(shown, outcome.failure);
+        lost = std::move(outcome.lost);
+    }
     // On the disk before the rename: a crash never leaves a cut target.
     errno = 0;
-    if (failure == 0 && ::fsync(fd) != 0) failure = last_failure();
-    errno = 0;
-    if (std::fclose(stream_) != 0 && failure == 0) failure = last_failure();
-    stream_ = nullptr;
-    return failure;
+    if (::fsync(fd) != 0) throw WriteError(shown, last_failure());
 }
+
+int TemporaryFile::close() noexcept { return descriptors::close(stream_); }
 
 // The target is untouched until the new file is whole: one rename puts it
 // in place, and a write, flush or rename that fails, or a replacement
 // dropped on any other path, removes the temporary file.
 int TemporaryFile::put_in_place(const fs::path& target) noexcept {
     errno = 0;
-    if (::rename(path_.c_str(), target.c_str()) != 0) return last_failure();
-    exists_ = false;
+    if (::rename(name_.path().c_str(), target.c_str()) != 0) return last_failure();
+    name_.keep();
     return 0;
 }
 
 void TemporaryFile::discard() noexcept {
-    if (stream_ != nullptr) std::fclose(stream_);
-    stream_ = nullptr;
-    if (exists_) ::unlink(path_.c_str());
-    exists_ = false;
+    stream_.reset();
+    name_.remove();
 }
 
 // ---- the replacement --------------------------------------------------------------------
 
-FileReplacement& FileReplacement::operator=(FileReplacement&& o) noexcept {
-    if (this != &o) {
-        FileReplacement gone(std::move(*this));
-        swap(o);
-    }
-    return *this;
-}
-
-void FileReplacement::swap(FileReplacement& o) noexcept {
-    lock_.swap(o.lock_);
-    temporary_.swap(o.temporary_);
-    target_.swap(o.target_);
-    folder_.swap(o.folder_);
-    std::swap(copy_failure_, o.copy_failure_);
-}
-
 FileReplacement FileReplacement::begin(const fs::path& shown, const fs::path& target, bool append) {
     FileReplacement r;
+    r.names_ = HelperNames(target);
+    r.shown_ = shown;
     r.target_ = target;
-    const HelperNames names(target);
-    r.folder_ = names.folder();
-    if (target.filename().native().size() > static_cast<std::size_t>(names.name_max()))
+    r.append_ = append;
+    if (target.filename().native().size() > static_cast<std::size_t>(r.names_.name_max()))
         throw OpenRefused(shown, reason_in_words(ENAMETOOLONG));
     // Before a wait that would end in the refusal, and again once the lock
     // is held, as the file may have changed meanwhile.
-    refuse_if_not_replaceable(shown, target, r.folder_);
-    r.lock_ = ReplacementLock::take(names, shown);
+    refuse_if_not_replaceable(shown, target, r.names_.folder());
+    r.lock_ = ReplacementLock::take(r.names_, shown);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists) refuse_if_not_replaceable(shown, target, r.folder_);
-    r.temporary_.make(names, r.lock_, exists ? std::optional(KeptAttributes::of(target, old)) : std::nullopt, shown);
-    // A copy that fails is reported by the first write or the close, as the
+    if (exists) refuse_if_not_replaceable(shown, target, r.names_.folder());
+    r.temporary_.make(r.names_, r.lock_, kept_of(target, exists ? &old : nullptr), shown);
+    // A copy that fails is reported by the first write or the commit, as the
     // write that could not be completed.
-    if (append && exists) r.copy_failure_ = copy_into(target, old.st_size, r.temporary_.stream());
+    if (append && exists) {
+        r.copied_ = Copied{old.st_dev, old.st_ino, 0};
+        r.copy_failure_ = copy_into(target, r.temporary_.stream(), r.copied_->size);
+    }
     return r;
 }
 
-int FileReplacement::commit() noexcept {
-    int failure = temporary_.finish();
-    if (failure == 0) failure = temporary_.put_in_place(target_);
-    if (failure == 0) sync_folder(folder_);
+bool FileReplacement::target_changed() const {
+    if (!append_) return false;
+    struct stat now {};
+    const bool exists = ::stat(target_.c_str(), &now) == 0;
+    if (!copied_) return exists;
+    return !exists || now.st_dev != copied_->device || now.st_ino != copied_->inode;
+}
+
+void FileReplacement::take_lock_again() {
+    // The lock lost is let go only once the temporary file is recorded under
+    // the new one, so a save killed meanwhile still leaves a record of it.
+    ReplacementLock lost = std::move(lock_);
+    lock_ = ReplacementLock::take(names_, shown_);
+    struct stat now {};
+    const bool exists = ::stat(target_.c_str(), &now) == 0;
+    if (exists) refuse_if_not_replaceable(shown_, target_, names_.folder());
+    TemporaryFile fresh;
+    fresh.make(names_, lock_, kept_of(target_, exists ? &now : nullptr), shown_);
+    // An append's own bytes follow what it copied; a save's are all its own.
+    const off_t own = append_ && copied_ ? copied_->size : 0;
+    std::optional<Copied> copied;
+    int failure = 0;
+    if (append_ && exists) {
+        copied = Copied{now.st_dev, now.st_ino, 0};
+        failure = copy_into(target_, fresh.stream(), copied->size);
+    }
+    off_t rest = 0;
+    if (failure == 0) failure = copy_from(::fileno(temporary_.stream()), own, fresh.stream(), rest);
+    if (failure != 0) throw WriteError(shown_, failure);
+    temporary_ = std::move(fresh);
+    copied_ = copied;
+}
+
+void FileReplacement::commit() {
+    // Whatever happens, nothing is held afterwards.
+    struct Dropped {
+        FileReplacement& r;
+        ~Dropped() { r.discard(); }
+    } dropped{*this};
+    std::string lost;
+    for (int taken = 1;; ++taken) {
+        temporary_.settle(shown_, lost);
+        if (lock_.still_held() && !target_changed()) break;
+        if (taken == kMostTakes)
+            throw WriteError(shown_, "its lock file was removed again and again while it was being saved");
+        take_lock_again();
+    }
+    if (const int failure = temporary_.close(); failure != 0) throw WriteError(shown_, failure);
+    if (const int failure = temporary_.put_in_place(target_); failure != 0) throw WriteError(shown_, failure);
+    sync_folder(names_.folder());
     discard();
-    return failure;
+    // Written: what the status line says can no longer fail the save.
+    if (!lost.empty()) try {
+            frontend().status(lost);
+        } catch (...) {
+        }
 }
 
 void FileReplacement::discard() noexcept {

@@ -9,44 +9,27 @@
 //                                    files that nobody sees before they are whole
 //   runtime/replacement_record.cpp   what a killed save left, and who removes it
 //   runtime/kept_attributes.cpp      what the new file keeps of the old one
-//   below                            the temporary file and the rename
+//   below                            the temporary file, the check that the
+//                                    lock still holds, and the rename
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <string_view>
+#include <string>
 
+#include "runtime/file_descriptors.hpp"
 #include "runtime/helper_files.hpp"
 #include "runtime/kept_attributes.hpp"
 #include "runtime/replacement_lock.hpp"
 
 namespace rt {
 
-// Seams for tests, inert unless a test sets them: what another program does
-// between two steps of a replacement, a file system that cannot make a file
-// without a name, and one whose locks fail.
-struct ReplacementSeams {
-    // Called with a lock file's path each time a replacement has opened the
-    // file and not yet locked it.
-    void (*lock_opened)(const std::filesystem::path& lock) = nullptr;
-    bool named_files_only = false;
-    // Stands in for flock(2) on lock files.
-    int (*lock_file)(int fd, int operation) = nullptr;
-};
-ReplacementSeams& replacement_seams();
-
 // The temporary file of a replacement and its stream, removed unless it was
 // put in place.
 class TemporaryFile {
 public:
-    TemporaryFile() = default;
-    TemporaryFile(TemporaryFile&& o) noexcept { swap(o); }
-    TemporaryFile& operator=(TemporaryFile&& o) noexcept;
-    ~TemporaryFile() { discard(); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
     // A new file beside the target under a name no file has, recorded in
     // `lock` before it has that name, to get what `old` kept of the target
     // when finished (none: the target is new, and the file gets what any new
@@ -55,20 +38,22 @@ public:
     void make(const HelperNames& names, ReplacementLock& lock, std::optional<KeptAttributes> old,
               const std::filesystem::path& shown);
 
-    std::FILE* stream() const { return stream_; }
-    // Flushes the stream, gives the file the old one's attributes, puts the
-    // bytes on the disk and closes it: 0, or the errno of what failed.
-    int finish() noexcept;
-    // Renames the finished file over `target`: 0, or the errno of the rename.
+    std::FILE* stream() const { return stream_.get(); }
+    // Flushes the stream, gives the file the old one's attributes and puts
+    // its bytes on the disk; the file stays open. Throws WriteError, naming
+    // `shown`, with what failed, and std::bad_alloc. `lost` gets who lost
+    // what access, where the owner could not be kept (else it is emptied).
+    void settle(const std::filesystem::path& shown, std::string& lost);
+    // Closes the settled file: 0, or the errno of the close.
+    int close() noexcept;
+    // Renames the closed file over `target`: 0, or the errno of the rename.
     int put_in_place(const std::filesystem::path& target) noexcept;
     // Closes the stream and removes the file, if still there.
     void discard() noexcept;
-    void swap(TemporaryFile& o) noexcept;
 
 private:
-    std::filesystem::path path_;
-    std::FILE* stream_ = nullptr;
-    bool exists_ = false;
+    descriptors::MadeName name_;
+    descriptors::Stream stream_;
     std::optional<KeptAttributes> old_;
 };
 
@@ -78,11 +63,9 @@ private:
 class FileReplacement {
 public:
     FileReplacement() = default;
-    FileReplacement(FileReplacement&& o) noexcept { swap(o); }
-    FileReplacement& operator=(FileReplacement&& o) noexcept;
+    FileReplacement(FileReplacement&&) noexcept = default;
+    FileReplacement& operator=(FileReplacement&&) noexcept = default;
     ~FileReplacement() { discard(); }
-    FileReplacement(const FileReplacement&) = delete;
-    FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Starts the replacement of `target` (a regular file or none; links
     // already followed): refuses a target the rename could not replace,
@@ -96,19 +79,40 @@ public:
     // The errno of an append's copy of the old file that failed, else 0.
     int copy_failure() const { return copy_failure_; }
 
-    // Puts the new file in place: 0, or the errno of the step that failed
-    // (the target is then as it was). Either way nothing is held afterwards.
-    int commit() noexcept;
+    // Puts the new file in place. Just before, it asks whether the lock
+    // still holds (someone may have removed the lock file's name, and another
+    // save then took a lock of its own) and, for an append, whether the
+    // target is still the file it copied; if not, it takes the lock again
+    // and an append is made again onto the file as it then is. Throws
+    // WriteError (the target as it was), OpenRefused or WorkStopped (while
+    // taking the lock again: nothing written) and std::bad_alloc. Either way
+    // nothing is held afterwards.
+    void commit();
     // Drops the new file; the target is as it was.
     void discard() noexcept;
-    void swap(FileReplacement& o) noexcept;
 
 private:
+    // The file an append copied: its device and inode.
+    struct Copied {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;  // the bytes copied, after which the append's own begin
+    };
+
+    // Whether an append copied another file than the target now is.
+    bool target_changed() const;
+    // Takes the lock again after it was lost, and makes the temporary file
+    // again under it: an append's on the target as it now is.
+    void take_lock_again();
+
     // Declared first, so let go last: the temporary file goes while the lock
     // still keeps other programs away.
     ReplacementLock lock_;
     TemporaryFile temporary_;
-    std::filesystem::path target_, folder_;
+    HelperNames names_;
+    std::filesystem::path shown_, target_;
+    bool append_ = false;
+    std::optional<Copied> copied_;  // an append's copy of the target; none: there was no target
     int copy_failure_ = 0;
 };
 

@@ -100,51 +100,30 @@ std::chrono::milliseconds& write_lock_patience() {
 
 // Reading.
 
-FileReader::FileReader(std::FILE* f, std::filesystem::path path, std::uintmax_t size)
-    : f_(f), path_(std::move(path)), size_hint_(size) {}
+FileReader::FileReader(descriptors::Stream f, std::filesystem::path path, std::uintmax_t size)
+    : f_(std::move(f)), path_(std::move(path)), size_hint_(size) {}
 
 std::optional<FileReader> FileReader::open(const std::filesystem::path& path) {
     struct stat info {};
-    std::FILE* f = descriptors::open_regular(path, info);
-    if (f == nullptr) {
+    descriptors::Stream f = descriptors::open_regular(path, info);
+    if (!f) {
         // A socket cannot be opened at all; it is still named for what it is.
         if (info.st_mode == 0 && ::stat(path.c_str(), &info) != 0) return std::nullopt;
         if (!S_ISREG(info.st_mode)) refuse_special(path, info.st_mode);
         return std::nullopt;
     }
-    std::setvbuf(f, nullptr, _IONBF, 0);  // reads go straight into our buffer
-    return FileReader(f, path, static_cast<std::uintmax_t>(info.st_size));
-}
-
-void FileReader::swap(FileReader& o) noexcept {
-    std::swap(f_, o.f_);
-    path_.swap(o.path_);
-    std::swap(size_hint_, o.size_hint_);
-    std::swap(buf_, o.buf_);
-    std::swap(cap_, o.cap_);
-    std::swap(pos_, o.pos_);
-    std::swap(end_, o.end_);
-    std::swap(eof_, o.eof_);
-    std::swap(line_no_, o.line_no_);
-}
-
-FileReader& FileReader::operator=(FileReader&& o) noexcept {
-    if (this != &o) {
-        FileReader gone(std::move(*this));
-        swap(o);
-    }
-    return *this;
+    std::setvbuf(f.get(), nullptr, _IONBF, 0);  // reads go straight into our buffer
+    return FileReader(std::move(f), path, static_cast<std::uintmax_t>(info.st_size));
 }
 
 void FileReader::close() noexcept {
-    if (f_ != nullptr) std::fclose(f_);
-    f_ = nullptr;
+    f_.reset();
     buf_.reset();
     cap_ = pos_ = end_ = 0;
 }
 
 void FileReader::check_open() const {
-    if (f_ == nullptr) throw Error("Invalid file identifier.");
+    if (!f_) throw Error("Invalid file identifier.");
 }
 
 bool FileReader::fill(std::size_t at_least) {
@@ -167,9 +146,9 @@ bool FileReader::fill(std::size_t at_least) {
         cap_ = want;
     }
     while (end_ < at_least && !eof_) {
-        const std::size_t n = std::fread(buf_.get() + end_, 1, cap_ - end_, f_);
+        const std::size_t n = std::fread(buf_.get() + end_, 1, cap_ - end_, f_.get());
         if (n == 0) {
-            if (std::ferror(f_) != 0) cannot_read(path_);
+            if (std::ferror(f_.get()) != 0) cannot_read(path_);
             eof_ = true;
         }
         end_ += n;
@@ -244,8 +223,8 @@ bool FileReader::at_end() {
 
 // Writing.
 
-FileWriter::FileWriter(std::FILE* f, std::filesystem::path path, bool text_mode)
-    : f_(f), path_(std::move(path)), text_mode_(text_mode), state_(State::open) {}
+FileWriter::FileWriter(descriptors::Stream f, std::filesystem::path path, bool text_mode)
+    : f_(std::move(f)), path_(std::move(path)), text_mode_(text_mode), state_(State::open) {}
 
 FileWriter FileWriter::open(const std::filesystem::path& path, const std::string& mode) {
     const std::optional<WriteMode> how = parse_mode(mode);
@@ -264,7 +243,7 @@ FileWriter FileWriter::open(const std::filesystem::path& path, const std::string
         if (target != path) throw OpenRefused(path, "it is a link to " + target.string() + ": " + refused.reason());
         throw;
     }
-    file.error_ = file.replacement_.copy_failure();
+    if (const int failure = file.replacement_.copy_failure(); failure != 0) file.failure_ = reason_in_words(failure);
     return file;
 }
 
@@ -272,47 +251,30 @@ FileWriter FileWriter::open_in_place(const std::filesystem::path& path, const st
                                      bool append, bool text) {
     // A device or pipe cannot be replaced: written as it stands. A pipe that
     // nobody reads is refused at once rather than waited on.
-    const int fd = descriptors::open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC));
-    if (fd < 0) throw OpenRefused(path, in_place_reason(descriptors::last_failure()));
-    std::FILE* f = descriptors::stream_of(fd, append ? "ab" : "wb");
-    if (f == nullptr) throw OpenRefused(path, reason_in_words(descriptors::last_failure()));
-    return FileWriter(f, path, text);
-}
-
-void FileWriter::swap(FileWriter& o) noexcept {
-    std::swap(f_, o.f_);
-    path_.swap(o.path_);
-    replacement_.swap(o.replacement_);
-    std::swap(error_, o.error_);
-    std::swap(text_mode_, o.text_mode_);
-    std::swap(state_, o.state_);
-}
-
-FileWriter& FileWriter::operator=(FileWriter&& o) noexcept {
-    if (this != &o) {
-        FileWriter gone(std::move(*this));
-        swap(o);
-    }
-    return *this;
+    descriptors::Descriptor fd = descriptors::open_without_waiting(target, O_WRONLY | (append ? O_APPEND : O_TRUNC));
+    if (!fd) throw OpenRefused(path, in_place_reason(descriptors::last_failure()));
+    descriptors::Stream f = descriptors::stream_of(std::move(fd), append ? "ab" : "wb");
+    if (!f) throw OpenRefused(path, reason_in_words(descriptors::last_failure()));
+    return FileWriter(std::move(f), path, text);
 }
 
 void FileWriter::check_open() const {
     if (state_ == State::open) return;
-    if (error_ != 0) throw WriteError(path_, error_);
+    if (!failure_.empty()) throw WriteError(path_, failure_);
     throw Error("Invalid file identifier.");
 }
 
 void FileWriter::printf(std::string_view format, const std::vector<Value>& args) { write(rt::sprintf(format, args)); }
 
-void FileWriter::write_failed(int error_number) {
-    if (error_ == 0) error_ = error_number;
-    release(false);
-    throw WriteError(path_, error_);
+void FileWriter::write_failed(const std::string& reason) {
+    if (failure_.empty()) failure_ = reason;
+    discard();
+    throw WriteError(path_, failure_);
 }
 
 void FileWriter::write(std::string_view text) {
     check_open();
-    if (error_ != 0) write_failed(error_);
+    if (!failure_.empty()) write_failed(failure_);
     std::string out;
     if (text_mode_) {
         out.reserve(text.size() + text.size() / 16);
@@ -323,38 +285,46 @@ void FileWriter::write(std::string_view text) {
         text = out;
     }
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), sink()) != text.size()) write_failed(descriptors::last_failure());
+    if (std::fwrite(text.data(), 1, text.size(), sink()) != text.size())
+        write_failed(reason_in_words(descriptors::last_failure()));
 }
 
-int FileWriter::release(bool keep) noexcept {
-    int failure = error_;
-    if (replacement_.active()) {
-        if (keep && failure == 0)
-            failure = replacement_.commit();
-        else
-            replacement_.discard();
-    } else if (f_ != nullptr) {
-        // Bytes written in place are out already, or go now: a full disk
-        // shows only when the buffer goes out.
-        errno = 0;
-        if ((std::fflush(f_) != 0 || std::ferror(f_) != 0) && failure == 0) failure = descriptors::last_failure();
-        errno = 0;
-        if (std::fclose(f_) != 0 && failure == 0) failure = descriptors::last_failure();
-    }
-    f_ = nullptr;
-    // The first failure is the one the user hears of; a discard is none.
-    if (keep) error_ = failure;
-    state_ = keep && failure == 0 ? State::committed : State::dropped;
-    return failure;
+int FileWriter::close_in_place() noexcept {
+    // Bytes written in place are out already, or go now: a full disk shows
+    // only when the buffer goes out.
+    errno = 0;
+    int failure = std::fflush(f_.get()) != 0 || std::ferror(f_.get()) != 0 ? descriptors::last_failure() : 0;
+    const int closed = descriptors::close(f_);
+    return failure != 0 ? failure : closed;
 }
 
 void FileWriter::commit() {
     check_open();
-    if (release(true) != 0) throw WriteError(path_, error_);
+    if (!failure_.empty()) write_failed(failure_);
+    if (!replacement_.active()) {
+        if (const int failure = close_in_place(); failure != 0) write_failed(reason_in_words(failure));
+        state_ = State::committed;
+        return;
+    }
+    try {
+        replacement_.commit();
+    } catch (const WriteError& failed) {
+        // The first failure is the one the user hears of again.
+        failure_ = failed.reason();
+        state_ = State::dropped;
+        throw;
+    } catch (...) {
+        state_ = State::dropped;
+        throw;
+    }
+    state_ = State::committed;
 }
 
 void FileWriter::discard() noexcept {
-    if (state_ == State::open) release(false);
+    if (state_ != State::open) return;
+    replacement_.discard();
+    f_.reset();
+    state_ = State::dropped;
 }
 
 void write_whole(const std::filesystem::path& path, const std::string& mode, std::string_view text) {

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "runtime/error.hpp"
+#include "runtime/file_descriptors.hpp"
 #include "runtime/file_errors.hpp"
 #include "runtime/file_replacement.hpp"
 #include "runtime/value.hpp"
@@ -51,11 +52,8 @@ public:
     // named pipe, device or socket throws NotRegularFile.
     static std::optional<FileReader> open(const std::filesystem::path& path);
 
-    FileReader(FileReader&& o) noexcept { swap(o); }
-    FileReader& operator=(FileReader&& o) noexcept;
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
-    ~FileReader() { close(); }
+    FileReader(FileReader&&) noexcept = default;
+    FileReader& operator=(FileReader&&) noexcept = default;
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -79,12 +77,11 @@ public:
     void close() noexcept;
 
 private:
-    FileReader(std::FILE* f, std::filesystem::path path, std::uintmax_t size);
-    void swap(FileReader& o) noexcept;
+    FileReader(descriptors::Stream f, std::filesystem::path path, std::uintmax_t size);
     void check_open() const;
     bool fill(std::size_t at_least);
 
-    std::FILE* f_ = nullptr;
+    descriptors::Stream f_;
     std::filesystem::path path_;
     std::optional<std::uintmax_t> size_hint_;
     // buf_[pos_, end_) is read ahead and not consumed.
@@ -116,11 +113,9 @@ public:
     // first write() or commit() throws WriteError with the reason.
     static FileWriter open(const std::filesystem::path& path, const std::string& mode);
 
-    FileWriter(FileWriter&& o) noexcept { swap(o); }
+    FileWriter(FileWriter&&) noexcept = default;
     // Discards what this writer held, then takes `o`'s file.
-    FileWriter& operator=(FileWriter&& o) noexcept;
-    FileWriter(const FileWriter&) = delete;
-    FileWriter& operator=(const FileWriter&) = delete;
+    FileWriter& operator=(FileWriter&&) noexcept = default;
     ~FileWriter() { discard(); }
 
     const std::filesystem::path& path() const { return path_; }
@@ -132,7 +127,10 @@ public:
     void write(std::string_view text);
     // Puts the new file in place (an append: the old bytes and the new
     // ones). Throws WriteError, the target as it was, when the last bytes
-    // cannot be written or the file cannot be put in place.
+    // cannot be written, the old file's attributes cannot be kept or the file
+    // cannot be put in place; where someone removed the lock's name meanwhile
+    // it takes the lock again, and may throw OpenRefused or WorkStopped
+    // there, with nothing written.
     void commit();
     // Drops what was written: the target stays as it was.
     void discard() noexcept;
@@ -143,25 +141,25 @@ public:
 private:
     enum class State { open, committed, dropped };
 
-    FileWriter(std::FILE* f, std::filesystem::path path, bool text_mode);
+    FileWriter(descriptors::Stream f, std::filesystem::path path, bool text_mode);
     // A device or pipe, written directly.
     static FileWriter open_in_place(const std::filesystem::path& path, const std::filesystem::path& target, bool append,
                                     bool text);
-    void swap(FileWriter& o) noexcept;
     // Throws what writing into a writer that is not open is.
     void check_open() const;
     // What writes go to: the replacement's temporary file, or f_.
-    std::FILE* sink() const { return replacement_.active() ? replacement_.stream() : f_; }
-    // Discards what was written and throws WriteError with `error_number`.
-    [[noreturn]] void write_failed(int error_number);
-    // Lets go of the file without throwing, putting it in place when `keep`;
-    // the errno of the first failure, or 0.
-    int release(bool keep) noexcept;
+    std::FILE* sink() const { return replacement_.active() ? replacement_.stream() : f_.get(); }
+    // Discards what was written and throws WriteError with `reason`, or the
+    // first failure's where there was one.
+    [[noreturn]] void write_failed(const std::string& reason);
+    // The bytes written in place sent out and the file closed: 0, or the
+    // errno of what failed.
+    int close_in_place() noexcept;
 
-    std::FILE* f_ = nullptr;       // a write in place
+    descriptors::Stream f_;        // a write in place
     std::filesystem::path path_;   // as the caller named it
     FileReplacement replacement_;  // a write that replaces a regular file
-    int error_ = 0;                // errno of the first failure
+    std::string failure_;          // why the first failure failed; empty: none
     bool text_mode_ = false;
     State state_ = State::dropped;
 };

@@ -1,6 +1,8 @@
 #include "runtime/helper_files.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -14,7 +16,6 @@
 
 #include "runtime/file_descriptors.hpp"
 #include "runtime/file_errors.hpp"
-#include "runtime/file_replacement.hpp"
 #include "runtime/kept_attributes.hpp"
 
 namespace rt {
@@ -72,11 +73,31 @@ void random_tag(char* tag, std::size_t length) {
 // A lock file gets its final mode, and loses the entries a folder's default
 // ACL gave it, before it has its name: every user who may write the target
 // can then open it from the first moment, whatever the umask of its maker.
-// 0, or the errno of a file system that has ACLs and would not let them go.
-int give_lock_mode(int fd) noexcept {
-    if (const int failure = remove_access_acl(fd); failure != 0) return failure;
-    (void)::fchmod(fd, kLockMode);  // a disk with one mode for every file keeps its own
-    return 0;
+// A disk with one mode for every file keeps its own, and one whose
+// attributes are read-only keeps what it gave: the lock works all the same,
+// and a user it keeps out is refused in words.
+void give_lock_mode(int fd) noexcept {
+    (void)remove_access_acl(fd);
+    (void)::fchmod(fd, kLockMode);
+}
+
+// Whether a link that failed with `error` may be made otherwise: by a
+// disk or a sandbox that does not link files (EPERM, EACCES, EOPNOTSUPP,
+// EXDEV), has too many links, or has no /proc to link an unnamed file by.
+bool link_refused(int error) noexcept {
+    return error == EPERM || error == EACCES || error == EOPNOTSUPP || error == EMLINK || error == EXDEV ||
+           error == ENOENT || error == ENOSYS || error == EINVAL;
+}
+
+// Made under its own name: on a disk that can neither rename without
+// replacing nor link, the lock file shows the umask's mode until it gets its
+// own.
+int make_lock_file_in_place(const fs::path& path, struct stat& made) noexcept {
+    const descriptors::Descriptor fd(
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kLockMode));
+    if (!fd) return descriptors::last_failure();
+    give_lock_mode(fd.get());
+    return ::fstat(fd.get(), &made) == 0 ? 0 : descriptors::last_failure();
 }
 
 // Makes the lock file under a private name first, where the disk cannot make
@@ -87,15 +108,15 @@ int make_lock_file_named(const HelperNames& names, const fs::path& path, struct 
     constexpr int kTries = 100;
     for (int attempt = 1;; ++attempt) {
         const fs::path private_name = names.new_temporary();
-        const int fd =
-            ::open(private_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-        if (fd < 0) {
+        descriptors::Descriptor fd(
+            ::open(private_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+        if (!fd) {
             if (errno == EEXIST && attempt < kTries) continue;
             return descriptors::last_failure();
         }
-        int failure = give_lock_mode(fd);
-        if (failure == 0 && ::fstat(fd, &made) != 0) failure = descriptors::last_failure();
-        ::close(fd);
+        give_lock_mode(fd.get());
+        int failure = ::fstat(fd.get(), &made) == 0 ? 0 : descriptors::last_failure();
+        fd.reset();
         if (failure == 0) {
             // Renamed, so that a save killed here leaves no second name; linked
             // where the disk cannot rename without replacing (NFS, FUSE).
@@ -105,16 +126,8 @@ int make_lock_file_named(const HelperNames& names, const fs::path& path, struct 
                 failure = ::link(private_name.c_str(), path.c_str()) == 0 ? 0 : errno;
         }
         ::unlink(private_name.c_str());
-        if (failure != EPERM && failure != EOPNOTSUPP && failure != EMLINK) return failure;
-        // Neither: a disk without hard links or such renames. Made under its
-        // own name, the lock file shows the umask's mode until it gets its own.
-        const int named =
-            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kLockMode);
-        if (named < 0) return descriptors::last_failure();
-        failure = give_lock_mode(named);
-        if (failure == 0 && ::fstat(named, &made) != 0) failure = descriptors::last_failure();
-        ::close(named);
-        return failure;
+        if (failure == 0 || failure == EEXIST || !link_refused(failure)) return failure;
+        return make_lock_file_in_place(path, made);
     }
 }
 
@@ -153,9 +166,9 @@ bool HelperNames::is_temporary(std::string_view name) const {
     return true;
 }
 
-fs::path HelperNames::record(int place, unsigned long uid) const {
-    const std::string suffix =
-        ".lock" + (place == 0 ? std::string() : std::to_string(place)) + ".record." + std::to_string(uid);
+fs::path HelperNames::record(int place, unsigned long uid, int slot) const {
+    const std::string suffix = ".lock" + (place == 0 ? std::string() : std::to_string(place)) + ".record." +
+                               std::to_string(uid) + (slot == 0 ? std::string() : "." + std::to_string(slot));
     const auto limit = static_cast<std::size_t>(name_max_);
     const std::string stem = stem_.size() + suffix.size() <= limit ? stem_ : helper_stem(name_, suffix.size(), limit);
     return folder_ / (stem + suffix);
@@ -182,12 +195,53 @@ std::string_view bare_name(const fs::path& path) {
     return slash == std::string_view::npos ? whole : whole.substr(slash + 1);
 }
 
-int make_unnamed(const fs::path& folder, mode_t mode) noexcept {
-    if (replacement_seams().named_files_only) {
+HelperFileSeams& helper_file_seams() {
+    static HelperFileSeams seams;
+    return seams;
+}
+
+descriptors::Descriptor make_unnamed(const fs::path& folder, mode_t mode) noexcept {
+    if (helper_file_seams().named_files_only) {
         errno = EOPNOTSUPP;
+        return {};
+    }
+    return descriptors::Descriptor(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+}
+
+namespace {
+
+struct UmaskFreeJob {
+    int (*make)(void*);
+    void* context;
+    int result = -1;
+    int error = 0;
+};
+
+void* run_without_umask(void* job_pointer) {
+    auto& job = *static_cast<UmaskFreeJob*>(job_pointer);
+    if (::unshare(CLONE_FS) != 0) {
+        job.error = errno;
+        return nullptr;
+    }
+    ::umask(0);
+    errno = 0;
+    job.result = job.make(job.context);
+    job.error = errno;
+    return nullptr;
+}
+
+}  // namespace
+
+int without_umask(int (*make)(void* context), void* context) noexcept {
+    UmaskFreeJob job{make, context};
+    pthread_t thread;
+    if (const int failure = ::pthread_create(&thread, nullptr, run_without_umask, &job); failure != 0) {
+        errno = failure;
         return -1;
     }
-    return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    ::pthread_join(thread, nullptr);
+    errno = job.error;
+    return job.result;
 }
 
 bool unnamed_files_unsupported(int error_number) noexcept {
@@ -197,22 +251,22 @@ bool unnamed_files_unsupported(int error_number) noexcept {
 int link_unnamed(int fd, const fs::path& path) noexcept {
     char self[40];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const auto link_at = helper_file_seams().link_at != nullptr ? helper_file_seams().link_at : ::linkat;
+    if (link_at(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
     return descriptors::last_failure();
 }
 
 int make_lock_file(const HelperNames& names, const fs::path& path, struct stat& made) {
-    const int fd = make_unnamed(names.folder(), kLockMode);
-    if (fd < 0) {
+    const descriptors::Descriptor fd = make_unnamed(names.folder(), kLockMode);
+    if (!fd) {
         if (!unnamed_files_unsupported(errno)) return descriptors::last_failure();
         return make_lock_file_named(names, path, made);
     }
-    int failure = give_lock_mode(fd);
-    if (failure == 0 && ::fstat(fd, &made) != 0) failure = descriptors::last_failure();
-    if (failure == 0) failure = link_unnamed(fd, path);
-    ::close(fd);
-    // Without /proc to link it by: made under a private name instead.
-    if (failure == ENOENT) return make_lock_file_named(names, path, made);
+    give_lock_mode(fd.get());
+    if (::fstat(fd.get(), &made) != 0) return descriptors::last_failure();
+    const int failure = link_unnamed(fd.get(), path);
+    // A disk or sandbox that will not link it: made under a private name.
+    if (failure != 0 && link_refused(failure)) return make_lock_file_named(names, path, made);
     return failure;
 }
 

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
+
+#include "runtime/access_acl.hpp"
+#include "runtime/file_errors.hpp"
 
 namespace rt {
 
@@ -59,9 +63,64 @@ std::string attribute_names(const char* path) {
     return {};
 }
 
+// The file's value of attribute `name`, to compare with what it should get;
+// false when it has none.
+bool current_attribute(int fd, const char* name, std::string& value) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+    return false;
+}
+
+// Gives the file attribute `name` with `value` unless it has it already (a
+// disk whose attributes are read-only takes no set, even of the same
+// value): 0, or the errno of the set that failed.
+int give_attribute(int fd, const std::string& name, const std::string& value) {
+    std::string current;
+    if (current_attribute(fd, name.c_str(), current) && current == value) return 0;
+    if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+int change_mode(int fd, mode_t mode) noexcept {
+    return kept_attribute_seams().change_mode != nullptr ? kept_attribute_seams().change_mode(fd, mode)
+                                                         : ::fchmod(fd, mode);
+}
+
 }  // namespace
 
-int remove_access_acl(int fd) noexcept { return ::fremovexattr(fd, kAccessAcl) == 0 || absent(errno) ? 0 : errno; }
+KeptAttributeSeams& kept_attribute_seams() {
+    static KeptAttributeSeams seams;
+    return seams;
+}
+
+int remove_access_acl(int fd) noexcept {
+    // Asked first: a disk whose attributes are read-only refuses even the
+    // removal of an ACL that is not there.
+    if (::fgetxattr(fd, kAccessAcl, nullptr, 0) < 0) return 0;
+    return ::fremovexattr(fd, kAccessAcl) == 0 || absent(errno) ? 0 : errno;
+}
+
+bool mode_changes_hold(int fd) noexcept {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return false;
+    // The owner's execute bit, which lets nobody else in while it is tried.
+    const mode_t was = before.st_mode & 07777;
+    const mode_t tried = was ^ S_IXUSR;
+    if (change_mode(fd, tried) != 0) return false;
+    struct stat after {};
+    const bool held = ::fstat(fd, &after) == 0 && (after.st_mode & 07777) == tried;
+    (void)change_mode(fd, was);
+    return held;
+}
 
 KeptAttributes KeptAttributes::of(const std::filesystem::path& path, const struct stat& st) {
     KeptAttributes kept;
@@ -84,27 +143,53 @@ KeptAttributes KeptAttributes::of(const std::filesystem::path& path, const struc
     return kept;
 }
 
-int KeptAttributes::give_to(int fd) const noexcept {
+KeptAttributes::Outcome KeptAttributes::give_to(int fd, const std::filesystem::path& shown) const {
+    Outcome outcome;
     // The owner first: a change of owner may clear the set-id bits, which the
     // mode then gives back.
     struct stat now {};
     if (::fstat(fd, &now) == 0 && (now.st_uid != owner_ || now.st_gid != group_) && ::fchown(fd, owner_, group_) != 0)
         (void)!::fchown(fd, static_cast<uid_t>(-1), group_);  // a user may give a file to a group of theirs
-    // A file that had no ACL must not gain the entries of the folder's default ACL.
-    if (access_acl_.empty())
-        if (const int failure = remove_access_acl(fd); failure != 0) return failure;
-    (void)::fchmod(fd, mode_);  // a disk with one mode for every file keeps its own
+    ::fstat(fd, &now);
+    const acl::Owners before{owner_, group_}, after{now.st_uid, now.st_gid};
+    // Where the owner or group could not be kept, the ACL says what they had.
+    std::string wanted = access_acl_;
+    if (!(before == after))
+        if (std::optional<std::string> keeping = acl::keeping_access(before, mode_, access_acl_, after))
+            wanted = std::move(*keeping);
+    // A disk that ignores or refuses chmod keeps the mode the file was made
+    // with, which the replacement chose for that (mode_changes_hold).
+    (void)change_mode(fd, mode_);
     // The ACL after the mode: with named entries, the group's bits of the
-    // mode are the ACL's mask, and the ACL gives the group its own.
-    if (!access_acl_.empty() && ::fsetxattr(fd, kAccessAcl, access_acl_.data(), access_acl_.size(), 0) != 0)
-        return errno;
+    // mode are the ACL's mask, and the ACL gives the group its own. A file
+    // that had no ACL must not gain the entries of the folder's default ACL.
+    if (wanted.empty()) {
+        if (const int failure = remove_access_acl(fd); failure != 0)
+            outcome.failure = "the access entries its folder gives every new file could not be taken off it: " +
+                              reason_in_words(failure);
+    } else if (const int failure = give_attribute(fd, kAccessAcl, wanted); failure != 0) {
+        if (!access_acl_.empty()) {
+            outcome.failure = "its access list could not be kept: " + reason_in_words(failure);
+        } else {
+            // Entries only for the former owners, on a disk that takes none:
+            // the save goes on, and the user hears who lost what.
+            ::fstat(fd, &now);
+            outcome.lost = acl::words_for_lost_access(
+                acl::lost_access(before, mode_, after, now.st_mode, acl::is_member(owner_, after.group)),
+                shown.native(), before, after);
+        }
+    }
+    if (!outcome.failure.empty()) return outcome;
     for (const auto& [name, value] : attributes_) {
-        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0) continue;
+        const int failure = give_attribute(fd, name, value);
         // The user's own attributes are kept or the save fails; others
         // (trusted.*, a security.* label) where the system lets this user.
-        if (name.starts_with("user.")) return errno != 0 ? errno : EIO;
+        if (failure != 0 && name.starts_with("user.")) {
+            outcome.failure = "its extended attribute " + name + " could not be kept: " + reason_in_words(failure);
+            break;
+        }
     }
-    return 0;
+    return outcome;
 }
 
 }  // namespace rt

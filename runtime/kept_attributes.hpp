@@ -3,6 +3,8 @@
 // where the system allows, its mode bits exactly, its access ACL and its
 // extended attributes. A colleague given write access by an ACL may still
 // write the file after anyone's save, and a label a tool put on it stays.
+// Where the owner or the group cannot be kept, the former owner and group
+// keep the access they had, by named entries of the ACL.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -12,11 +14,26 @@
 
 namespace rt {
 
+// Seams for tests, inert unless a test sets them: a disk that refuses or
+// ignores a change of mode.
+struct KeptAttributeSeams {
+    // Stands in for fchmod(2).
+    int (*change_mode)(int fd, mode_t mode) = nullptr;
+};
+KeptAttributeSeams& kept_attribute_seams();
+
 // Takes the access ACL off the open file `fd`, so that its mode alone says
 // who may open it (a new file in a folder with a default ACL takes that
-// ACL's entries): 0, or the errno of a disk that has ACLs and would not let
-// this one go. A disk without ACLs, or a file without one, is no failure.
+// ACL's entries): 0, or the errno of a disk that would not let it go. A disk
+// without ACLs, or a file without one, is no failure, on a disk whose
+// attributes are read-only too.
 int remove_access_acl(int fd) noexcept;
+
+// Whether a change of mode holds on the open file `fd` (a private file of
+// this program's, which the probe leaves as it found it): false on a disk
+// that refuses chmod or ignores it, where a file keeps the mode it was made
+// with.
+bool mode_changes_hold(int fd) noexcept;
 
 class KeptAttributes {
 public:
@@ -24,10 +41,21 @@ public:
     // std::bad_alloc.
     static KeptAttributes of(const std::filesystem::path& path, const struct stat& st);
 
-    // Gives the new file open as `fd` what the old one had: 0, or the errno
-    // of an access ACL or user.* attribute that could not be given (the
-    // replacement then fails and the old file stays). Allocates nothing.
-    int give_to(int fd) const noexcept;
+    mode_t mode() const { return mode_; }
+
+    // What giving them came to.
+    struct Outcome {
+        // Empty when all was given; else what could not be kept, in words
+        // that fit "could not be written (...)": the replacement then fails
+        // and the old file stays.
+        std::string failure;
+        // Where the owner or group could not be kept and the disk takes no
+        // ACL: who lost what access, for the status line; else empty.
+        std::string lost;
+    };
+    // Gives the new file open as `fd` what the old one had. `shown` names
+    // the file in what the user reads. Throws std::bad_alloc.
+    Outcome give_to(int fd, const std::filesystem::path& shown) const;
 
 private:
     uid_t owner_ = 0;

@@ -1,7 +1,6 @@
 #include "runtime/replacement_lock.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,10 +11,10 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "runtime/access_acl.hpp"
 #include "runtime/file_descriptors.hpp"
-#include "runtime/file_replacement.hpp"
+#include "runtime/file_errors.hpp"
 #include "runtime/files.hpp"
 #include "runtime/frontend.hpp"
 #include "runtime/long_work.hpp"
@@ -26,6 +25,8 @@ namespace rt {
 namespace {
 
 namespace fs = std::filesystem;
+using descriptors::Descriptor;
+using descriptors::names_open_file;
 
 // The first line an earlier version of the programs wrote into its lock
 // files, before the name of its temporary file.
@@ -35,48 +36,17 @@ constexpr std::string_view kEarlierMarker = "Shapes save lock\n";
 constexpr std::chrono::milliseconds kFirstPause{1};
 constexpr std::chrono::milliseconds kPause{10};
 
-// A descriptor, closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
-// A user's name, else "user" and the number.
-std::string user_name(uid_t uid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> room(4096);
-    if (::getpwuid_r(uid, &entry, room.data(), room.size(), &found) == 0 && found != nullptr &&
-        found->pw_name != nullptr && *found->pw_name != '\0')
-        return found->pw_name;
-    return "user " + std::to_string(uid);
-}
-
 // Why a lock file that could not be opened, of status `st`, stops the save.
 std::string unopenable_lock(const fs::path& lock, const struct stat& st) {
     const std::string name(bare_name(lock));
     if (st.st_uid == ::geteuid())
         return "its lock file " + name + " is yours, but its permissions do not let you open it";
-    return "its lock file " + name + " belongs to " + user_name(st.st_uid) + ", who has not let you open it";
+    return "its lock file " + name + " belongs to " + acl::user_in_words(st.st_uid) + ", who has not let you open it";
 }
 
 // The same for a disk that locks only files opened for writing (NFS).
 std::string unlockable_lock(const fs::path& lock, const struct stat& st) {
-    return "its lock file " + std::string(bare_name(lock)) + " belongs to " + user_name(st.st_uid) +
+    return "its lock file " + std::string(bare_name(lock)) + " belongs to " + acl::user_in_words(st.st_uid) +
            ", and this disk locks a file only for users who may write it";
 }
 
@@ -116,24 +86,13 @@ private:
 // The lock on `fd`, waiting while another holds it: 0, or the errno of a
 // file system that will not lock it.
 int lock_waiting(int fd, LockWait& wait) {
-    const auto lock = replacement_seams().lock_file != nullptr ? replacement_seams().lock_file : ::flock;
+    const auto lock = lock_seams().lock_file != nullptr ? lock_seams().lock_file : ::flock;
     for (;;) {
         if (lock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return descriptors::last_failure();
         wait.pause();
     }
-}
-
-// Whether `path` still names the open file `fd`, and the file has a name at
-// all. A holder removes its lock file while it still holds it, and only then
-// lets go: a program that waited on that file then holds a lock on a file no
-// name leads to, or that lost its last name a moment ago.
-bool names_open_file(int fd, const fs::path& path) noexcept {
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // Whether a lock file holds what this suite's saves write into one: nothing,
@@ -151,12 +110,12 @@ bool holds_only_a_locks_bytes(int fd) noexcept {
 // An existing lock file opened to be locked: for writing where the user may
 // (NFS locks only such descriptors), else read-only, which locks as well.
 // A read lease someone holds on it refuses the first open (EWOULDBLOCK, with
-// O_NONBLOCK), never the second. -1 and errno when neither opens it.
-int open_lock_file(const fs::path& path, bool& read_only) noexcept {
+// O_NONBLOCK), never the second. None and errno when neither opens it.
+Descriptor open_lock_file(const fs::path& path, bool& read_only) noexcept {
     read_only = false;
-    const int fd = descriptors::open_without_waiting(path, O_RDWR | O_NOFOLLOW);
-    if (fd >= 0) return fd;
-    if (errno != EACCES && errno != EPERM && errno != EROFS && errno != EWOULDBLOCK && errno != ETXTBSY) return -1;
+    Descriptor fd = descriptors::open_without_waiting(path, O_RDWR | O_NOFOLLOW);
+    if (fd) return fd;
+    if (errno != EACCES && errno != EPERM && errno != EROFS && errno != EWOULDBLOCK && errno != ETXTBSY) return fd;
     read_only = true;
     return descriptors::open_without_waiting(path, O_RDONLY | O_NOFOLLOW);
 }
@@ -169,7 +128,8 @@ enum class Place {
 };
 
 // Takes the lock at one name of the row, waiting for its holder.
-Place take_place(const HelperNames& names, const fs::path& path, LockWait& wait, const fs::path& shown, int& held) {
+Place take_place(const HelperNames& names, const fs::path& path, LockWait& wait, const fs::path& shown,
+                 Descriptor& held) {
     std::optional<struct stat> made;  // the lock file this save made, if it did
     for (;;) {
         struct stat named {};
@@ -190,8 +150,8 @@ Place take_place(const HelperNames& names, const fs::path& path, LockWait& wait,
         // mode, links, content, ACL or lease.
         if (!S_ISREG(named.st_mode)) return Place::next;
         bool read_only = false;
-        const int fd = open_lock_file(path, read_only);
-        if (fd < 0) {
+        Descriptor lock = open_lock_file(path, read_only);
+        if (!lock) {
             const int failure = errno;
             // The name changed since: looked at again.
             if (failure == ENOENT || failure == ELOOP || failure == EISDIR || failure == ENXIO) continue;
@@ -209,8 +169,8 @@ Place take_place(const HelperNames& names, const fs::path& path, LockWait& wait,
             if (::lstat(path.c_str(), &now) != 0 || now.st_dev != named.st_dev || now.st_ino != named.st_ino) continue;
             throw OpenRefused(shown, unopenable_lock(path, now));
         }
-        Descriptor lock(fd);
-        if (replacement_seams().lock_opened != nullptr) replacement_seams().lock_opened(path);
+        const int fd = lock.get();
+        if (lock_seams().lock_opened != nullptr) lock_seams().lock_opened(path);
         // Asked before the wait too, so that a file the name no longer holds
         // is not waited on.
         if (!names_open_file(fd, path)) continue;
@@ -228,72 +188,58 @@ Place take_place(const HelperNames& names, const fs::path& path, LockWait& wait,
         // Its holder removed it while we waited: the name is opened again,
         // never passed by.
         if (!names_open_file(fd, path)) continue;
-        held = lock.release();
+        held = std::move(lock);
         return Place::held;
     }
 }
 
 }  // namespace
 
-ReplacementLock& ReplacementLock::operator=(ReplacementLock&& o) noexcept {
-    if (this != &o) {
-        ReplacementLock gone(std::move(*this));
-        swap(o);
-    }
-    return *this;
-}
-
-void ReplacementLock::swap(ReplacementLock& o) noexcept {
-    file_.swap(o.file_);
-    record_file_.swap(o.record_file_);
-    std::swap(fd_, o.fd_);
-    std::swap(record_fd_, o.record_fd_);
+LockSeams& lock_seams() {
+    static LockSeams seams;
+    return seams;
 }
 
 ReplacementLock ReplacementLock::take(const HelperNames& names, const fs::path& shown) {
     LockWait wait(shown);
-    ReplacementLock lock;
     for (int place = 0; place < HelperNames::kLockPlaces; ++place) {
-        lock.file_ = names.lock(place);
-        int fd = -1;
-        const Place found = take_place(names, lock.file_, wait, shown, fd);
+        fs::path file = names.lock(place);
+        Descriptor fd;
+        const Place found = take_place(names, file, wait, shown, fd);
         if (found == Place::next) continue;
+        ReplacementLock lock;
         if (found == Place::no_locks) {
             frontend().status(shown.string() +
                               " is on a disk that keeps no locks, so another program saving the same file at this "
                               "moment is not held off");
-            return {};
+            lock.record_ = records::SaveRecord::beside(names, 0, {});
+            return lock;
         }
-        lock.fd_ = fd;
-        lock.record_file_ = names.record(place, ::geteuid());
         struct stat st {};
-        lock.record_fd_ = records::open_own(lock.record_file_, st);
-        if (lock.record_fd_ >= 0) records::remove_leftover(names, lock.record_fd_, st);
+        if (::fstat(fd.get(), &st) == 0) lock.id_ = records::lock_id(st);
+        lock.lock_ = descriptors::OwnedName(std::move(fd), std::move(file), holds_only_a_locks_bytes);
+        lock.record_ = records::SaveRecord::beside(names, place, lock.id_);
         return lock;
     }
     throw OpenRefused(shown, "every name its lock may take beside it holds something that is not a file");
 }
 
+bool ReplacementLock::still_held() const noexcept { return !lock_ || lock_.still_named(); }
+
 void ReplacementLock::record(std::string_view name, const struct stat& made) noexcept {
-    if (fd_ < 0) return;  // no lock, no record: no later save could trust it
-    if (record_fd_ < 0) record_fd_ = records::make(record_file_);
-    if (record_fd_ >= 0) records::write(record_fd_, name, made);
+    record_.write(name, made, id_);
 }
 
 void ReplacementLock::release() noexcept {
     // The record goes once the temporary file is gone (renamed or removed),
-    // the lock file last, while still held (see names_open_file). A lock file
-    // the folder keeps (another user's, in a folder with the sticky bit)
-    // stays, and so does one that holds someone's bytes.
-    if (record_fd_ >= 0) {
-        if (names_open_file(record_fd_, record_file_)) ::unlink(record_file_.c_str());
-        ::close(record_fd_);
-        record_fd_ = -1;
-    }
-    if (fd_ < 0) return;
-    if (names_open_file(fd_, file_) && holds_only_a_locks_bytes(fd_)) ::unlink(file_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    // the lock file last, while still held: a program that waited on it then
+    // finds that the name no longer leads to the file it locked, and opens
+    // the name again. A lock file the folder keeps (another user's, in a
+    // folder with the sticky bit) stays, and so does one that holds
+    // someone's bytes.
+    record_.remove();
+    lock_.let_go();
+    id_ = {};
 }
 
 }  // namespace rt

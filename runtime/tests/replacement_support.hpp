@@ -77,13 +77,23 @@ inline std::string what_is(const fs::path& p) {
 }
 
 // A save's record of a temporary file, as a save writes it: its owner,
-// device and inode, and its name by its length.
-inline std::string record_text(uid_t owner, const struct stat& st, const std::string& name) {
-    return "Shapes save record\n" + std::to_string(owner) + " " + std::to_string(st.st_dev) + " " +
-           std::to_string(st.st_ino) + " " + std::to_string(name.size()) + "\n" + name + "\n";
+// device and inode, the lock file it was written under (none: no lock), the
+// process that wrote it, and the file's name by its length. The process is
+// this one's number with another start time: one of this machine that is
+// gone.
+inline std::string record_text(uid_t owner, const struct stat& st, const std::string& name,
+                               const struct stat* lock = nullptr) {
+    std::string boot = "-";
+    if (std::ifstream in("/proc/sys/kernel/random/boot_id"); in) std::getline(in, boot);
+    struct stat ns {};
+    ::stat("/proc/self/ns/pid", &ns);
+    return "Shapes save record 2\n" + std::to_string(owner) + " " + std::to_string(st.st_dev) + " " +
+           std::to_string(st.st_ino) + " " + std::to_string(lock ? lock->st_dev : 0) + " " +
+           std::to_string(lock ? lock->st_ino : 0) + " " + std::to_string(ns.st_ino) + " " +
+           std::to_string(::getpid()) + " 1 " + boot + " " + std::to_string(name.size()) + "\n" + name + "\n";
 }
 
-// The record of the file `made`.
+// The record of the file `made`, by a save that is gone.
 inline std::string record_of(const fs::path& made, uid_t owner) {
     struct stat st {};
     ::lstat(made.c_str(), &st);
@@ -136,14 +146,17 @@ private:
     std::chrono::milliseconds saved_;
 };
 
-// A seam of the replacement set while a test lives: what happens between a
-// lock file's open and its lock, a file system that cannot make a file
-// without a name, or one whose locks fail.
+// The seams of the replacement set while a test lives: what happens between
+// a lock file's open and its lock, a file system that cannot make a file
+// without a name or refuses to link one, one whose locks fail, and one that
+// refuses or ignores chmod.
 class WithSeams {
 public:
     WithSeams() = default;
     ~WithSeams() {
-        rt::replacement_seams() = {};
+        rt::lock_seams() = {};
+        rt::helper_file_seams() = {};
+        rt::kept_attribute_seams() = {};
         between() = nullptr;
     }
     WithSeams(const WithSeams&) = delete;
@@ -151,14 +164,30 @@ public:
 
     void when_lock_opened(std::function<void(const fs::path&)> act) {
         between() = std::move(act);
-        rt::replacement_seams().lock_opened = [](const fs::path& lock) { between()(lock); };
+        rt::lock_seams().lock_opened = [](const fs::path& lock) { between()(lock); };
     }
-    void named_files_only(bool only) { rt::replacement_seams().named_files_only = only; }
+    void named_files_only(bool only) { rt::helper_file_seams().named_files_only = only; }
+    // Giving an unnamed file a name fails with `error`.
+    void links_refused_with(int error) {
+        link_failure() = error;
+        rt::helper_file_seams().link_at = [](int, const char*, int, const char*, int) {
+            errno = link_failure();
+            return -1;
+        };
+    }
+    // chmod fails with `error`, or (0) does nothing and says it did.
+    void modes_unchangeable(int error) {
+        mode_failure() = error;
+        rt::kept_attribute_seams().change_mode = [](int, mode_t) {
+            errno = mode_failure();
+            return mode_failure() == 0 ? 0 : -1;
+        };
+    }
     // flock fails with `error`; only on descriptors opened read-only when
     // `read_only_alone` (NFS locks only files opened for writing).
     void locks_fail_with(int error, bool read_only_alone = false) {
         lock_failure() = {error, read_only_alone};
-        rt::replacement_seams().lock_file = [](int fd, int operation) {
+        rt::lock_seams().lock_file = [](int fd, int operation) {
             if (lock_failure().second && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY) return ::flock(fd, operation);
             errno = lock_failure().first;
             return -1;
@@ -166,6 +195,14 @@ public:
     }
 
 private:
+    static int& link_failure() {
+        static int failure = 0;
+        return failure;
+    }
+    static int& mode_failure() {
+        static int failure = 0;
+        return failure;
+    }
     static std::pair<int, bool>& lock_failure() {
         static std::pair<int, bool> failure;
         return failure;

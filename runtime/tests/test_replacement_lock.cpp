@@ -436,25 +436,48 @@ TEST_F(Replacement, WhatAnotherUserDoesToTheLockLosesNoAppend) {
     }
 }
 
-// A program holds the lock, and someone puts a folder where its lock file
-// was: the next save can only take the next lock name, and the two are no
-// longer kept apart. Even so, what that save removes is only what was left
-// under the lock it holds: the first program's temporary file stays, and its
-// save completes.
-TEST_F(Replacement, ASaveRemovesOnlyWhatWasMadeUnderTheLockItHolds) {
+// A program holds the lock, and its lock file loses its name: a cleanup of
+// "stale" locks removes it, or someone moves it away and puts a folder in
+// its place. A second save then takes a lock of its own and appends; it
+// removes nothing of the first, whose record names another lock file and a
+// process that is alive. The first save finds, before it puts its file in
+// place, that its lock no longer holds, takes the lock again and appends
+// again onto the file as the second left it: both appends are kept, and
+// nothing stays beside the file.
+TEST_F(Replacement, AHeldLockThatLosesItsNameIsTakenAgainBeforeTheRename) {
     const fs::path p = dir_ / "results.txt";
     const fs::path lock = dir_ / ".results.txt.lock";
-    put(p, "old\n");
-    std::optional<rt::FileWriter> first = rt::FileWriter::open(p, "at");
-    first->write("first\n");
-    fs::rename(lock, dir_ / "moved.lock");
-    fs::create_directory(lock);
-    EXPECT_EQ(save(p, "at", "second\n"), "");
-    EXPECT_EQ(bytes(p), "old\nsecond\r\n");
-    EXPECT_NO_THROW(first->commit());
-    EXPECT_EQ(bytes(p), "old\nfirst\r\n");
-    EXPECT_EQ(rt_test::other_files(dir_, {"results.txt", "moved.lock", ".results.txt.lock"}),
-              std::vector<std::string>{});
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> stays;
+    };
+    const std::vector<Case> cases = {
+        {"its lock file removed", [&] { fs::remove(lock); }, {}},
+        {"its lock file moved away and a folder put in its place",
+         [&] {
+             fs::rename(lock, dir_ / "moved.lock");
+             fs::create_directory(lock);
+         },
+         {"moved.lock", ".results.txt.lock"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* mode : {"at", "w"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + mode);
+            empty_folder();
+            put(p, "old\n");
+            std::optional<rt::FileWriter> first = rt::FileWriter::open(p, mode);
+            first->write("first\n");
+            c.act();
+            EXPECT_EQ(save(p, "at", "second\n"), "");
+            EXPECT_EQ(bytes(p), "old\nsecond\r\n");
+            EXPECT_NO_THROW(first->commit());
+            EXPECT_EQ(bytes(p), std::string(mode) == "at" ? "old\nsecond\r\nfirst\r\n" : "first\n");
+            std::vector<std::string> known = c.stays;
+            known.push_back("results.txt");
+            EXPECT_EQ(rt_test::other_files(dir_, known), std::vector<std::string>{});
+        }
+    }
 }
 
 // A FUSE disk (bindfs) mounted for a test, and unmounted on every path out.
