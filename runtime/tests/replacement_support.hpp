@@ -185,6 +185,8 @@ public:
     }
     // flock fails with `error`; only on descriptors opened read-only when
     // `read_only_alone` (NFS locks only files opened for writing).
+    void locks_work() { rt::lock_seams().lock_file = nullptr; }
+    void modes_change() { rt::kept_attribute_seams().change_mode = nullptr; }
     void locks_fail_with(int error, bool read_only_alone = false) {
         lock_failure() = {error, read_only_alone};
         rt::lock_seams().lock_file = [](int fd, int operation) {
@@ -387,5 +389,39 @@ inline bool acls_work(const fs::path& folder) {
     fs::remove(probe);
     return works;
 }
+
+// A FUSE disk (bindfs) mounted for a test, and unmounted on every path out.
+class FuseMount {
+public:
+    // Why no FUSE disk can be mounted here for other users; "" when one can.
+    static std::string missing() {
+        if (!rt_test::running_as_root()) return "mounting a FUSE disk for other users needs root";
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) return "this machine has no /dev/fuse";
+        if (!run("command -v bindfs && command -v fusermount"))
+            return "bindfs and fusermount (packages bindfs, fuse3) are missing";
+        return "";
+    }
+    FuseMount(const std::string& options, const fs::path& source, const fs::path& point) : point_(point) {
+        fs::create_directories(point);
+        struct stat inside {};
+        struct stat outside {};
+        mounted_ = run("bindfs " + options + " " + quoted(source) + " " + quoted(point)) &&
+                   ::stat(point.c_str(), &inside) == 0 && ::stat(point.parent_path().c_str(), &outside) == 0 &&
+                   inside.st_dev != outside.st_dev;
+    }
+    ~FuseMount() { unmount(); }
+    FuseMount(const FuseMount&) = delete;
+    FuseMount& operator=(const FuseMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    void unmount() {
+        if (mounted_ && !run("fusermount -u " + quoted(point_))) run("fusermount -u -z " + quoted(point_));
+        mounted_ = false;
+    }
+
+private:
+    fs::path point_;
+    bool mounted_ = false;
+};
 
 }  // namespace replacement_test

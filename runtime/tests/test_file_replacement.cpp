@@ -185,6 +185,78 @@ TEST_F(Replacement, TheNextSaveRemovesWhatAKilledSaveLeft) {
     }
 }
 
+// What a killed save leaves goes with the next save of that file wherever it
+// can be told for a dead save's: on a disk that keeps no locks (its record
+// names a process that is gone); where the first of the user's record names
+// holds a folder someone put there (the record takes the next name); and
+// where a file was made by its name after its record said it would be
+// (left empty by a kill in between). A file such a record names that holds
+// bytes is not that save's, and stays.
+TEST_F(Replacement, WhatAKilledSaveLeftGoesWhereverItCanBeTold) {
+    const fs::path p = dir_ / "results.txt";
+    const std::string record = record_name("results.txt", ::geteuid());
+    WithSeams seams;
+    WithFrontEnd fe;
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // the killed save starts
+        std::vector<std::string> stays;
+    };
+    // A record of a gone save that was about to make `name` by its name.
+    const auto about_to_make = [&](const std::string& name, const std::string& bytes_in_it) {
+        put(dir_ / name, bytes_in_it);
+        put(dir_ / record, record_text(::geteuid(), {}, name));
+        ::chmod((dir_ / record).c_str(), 0600);
+    };
+    const std::vector<Case> cases = {
+        {"a disk that keeps no locks", [&] { seams.locks_fail_with(ENOLCK); }, {}},
+        {"a folder at the user's first record name", [&] { fs::create_directory(dir_ / record); }, {record}},
+        {"a record of a file about to be made, which the kill left empty",
+         [&] { about_to_make(".results.txt.Ab3dE9", ""); },
+         {}},
+        {"a record of a file about to be made, and a file of that name that holds bytes",
+         [&] { about_to_make(".results.txt.Ab3dE9", "not the save's"); },
+         {".results.txt.Ab3dE9"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* mode : {"at", "w"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + mode);
+            empty_folder();
+            seams.locks_work();
+            put(p, "old\n");
+            c.before();
+            {
+                WriterInTheMiddle killed(p, mode);
+                ASSERT_TRUE(killed.started());
+            }
+            EXPECT_EQ(bytes(p), "old\n");
+            EXPECT_EQ(save(p, "at", "new\n"), "");
+            EXPECT_EQ(bytes(p), "old\nnew\r\n");
+            std::vector<std::string> known = c.stays;
+            known.push_back("results.txt");
+            EXPECT_EQ(rt_test::other_files(dir_, known), std::vector<std::string>{});
+        }
+    }
+}
+
+// Where the disk makes files without a name but will not link one (a
+// sandbox or security module refuses linkat), lock files and temporary
+// files are made by their names instead: saves, appends and new files work,
+// and nothing stays beside the file.
+TEST_F(Replacement, WhereLinksAreRefusedFilesAreMadeByTheirNames) {
+    const fs::path p = dir_ / "results.txt";
+    WithSeams seams;
+    for (const int error : {EPERM, EACCES, EOPNOTSUPP, EMLINK, EXDEV}) {
+        SCOPED_TRACE(error);
+        seams.links_refused_with(error);
+        empty_folder();
+        EXPECT_EQ(save(p, "w", "new\n"), "");
+        EXPECT_EQ(save(p, "at", "more\n"), "");
+        EXPECT_EQ(bytes(p), "new\nmore\r\n");
+        EXPECT_EQ(rt_test::other_files(dir_, {"results.txt"}), std::vector<std::string>{});
+    }
+}
+
 // Two users, one after the other: a save of one that was killed leaves its
 // lock file, which everyone may read, so the other's save takes it; that
 // save cannot tell the first user's temporary file and record from anything

@@ -480,31 +480,34 @@ TEST_F(Replacement, AHeldLockThatLosesItsNameIsTakenAgainBeforeTheRename) {
     }
 }
 
-// A FUSE disk (bindfs) mounted for a test, and unmounted on every path out.
-class FuseMount {
-public:
-    FuseMount(const std::string& options, const fs::path& source, const fs::path& point) : point_(point) {
-        fs::create_directories(point);
-        struct stat inside {};
-        struct stat outside {};
-        mounted_ = run("bindfs " + options + " " + quoted(source) + " " + quoted(point)) &&
-                   ::stat(point.c_str(), &inside) == 0 && ::stat(point.parent_path().c_str(), &outside) == 0 &&
-                   inside.st_dev != outside.st_dev;
+// A cleanup of "stale" lock files (find . -name ".*.lock" -empty -delete)
+// runs over and over (every 0.1 ms, so that it often meets a lock that is
+// held) in a folder everyone may write while two programs append 150 times
+// each, of one user and of two users: each save whose lock lost
+// its name takes it again before its rename, so every append that was
+// written is in the file once, and nothing stays beside it.
+TEST_F(Replacement, ACleanupThatRemovesHeldLockFilesLosesNoAppend) {
+    if (!rt_test::running_as_root()) GTEST_SKIP() << "needs two users";
+    const rt_test::TempFolder memory(rt_test::TempFolder::Where::memory);
+    const fs::path shared = memory.path() / "shared";
+    const fs::path p = shared / "grp.txt", lock = shared / ".grp.txt.lock";
+    const auto cleanup = [&](int) {
+        struct stat st {};
+        if (::lstat(lock.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(lock.c_str());
+        ::usleep(100);
+    };
+    for (const std::vector<uid_t>& users : {std::vector<uid_t>{kUser, kUser}, std::vector<uid_t>{kUser, kOtherUser}}) {
+        SCOPED_TRACE(users[0] == users[1] ? "one user" : "two users");
+        std::error_code ec;
+        fs::remove_all(shared, ec);
+        fs::create_directory(shared);
+        ::chmod(shared.c_str(), 0777);
+        put(p, "");
+        ::chmod(p.c_str(), 0666);
+        EXPECT_EQ(appended_at_once(p, users, 150, Meddler{cleanup, 0}), std::vector<std::string>{});
+        EXPECT_EQ(rt_test::other_files(shared, {"grp.txt"}), std::vector<std::string>{});
     }
-    ~FuseMount() { unmount(); }
-    FuseMount(const FuseMount&) = delete;
-    FuseMount& operator=(const FuseMount&) = delete;
-
-    bool mounted() const { return mounted_; }
-    void unmount() {
-        if (mounted_ && !run("fusermount -u " + quoted(point_))) run("fusermount -u -z " + quoted(point_));
-        mounted_ = false;
-    }
-
-private:
-    fs::path point_;
-    bool mounted_ = false;
-};
+}
 
 // Programs of one user append at once on FUSE disks: one that makes no
 // unnamed files, used under umask 077 (a lock file made there has its mode
@@ -512,10 +515,7 @@ private:
 // ignores chmod (a FAT stick, a share mounted private), which saves as any
 // other and keeps at most one lock file beside the target.
 TEST_F(Replacement, OnFuseDisksTheLockIsWholeAndOneModeForEveryFileSaves) {
-    if (!rt_test::running_as_root()) GTEST_SKIP() << "mounting a FUSE disk for other users needs root";
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "this machine has no /dev/fuse";
-    if (!run("command -v bindfs && command -v fusermount"))
-        GTEST_SKIP() << "bindfs and fusermount (packages bindfs, fuse3) are missing";
+    if (const std::string missing = FuseMount::missing(); !missing.empty()) GTEST_SKIP() << missing;
     const rt_test::TempFolder memory(rt_test::TempFolder::Where::memory);
     struct Case {
         const char* what;
