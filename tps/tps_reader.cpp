@@ -279,7 +279,7 @@ private:
         std::uint64_t first_line = 0;  // the line its first number stands on
         std::uint64_t after_line = 0;  // the last keyword or text line ahead of it; 0: none
         std::string after_text;        // the start of that line past its byte-order marks, for the message
-        bool through_points = false;   // started by a line joined to an LM= line: a POINTS= block's numbers count
+        bool through_points = false;   // started by a line joined to an LM= line: later POINTS= blocks' numbers count
     };
 
     // A keyword line, or a line of text passed over.
@@ -390,7 +390,7 @@ private:
 
     // How many numbers the POINTS= line `text` says its block holds: two per
     // point. A block whose count is not one whole number holds every number
-    // up to the next keyword line.
+    // up to the next keyword line or line of text.
     static std::uint64_t points_room(std::string_view text, const Keyword& key) {
         constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
         std::string count(text.substr(key.after, text.substr(key.after).find_first_of("\r\n")));
@@ -400,10 +400,10 @@ private:
         return 2 * static_cast<std::uint64_t>(n(0));
     }
 
-    // A keyword line ends the POINTS= block that runs, if any, and a POINTS=
-    // line starts one that holds `room` numbers. A curve point is a pair of
-    // numbers: a block's odd number is counted as a number outside the
-    // landmarks.
+    // A keyword line or a line of text ends the POINTS= block that runs, if
+    // any, and a POINTS= line starts one that holds `room` numbers. A curve
+    // point is a pair of numbers: a block's odd number is counted as a number
+    // outside the landmarks.
     void next_block(bool points, std::uint64_t room = 0) {
         left_out_.curve_points += block_values_ / 2;
         left_out_.other_numbers += block_values_ % 2;
@@ -413,14 +413,19 @@ private:
     }
 
     // A line passed over that is no keyword line. Its numbers are counted; a
-    // line that holds anything else is text (a comment, a quoted name), not
-    // numbers, unless it ends in an LM= line: that line starts a run, even
-    // within a POINTS= block, whose numbers are still counted as the block's.
-    // Numbers beyond a block's count are outside it, and in the run.
+    // line that holds anything else is text (a comment, a quoted name, an
+    // LM= line written wrongly), not numbers, and ends the POINTS= block it
+    // stands in whatever the block's count: the numbers after it are no
+    // points. A blank line holds nothing and ends nothing. A line that ends
+    // in an LM= line starts a run. Numbers beyond a block's count are outside
+    // it, and in the run.
     void pass_over(std::string_view text) {
         std::uint64_t n = 0;
         const LineScan scan = scan_line(text, true, [&](double) { ++n; });
-        if (!scan.bad.empty()) note_text_line(text);
+        if (!scan.bad.empty()) {
+            note_text_line(text);
+            next_block(false);
+        }
         if (joins_a_header(text, scan)) {
             end_run();
             start_run();

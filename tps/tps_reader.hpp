@@ -27,15 +27,17 @@
 //
 // A record never vanishes: numbers outside the records' landmarks are left
 // out (and counted) where the file says what they are (the points a POINTS=
-// line counts, in a CURVES= block or an OUTLINES= record; every number up to
-// the next keyword line when its count is not one whole number) and
-// otherwise while they are fewer than a record's 2k coordinates. As many
-// numbers or more from the end of a record's coordinates (or the start of
-// the file, or a SCALE= line) to the next LM= or SCALE= line, across other
-// keyword lines such as COMMENT=, are a record whose LM= line was not known
-// as one (joined to the line before it when two files were joined without a
-// line end between them, "ID=10LM=12"; "LM:12", a no-break space ahead of
-// it, in backticks): the file is refused, naming the line.
+// line counts, in a CURVES= block or an OUTLINES= record; every number when
+// its count is not one whole number; in either case only up to the next
+// keyword line or line of text, so that an LM= line written wrongly inside a
+// block does not hide its record among the points) and otherwise while they
+// are fewer than a record's 2k coordinates. As many numbers or more from the
+// end of a record's coordinates (or the start of the file, or a SCALE= line)
+// to the next LM= or SCALE= line, across other keyword lines such as
+// COMMENT=, are a record whose LM= line was not known as one (joined to the
+// line before it when two files were joined without a line end between
+// them, "ID=10LM=12"; "LM:12", a no-break space ahead of it, in backticks):
+// the file is refused, naming the line.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -60,7 +62,8 @@ public:
 // two LM= or SCALE= lines: as many are refused.
 struct NumbersLeftOut {
     // Points of the CURVES= blocks (the numbers after each POINTS= line, as
-    // many as its count says, paired): outlines, not landmarks.
+    // many as its count says up to the next keyword line or line of text,
+    // paired): outlines, not landmarks.
     std::uint64_t curve_points = 0;
     // Every other number: on the lines after an IMAGE=, ID=, SCALE= or other
     // keyword line up to the next LM= header, ahead of the first header,

@@ -82,6 +82,11 @@ enum class Edit {
     // POINTS=3 with 3 + k-1 points (after its points, fewer numbers than a record's)
     points_beyond_the_count,
     comment_among_lost_coordinates,  // the header gone and a COMMENT= line half-way through its coordinates
+    // A CURVES=1, POINTS=40 block with only 10 points at the end of the
+    // record before, then:
+    header_after_long_block,                    // the header as it stands
+    colon_header_in_long_block,                 // LM:12 fish
+    blank_line_and_colon_header_in_long_block,  // a blank line, then LM:12 fish
 };
 
 // bytes with `edit` made at record `record` (counted from 1; neither the
@@ -117,6 +122,12 @@ inline std::string edited(const std::string& bytes, Edit edit, std::size_t recor
         std::string block = "CURVES=1" + eol + "POINTS=3" + eol;
         for (std::size_t p = 0; p < 3 + extra; ++p) block += std::to_string(p) + " " + std::to_string(2 * p) + eol;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), block);
+    };
+    // CURVES=1, POINTS=40 and 10 points, then `after`, put in ahead of the header.
+    const auto long_curve_ahead = [&](const std::string& after) {
+        std::string block = "CURVES=1" + eol + "POINTS=40" + eol;
+        for (std::size_t p = 0; p < 10; ++p) block += std::to_string(p) + " " + std::to_string(2 * p) + eol;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), block + after);
     };
     switch (edit) {
         case Edit::byte_order_mark:
@@ -176,6 +187,17 @@ inline std::string edited(const std::string& bytes, Edit edit, std::size_t recor
         case Edit::comment_among_lost_coordinates:
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at + 1 + k / 2), "COMMENT=x" + eol);
             lines[at].clear();
+            break;
+        case Edit::header_after_long_block:
+            long_curve_ahead("");
+            break;
+        case Edit::colon_header_in_long_block:
+            lines[at][2] = ':';
+            long_curve_ahead("");
+            break;
+        case Edit::blank_line_and_colon_header_in_long_block:
+            lines[at][2] = ':';
+            long_curve_ahead(eol);
             break;
     }
     std::string out;
@@ -251,6 +273,18 @@ inline std::vector<Example> edited_examples() {
              {Edit::comment_among_lost_coordinates, 12, 0, 0, "",
               "Line 166 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
               "values, after line 165 \"ID=10\", which is no LM= line: every record must begin with its own LM= line"},
+             {Edit::header_after_long_block, 12, 10, 0,
+              "The landmarks of the TPS file fish.tps were loaded; its 10 curve points (CURVES= and POINTS= "
+              "blocks) were left out",
+              ""},
+             {Edit::colon_header_in_long_block, 12, 0, 0, "",
+              "Line 179 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 178 \"LM:12 fish 12 group 2\", which is no LM= line: every record must begin with "
+              "its own LM= line"},
+             {Edit::blank_line_and_colon_header_in_long_block, 12, 0, 0, "",
+              "Line 180 of the TPS file fish.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 179 \"LM:12 fish 12 group 2\", which is no LM= line: every record must begin with "
+              "its own LM= line"},
          }},
         {"fish_scale.tps",
          true,
@@ -300,6 +334,16 @@ inline std::vector<Example> edited_examples() {
               "Line 177 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
               "values, after line 176 \"SCALE=0.124186\", which is no LM= line: every record must begin with its own "
               "LM= line"},
+             {Edit::header_after_long_block, 12, 10, 0,
+              "The landmarks of the TPS file fish_scale.tps were loaded; its 10 curve points (CURVES= and POINTS= "
+              "blocks) were left out",
+              ""},
+             {Edit::colon_header_in_long_block, 12, 0, 0, "",
+              "Line 190 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 189 \"LM:12\", which is no LM= line: every record must begin with its own LM= line"},
+             {Edit::blank_line_and_colon_header_in_long_block, 12, 0, 0, "",
+              "Line 191 of the TPS file fish_scale.tps starts a run of 24 numbers, enough for a record's 24 coordinate "
+              "values, after line 190 \"LM:12\", which is no LM= line: every record must begin with its own LM= line"},
          }},
         {"fish_ruler.tps",
          false,
@@ -346,6 +390,16 @@ inline std::vector<Example> edited_examples() {
              {Edit::comment_among_lost_coordinates, 12, 0, 0, "",
               "Line 188 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
               "values, after line 187 \"ID=10\", which is no LM= line: every record must begin with its own LM= line"},
+             {Edit::header_after_long_block, 12, 10, 0,
+              "The landmarks of the TPS file fish_ruler.tps were loaded; its 10 curve points (CURVES= and POINTS= "
+              "blocks) were left out",
+              ""},
+             {Edit::colon_header_in_long_block, 12, 0, 0, "",
+              "Line 201 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 200 \"LM:14\", which is no LM= line: every record must begin with its own LM= line"},
+             {Edit::blank_line_and_colon_header_in_long_block, 12, 0, 0, "",
+              "Line 202 of the TPS file fish_ruler.tps starts a run of 28 numbers, enough for a record's 28 coordinate "
+              "values, after line 201 \"LM:14\", which is no LM= line: every record must begin with its own LM= line"},
          }},
     };
 }

@@ -221,9 +221,10 @@ TEST_F(TpsReader, QuotedKeywordLinesAndNumbersLeftOut) {
         {"9\nLM=3\n1 2 3 4 5 6\nIMAGE=a.jpg\n3 4\nID=1\n5\n6 7\ncaught 1998\n1998 near\nLM=3\n8 9 1 2 3 4\nSCALE=2\n"
          "1\n",
          Scaling::none, rows({{1, 2, 3, 4, 5, 6}, {8, 9, 1, 2, 3, 4}}), 0, 7},
-        // Curve lines that hold no numbers hold no points; a block's odd
-        // number is no point, and blocks are not paired with each other.
-        {"LM=1\n1 2\nCURVES=1\nPOINTS=3\n5 6\n\n  \r\nx y\n7 8\n", Scaling::none, rows({{1, 2}}), 2, 0},
+        // Blank lines in a block hold no points and do not end it; a line of
+        // text ends it. A block's odd number is no point, and blocks are not
+        // paired with each other.
+        {"LM=2\n1 2 3 4\nCURVES=1\nPOINTS=3\n5 6\n\n  \r\n7 8\nx y\n9 9\n", Scaling::none, rows({{1, 2, 3, 4}}), 2, 2},
         {"LM=1\n1 2\nCURVES=1\nPOINTS=2\n5 6\n7\n", Scaling::none, rows({{1, 2}}), 1, 1},
         {"LM=1\n1 2\nCURVES=2\nPOINTS=1\n5\nPOINTS=1\n6\n", Scaling::none, rows({{1, 2}}), 0, 2},
         {"LM=1\n1 2\nCURVES=1\nPOINTS=1\n", Scaling::none, rows({{1, 2}}), 0, 0},
@@ -367,12 +368,14 @@ TEST_F(TpsReader, NumbersAsManyAsARecordsAreARecord) {
         {lm + "CURVES=1\n\"POINTS=1\"\n1 1\n2 2 3\n", Scaling::none, 1, 1, 3},
         {lm + "CURVES=1\nPOINTS=0\n1 2 3\n", Scaling::none, 1, 0, 3},
         // A block whose count is not one whole number holds every number up
-        // to the next keyword line.
+        // to the next keyword line (or line of text).
         {lm + "CURVES=1\nPOINTS=\n1 1\n2 2\n3 3\nPOINTS=many\n1 1\n2 2\n3 3\nPOINTS=1.5\n1 1\n2 2\n", Scaling::none, 1,
          8, 0},
-        // A line that joins an LM= line to a point starts a run within the
-        // block: its numbers are still the block's points.
-        {lm + "CURVES=1\nPOINTS=4\n1 1\n2 2LM=2\n3 3\nIMAGE=a\n", Scaling::none, 1, 2, 0},
+        // A line that joins an LM= line to a point ends the block and starts
+        // a run: the numbers after it are no points.
+        {lm + "CURVES=1\nPOINTS=4\n1 1\n2 2LM=2\n3 3\nIMAGE=a\n", Scaling::none, 1, 1, 2},
+        // A header after a block that counts more points than it gives.
+        {lm + "CURVES=1\nPOINTS=40\n1 1\n2 2\n\n" + lm, Scaling::none, 2, 2, 0},
     };
     for (const Case& c : loads) {
         SCOPED_TRACE(c.bytes);
@@ -401,6 +404,14 @@ TEST_F(TpsReader, NumbersAsManyAsARecordsAreARecord) {
         {lm + "CURVES=1\nPOINTS=1\n1 1\n`LM=2 b`\n5 6\n7 8\n", Scaling::none,
          "Line 8 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
          "line 7 \"`LM=2 b`\", which is no LM= line"},
+        // A line of text ends a block whatever its count: the numbers after
+        // it are no points.
+        {lm + "ID=1\nCURVES=1\nPOINTS=40\n1 1\n2 2\nLM:2 specimen 2\n5 6\n7 8\n", Scaling::none,
+         "Line 10 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 9 \"LM:2 specimen 2\", which is no LM= line"},
+        {lm + "CURVES=1\nPOINTS=\n1 1\n\n5 6 fin tip\n\n5 6\n7 8\n", Scaling::none,
+         "Line 10 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
+         "line 8 \"5 6 fin tip\", which is no LM= line"},
         // A block holds the points it counts: the pairs after them are no points.
         {lm + "CURVES=1\nPOINTS=3\n1 1\n2 2\n3 3\n4 4\n5 5\n", Scaling::none,
          "Line 9 of the TPS file in.tps starts a run of 4 numbers, enough for a record's 4 coordinate values, after "
