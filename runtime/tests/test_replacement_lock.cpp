@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -46,12 +47,14 @@ struct Meddler {
 
 // Processes appending to `p` at once: process i (as users[i] where the test
 // runs as root, under `mask`) appends `rounds` blocks, a moment apart, while
-// the meddler acts.
+// the meddler acts. The file holds `start` before them (a large start makes
+// each append copy it, and hold the lock that long).
 // Every append's block is counted: each one written is in the file once, in
 // its writer's order, and each refused is not. Gives the reasons of the
 // refused appends.
 std::vector<std::string> appended_at_once(const fs::path& p, const std::vector<uid_t>& users, int rounds,
-                                          const std::optional<Meddler>& meddler = std::nullopt, mode_t mask = 022) {
+                                          const std::optional<Meddler>& meddler = std::nullopt, mode_t mask = 022,
+                                          const std::string& start = "") {
     // A bound that only a meddler that was never stopped reaches.
     constexpr int kMostActs = 1000000;
     int report[2], stop[2];
@@ -127,7 +130,9 @@ std::vector<std::string> appended_at_once(const fs::path& p, const std::vector<u
     }
     EXPECT_EQ(count, writers * rounds) << "every append reported";
     std::vector<std::vector<int>> in_file;
-    if (blocks_by_writer(bytes(p), writers, in_file, append_block)) {
+    const std::string text = bytes(p);
+    EXPECT_EQ(text.substr(0, start.size()), start) << "the file's start kept";
+    if (blocks_by_writer(text.substr(std::min(start.size(), text.size())), writers, in_file, append_block)) {
         EXPECT_EQ(in_file, written);
     }
     return refused;
@@ -481,11 +486,11 @@ TEST_F(Replacement, AHeldLockThatLosesItsNameIsTakenAgainBeforeTheRename) {
 }
 
 // A cleanup of "stale" lock files (find . -name ".*.lock" -empty -delete)
-// runs over and over (every 0.1 ms, so that it often meets a lock that is
-// held) in a folder everyone may write while two programs append 150 times
-// each, of one user and of two users: each save whose lock lost
-// its name takes it again before its rename, so every append that was
-// written is in the file once, and nothing stays beside it.
+// runs every 30 ms in a folder everyone may write while two programs append
+// 150 times each to a file of 4 MB (each append copies it, holding the lock
+// that long), of one user and of two users: each save whose lock lost its
+// name takes it again before its rename, so every append that was written
+// is in the file once, and nothing stays beside it.
 TEST_F(Replacement, ACleanupThatRemovesHeldLockFilesLosesNoAppend) {
     if (!rt_test::running_as_root()) GTEST_SKIP() << "needs two users";
     const rt_test::TempFolder memory(rt_test::TempFolder::Where::memory);
@@ -494,17 +499,18 @@ TEST_F(Replacement, ACleanupThatRemovesHeldLockFilesLosesNoAppend) {
     const auto cleanup = [&](int) {
         struct stat st {};
         if (::lstat(lock.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(lock.c_str());
-        ::usleep(100);
+        ::usleep(30000);
     };
+    const std::string start(std::size_t{4} << 20, '#');
     for (const std::vector<uid_t>& users : {std::vector<uid_t>{kUser, kUser}, std::vector<uid_t>{kUser, kOtherUser}}) {
         SCOPED_TRACE(users[0] == users[1] ? "one user" : "two users");
         std::error_code ec;
         fs::remove_all(shared, ec);
         fs::create_directory(shared);
         ::chmod(shared.c_str(), 0777);
-        put(p, "");
+        put(p, start);
         ::chmod(p.c_str(), 0666);
-        EXPECT_EQ(appended_at_once(p, users, 150, Meddler{cleanup, 0}), std::vector<std::string>{});
+        EXPECT_EQ(appended_at_once(p, users, 150, Meddler{cleanup, 0}, 022, start), std::vector<std::string>{});
         EXPECT_EQ(rt_test::other_files(shared, {"grp.txt"}), std::vector<std::string>{});
     }
 }
