@@ -72,6 +72,13 @@ Descriptor open_without_waiting(const std::filesystem::path& path, int flags) no
     return open_without_waiting(path, flags, info);
 }
 
+long read_small_file(const char* path, char* text, std::size_t room) noexcept {
+    const Descriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!fd) return -1;
+    const ssize_t n = ::read(fd.get(), text, room);
+    return n >= 0 && static_cast<std::size_t>(n) < room ? static_cast<long>(n) : -1;
+}
+
 Stream stream_of(Descriptor fd, const char* mode) {
     Stream f(::fdopen(fd.get(), mode));
     if (f) {

@@ -4,6 +4,7 @@
 // each stream has exactly one owner, which closes it when it goes.
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -121,6 +122,11 @@ int close(Stream& stream) noexcept;
 // place between a check and the open.
 Descriptor open_without_waiting(const std::filesystem::path& path, int flags, struct stat& info) noexcept;
 Descriptor open_without_waiting(const std::filesystem::path& path, int flags) noexcept;
+
+// The whole of a small file (a /proc file) read into `text` of `room`
+// bytes: its length, or -1 when it cannot be read or does not fit. Allocates
+// nothing.
+long read_small_file(const char* path, char* text, std::size_t room) noexcept;
 
 // A stream over the descriptor, which it then owns; none when that fails (the
 // descriptor closed, errno kept). No memory for the stream is running out of

@@ -1,7 +1,5 @@
 #include "runtime/memory.hpp"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -18,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "runtime/file_descriptors.hpp"
 #include "runtime/parallel.hpp"
 
 namespace rt {
@@ -51,11 +50,8 @@ void advise_huge_pages(void* data, std::size_t bytes, std::size_t least) {
 // other anonymous pages), in bytes; 0 where the system does not say. Read
 // from /proc/self/statm, which costs a few microseconds, without allocating.
 double resident_bytes() noexcept {
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
     char text[128];
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
+    const long n = descriptors::read_small_file("/proc/self/statm", text, sizeof text - 1);
     if (n <= 0) return 0;
     text[n] = '\0';
     unsigned long long size = 0, resident = 0, shared = 0;

@@ -39,14 +39,6 @@ struct Record {
     std::string_view name;  // in the text it was read from
 };
 
-// The whole (small) file `path` read into `text`: its length, or -1.
-ssize_t read_small(const char* path, char* text, std::size_t room) noexcept {
-    const Descriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
-    if (!fd) return -1;
-    const ssize_t n = ::read(fd.get(), text, room);
-    return n >= 0 && static_cast<std::size_t>(n) < room ? n : -1;
-}
-
 // The start time of process `pid` (in clock ticks after the boot), from
 // /proc/PID/stat: 0 and ENOENT when there is no such process, 0 and another
 // errno when it cannot be told.
@@ -54,7 +46,7 @@ unsigned long long start_time(unsigned long long pid) noexcept {
     char path[48];
     std::snprintf(path, sizeof path, "/proc/%llu/stat", pid);
     char text[1024];
-    const ssize_t n = read_small(path, text, sizeof text - 1);
+    const ssize_t n = descriptors::read_small_file(path, text, sizeof text - 1);
     if (n <= 0) return 0;
     text[n] = '\0';
     // The command's name, in parentheses, may hold anything: the fields
@@ -78,7 +70,8 @@ Writer this_writer() noexcept {
     struct stat ns {};
     if (::stat("/proc/self/ns/pid", &ns) == 0) w.pidns = static_cast<unsigned long long>(ns.st_ino);
     char boot[kBootLength + 2];
-    if (read_small("/proc/sys/kernel/random/boot_id", boot, sizeof boot) == static_cast<ssize_t>(kBootLength + 1) &&
+    if (descriptors::read_small_file("/proc/sys/kernel/random/boot_id", boot, sizeof boot) ==
+            static_cast<ssize_t>(kBootLength + 1) &&
         boot[kBootLength] == '\n') {
         std::memcpy(w.boot, boot, kBootLength);
         w.boot[kBootLength] = '\0';

@@ -33,6 +33,7 @@
 #include "graphics/render/outputs.hpp"
 #include "graphics/render/painter.hpp"
 #include "runtime/error.hpp"
+#include "runtime/file_descriptors.hpp"
 #include "runtime/files.hpp"
 
 namespace rt::render {
@@ -468,12 +469,11 @@ private:
 // again.
 [[noreturn]] void page_lost() {
     int why = 0;
-    if (std::FILE* probe = std::tmpfile()) {
+    if (rt::descriptors::Stream probe(std::tmpfile()); probe) {
         static const char zeros[4096] = {};
         for (int i = 0; i < 256 && why == 0; ++i)
-            if (std::fwrite(zeros, 1, sizeof zeros, probe) != sizeof zeros) why = errno;
-        if (why == 0 && std::fflush(probe) != 0) why = errno;
-        std::fclose(probe);
+            if (std::fwrite(zeros, 1, sizeof zeros, probe.get()) != sizeof zeros) why = errno;
+        if (why == 0 && std::fflush(probe.get()) != 0) why = errno;
     } else {
         why = errno;
     }
