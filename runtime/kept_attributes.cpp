@@ -29,55 +29,42 @@ bool belongs_to_the_content(std::string_view name) {
     return name == "security.capability" || name == "security.ima" || name == "security.evm";
 }
 
-// The value of attribute `name` of the file at `path`; false when it has
-// none or cannot be read. Sizes change under us at most a few times.
-bool read_attribute(const char* path, const char* name, std::string& value) {
+// Fills `out` by a call that gives the size it needs for (nullptr, 0) and
+// its bytes for room of that size: false when it fails. The size may change
+// between the two calls (ERANGE) a few times.
+template <class Query>
+bool read_sized(std::string& out, Query query) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::lgetxattr(path, name, nullptr, 0);
+        const ssize_t size = query(nullptr, 0);
         if (size < 0) return false;
-        value.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::lgetxattr(path, name, value.data(), value.size());
+        out.resize(static_cast<std::size_t>(size));
+        const ssize_t got = query(out.data(), out.size());
         if (got >= 0) {
-            value.resize(static_cast<std::size_t>(got));
+            out.resize(static_cast<std::size_t>(got));
             return true;
         }
         if (errno != ERANGE) return false;
     }
     return false;
+}
+
+// The value of attribute `name` of the file at `path`; false when it has
+// none or cannot be read.
+bool read_attribute(const char* path, const char* name, std::string& value) {
+    return read_sized(value, [&](char* room, std::size_t size) { return ::lgetxattr(path, name, room, size); });
 }
 
 // The names of the file's attributes, each ended by a zero byte.
 std::string attribute_names(const char* path) {
     std::string names;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::llistxattr(path, nullptr, 0);
-        if (size <= 0) return {};
-        names.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::llistxattr(path, names.data(), names.size());
-        if (got >= 0) {
-            names.resize(static_cast<std::size_t>(got));
-            return names;
-        }
-        if (errno != ERANGE) return {};
-    }
-    return {};
+    if (!read_sized(names, [&](char* room, std::size_t size) { return ::llistxattr(path, room, size); })) return {};
+    return names;
 }
 
-// The file's value of attribute `name`, to compare with what it should get;
-// false when it has none.
+// The open file's value of attribute `name`, to compare with what it should
+// get; false when it has none.
 bool current_attribute(int fd, const char* name, std::string& value) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
-        if (size < 0) return false;
-        value.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
-        if (got >= 0) {
-            value.resize(static_cast<std::size_t>(got));
-            return true;
-        }
-        if (errno != ERANGE) return false;
-    }
-    return false;
+    return read_sized(value, [&](char* room, std::size_t size) { return ::fgetxattr(fd, name, room, size); });
 }
 
 // Gives the file attribute `name` with `value` unless it has it already (a
