@@ -92,6 +92,11 @@ int make_recorded_exactly(void* job) {
 // A temporary file under a new name, put in `path`: made with exactly `mode`
 // where `exact`, else as the umask leaves it. None and errno.
 Descriptor make_temporary(const HelperNames& names, ReplacementLock& lock, mode_t mode, bool exact, fs::path& path) {
+    // A umask that takes nothing from the mode needs no thread of its own.
+    if (exact) {
+        const int mask = current_umask();
+        exact = mask < 0 || (mode & static_cast<mode_t>(mask)) != 0;
+    }
     constexpr int kTries = 100;
     for (int attempt = 1;; ++attempt) {
         path = names.new_temporary();

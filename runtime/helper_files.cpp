@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "runtime/file_descriptors.hpp"
 #include "runtime/file_errors.hpp"
@@ -242,6 +244,18 @@ int without_umask(int (*make)(void* context), void* context) noexcept {
     ::pthread_join(thread, nullptr);
     errno = job.error;
     return job.result;
+}
+
+int current_umask() noexcept {
+    char text[4096];
+    const long n = descriptors::read_small_file("/proc/self/status", text, sizeof text - 1);
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    const char* line = std::strstr(text, "\nUmask:");
+    if (line == nullptr) return -1;
+    char* end = nullptr;
+    const long mask = std::strtol(line + 7, &end, 8);
+    return end != line + 7 && mask >= 0 && mask <= 0777 ? static_cast<int>(mask) : -1;
 }
 
 bool unnamed_files_unsupported(int error_number) noexcept {

@@ -81,6 +81,9 @@ descriptors::Descriptor make_unnamed(const std::filesystem::path& folder, mode_t
 // file without the umask meanwhile. -1 and errno where no such thread can be
 // had.
 int without_umask(int (*make)(void* context), void* context) noexcept;
+// The process's umask, read without changing it (from /proc/self/status);
+// -1 where it cannot be read.
+int current_umask() noexcept;
 // Whether make_unnamed() failed for want of unnamed files on that disk.
 bool unnamed_files_unsupported(int error_number) noexcept;
 // Gives the unnamed file `fd` the name `path`: 0, or the errno (EEXIST when

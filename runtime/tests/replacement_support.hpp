@@ -397,7 +397,7 @@ public:
     static std::string missing() {
         if (!rt_test::running_as_root()) return "mounting a FUSE disk for other users needs root";
         if (::access("/dev/fuse", R_OK | W_OK) != 0) return "this machine has no /dev/fuse";
-        if (!run("command -v bindfs && command -v fusermount"))
+        if (!run("{ command -v bindfs && command -v fusermount; }"))
             return "bindfs and fusermount (packages bindfs, fuse3) are missing";
         return "";
     }
