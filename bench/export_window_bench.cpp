@@ -164,6 +164,7 @@ public:
         rt::FileWriter out = rt::FileWriter::open(file, "w");
         rt::print_to(rt::gcf(), "-depsc", out, [&] { display::lay_out_for_export(display::ExportKind::Eps, policy); });
         out.commit();
+        rt::graphics().set_fixed_axes_box(true);
     }
 
 private:
