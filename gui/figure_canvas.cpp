@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/axis_limits.hpp"
@@ -34,6 +35,37 @@ void FigureCanvas::mark_dirty() {
     }
 }
 
+void FigureCanvas::mark_view_changed() {
+    if (!dirty_ && !view_changed_) {
+        view_changed_ = true;
+        update();
+    }
+}
+
+FigureCanvas::View FigureCanvas::view() const {
+    View v;
+    const rt::GraphicsStore& g = rt::graphics();
+    if (!g.valid(figure_) || g.type(figure_) != rt::ObjectType::Figure) return v;
+    const rt::FigureObject& f = g.figure(figure_);
+    v.width = f.position.width;
+    v.height = f.position.height;
+    for (const rt::Handle c : f.children) {
+        if (g.type(c) != rt::ObjectType::Axes) continue;
+        const rt::AxesObject& a = g.axes(c);
+        AxesView av;
+        av.axes = c;
+        av.position = a.position;
+        av.xlim_auto = a.xlim_mode == rt::LimitMode::Auto;
+        av.ylim_auto = a.ylim_mode == rt::LimitMode::Auto;
+        // Limits that follow the data are no part of the view.
+        if (!av.xlim_auto) std::copy(a.xlim, a.xlim + 2, av.xlim);
+        if (!av.ylim_auto) std::copy(a.ylim, a.ylim + 2, av.ylim);
+        av.equal = a.equal;
+        v.axes.push_back(av);
+    }
+    return v;
+}
+
 void FigureCanvas::render() {
     const QSize s = size();
     // On a high-density screen the image has the device's pixels.
@@ -42,8 +74,12 @@ void FigureCanvas::render() {
     if (image_.size() != device) image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
     image_.setDevicePixelRatio(dpr);
     dirty_ = false;
+    view_changed_ = false;
+    shown_.reset();
     if (s.isEmpty()) return;
+    ++renders_;
     try {
+        View shown = view();
         rt::render::SceneOptions so;
         so.width = s.width();
         so.height = s.height();
@@ -51,6 +87,7 @@ void FigureCanvas::render() {
         const rt::render::Scene scene = rt::render::figure_scene(figure_, so);
         image_.fill(Qt::white);
         rt::render::render_into(scene, image_.bits(), device.width(), device.height(), int(image_.bytesPerLine()), dpr);
+        shown_ = std::move(shown);
     } catch (const std::exception&) {
         // The figure is going away (or mid-change): show it blank.
         image_.fill(Qt::white);
@@ -58,6 +95,14 @@ void FigureCanvas::render() {
 }
 
 void FigureCanvas::paintEvent(QPaintEvent*) {
+    if (view_changed_ && !dirty_) {
+        view_changed_ = false;
+        try {
+            dirty_ = !shown_ || !(view() == *shown_);
+        } catch (const std::exception&) {
+            dirty_ = true;  // the view cannot be read: drawn afresh, as the figure is now
+        }
+    }
     if (dirty_ || image_.deviceIndependentSize().toSize() != size()) render();
     QPainter p(this);
     p.drawImage(0, 0, image_);

@@ -99,7 +99,16 @@ void FigureWindow::sync_figure() {
         if (f.visible) await_placement();
         if (f.visible && forward_pending_) come_forward();
     }
-    canvas_->mark_dirty();
+}
+
+void FigureWindow::figure_changed(std::string_view property) {
+    sync_figure();
+    // The canvas draws the figure's colour and children at its size; its
+    // pointer, title, units and the like it does not draw.
+    if (property.empty() || property == "Color" || property == "Children")
+        canvas_->mark_dirty();
+    else if (property == "Position")
+        canvas_->mark_view_changed();
 }
 
 void FigureWindow::canvas_resized(int width, int height) {

@@ -4,6 +4,7 @@
 // figure's objects; the WindowManager tells it what changed.
 #include <QMainWindow>
 #include <QPointer>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
 
     // Title, colour, pointer and size from the figure object.
     void sync_figure();
+    // The figure's `property` changed ("" for any): synced, and the canvas
+    // drawn again where the change is one it draws.
+    void figure_changed(std::string_view property);
     void add_control(rt::Handle control);
     void remove_control(rt::Handle control);
     void sync_control(rt::Handle control);

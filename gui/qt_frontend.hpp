@@ -42,12 +42,17 @@ public:
     void action_stopped(const std::string& note) override;
 
     // Long work keeps the windows painting, shows its progress in the status
-    // line of the action's window once it has run for `progress_delay` (a
-    // second unless set), and stops when Escape is pressed in a figure window.
+    // line of the action's window once it has run for `progress_delay`
+    // (kProgressDelay unless set), and stops when Escape is pressed in a
+    // figure window.
     void work_started(const std::string& what, std::int64_t total) override;
     bool work_progress(std::int64_t done) override;
     void work_ended() override;
     void set_progress_delay(std::chrono::milliseconds delay) { work_.set_delay(delay); }
+    // Long enough that a short loop flashes no text; short enough that work
+    // which lasts (a large export) says so within its first second, the time
+    // before its first report (rt::ReportedWork) included.
+    static constexpr std::chrono::milliseconds kProgressDelay{400};
 
 private:
     // Message boxes are watched while open: a window brought forward while
@@ -61,7 +66,7 @@ private:
     std::vector<QPointer<FigureWindow>> forward_in_action_;
     std::vector<QPointer<FigureWindow>> after_boxes_;
     InputGuard guard_;
-    LongWorkReport work_{std::chrono::seconds(1)};
+    LongWorkReport work_{kProgressDelay};
 };
 
 // The chosen path split as the dialogs return it: the bare name, and the

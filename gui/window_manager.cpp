@@ -16,6 +16,13 @@ namespace {
 
 const rt::GraphicsStore& G() { return rt::graphics(); }
 
+// The properties of an axes that change nothing but its view (the canvas
+// compares the view before it draws again): its place and its limits.
+bool is_view_property(std::string_view p) {
+    return p == "Position" || p == "Units" || p == "XLim" || p == "YLim" || p == "XLimMode" || p == "YLimMode" ||
+           p == "DataAspectRatioMode";
+}
+
 }  // namespace
 
 WindowManager::WindowManager() {
@@ -142,11 +149,11 @@ void WindowManager::object_deleted(rt::Handle h) {
     }
 }
 
-void WindowManager::property_changed(rt::Handle h, std::string_view) {
+void WindowManager::property_changed(rt::Handle h, std::string_view property) {
     if (!G().valid(h)) return;
     switch (G().type(h)) {
         case rt::ObjectType::Figure:
-            if (FigureWindow* w = window(h)) w->sync_figure();
+            if (FigureWindow* w = window(h)) w->figure_changed(property);
             if (!G().figure(h).visible) end_when_none_shown();
             break;
         case rt::ObjectType::UiControl:
@@ -156,6 +163,14 @@ void WindowManager::property_changed(rt::Handle h, std::string_view) {
             if (FigureWindow* w = window_of(h)) w->sync_menu(h);
             break;
         case rt::ObjectType::Root:
+            break;
+        case rt::ObjectType::Axes:
+            if (FigureWindow* w = window_of(h)) {
+                if (is_view_property(property))
+                    w->canvas()->mark_view_changed();
+                else
+                    w->canvas()->mark_dirty();
+            }
             break;
         default:
             if (FigureWindow* w = window_of(h)) w->canvas()->mark_dirty();

@@ -14,6 +14,7 @@
 #include "display/showshape.hpp"
 #include "display/tests/display_fixture.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "runtime/files.hpp"
 
@@ -30,9 +31,7 @@ std::string file_bytes(const std::filesystem::path& p) {
 // The EPS export's picture as the program kit's CopyImageEPS draws it (its
 // file dialog and save are the kit's): the layout for the EPS, into `path`.
 void eps_export(const FigureToolPolicy& policy, const std::filesystem::path& path) {
-    rt::FileWriter f = rt::FileWriter::open(path, "w");
-    rt::print_to(rt::gcf(), "-depsc", f, [&] { lay_out_for_export(ExportKind::Eps, policy); });
-    f.commit();
+    rt_test::export_file(rt::gcf(), "-depsc", path, [&] { lay_out_for_export(ExportKind::Eps, policy); });
 }
 
 TEST(ExportLayout, BoxAndWidenedLimits) {
@@ -137,11 +136,11 @@ TEST_F(FigureTools, ExportsDrawTheAxesAsTheWindowShowsThem) {
     rt::axis("auto");
     view_before_ = picture_checks::window_view(fig_, ax_);
     const auto texts_of = [](const std::filesystem::path& eps) { return picture_checks::eps_texts(file_bytes(eps)); };
-    ASSERT_TRUE(rt::print_figure(fig_, "-depsc", (folder_ / "window.eps").string()));
+    ASSERT_NO_THROW(rt_test::export_file(fig_, "-depsc", folder_ / "window.eps"));
     const std::vector<std::string> window = texts_of(folder_ / "window.eps");
     ASSERT_NE(std::find(window.begin(), window.end(), "0.002"), window.end());
-    ASSERT_TRUE(rt::print_figure(fig_, {"-noui", "-depsc", (folder_ / "widened.eps").string()},
-                                 [&] { rt::axis(ax_, widened_export_limits(rt::axis(ax_))); }));
+    ASSERT_NO_THROW(rt_test::export_file(fig_, "-depsc", folder_ / "widened.eps",
+                                         [&] { rt::axis(ax_, widened_export_limits(rt::axis(ax_))); }));
     const std::vector<std::string> widened = texts_of(folder_ / "widened.eps");
     for (const ExportLayout layout : {ExportLayout::CharacterBox, ExportLayout::WindowOffsets}) {
         SCOPED_TRACE(static_cast<int>(layout));
@@ -151,8 +150,8 @@ TEST_F(FigureTools, ExportsDrawTheAxesAsTheWindowShowsThem) {
         expect_window_restored();
         CopyBigImage(policy);
         expect_window_restored();
-        ASSERT_TRUE(rt::print_figure(fig_, {"-noui", "-depsc", (folder_ / "copy.eps").string()},
-                                     [&] { lay_out_for_export(ExportKind::Clipboard, policy); }));
+        ASSERT_NO_THROW(rt_test::export_file(fig_, "-depsc", folder_ / "copy.eps",
+                                             [&] { lay_out_for_export(ExportKind::Clipboard, policy); }));
         EXPECT_EQ(texts_of(folder_ / "copy.eps"), layout == ExportLayout::CharacterBox ? widened : window);
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <optional>
 #include <span>
 
 #include "graphics/render/export_work.hpp"
@@ -27,7 +26,7 @@ bool same_letters(std::string_view a, std::string_view b) {
            });
 }
 
-enum class Device { None, Eps, Tiff, Png, Svg, Clipboard };
+enum class Device { Eps, Tiff, Png, Svg, Clipboard };
 
 Device device_of(std::string_view opt) {
     if (opt == "-depsc" || opt == "-depsc2" || opt == "-deps" || opt == "-deps2") return Device::Eps;
@@ -110,7 +109,10 @@ struct Picture {
 
 // The scene is read while the window is laid out for the picture; the window
 // is put back before the picture is measured and drawn, so that it shows its
-// own view while a long export runs.
+// own view while a long export runs. Nothing here reports to the front end,
+// so the window never paints its layout for the picture; and as the view is
+// put back exactly, a window that only repaints what changed draws nothing
+// anew for the export.
 Picture picture_of(Handle figure, const ExportArrangement& arrange, render::ExportWork& work) {
     Picture p;
     {
@@ -150,61 +152,26 @@ bool ends_in_format(std::string_view name, std::string_view extension) {
 
 }  // namespace
 
-bool print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange) {
-    Device device = Device::None;
-    // Read in place, so that everything the export allocates is in its words.
-    const std::string* file = nullptr;
+void print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange) {
+    bool clipboard = false;
     for (const std::string& o : options) {
         if (o == "-noui") continue;
-        if (!o.empty() && o[0] == '-') {
-            device = device_of(o);
-        } else if (file) {
-            throw rt::Error("print: more than one file name");
-        } else {
-            file = &o;
-        }
+        if (o.empty() || o[0] != '-') throw rt::Error("print: files are written by print_to, not to a name");
+        if (device_of(o) != Device::Clipboard) throw rt::Error("print: " + o + " writes a file, through print_to");
+        clipboard = true;
     }
-    if (device == Device::None) throw rt::Error("print: no output device given");
-    if (device != Device::Clipboard && (!file || file->empty())) throw rt::Error("print: no file name given");
-    static const std::string none;
-    const std::string& path = file ? *file : none;
-
-    // Memory running out anywhere in the export leaves as an rt::OutOfMemory
-    // in its words, the window put back and the old file kept.
-    return rt::doing(words_of(device), [&] {
-        std::string failure;
-        {
-            // Ended before any message box.
-            render::ExportWork work = export_work(figure, device);
-            std::optional<Picture> picture;
-            try {
-                picture.emplace(picture_of(figure, arrange, work));
-            } catch (const rt::Error& e) {
-                if (device == Device::Clipboard) throw;
-                failure = render::cannot_write_text(path, e.text());
-            }
-            if (device == Device::Clipboard) {
-                const bool with_svg = picture->steps <= kClipboardSvgSteps;
-                work.measured(picture->steps, 2 + (with_svg ? writer_passes(Device::Svg) : 0));
-                render::StringSink png, svg;
-                render::write_png(picture->scene, png, &work);
-                if (with_svg) render::write_svg(picture->scene, svg, &work);
-                frontend().set_clipboard(png.text, svg.text);
-                return true;
-            }
-            if (picture) {
-                work.measured(picture->steps, 1 + writer_passes(device));
-                try {
-                    // Writing failed (a full disk, a file-size limit): the old
-                    // file stays, and the error says why.
-                    render::write_file(picture->scene, path, writer_of(device), &work);
-                } catch (const render::CannotWrite& e) {
-                    failure = e.text();
-                }
-            }
-        }
-        if (!failure.empty()) frontend().msgbox(failure, "Export failed");
-        return failure.empty();
+    if (!clipboard) throw rt::Error("print: no output device given");
+    // Memory running out anywhere in the copy leaves as an rt::OutOfMemory
+    // in its words, the window put back and the clipboard as it was.
+    rt::doing(words_of(Device::Clipboard), [&] {
+        render::ExportWork work = export_work(figure, Device::Clipboard);
+        const Picture picture = picture_of(figure, arrange, work);
+        const bool with_svg = picture.steps <= kClipboardSvgSteps;
+        work.measured(picture.steps, 2 + (with_svg ? writer_passes(Device::Svg) : 0));
+        render::StringSink png, svg;
+        render::write_png(picture.scene, png, &work);
+        if (with_svg) render::write_svg(picture.scene, svg, &work);
+        frontend().set_clipboard(png.text, svg.text);
     });
 }
 
@@ -221,14 +188,6 @@ void print_to(Handle figure, std::string_view device_option, FileWriter& out, co
 }
 
 const char* export_words(std::string_view device) { return words_of(device_of(device)); }
-
-bool print_figure(Handle figure, std::string_view device, const std::string& path) {
-    return rt::doing(export_words(device), [&] {
-        std::vector<std::string> options{"-noui", std::string(device)};
-        if (!path.empty()) options.push_back(path);
-        return print_figure(figure, options);
-    });
-}
 
 std::string with_default_extension(const std::string& path, std::string_view extension) {
     const std::filesystem::path p(path);

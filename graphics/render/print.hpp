@@ -14,43 +14,38 @@ namespace rt {
 
 class FileWriter;
 
-// Options as the runtime's print takes them, in any order:
-//   "-depsc" / "-depsc2" / "-deps"  Encapsulated PostScript (vector) to the file
-//   "-dtiff" / "-dtif"             TIFF, 8-bit RGB, one strip, to the file
-//   "-dpng"                        PNG to the file
-//   "-dsvg"                        SVG to the file
-//   "-dmeta"                       the clipboard, as PNG and SVG (no file)
-//   "-noui"                        controls left out (always the case here)
-// and one file name, used exactly as given (no extension is added).
-//
-// `arrange`, when given, lays the window out for the picture (the axes
-// enlarged, their limits widened); it holds only while the picture is drawn.
-// The axes keep the limits the window shows unless it sets others. Axes
-// drawn at equal scales ("axis equal") are drawn so in every picture, in the
-// axes box the picture gives them: the shorter of their ranges is widened
-// about its centre, so a circle in the window is a circle in the picture.
-// Whatever it changes of the window's view (the figure's units and position,
-// the axes' units, positions, limits and aspect) is put back before print
-// returns or throws, and before any message box, so the window shows exactly
-// what it showed before.
-//
-// Returns true when written. A picture that cannot be written to its file
-// shows a message box naming the file, leaves the old file as it was and
-// returns false. Memory running out throws rt::OutOfMemory in the export's
-// words ("save the picture as EPS", "copy the picture"), with the old file
-// kept and nothing on the clipboard, for the action's trap to say. An unknown
-// option, a missing device or file name throws rt::Error.
+// An export lays the window out for its picture when `arrange` is given (the
+// axes enlarged, their limits widened); the layout holds only while the
+// picture's scene is read. The axes keep the limits the window shows unless
+// it sets others. Axes drawn at equal scales ("axis equal") are drawn so in
+// every picture, in the axes box the picture gives them: the shorter of their
+// ranges is widened about its centre, so a circle in the window is a circle
+// in the picture. Whatever it changes of the window's view (the figure's
+// units and position, the axes' units, positions, limits and aspect) is put
+// back before the picture is measured and drawn, and before the export
+// returns or throws, so the window shows exactly what it showed before.
 using ExportArrangement = std::function<void()>;
-bool print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange = {});
-bool print_figure(Handle figure, std::string_view device, const std::string& path = {});
 
-// The picture of a file device ("-depsc", "-dtiff", "-dpng", "-dsvg") written
-// to `out`, a file the caller opened for writing and commits (the program
-// kit's save route: it asks for the name, takes the lock, commits and words a
-// failure). `arrange` and the window's view are as for print_figure. A write
-// that fails passes on as rt::WriteError; memory running out throws
-// rt::OutOfMemory in the export's words; a picture that cannot be made throws
-// rt::Error. "-dmeta" throws rt::Error.
+// The picture on the clipboard, as PNG and SVG. Options as the runtime's
+// print takes them, in any order: "-dmeta" (the clipboard) and "-noui"
+// (controls left out, always the case here). Pictures go into files by
+// print_to alone. Memory running out throws rt::OutOfMemory in the export's
+// words ("copy the picture") with nothing put on the clipboard, for the
+// action's trap to say; an unknown option, a file device or a file name, and
+// no device throw rt::Error.
+void print_figure(Handle figure, const std::vector<std::string>& options, const ExportArrangement& arrange = {});
+
+// The picture of a file device written to `out`, a file the caller opened
+// for writing and commits (the program kit's save route: it asks for the
+// name, takes the lock, commits and words a failure):
+//   "-depsc" / "-depsc2" / "-deps"  Encapsulated PostScript (vector)
+//   "-dtiff" / "-dtif"             TIFF, 8-bit RGB, one strip
+//   "-dpng"                        PNG
+//   "-dsvg"                        SVG
+// A write that fails passes on as rt::WriteError; memory running out throws
+// rt::OutOfMemory in the export's words ("save the picture as EPS"); a
+// picture that cannot be made throws rt::Error. "-dmeta" throws rt::Error.
+// An export that lasts is long work: the user's stop throws rt::WorkStopped.
 void print_to(Handle figure, std::string_view device, FileWriter& out, const ExportArrangement& arrange = {});
 
 // What print does with a device option, in the words that end "There is

@@ -17,6 +17,7 @@
 
 #include "graphics/graphics.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
 #include "runtime/scripted_frontend.hpp"
@@ -135,7 +136,7 @@ TEST_F(RenderEqualScales, EveryPictureHasTheViewsScalesAtItsOwnSize) {
             std::function<Drawn()> draw;
         };
         const auto printed = [&](const char* device) {
-            EXPECT_TRUE(rt::print_figure(fig, {"-noui", device, file.string()}, arrange));
+            EXPECT_NO_THROW(rt_test::export_file(fig, device, file, arrange));
         };
         const auto rendered = [&](int width, int height) {
             rt::render_png(fig, file.string(), width, height);
@@ -162,12 +163,12 @@ TEST_F(RenderEqualScales, EveryPictureHasTheViewsScalesAtItsOwnSize) {
              }},
             {"clipboard PNG", true,
              [&] {
-                 EXPECT_TRUE(rt::print_figure(fig, {"-noui", "-dmeta"}, arrange));
+                 EXPECT_NO_THROW(rt::print_figure(fig, {"-noui", "-dmeta"}, arrange));
                  return red_reach(picture_checks::png_pixels(rt::scripted_frontend().clipboard_png()));
              }},
             {"clipboard SVG", true,
              [&] {
-                 EXPECT_TRUE(rt::print_figure(fig, {"-noui", "-dmeta"}, arrange));
+                 EXPECT_NO_THROW(rt::print_figure(fig, {"-noui", "-dmeta"}, arrange));
                  const picture_checks::Places p =
                      picture_checks::svg_marker_places(rt::scripted_frontend().clipboard_svg());
                  EXPECT_EQ(p.count, 40u);

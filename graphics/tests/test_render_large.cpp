@@ -17,6 +17,7 @@
 #include "graphics/graphics.hpp"
 #include "graphics/render/outputs.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
 #include "runtime/files.hpp"
@@ -147,8 +148,8 @@ const ExportCase kExports[] = {
 // at the second and at the last (where the marks of the markers' places are
 // not found and Cairo draws the markers, at the first report of that last
 // pass), each export throws rt::WorkStopped with its words, the old file
-// keeps its bytes and no temporary file is left (print_to's caller drops its
-// file on the way out), the clipboard is as it was; at every report the
+// keeps its bytes and no temporary file is left (the file, opened as the
+// programs open it, is dropped on the way out), the clipboard is as it was; at every report the
 // window showed its own view, not the export's layout.
 TEST_F(RenderLarge, AnExportStoppedAtAnyReportWritesNothing) {
     markers(70000, "k.");
@@ -168,68 +169,57 @@ TEST_F(RenderLarge, AnExportStoppedAtAnyReportWritesNothing) {
         if (c.cairo_markers) rewrite.emplace(marks_in_another_form);
         const bool clipboard = std::string(c.device) == "-dmeta";
         const std::string started = std::string(c.what) + " of 70000";
-        for (const bool into_file : {false, true}) {
-            // The file is handled as it is for the markers written by us.
-            if ((clipboard || c.cairo_markers) && into_file) continue;
-            SCOPED_TRACE(into_file ? "into an open file" : "to a path");
-            const auto run = [&] {
-                if (into_file) {
-                    rt::FileWriter out = rt::FileWriter::open(old, "w");
-                    rt::print_to(fig, c.device, out, arrange);
-                    out.commit();
-                } else {
-                    const std::vector<std::string> options = clipboard
-                                                                 ? std::vector<std::string>{"-noui", c.device}
-                                                                 : std::vector<std::string>{c.device, old.string()};
-                    EXPECT_TRUE(rt::print_figure(fig, options, arrange));
-                }
-            };
-            using Stop = std::function<bool(int, std::int64_t)>;
-            std::vector<std::pair<std::string, Stop>> stops = {
-                {"the first report", [](int report, std::int64_t) { return report == 1; }},
-                {"the second report", [](int report, std::int64_t) { return report == 2; }},
-            };
-            if (c.cairo_markers) {
-                // The third walk of the scene draws the markers.
-                stops.emplace_back("the first report of the last pass",
-                                   [](int, std::int64_t done) { return done > 2 * 70000 / 3; });
-            } else {
-                // Not stopped: the reports it makes.
-                reporting->clear();
-                reporting->stop = nullptr;
+        const auto run = [&] {
+            if (clipboard)
+                rt::print_figure(fig, {"-noui", c.device}, arrange);
+            else
+                rt_test::export_file(fig, c.device, old, arrange);
+        };
+        using Stop = std::function<bool(int, std::int64_t)>;
+        std::vector<std::pair<std::string, Stop>> stops = {
+            {"the first report", [](int report, std::int64_t) { return report == 1; }},
+            {"the second report", [](int report, std::int64_t) { return report == 2; }},
+        };
+        if (c.cairo_markers) {
+            // The third walk of the scene draws the markers.
+            stops.emplace_back("the first report of the last pass",
+                               [](int, std::int64_t done) { return done > 2 * 70000 / 3; });
+        } else {
+            // Not stopped: the reports it makes.
+            reporting->clear();
+            reporting->stop = nullptr;
+            run();
+            const std::vector<std::string> texts = reporting->texts;
+            ASSERT_GE(texts.size(), 3u);
+            EXPECT_EQ(texts.front(), c.first);
+            for (const std::string& t : texts) EXPECT_EQ(t.rfind(std::string(c.what) + ": ", 0), 0u) << t;
+            EXPECT_EQ(reporting->started, std::vector<std::string>{started});
+            EXPECT_EQ(reporting->ended, 1);
+            const int last = int(texts.size());
+            stops.emplace_back("the last report", [last](int report, std::int64_t) { return report == last; });
+        }
+        for (const auto& [when, stop] : stops) {
+            SCOPED_TRACE("stopped at " + when);
+            std::ofstream(old, std::ios::binary) << "old picture";
+            reporting->set_clipboard("old png", "old svg");
+            reporting->clear();
+            reporting->stop = stop;
+            try {
                 run();
-                const std::vector<std::string> texts = reporting->texts;
-                ASSERT_GE(texts.size(), 3u);
-                EXPECT_EQ(texts.front(), c.first);
-                for (const std::string& t : texts) EXPECT_EQ(t.rfind(std::string(c.what) + ": ", 0), 0u) << t;
-                EXPECT_EQ(reporting->started, std::vector<std::string>{started});
-                EXPECT_EQ(reporting->ended, 1);
-                const int last = int(texts.size());
-                stops.emplace_back("the last report", [last](int report, std::int64_t) { return report == last; });
+                ADD_FAILURE() << "not stopped";
+            } catch (const rt::WorkStopped& e) {
+                EXPECT_EQ(std::string(e.what()), c.said);
             }
-            for (const auto& [when, stop] : stops) {
-                SCOPED_TRACE("stopped at " + when);
-                std::ofstream(old, std::ios::binary) << "old picture";
-                reporting->set_clipboard("old png", "old svg");
-                reporting->clear();
-                reporting->stop = stop;
-                try {
-                    run();
-                    ADD_FAILURE() << "not stopped";
-                } catch (const rt::WorkStopped& e) {
-                    EXPECT_EQ(std::string(e.what()), c.said);
-                }
-                EXPECT_EQ(rt_test::read_file(old), "old picture");
-                EXPECT_TRUE(rt_test::other_files(folder.path(), {"old"}).empty());
-                EXPECT_EQ(reporting->clipboard_png(), "old png");
-                EXPECT_EQ(reporting->clipboard_svg(), "old svg");
-                EXPECT_EQ(reporting->started, std::vector<std::string>{started});
-                ASSERT_FALSE(reporting->texts.empty());
-                EXPECT_EQ(reporting->texts.front(), c.first);
-                EXPECT_EQ(reporting->ended, 1);
-                for (const auto& shown : reporting->shown) EXPECT_EQ(shown, view);
-                EXPECT_EQ(picture_checks::window_view(fig, ax), view);
-            }
+            EXPECT_EQ(rt_test::read_file(old), "old picture");
+            EXPECT_TRUE(rt_test::other_files(folder.path(), {"old"}).empty());
+            EXPECT_EQ(reporting->clipboard_png(), "old png");
+            EXPECT_EQ(reporting->clipboard_svg(), "old svg");
+            EXPECT_EQ(reporting->started, std::vector<std::string>{started});
+            ASSERT_FALSE(reporting->texts.empty());
+            EXPECT_EQ(reporting->texts.front(), c.first);
+            EXPECT_EQ(reporting->ended, 1);
+            for (const auto& shown : reporting->shown) EXPECT_EQ(shown, view);
+            EXPECT_EQ(picture_checks::window_view(fig, ax), view);
         }
     }
 }
@@ -243,7 +233,7 @@ TEST_F(RenderLarge, AnExportCountsUpToTheFiguresMarkers) {
     markers(5000, "bo");
     {
         const rt::detail::ReportPauseForTests every_check(std::chrono::milliseconds(0));
-        ASSERT_TRUE(rt::print_figure(fig, "-depsc", eps.string()));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-depsc", eps));
     }
     EXPECT_EQ(reporting->started, std::vector<std::string>{"Saving the picture as EPS (Escape stops it) of 205000"});
     ASSERT_GE(reporting->texts.size(), 9u);
@@ -265,7 +255,7 @@ TEST_F(RenderLarge, AnExportCountsUpToTheFiguresMarkers) {
 
     reporting->clear();
     const rt::detail::ReportPauseForTests never(std::chrono::hours(1));
-    ASSERT_TRUE(rt::print_figure(fig, "-depsc", eps.string()));
+    ASSERT_NO_THROW(rt_test::export_file(fig, "-depsc", eps));
     EXPECT_TRUE(reporting->started.empty());
     EXPECT_TRUE(reporting->texts.empty());
     EXPECT_EQ(reporting->ended, 0);
@@ -278,11 +268,11 @@ TEST_F(RenderLarge, MarkersAreCallsOfOneProcedureALook) {
     rt::axis(ax, rt::Matrix{{-70, 70, -70, 70}});
     markers(1, "bo");
     const fs::path one = folder.path() / "one.eps", many = folder.path() / "many.eps";
-    ASSERT_TRUE(rt::print_figure(fig, "-depsc", one.string()));
+    ASSERT_NO_THROW(rt_test::export_file(fig, "-depsc", one));
     markers(3000, "bo");
     rt::plot(ax, rt::Matrix{{0, 10, 20}}, rt::Matrix{{0, 10, 20}}, "rs",
              {{"MarkerFaceColor", rt::Value(rt::rgb(1, 1, 0))}});
-    ASSERT_TRUE(rt::print_figure(fig, "-depsc", many.string()));
+    ASSERT_NO_THROW(rt_test::export_file(fig, "-depsc", many));
     const std::string eps = rt_test::read_file(many);
     EXPECT_EQ(count(eps, "\n/sm0 {"), 1u);
     EXPECT_EQ(count(eps, "\n/sm1 {"), 1u);
@@ -293,7 +283,7 @@ TEST_F(RenderLarge, MarkersAreCallsOfOneProcedureALook) {
     EXPECT_LT(per_marker, 40);
 
     const fs::path svg = folder.path() / "many.svg";
-    ASSERT_TRUE(rt::print_figure(fig, "-dsvg", svg.string()));
+    ASSERT_NO_THROW(rt_test::export_file(fig, "-dsvg", svg));
     const std::string text = rt_test::read_file(svg);
     EXPECT_EQ(count(text, "<symbol overflow=\"visible\" id=\"shapes-marker-"), 2u);
     EXPECT_EQ(count(text, "<use xlink:href=\"#shapes-marker-0\""), 3001u);
@@ -303,10 +293,10 @@ TEST_F(RenderLarge, MarkersAreCallsOfOneProcedureALook) {
 // Past 250,000 markers the clipboard holds the PNG alone.
 TEST_F(RenderLarge, TheClipboardLeavesOutTheSvgOfAVeryLargePicture) {
     markers(250000, "k.");
-    ASSERT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
+    ASSERT_NO_THROW(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
     EXPECT_NE(reporting->clipboard_svg().find("<svg"), std::string::npos);
     markers(1, "k.");
-    ASSERT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
+    ASSERT_NO_THROW(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
     EXPECT_EQ(reporting->clipboard_svg(), "");
     EXPECT_FALSE(picture_checks::png_pixels(reporting->clipboard_png()).empty());
 }

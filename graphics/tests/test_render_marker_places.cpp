@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,9 +21,10 @@
 #include "graphics/graphics.hpp"
 #include "graphics/render/outputs.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/cairo_marks.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
-#include "runtime/scripted_frontend.hpp"
 
 namespace fs = std::filesystem;
 namespace rr = rt::render;
@@ -57,59 +57,7 @@ void draw_markers() {
     rt::plot(14, 4, "bs", {{"MarkerSize", Value(12.0)}});
 }
 
-const std::string kEpsMark = "0.125 0.125 0.5 0.25 re f";
-const std::string kSvgMark = "M 0.125 0.125 L 0.625 0.125 L 0.625 0.375 L 0.125 0.375 Z";
-
-// The marks as another Cairo might write them, or lose them.
-void rewrite_every_mark(std::string& drawn, bool eps) {
-    const std::string& mark = eps ? kEpsMark : kSvgMark;
-    const std::string other =
-        eps ? "0.125 0.125 m 0.625 0.125 l 0.625 0.375 l 0.125 0.375 l h f" : "M 0.125 0.125 H 0.625 V 0.375 H 0.125 Z";
-    for (std::size_t at = drawn.find(mark); at != std::string::npos; at = drawn.find(mark, at + other.size()))
-        drawn.replace(at, mark.size(), other);
-}
-
-void lose_the_first_mark(std::string& drawn, bool eps) {
-    const std::size_t at = drawn.find(eps ? kEpsMark : kSvgMark);
-    if (at != std::string::npos) drawn.replace(at, 5, "0.126");
-}
-
-// Cairo's text without a single mark (the runs' places all lost).
-void lose_every_mark(std::string& drawn, bool eps) {
-    if (eps) {
-        for (std::size_t at = drawn.find(kEpsMark); at != std::string::npos; at = drawn.find(kEpsMark))
-            drawn.erase(at, kEpsMark.size());
-        return;
-    }
-    for (std::size_t at = drawn.find(kSvgMark); at != std::string::npos; at = drawn.find(kSvgMark)) {
-        const std::size_t begin = drawn.rfind("<path", at), end = drawn.find("/>", at) + 2;
-        drawn.erase(begin, end - begin);
-    }
-}
-
-// A mark more than there are runs: a rectangle of the page's corner drawn
-// the way a mark is.
-void one_mark_too_many(std::string& drawn, bool eps) {
-    if (eps) {
-        const std::size_t at = drawn.find(kEpsMark);
-        drawn.insert(at, kEpsMark + "\n");
-        return;
-    }
-    const std::size_t at = drawn.find(kSvgMark);
-    const std::size_t begin = drawn.rfind("<path", at), end = drawn.find("/>", at) + 2;
-    drawn.insert(begin, drawn.substr(begin, end - begin) + "\n");
-}
-
-struct Rewrite {
-    const char* name;
-    void (*rewrite)(std::string&, bool);
-};
-const Rewrite kRewrites[] = {
-    {"every mark in another form", rewrite_every_mark},
-    {"the first mark lost", lose_the_first_mark},
-    {"every mark lost", lose_every_mark},
-    {"one mark too many", one_mark_too_many},
-};
+using namespace cairo_marks;
 
 // What an SVG page paints, in order: every path outside the definitions, and
 // every use of one of our marker symbols as the symbol's path placed there.
@@ -262,10 +210,10 @@ protected:
         ScriptedGraphics::SetUp();
         draw_markers();
     }
-    // The figure exported to `name` in the folder; true when written.
+    // The figure exported to `name` in the folder.
     fs::path exported(const char* device, const std::string& name) {
         const fs::path p = folder.path() / name;
-        EXPECT_TRUE(rt::print_figure(rt::gcf(), device, p.string()));
+        EXPECT_NO_THROW(rt_test::export_file(rt::gcf(), device, p));
         return p;
     }
     const rt_test::TempFolder folder;
@@ -309,30 +257,5 @@ TEST_F(MarkerPlaces, AnSvgWhoseMarksAreNotFoundIsDrawnByCairoAlike) {
         EXPECT_EQ(svg.find("shapes-marker"), std::string::npos);
         // Our places have two decimals of a pixel, three quarters of a point.
         expect_same_painting(svg, placed, 0.005);
-    }
-}
-
-// A file-size limit met while Cairo draws the markers (its page without them
-// is within the limit) fails the export as any write does, naming the file
-// and keeping the old one.
-TEST_F(MarkerPlaces, ACairoDrawingThatCannotBeWrittenKeepsTheOldFile) {
-    const Eigen::RowVectorXd t = Eigen::RowVectorXd::LinSpaced(3000, 0, 1);
-    rt::plot(Matrix(1 + 12 * t.array()), Matrix(1.5 + t.array() * 0), "mo");
-    const fs::path p = folder.path() / "figure.eps";
-    for (const char* device : {"-depsc", "-dsvg"}) {
-        SCOPED_TRACE(device);
-        std::ofstream(p, std::ios::binary) << "old picture";
-        auto& fe = dynamic_cast<rt::ScriptedFrontEnd&>(rt::frontend());
-        fe.clear_shown();
-        {
-            const rr::testing::CairoTextRewrite rewrite(lose_every_mark);
-            const rt_test::FileSizeLimit full(64 * 1024);
-            EXPECT_FALSE(rt::print_figure(rt::gcf(), device, p.string()));
-        }
-        ASSERT_EQ(fe.shown().size(), 1u);
-        EXPECT_EQ(fe.shown()[0].text,
-                  "Could not write the file " + p.string() + " (the file is larger than this system allows)");
-        EXPECT_EQ(rt_test::read_file(p), "old picture");
-        EXPECT_TRUE(rt_test::other_files(folder.path(), {"figure.eps"}).empty());
     }
 }

@@ -19,6 +19,7 @@
 #include "graphics/graphics.hpp"
 #include "graphics/render/fonts.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
 #include "runtime/error.hpp"
@@ -109,8 +110,7 @@ TEST_F(RenderMemory, EveryExportThatRunsOutOfMemorySaysSoAndChangesNothing) {
         SCOPED_TRACE(c.device);
         EXPECT_EQ(rt::export_words(c.device), std::string(c.words));
         const bool clipboard = std::string_view(c.device) == "-dmeta";
-        const std::vector<std::string> options =
-            clipboard ? std::vector<std::string>{"-noui", c.device} : std::vector<std::string>{c.device, file.string()};
+        const std::vector<std::string> clipboard_options{"-noui", c.device};
         const auto ready = [&] {
             std::ofstream(file, std::ios::binary) << "old";
             rt::scripted_frontend().set_clipboard({}, {});
@@ -120,7 +120,10 @@ TEST_F(RenderMemory, EveryExportThatRunsOutOfMemorySaysSoAndChangesNothing) {
         const auto run = [&] {
             said.clear();
             try {
-                rt::print_figure(fig, options, [&] { arrange(); });
+                if (clipboard)
+                    rt::print_figure(fig, clipboard_options, [&] { arrange(); });
+                else
+                    rt_test::export_file(fig, c.device, file, [&] { arrange(); });
             } catch (const rt::OutOfMemory& e) {
                 said = e.doing();
             }
@@ -159,17 +162,15 @@ TEST_F(RenderMemory, AListenerThatFailsWhileTheWindowIsPutBackStopsNothing) {
     for (const std::string_view failing : {"Units", "Position", "XLim", ""}) {
         SCOPED_TRACE(std::string(failing));
         NotingListener noted;
-        bool written = false;
         {
             FailingListener failing_listener(failing);
-            written = rt::print_figure(fig, {"-dpng", (dir / "p.png").string()}, [&] {
+            EXPECT_NO_THROW(rt_test::export_file(fig, "-dpng", dir / "p.png", [&] {
                 arrange();
                 // From here on: the window put back.
                 failing_listener.armed = true;
                 noted.noting = true;
-            });
+            }));
         }
-        EXPECT_TRUE(written);
         EXPECT_EQ(picture_checks::window_view(fig, ax), view);
         for (const char* told : {"Units", "Position", "XLim"})
             EXPECT_EQ(std::count(noted.told.begin(), noted.told.end(), told), 1) << told;
@@ -199,16 +200,16 @@ TEST_F(RenderMemory, MarkersBlendedOnManyThreadsAllocateNothingThere) {
     const rt::Matrix x = rt::Matrix(Eigen::RowVectorXd::LinSpaced(6000, 0, 1));
     rt::plot(x, rt::Matrix(x.array().sin()), "bo");
     const std::string path = (dir / "many.png").string();
-    ASSERT_TRUE(rt::print_figure(fig, "-dpng", path));  // the loop threads started
+    ASSERT_NO_THROW(rt_test::export_file(fig, "-dpng", path));  // the loop threads started
     std::size_t own = 0, every = 0;
     {
         const rt_test::FailingAllocation count(0, rt_test::Counted::this_thread);
-        ASSERT_TRUE(rt::print_figure(fig, "-dpng", path));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-dpng", path));
         own = count.count();
     }
     {
         const rt_test::FailingAllocation count(0, rt_test::Counted::every_thread);
-        ASSERT_TRUE(rt::print_figure(fig, "-dpng", path));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-dpng", path));
         every = count.count();
     }
     EXPECT_GT(own, 0u);
@@ -223,7 +224,7 @@ TEST_F(RenderMemory, AfterTheFontsAreStartedNoExportLoadsThem) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string path = (dir / "text.png").string();
     const auto by_fonts = [&] {
-        return rt_test::allocations_by("libfontconfig", [&] { rt::print_figure(fig, "-dpng", path); });
+        return rt_test::allocations_by("libfontconfig", [&] { rt_test::export_file(fig, "-dpng", path); });
     };
     EXPECT_EXIT(
         {

@@ -15,6 +15,7 @@
 
 #include "graphics/graphics.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
 #include "runtime/scripted_frontend.hpp"
@@ -167,15 +168,15 @@ TEST_F(RenderPictures, ExportsDrawTheKeptPictures) {
         const std::string name = p.name;
         const fs::path png = folder.path() / (name + ".png"), tif = folder.path() / (name + ".tif"),
                        eps = folder.path() / (name + ".eps");
-        ASSERT_TRUE(rt::print_figure(fig, "-dpng", png.string()));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-dpng", png));
         const picture_checks::Pixels drawn = picture_checks::png_pixels(rt_test::read_file(png));
         picture_checks::expect_as_kept(drawn, picture_checks::kept_picture(name + ".png"));
-        ASSERT_TRUE(rt::print_figure(fig, "-dtiff", tif.string()));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-dtiff", tif));
         EXPECT_TRUE(picture_checks::tiff_pixels(tif.string()) == drawn) << "the TIFF image";
-        ASSERT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
+        ASSERT_NO_THROW(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
         EXPECT_TRUE(picture_checks::png_pixels(rt::scripted_frontend().clipboard_png()) == drawn) << "the clipboard";
         if (!p.eps) continue;
-        ASSERT_TRUE(rt::print_figure(fig, "-depsc", eps.string()));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-depsc", eps));
         picture_checks::expect_eps_as_kept(eps, picture_checks::kept_picture(name + ".eps"));
     }
 }

@@ -1,18 +1,19 @@
 // print and render_png on figures: the devices, the page that holds the whole
 // drawing, the arrangement an export draws in and the window put back after
-// it, the extension the export dialogs ask for, and a failed export that
-// names the file in a message box.
+// it, and the extension the export dialogs ask for. Files are exported as the
+// programs export them (rt_test::export_file); a failed export's message is
+// the program kit's (programs/common/tests/test_picture_exports.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "graphics/graphics.hpp"
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/outputs.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/test_support.hpp"
 #include "runtime/error.hpp"
@@ -63,7 +64,7 @@ TEST_F(RenderPrint, EachDeviceWritesItsFormatToTheNameAsGiven) {
     };
     for (const Case& c : cases) {
         const fs::path p = dir / c.name;
-        EXPECT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", c.device, p.string()})) << c.device;
+        EXPECT_NO_THROW(rt_test::export_file(fig, c.device, p)) << c.device;
         ASSERT_TRUE(fs::exists(p)) << c.name;  // no extension added
         EXPECT_EQ(read_file(p).substr(0, c.magic.size()), c.magic) << c.device;
     }
@@ -90,61 +91,11 @@ TEST_F(RenderPrint, ExportIsTheWindowSizeOnWhiteWithTheAxesAtTheirPlace) {
 }
 
 TEST_F(RenderPrint, ClipboardGetsPngAndSvg) {
-    EXPECT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
+    EXPECT_NO_THROW(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
     const std::string& png = rt::scripted_frontend().clipboard_png();
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_NE(rt::scripted_frontend().clipboard_svg().find("<svg"), std::string::npos);
-}
-
-// A failed export (no folder, a file that reaches the size limit while the
-// picture is written) names the file, keeps the old one byte for byte, and
-// shows its message over the window as it was, not in the export's layout.
-TEST_F(RenderPrint, AFailedExportShowsAMessageNamingTheFileOverTheWindowAsItWas) {
-    // Enough markers that the picture is far larger than the limit.
-    const rt::Matrix x = rt::Matrix(Eigen::RowVectorXd::LinSpaced(3000, 0, 1));
-    rt::plot(x, rt::Matrix(x.array().sin()), "ko");
-    rt::set(ax, "Units", "normalized");
-    const std::vector<std::string> before = picture_checks::window_view(fig, ax);
-    std::vector<std::string> at_message;
-    rt::scripted_frontend().on_message(
-        [&](const rt::ShownDialog&) { at_message = picture_checks::window_view(fig, ax); });
-    const auto arrange = [&] {
-        rt::set(fig, "Units", "characters");
-        rt::set(ax, "Units", "characters");
-        rt::set(ax, "Position", rt::Matrix{{12, 3, 60, 20}});
-        rt::axis(ax, rt::Matrix{{-5, 5, -5, 5}});
-        rt::axis(ax, "equal");
-    };
-    const fs::path old = dir / "old.eps";
-    std::ofstream(old, std::ios::binary) << "old picture";
-    struct Case {
-        const char* why;
-        fs::path path;
-        rlim_t limit;
-        const char* reason;  // the system's, or the drawing's
-    };
-    const Case cases[] = {
-        {"no such folder", dir / "missing_folder" / "shape.eps", RLIM_INFINITY, "its folder does not exist"},
-        {"the file cut short", old, 16 * 1024, "the file is larger than this system allows"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        rt::scripted_frontend().clear_shown();
-        at_message.clear();
-        {
-            const rt_test::FileSizeLimit full(c.limit);
-            EXPECT_FALSE(rt::print_figure(fig, {"-noui", "-depsc", c.path.string()}, arrange));
-        }
-        const auto& shown = rt::scripted_frontend().shown();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].kind, "msgbox");
-        EXPECT_EQ(shown[0].title, "Export failed");
-        EXPECT_EQ(shown[0].text, "Could not write the file " + c.path.string() + " (" + c.reason + ")");
-        EXPECT_EQ(at_message, before);
-        EXPECT_EQ(picture_checks::window_view(fig, ax), before);
-    }
-    EXPECT_EQ(read_file(old), "old picture");
-    EXPECT_TRUE(rt_test::other_files(dir, {"old.eps"}).empty());
 }
 
 // The arrangement holds while the picture is drawn, and only then: the page
@@ -156,7 +107,7 @@ TEST_F(RenderPrint, AnExportArrangementHoldsOnlyWhileThePictureIsDrawn) {
     rt::set(ax, "Units", "normalized");
     const std::vector<std::string> before = picture_checks::window_view(fig, ax);
     const fs::path p = dir / "arranged.eps";
-    ASSERT_TRUE(rt::print_figure(fig, {"-noui", "-depsc", p.string()}, [&] {
+    ASSERT_NO_THROW(rt_test::export_file(fig, "-depsc", p, [&] {
         rt::set(fig, "Units", "characters");
         rt::set(ax, "Units", "characters");
         rt::set(ax, "Position", rt::Matrix{{12, 3, 60, 20}});
@@ -178,15 +129,21 @@ TEST_F(RenderPrint, AnExportArrangementHoldsOnlyWhileThePictureIsDrawn) {
     EXPECT_EQ(picture_checks::window_view(fig, ax), before);
 }
 
+// print writes no file: a file device or a file name is refused, as is an
+// unknown device; a figure that is not there is refused by every export.
 TEST_F(RenderPrint, BadOptionsAreRuntimeErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"-noui", "-djpeg", (dir / "a").string()},               // unknown device
-        {"-noui", (dir / "a").string()},                         // no device
-        {"-noui", "-depsc"},                                     // no file
-        {"-depsc", (dir / "a").string(), (dir / "b").string()},  // two files
+        {"-noui", (dir / "a").string()},                         // a file name, no device
+        {"-noui", "-depsc"},                                     // a file device
+        {"-depsc", (dir / "a").string(), (dir / "b").string()},  // a file device, two files
+        {"-noui", "-dmeta", (dir / "a").string()},               // the clipboard and a file name
+        {"-noui"},                                               // no device
     };
     for (const auto& c : cases) EXPECT_THROW(rt::print_figure(fig, c), rt::Error);
-    EXPECT_THROW(rt::print_figure(12345, "-dpng", (dir / "x.png").string()), rt::Error);
+    EXPECT_THROW(rt_test::export_file(12345, "-dpng", dir / "x.png"), rt::Error);
+    EXPECT_THROW(rt::print_figure(12345, {"-noui", "-dmeta"}), rt::Error);
+    EXPECT_TRUE(rt_test::other_files(dir, {}).empty());
 }
 
 TEST_F(RenderPrint, RenderPngScalesTheFigureToTheSizeAsked) {
@@ -216,16 +173,16 @@ TEST_F(RenderPrint, EveryExportHoldsTheWholeDrawingWithAMargin) {
     for (const rt::Rect& b : boxes) {
         SCOPED_TRACE(::testing::Message() << b.left << " " << b.bottom << " " << b.width << " " << b.height);
         rt::set(ax, "Position", rt::Matrix{{b.left, b.bottom, b.width, b.height}});
-        ASSERT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
+        ASSERT_NO_THROW(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
         const picture_checks::Page clip = picture_checks::png_page(rt::scripted_frontend().clipboard_png());
         picture_checks::expect_whole_with_margin(clip, margin);
-        ASSERT_TRUE(rt::print_figure(fig, "-dtiff", (dir / "p.tif").string()));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-dtiff", dir / "p.tif"));
         const picture_checks::Page tif = picture_checks::tiff_page((dir / "p.tif").string());
         picture_checks::expect_whole_with_margin(tif, margin);
         EXPECT_EQ(tif.width, clip.width);
         EXPECT_EQ(tif.height, clip.height);
         // The EPS page is the same page, in points.
-        ASSERT_TRUE(rt::print_figure(fig, "-depsc", (dir / "p.eps").string()));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-depsc", dir / "p.eps"));
         const std::array<int, 4> bb = picture_checks::eps_bounding_box(read_file(dir / "p.eps"));
         EXPECT_EQ(bb[0], 0);
         EXPECT_EQ(bb[1], 0);
@@ -263,19 +220,15 @@ TEST_F(RenderPrint, ANameWithoutAnExtensionOfTheFormatGetsTheOneAsked) {
     for (const Case& c : cases) EXPECT_EQ(rt::with_default_extension(c.typed, c.extension), c.used) << c.typed;
 }
 
-TEST_F(RenderPrint, PrintToAFileWritesThePictureThatPrintWritesToItsName) {
-    // Raster pictures byte for byte; the vector ones carry a date or surface
-    // numbers of their own, so their opening is compared.
-    const std::pair<const char*, std::size_t> devices[] = {
-        {"-dtiff", std::string::npos}, {"-dpng", std::string::npos}, {"-depsc", 23}, {"-dsvg", 5}};
-    for (const auto& [device, compared] : devices) {
-        const fs::path by_name = dir / "by_name", by_file = dir / "by_file";
-        ASSERT_TRUE(rt::print_figure(fig, device, by_name.string())) << device;
-        rt::FileWriter out = rt::FileWriter::open(by_file, "w");
-        rt::print_to(fig, device, out);
-        out.commit();
-        EXPECT_EQ(read_file(by_file).substr(0, compared), read_file(by_name).substr(0, compared)) << device;
-    }
+// A PNG file holds the picture the clipboard gets, byte for byte, and a TIFF
+// file its pixels; the clipboard is no file.
+TEST_F(RenderPrint, PrintToAFileWritesThePictureTheClipboardGets) {
+    rt::print_figure(fig, {"-noui", "-dmeta"});
+    const std::string clipboard = rt::scripted_frontend().clipboard_png();
+    rt_test::export_file(fig, "-dpng", dir / "p.png");
+    EXPECT_EQ(read_file(dir / "p.png"), clipboard);
+    rt_test::export_file(fig, "-dtiff", dir / "p.tif");
+    EXPECT_TRUE(picture_checks::tiff_pixels((dir / "p.tif").string()) == picture_checks::png_pixels(clipboard));
     rt::FileWriter out = rt::FileWriter::open(dir / "clip", "w");
     EXPECT_THROW(rt::print_to(fig, "-dmeta", out), rt::Error);
 }

@@ -193,7 +193,7 @@ TEST_F(GuiProbe, QuestionDialogAnswersWithTheButtonText) {
 
 TEST_F(GuiProbe, PrintToTheClipboardGivesPngAndSvg) {
     rt::plot(0.5, 0.5, "ks");
-    ASSERT_TRUE(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
+    ASSERT_NO_THROW(rt::print_figure(fig, std::vector<std::string>{"-noui", "-dmeta"}));
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->hasFormat("image/png"));

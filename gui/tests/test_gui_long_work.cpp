@@ -28,6 +28,7 @@
 #include "graphics/render/axes_transform.hpp"
 #include "graphics/render/figure_scene.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/tests/gui_fixture.hpp"
 #include "runtime/console.hpp"
@@ -237,7 +238,7 @@ TEST_F(GuiProbe, AnExportSaysThatEscapeStopsItAndStopsOnEscape) {
     const Eigen::RowVectorXd t = Eigen::RowVectorXd::LinSpaced(500000, 0, 60);
     rt::plot(rt::gca(), rt::Matrix(t.array() * t.array().cos()), rt::Matrix(t.array() * t.array().sin()), "k.");
     on_probe = [&](const std::string& what) {
-        if (what == "Run") rt::print_figure(fig, "-depsc", p.string());
+        if (what == "Run") rt_test::export_file(fig, "-depsc", p);
     };
     PaintCounter paints(window->canvas());
     QString progress;

@@ -1,6 +1,6 @@
 // A figure window built from a layout file: its controls and menus, what a
-// click or a typed text does, how program changes show, the status line, the
-// pointer, resizing, and a screenshot.
+// click or a typed text does, how program changes show, what the canvas
+// draws afresh, the status line, the pointer, resizing, and a screenshot.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,9 +14,11 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <functional>
 
 #include "graphics/dispatch.hpp"
 #include "graphics/render/figure_scene.hpp"
+#include "graphics/render/kept_view.hpp"
 #include "gui/control_widgets.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/pointer_shape.hpp"
@@ -367,6 +369,75 @@ TEST_F(GuiProbe, AxesArePaintedOnceAfterTheActionAndTheWindowCanBeGrabbed) {
             if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
         }
     EXPECT_GT(red, 20);
+}
+
+// The canvas draws the figure afresh only when what it shows changed: a view
+// laid out otherwise and put back exactly (an export's layout), the busy
+// pointer, the figure's units and name, a progress line and a repaint the
+// window system asks for show the picture it has; other limits, or a marker
+// more, are drawn.
+TEST_F(GuiProbe, TheCanvasDrawsAfreshOnlyWhatChanged) {
+    const rt::Handle ax = tag("axes1");
+    rt::axes(ax);
+    rt::plot(rt::Matrix{{0.1, 0.5, 0.9}}, rt::Matrix{{0.2, 0.8, 0.3}}, "ro-");
+    rt::set(ax, "Units", "normalized");
+    settle();
+    gui::FigureCanvas* const canvas = window->canvas();
+    const QImage shown = canvas->grab().toImage();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a layout put back",
+         [&] {
+             const rt::render::KeptView kept(fig);
+             rt::set(fig, "Units", "characters");
+             rt::set(ax, "Units", "characters");
+             rt::set(ax, "Position", rt::Matrix{{12, 3, 30, 12}});
+             rt::axis(ax, rt::Matrix{{-1, 2, -1, 2}});
+             rt::axis(ax, "equal");
+         },
+         false},
+        {"the busy pointer",
+         [&] {
+             rt::set(fig, "Pointer", "watch");
+             settle();
+             rt::restore_pointer(fig);
+         },
+         false},
+        {"the figure's units and name",
+         [&] {
+             rt::set(fig, "Units", "normalized");
+             rt::set(fig, "Name", "Renamed");
+         },
+         false},
+        {"a progress line", [&] { window->show_status("Saving the picture as EPS (Escape stops it): 1 of 3"); }, false},
+        {"a repaint", [&] { canvas->repaint(); }, false},
+        {"other limits",
+         [&] {
+             rt::axis(ax, rt::Matrix{{0, 2, 0, 2}});
+         },
+         true},
+        {"a marker more",
+         [&] {
+             rt::hold(ax, true);
+             rt::plot(1.5, 1.5, "bs");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long before = canvas->renders();
+        c.change();
+        settle();
+        EXPECT_EQ(canvas->renders() - before, c.drawn ? 1 : 0);
+        if (!c.drawn) {
+            EXPECT_TRUE(canvas->grab().toImage() == shown);
+        }
+    }
+    EXPECT_FALSE(canvas->grab().toImage() == shown);
 }
 
 // Markers at the limits of automatic scaling are drawn whole over the frame

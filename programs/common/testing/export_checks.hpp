@@ -23,6 +23,7 @@
 #include "display/figure_export.hpp"
 #include "graphics/dispatch.hpp"
 #include "graphics/render/print.hpp"
+#include "graphics/tests/export_file.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "graphics/tests/store_dump.hpp"
 #include "programs/common/testing/out_of_memory.hpp"
@@ -83,7 +84,7 @@ struct ExportChecks {
         ASSERT_EQ(click("CopyImageItem"), rt::DispatchResult::Ran);
         expect_view_kept("the clipboard copy");
         const auto copy_layout = [&] { display::lay_out_for_export(display::ExportKind::Clipboard, policy); };
-        ASSERT_TRUE(rt::print_figure(fig, {"-noui", "-dpng", (folder / "copy.png").string()}, copy_layout));
+        ASSERT_NO_THROW(rt_test::export_file(fig, "-dpng", folder / "copy.png", copy_layout));
         EXPECT_TRUE(HeadlessTest::file_bytes(folder / "copy.png") == HeadlessTest::fe().clipboard_png())
             << "the clipboard holds another picture than the window in the copy's layout";
         const rt::Matrix copy_limits = policy.export_layout == display::ExportLayout::CharacterBox
@@ -112,7 +113,7 @@ struct ExportChecks {
             HeadlessTest::fe().queue_file((folder / "image").string());
             tiff();
             expect_view_kept("the TIFF export");
-            ASSERT_TRUE(rt::print_figure(fig, "-dpng", (folder / "window.png").string()));
+            ASSERT_NO_THROW(rt_test::export_file(fig, "-dpng", folder / "window.png"));
             const picture_checks::Page page = picture_checks::tiff_page((folder / "image.tif").string());
             const picture_checks::Page shown =
                 picture_checks::png_page(HeadlessTest::file_bytes(folder / "window.png"));
@@ -308,7 +309,7 @@ private:
     // The texts of the window's page drawn as EPS, under an arrangement.
     std::vector<std::string> eps_texts_of(const char* name, const rt::ExportArrangement& arrange) const {
         const std::filesystem::path p = folder / name;
-        EXPECT_TRUE(rt::print_figure(rt::gcf(), {"-noui", "-depsc", p.string()}, arrange));
+        EXPECT_NO_THROW(rt_test::export_file(rt::gcf(), "-depsc", p, arrange));
         return picture_checks::eps_texts(HeadlessTest::file_bytes(p));
     }
 

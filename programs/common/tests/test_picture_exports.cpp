@@ -1,6 +1,7 @@
 // The exports of the window's picture into a file (the EPS figure tool and
 // a TIFF export), through the save route: the name and its extension, the
-// folder, Cancel, and refusals in the saves' words.
+// folder, Cancel, and refusals in the saves' words, shown over the window as
+// it was.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "display/showshape.hpp"
+#include "graphics/render/outputs.hpp"
+#include "graphics/tests/cairo_marks.hpp"
 #include "graphics/tests/picture_checks.hpp"
 #include "kit_fixture.hpp"
 #include "programs/common/picture_exports.hpp"
@@ -28,6 +31,11 @@ protected:
         view_ = picture_checks::window_view(rt::gcf(), rt::gca());
     }
     void expect_view_kept() const { EXPECT_EQ(picture_checks::window_view(rt::gcf(), rt::gca()), view_); }
+    // An export of `device` into the file named in its dialog, laid out by
+    // `arrange`; true when written.
+    static bool exported(const char* device, const rt::ExportArrangement& arrange = {}) {
+        return kit::export_picture(device, "Save the picture", {.mode = "w"}, arrange, {.change_folder = false});
+    }
     static bool tiff() {
         return kit::export_picture("-dtif", "Save the image", {.mode = "w", .extension = ".tif"}, {},
                                    {.change_folder = false});
@@ -105,6 +113,90 @@ TEST_F(PictureExports, EpsAndTiffRefuseInTheSavesWordsAndChangeNothing) {
         EXPECT_EQ(rt::pwd(), work_);
         expect_view_kept();
         std::filesystem::remove(kept);
+    }
+}
+
+// A failed export (no folder, a file that reaches the size limit while the
+// picture is written) names the file, keeps the old one byte for byte, and
+// shows its message over the window as it was, not in the export's layout.
+TEST_F(PictureExports, AFailedExportShowsAMessageNamingTheFileOverTheWindowAsItWas) {
+    const rt::Handle fig = rt::gcf(), ax = rt::gca();
+    // Enough markers that the picture is far larger than the limit.
+    const rt::Matrix x = rt::Matrix(Eigen::RowVectorXd::LinSpaced(3000, 0, 1));
+    rt::plot(x, rt::Matrix(x.array().sin()), "ko");
+    rt::set(ax, "Units", "normalized");
+    const std::vector<std::string> before = picture_checks::window_view(fig, ax);
+    std::vector<std::string> at_message;
+    fe().on_message([&](const rt::ShownDialog&) { at_message = picture_checks::window_view(fig, ax); });
+    const auto arrange = [&] {
+        rt::set(fig, "Units", "characters");
+        rt::set(ax, "Units", "characters");
+        rt::set(ax, "Position", rt::Matrix{{12, 3, 60, 20}});
+        rt::axis(ax, rt::Matrix{{-5, 5, -5, 5}});
+        rt::axis(ax, "equal");
+    };
+    const std::filesystem::path old = folder_ / "old.eps";
+    std::ofstream(old, std::ios::binary) << "old picture";
+    struct Case {
+        const char* why;
+        std::filesystem::path path;
+        rlim_t limit;
+        std::string said;
+    };
+    const std::filesystem::path missing = folder_ / "missing_folder" / "shape.eps";
+    const Case cases[] = {
+        {"no such folder", missing, RLIM_INFINITY,
+         "The file " + missing.string() + " could not be opened for writing (its folder does not exist)"},
+        {"the file cut short", old, 16 * 1024,
+         "The file " + old.string() +
+             " could not be written (the file is larger than this system allows), so nothing was saved and any "
+             "earlier file of that name is unchanged"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fe().clear_shown();
+        at_message.clear();
+        {
+            const rt_test::FileSizeLimit full(c.limit);
+            fe().queue_file(c.path.string());
+            EXPECT_FALSE(exported("-depsc", arrange));
+        }
+        const auto& shown = fe().shown();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].kind, "uiputfile");
+        EXPECT_EQ(shown[1].kind, "msgbox");
+        EXPECT_EQ(shown[1].title, "");
+        EXPECT_EQ(shown[1].text, c.said);
+        EXPECT_EQ(at_message, before);
+        EXPECT_EQ(picture_checks::window_view(fig, ax), before);
+    }
+    fe().on_message(nullptr);
+    EXPECT_EQ(file_bytes(old), "old picture");
+    EXPECT_TRUE(rt_test::other_files(folder_, {"old.eps"}).empty());
+}
+
+// A file-size limit met while Cairo draws the markers itself (the marks of
+// their runs lost; its page without them is within the limit) fails the
+// export as any write does, naming the file and keeping the old one.
+TEST_F(PictureExports, ACairoDrawingThatCannotBeWrittenKeepsTheOldFile) {
+    const Eigen::RowVectorXd t = Eigen::RowVectorXd::LinSpaced(3000, 0, 1);
+    rt::plot(rt::Matrix(1 + 12 * t.array()), rt::Matrix(1.5 + t.array() * 0), "mo");
+    const std::filesystem::path p = folder_ / "figure.eps";
+    for (const char* device : {"-depsc", "-dsvg"}) {
+        SCOPED_TRACE(device);
+        std::ofstream(p, std::ios::binary) << "old picture";
+        fe().clear_shown();
+        {
+            const rt::render::testing::CairoTextRewrite rewrite(cairo_marks::lose_every_mark);
+            const rt_test::FileSizeLimit full(64 * 1024);
+            fe().queue_file(p.string());
+            EXPECT_FALSE(exported(device));
+        }
+        ASSERT_EQ(fe().shown().size(), 2u);
+        EXPECT_EQ(fe().shown()[1].text, "The file " + p.string() +
+                                            " could not be written (the file is larger than this system allows), so "
+                                            "nothing was saved and any earlier file of that name is unchanged");
+        EXPECT_EQ(file_bytes(p), "old picture");
+        EXPECT_TRUE(rt_test::other_files(folder_, {"figure.eps"}).empty());
     }
 }
 

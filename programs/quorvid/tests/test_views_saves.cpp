@@ -344,7 +344,7 @@ TEST_F(ViewsAndSaves, PictureAsEps) {
     const rt::Handle ax = kit::find(tags::axes1);
     const rt::Value kept = rt::get(ax, "Position");
     rt::set(ax, "Position", rt::Matrix{{10, 10, window(0, 2) - 60, window(0, 3) - 50}});
-    rt::print_figure(rt::gcf(), "-dmeta");
+    rt::print_figure(rt::gcf(), {"-noui", "-dmeta"});
     rt::set(ax, "Position", kept);
     const picture_checks::Page page = picture_checks::png_page(fe().clipboard_png());
     picture_checks::expect_whole_with_margin(page, int(rt::kExportMargin));

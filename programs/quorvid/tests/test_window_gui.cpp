@@ -3,15 +3,19 @@
 // screenshot after a first session with the example ruler file is saved
 // beside the test executable, and the README's walk-through is done by
 // clicks, typing and dialogs as a user does it, with a screenshot of every
-// step in quorvid_walkthrough/ beside the test executable.
+// step in quorvid_walkthrough/ beside the test executable; the picture's
+// exports chosen in the window leave its view undrawn.
+#include <chrono>
 #include <fstream>
 
 #include "core/geometry.hpp"
 #include "core/landmark_files.hpp"
+#include "graphics/tests/picture_checks.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
 #include "programs/common/testing/window_checks.hpp"
 #include "programs/quorvid/messages.hpp"
 #include "quorvid_fixture.hpp"
+#include "runtime/long_work.hpp"
 #include "tps/tps_reader.hpp"
 
 // The checks every window passes (window_checks.hpp), with a first session
@@ -147,6 +151,49 @@ TEST_F(QuorvidWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_EQ(value(tags::RefMean), 1);
     EXPECT_FALSE(enabled(tags::ShowBC));
     shot("08_cleared");
+}
+
+// Figure > Save picture as EPS... and TIFF image..., chosen in the window
+// while every check of the exports reports (the window paints at each): the
+// window never draws its view afresh for them, not while the pictures are
+// made nor when their dialogs close or after, and shows exactly what it
+// showed before; a view that changes is drawn.
+TEST_F(QuorvidWalkthrough, ExportsFromTheWindowDoNotDrawTheViewAgain) {
+    choose(example("fish.tps"));
+    press(tags::LoadTPSButton);
+    press(tags::ShowProcrustes);
+    ASSERT_EQ(drawn(), 24u * 12u + 12u);
+    gui::FigureCanvas* const canvas = this->window()->canvas();
+    ASSERT_FALSE(canvas->dirty());
+    const long renders = canvas->renders();
+    // The canvas's own picture, without the controls on it (the one clicked
+    // keeps the focus).
+    const auto picture = [canvas] {
+        QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+        canvas->QWidget::render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    const QImage shown = picture();
+    const std::vector<std::string> view = picture_checks::window_view(this->window()->figure(), axes());
+    {
+        const rt::detail::ReportPauseForTests every_check(std::chrono::milliseconds(0));
+        dynamic_cast<gui::QtFrontEnd&>(rt::frontend()).set_progress_delay(std::chrono::milliseconds(0));
+        choose(in_work("fish.eps"));
+        choose_menu(tags::SaveEPSItem);
+        choose(in_work("fish.tif"));
+        press(tags::SaveImage);
+    }
+    EXPECT_TRUE(std::filesystem::exists(work_ / "fish.eps"));
+    EXPECT_TRUE(std::filesystem::exists(work_ / "fish.tif"));
+    EXPECT_TRUE(boxes().empty());
+    this->settle();
+    EXPECT_EQ(canvas->renders(), renders);
+    EXPECT_EQ(picture_checks::window_view(this->window()->figure(), axes()), view);
+    EXPECT_TRUE(picture() == shown);
+
+    press(tags::ShowBC);
+    EXPECT_EQ(canvas->renders(), renders + 1);
+    EXPECT_FALSE(picture() == shown);
 }
 
 }  // namespace
