@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "programs/common/display_settings.hpp"
+#include "programs/common/score_plot.hpp"
 #include "runtime/matrix.hpp"
 #include "stats/canonical_variates.hpp"
 
@@ -77,10 +78,15 @@ struct State {
         }
     } unknowns;
 
-    // Reset by LoadData (both markers at (0, 0)); kept by ClearData.
+    // Reset by LoadData (both markers at (0, 0), picked on no plot); kept by
+    // ClearData.
     struct Markers {
-        // The two points picked on the score plot.
+        // The two points picked on the score plot, in its coordinates.
         rt::Matrix marker1x, marker1y, marker2x, marker2y;
+        // The plots they were picked on.
+        kit::PlotFrame frame1, frame2;
+        // The score plot last drawn (set by ShowPCAAxis).
+        kit::ShownScorePlot plot;
     } markers;
 
     // The settings menus' globals (vplotdensity, vlinewidth, vlineformat1,

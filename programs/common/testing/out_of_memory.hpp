@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphics/tests/store_dump.hpp"
+#include "programs/common/score_plot.hpp"
 #include "runtime/error.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/scripted_frontend.hpp"
@@ -48,6 +49,12 @@ inline std::string exact(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) out += "\"" + t + "\"";
     return out + "}";
 }
+
+inline std::string exact(const PlotFrame& f) {
+    return "(" + std::to_string(f.axes.x) + " " + std::to_string(f.axes.y) + " " + exact(f.x_sign) + " " +
+           exact(f.y_sign) + ")";
+}
+inline std::string exact(const ShownScorePlot& p) { return "(" + exact(p.point) + " " + exact(p.frame) + ")"; }
 
 struct OutOfMemoryRuns {
     // The program brought to the state to keep, not counted: its loads, and

@@ -20,14 +20,15 @@ std::string state_text(const teskin::State& s) {
     const auto& [pwscores, Vmatrix, Dmatrix, CVAScores, NumCVA] = s.analysis;
     const auto& [vstats, d, p] = s.tests;
     const auto& [UPWSCORES, UCVASCORES, NUCVASCORES, UNKNOWNACTIVE] = s.unknowns.scores;
-    const auto& [marker1x, marker1y, marker2x, marker2y] = s.markers;
+    const auto& [marker1x, marker1y, marker2x, marker2y, frame1, frame2, plot] = s.markers;
     const auto& settings = s.settings;
     return exact(DATA) + exact(GLIST) + exact(reference) + exact(std::vector<std::string>{FNAME1}) + exact(pwscores) +
            exact(Vmatrix) + exact(Dmatrix) + exact(CVAScores) + exact(NumCVA) + exact(vstats.has_value()) + exact(d) +
            exact(p) + exact(s.unknowns.UDATA) + exact(s.unknowns.UGLIST) + exact(UPWSCORES) + exact(UCVASCORES) +
            exact(NUCVASCORES) + exact(UNKNOWNACTIVE) + exact(marker1x) + exact(marker1y) + exact(marker2x) +
-           exact(marker2y) + exact(settings.ColorList) + exact(settings.defangle) + exact(settings.referencetype) +
-           exact(settings.vplotdensity) + exact(settings.vlinewidth) + exact(settings.vaheads) +
+           exact(marker2y) + exact(frame1) + exact(frame2) + exact(plot) + exact(settings.ColorList) +
+           exact(settings.defangle) + exact(settings.referencetype) + exact(settings.vplotdensity) +
+           exact(settings.vlinewidth) + exact(settings.vaheads) +
            exact(std::vector<std::string>{settings.vlineformat1, settings.vrefsymbol}) + exact(s.symbols.altcode) +
            exact(s.symbols.codearray);
 }
