@@ -66,12 +66,16 @@ ShownScorePlot score_plot(const ScorePoints& sample, const PlotSymbols& symbols,
         }
     if (!is_true(symbols.altcode)) display::setsymbolfill(rt::gca(), 1, options.figure_tools);
     const rt::Handles& drawn = rt::graphics().children(rt::gca());
-    return {.point = drawn.empty() ? 0 : drawn.front(), .frame = {options.axes, options.x_sign, options.y_sign}};
+    return {.point = drawn.empty() ? 0 : drawn.front()};
+}
+
+bool score_plot_in_axes(const ShownScorePlot& plot) {
+    const rt::GraphicsStore& g = rt::graphics();
+    return plot.point != 0 && g.valid(plot.point) && g.parent(plot.point) == rt::gca();
 }
 
 bool score_plot_shown(const ShownScorePlot& plot) {
-    const rt::GraphicsStore& g = rt::graphics();
-    if (plot.point != 0 && g.valid(plot.point) && g.parent(plot.point) == rt::gca()) return true;
+    if (score_plot_in_axes(plot)) return true;
     message(score_plot_not_shown_text);
     return false;
 }
@@ -81,34 +85,17 @@ void draw_marker(double x, double y, const char* circle, const char* face) {
     rt::plot(x, y, "k+", {{"MarkerSize", rt::Value(8.0)}});
 }
 
-void place_marker(const MarkerRef& marker, const ShownScorePlot& plot, const char* circle, const char* face,
-                  const char* prompt) {
+void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face, const char* prompt) {
     std::optional<rt::Pick> p;
     {
         const rt::ScopedPrompt waiting(prompt);
         p = rt::frontend().ginput();
     }
     if (!p) return;
-    rt::Matrix x = rt::scalar(p->x), y = rt::scalar(p->y);
+    rt::Matrix picked_x = rt::scalar(p->x), picked_y = rt::scalar(p->y);
     draw_marker(p->x, p->y, circle, face);
-    marker.x = std::move(x);
-    marker.y = std::move(y);
-    marker.frame = plot.frame;
-}
-
-std::vector<AxisScore> marker_scores(double x, double y, const PlotFrame& picked_on) {
-    if (picked_on.axes == PlotAxes{0, 0}) return {};
-    return {{picked_on.axes.x, picked_on.x_sign * x}, {picked_on.axes.y, picked_on.y_sign * y}};
-}
-
-std::pair<double, double> marker_on_plot(double x, double y, const PlotFrame& picked_on, const PlotFrame& shown) {
-    if (picked_on == shown) return {x, y};
-    double across = 0, up = 0;
-    for (const AxisScore& t : marker_scores(x, y, picked_on)) {
-        if (t.axis == shown.axes.x) across += t.score;
-        if (t.axis == shown.axes.y) up += t.score;
-    }
-    return {shown.x_sign * across, shown.y_sign * up};
+    x = std::move(picked_x);
+    y = std::move(picked_y);
 }
 
 std::optional<double> step_box_number(Tag tag, int step, double high, const char* range_message) {

@@ -1,12 +1,10 @@
 #pragma once
 // What the programs that plot scores share: the score plot of a sample by
 // group, the two markers a user picks on it, kept in the globals marker1x,
-// marker1y, marker2x and marker2y of a state's part `markers` with the plot
-// each was picked on, the stepping of an axis number in its box, and the
-// scree plot.
+// marker1y, marker2x and marker2y of a state's part `markers`, the stepping of an axis number
+// in its box, and the scree plot.
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "display/figure_tool_policy.hpp"
@@ -24,24 +22,12 @@ namespace kit {
 struct PlotAxes {
     int x;
     int y;
-    bool operator==(const PlotAxes&) const = default;
 };
 
-// A score plot's frame: the program's numbers of the axes it plots across
-// and up, and the signs it plots their scores with. Axes {0, 0} name no
-// plot: the markers of a new sample, at the origin of every plot.
-struct PlotFrame {
-    PlotAxes axes{0, 0};
-    double x_sign = 1;
-    double y_sign = 1;
-    bool operator==(const PlotFrame&) const = default;
-};
-
-// The score plot last drawn: one of its points, which stays in the axes as
-// long as the plot does, and its frame.
+// The score plot last drawn, known by one of its points, which stays in the
+// axes as long as the plot does.
 struct ShownScorePlot {
     rt::Handle point = 0;
-    PlotFrame frame;
 };
 
 // The axis numbers in XBox and then YBox, each read by the program's
@@ -75,9 +61,6 @@ struct PlotSymbols {
 
 // What a program's score plot adds to the common one.
 struct ScorePlotOptions {
-    // The program's numbers of the axes plotted, the frame of the markers
-    // picked on the plot with its signs.
-    PlotAxes axes{0, 0};
     // The signs of the plot's axes: every point is drawn at its scores times
     // these.
     double x_sign = 1;
@@ -93,12 +76,13 @@ struct ScorePlotOptions {
 // `sample` with the symbol of its group, then the unknowns; their numbers
 // ("%3.0i") while PCALabel is ticked; the centroid of each group of the
 // sample, drawn larger, while CentroidButton is ticked; the default symbols
-// filled. The program's layout holds score_plot_tags. Returns what the
-// markers need to know of the plot.
+// filled. The program's layout holds score_plot_tags. Returns the plot for
+// the markers to check it is still shown.
 ShownScorePlot score_plot(const ScorePoints& sample, const PlotSymbols& symbols, const ScorePlotOptions& options = {});
 
-// The plot is in the current axes; otherwise a message box shows
-// score_plot_not_shown_text.
+// The plot is in the current axes.
+bool score_plot_in_axes(const ShownScorePlot& plot);
+// score_plot_in_axes; otherwise a message box shows score_plot_not_shown_text.
 bool score_plot_shown(const ShownScorePlot& plot);
 inline const std::string score_plot_not_shown_text =
     "The markers are points of the score plot, which is not shown at this point.  Please press Plot scores before "
@@ -108,37 +92,10 @@ inline const std::string score_plot_not_shown_text =
 // and a black cross over it.
 void draw_marker(double x, double y, const char* circle, const char* face);
 
-// A marker as a state keeps it: where it was picked, in the coordinates of
-// the plot it was picked on, and that plot's frame.
-struct MarkerRef {
-    rt::Matrix& x;
-    rt::Matrix& y;
-    PlotFrame& frame;
-};
-
-// A point picked on the plot shown kept in the marker, with the marker drawn
-// there; a cancelled pick changes nothing. While the pick waits, `prompt`
+// A picked point kept in (x, y), with the marker drawn there; a cancelled pick,
+// or a drawing that fails, changes nothing. While the pick waits, `prompt`
 // says what to click.
-void place_marker(const MarkerRef& marker, const ShownScorePlot& plot, const char* circle, const char* face,
-                  const char* prompt);
-
-// The place on a plot of frame `shown` of the point picked at (x, y) on a
-// plot of frame `picked_on`: where the plot shows the point's scores.
-std::pair<double, double> marker_on_plot(double x, double y, const PlotFrame& picked_on, const PlotFrame& shown);
-
-// A term of a marker deformation: the program's axis `axis` with the score
-// `score` on it.
-struct AxisScore {
-    int axis;
-    double score;
-};
-
-// The scores of the point picked at (x, y) on a plot of frame `picked_on`,
-// across then up (the plot's signs taken off); none for a point picked on no
-// plot.
-std::vector<AxisScore> marker_scores(double x, double y, const PlotFrame& picked_on);
-
-enum class MarkerStep { AtMarker1, AtMarker2, FromMarker1To2 };
+void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face, const char* prompt);
 
 inline constexpr const char* marker1_prompt = "Click the place of marker 1 (red) in the plot; Escape cancels.";
 inline constexpr const char* marker2_prompt = "Click the place of marker 2 (green) in the plot; Escape cancels.";
@@ -153,68 +110,32 @@ std::optional<double> step_box_number(Tag tag, int step, double high, const char
 // ..., under the title, in place of what the axes showed.
 void scree_plot(const rt::Matrix& escore, const char* title);
 
-// The scores a marker action deforms by: those of a marker, or of the step
-// from marker 1 to marker 2. Markers picked on one plot give the step its
-// difference on that plot, a sum as a marker's own.
-template <class Markers>
-std::vector<AxisScore> marker_step_scores(const Markers& m, MarkerStep step) {
-    switch (step) {
-        case MarkerStep::AtMarker1:
-            return marker_scores(scalar_value(m.marker1x), scalar_value(m.marker1y), m.frame1);
-        case MarkerStep::AtMarker2:
-            return marker_scores(scalar_value(m.marker2x), scalar_value(m.marker2y), m.frame2);
-        case MarkerStep::FromMarker1To2:
-            break;
-    }
-    if (m.frame1 == m.frame2)
-        return marker_scores(scalar_value(m.marker2x) - scalar_value(m.marker1x),
-                             scalar_value(m.marker2y) - scalar_value(m.marker1y), m.frame1);
-    std::vector<AxisScore> scores = marker_scores(scalar_value(m.marker2x), scalar_value(m.marker2y), m.frame2);
-    for (const AxisScore& t : marker_scores(scalar_value(m.marker1x), scalar_value(m.marker1y), m.frame1))
-        scores.push_back({t.axis, -t.score});
-    return scores;
-}
-
-// The sum of the columns column(axis) weighted by their scores, in the order
-// of the terms; `rows` zeros without a term.
-template <class Column>
-rt::Matrix weighted_columns(const std::vector<AxisScore>& scores, rt::Index rows, Column column) {
-    rt::Matrix v = rt::Matrix::Zero(rows, 1);
-    for (const AxisScore& t : scores) v += column(t.axis) * t.score;
-    return v;
-}
-
 // Marker 1 is red, marker 2 green. The markers stand for points of a
 // sample's scores: with no sample (DATA of the state's part `sample`) loaded,
 // the actions say so instead of waiting for a pick on an empty picture or
 // drawing the markers of a sample cleared since; without the score plot in
 // the axes (`plot` of the state's part `markers`), they say so instead of
-// taking a click on another picture as scores.
+// taking a click on another picture for scores.
 template <class State>
 void PlaceM1(State& s, const rt::Value&) {
     if (!sample_loaded(s.sample.DATA) || !score_plot_shown(s.markers.plot)) return;
-    place_marker({s.markers.marker1x, s.markers.marker1y, s.markers.frame1}, s.markers.plot, "ro", "r", marker1_prompt);
+    place_marker(s.markers.marker1x, s.markers.marker1y, "ro", "r", marker1_prompt);
 }
 template <class State>
 void PlaceM2(State& s, const rt::Value&) {
     if (!sample_loaded(s.sample.DATA) || !score_plot_shown(s.markers.plot)) return;
-    place_marker({s.markers.marker2x, s.markers.marker2y, s.markers.frame2}, s.markers.plot, "go", "g", marker2_prompt);
+    place_marker(s.markers.marker2x, s.markers.marker2y, "go", "g", marker2_prompt);
 }
 
-// Both markers drawn again on the score plot, each where the plot shows the
-// scores it was picked at.
+// Both markers drawn again on the score plot.
 template <class State>
 void RestoreMarkers(State& s, const rt::Value&) {
     if (!sample_loaded(s.sample.DATA) || !score_plot_shown(s.markers.plot)) return;
     const auto& m = s.markers;
-    const auto draw = [&](const rt::Matrix& x, const rt::Matrix& y, const PlotFrame& f, const char* circle,
-                          const char* face) {
-        if (!has_value(x) || !has_value(y)) return;
-        const auto [px, py] = marker_on_plot(scalar_value(x), scalar_value(y), f, m.plot.frame);
-        draw_marker(px, py, circle, face);
-    };
-    draw(m.marker1x, m.marker1y, m.frame1, "ro", "r");
-    draw(m.marker2x, m.marker2y, m.frame2, "go", "g");
+    if (has_value(m.marker1x) && has_value(m.marker1y))
+        draw_marker(scalar_value(m.marker1x), scalar_value(m.marker1y), "ro", "r");
+    if (has_value(m.marker2x) && has_value(m.marker2y))
+        draw_marker(scalar_value(m.marker2x), scalar_value(m.marker2y), "go", "g");
 }
 
 // A switchyard's actions followed by the markers' actions, under the names

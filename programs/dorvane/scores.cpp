@@ -1,8 +1,5 @@
 // The score plot, the two markers picked on it, the deformations they stand
 // for, and the stepping of the component numbers.
-#include <optional>
-#include <vector>
-
 #include "graphics/graphics.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/score_plot.hpp"
@@ -24,24 +21,23 @@ double axis_sign(kit::Tag tag) {
     return v == 0 ? -1 : v;
 }
 
-// The deformation at a marker, or for the step between them, on the
-// components of the score plots they were picked on.
-void marker_deformation(State& s, kit::MarkerStep step) {
-    if (!analysis_done(s)) return;
-    const std::vector<kit::AxisScore> scores = kit::marker_step_scores(s.markers, step);
+// The deformation at the point (a, b) of the score plot, a and b in the
+// units of the components plotted (signs of the plot already taken off).
+void marker_deformation(State& s, double a, double b) {
     deform_from_boxes(s, kit::value_of(tags::MarkerSuperList) - 1, [&]() -> std::optional<ScaledRow> {
         const auto exageration = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
         if (!exageration) return std::nullopt;
+        const auto axes = kit::plotted_axes(s, component_in_box);
+        if (!axes) return std::nullopt;
 
-        // Component p is column NumPCA - p.
         const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumPCA));
-        const rt::Matrix& V = s.analysis.Vmatrix;
-        const rt::Matrix showvec = kit::weighted_columns(scores, V.rows(), [&](int p) {
-            return V.col(rt::checked_index(static_cast<double>(n - p), V.cols()) - 1);
-        });
-        const rt::Index nvar = V.rows();
+        const rt::Index nvar = s.analysis.Vmatrix.rows();
         rt::Matrix row(1, nvar + 1);
-        for (rt::Index r = 0; r < nvar; ++r) row(0, r) = *exageration * showvec(r);
+        for (rt::Index r = 0; r < nvar; ++r) {
+            const double showvec =
+                rt::at(s.analysis.Vmatrix, r + 1, n - axes->x) * a + rt::at(s.analysis.Vmatrix, r + 1, n - axes->y) * b;
+            row(0, r) = *exageration * showvec;
+        }
         row(0, nvar) = *exageration * 1;
         return ScaledRow{row, tags::MarkerScaleBox};
     });
@@ -66,11 +62,31 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumPCA));
     s.markers.plot = kit::score_plot({s.analysis.PCAScores, n - axes->x, n - axes->y, s.sample.GLIST},
                                      {s.symbols.altcode, s.symbols.codearray, s.settings.ColorList},
-                                     {.axes = *axes, .x_sign = axisonesign, .y_sign = axistwosign});
+                                     {.x_sign = axisonesign, .y_sign = axistwosign});
+    // The signs the markers are picked under, kept once the plot is drawn.
+    s.markers.plotsign1 = axisonesign;
+    s.markers.plotsign2 = axistwosign;
 }
 
-void ShowMarker1PCA(State& s, const rt::Value&) { marker_deformation(s, kit::MarkerStep::AtMarker1); }
-void ShowMarker2PCA(State& s, const rt::Value&) { marker_deformation(s, kit::MarkerStep::AtMarker2); }
-void ShowMarkerDif(State& s, const rt::Value&) { marker_deformation(s, kit::MarkerStep::FromMarker1To2); }
+// The markers were picked on the plot as drawn: its axis signs turn them back
+// into component scores.
+void ShowMarker1PCA(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    marker_deformation(s, s.markers.plotsign1 * kit::scalar_value(s.markers.marker1x),
+                       s.markers.plotsign2 * kit::scalar_value(s.markers.marker1y));
+}
+
+void ShowMarker2PCA(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    marker_deformation(s, s.markers.plotsign1 * kit::scalar_value(s.markers.marker2x),
+                       s.markers.plotsign2 * kit::scalar_value(s.markers.marker2y));
+}
+
+void ShowMarkerDif(State& s, const rt::Value&) {
+    if (!analysis_done(s)) return;
+    marker_deformation(
+        s, s.markers.plotsign1 * (kit::scalar_value(s.markers.marker2x) - kit::scalar_value(s.markers.marker1x)),
+        s.markers.plotsign2 * (kit::scalar_value(s.markers.marker2y) - kit::scalar_value(s.markers.marker1y)));
+}
 
 }  // namespace dorvane::actions

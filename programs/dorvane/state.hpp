@@ -1,8 +1,8 @@
 #pragma once
 // What Dorvane knows between two events: the switchyard's 23 globals, plus the
-// score plot each marker was picked on (so a marker picked on a plot drawn
-// with a sign change is turned back into the scores it stands for) and the
-// score plot last drawn.
+// axis signs of the last score plot (so a marker picked on a plot drawn with a
+// sign change is turned back into the scores it stands for) and that plot
+// itself (markers are picked on it only).
 //
 // The globals are grouped into parts by what resets them. A reset assigns a
 // part a freshly built value by a move, which cannot fail; a part an action
@@ -41,13 +41,14 @@ struct State {
         rt::Matrix NumPCA;      // 2k-3; component p is column NumPCA - p
     } analysis;
 
-    // Reset by LoadData (both markers at (0, 0), picked on no plot); kept by
+    // Reset by LoadData (both markers at (0, 0), the signs 1); kept by
     // ClearData.
     struct Markers {
         // The two points picked on the score plot, in plotted coordinates.
         rt::Matrix marker1x, marker1y, marker2x, marker2y;
-        // The plots they were picked on: components and signs.
-        kit::PlotFrame frame1, frame2;
+        // Signs of the horizontal and vertical axes of the last score plot (1 or -1).
+        double plotsign1 = 1;
+        double plotsign2 = 1;
         // The score plot last drawn (set by ShowPCAAxis).
         kit::ShownScorePlot plot;
     } markers;

@@ -3,7 +3,6 @@
 // picked on the score plot.
 #include <cmath>
 #include <optional>
-#include <vector>
 
 #include "display/showpw5.hpp"
 #include "graphics/graphics.hpp"
@@ -61,16 +60,30 @@ rt::Matrix regression_direction(const State& s, int axis) {
     return g.col(0) / std::sqrt(length);
 }
 
-// The deformation at a marker, or for the step between them, on the axes of
-// the score plots they were picked on.
-void marker_deformation(State& s, kit::MarkerStep step) {
+enum class MarkerStep { AtMarker1, AtMarker2, FromMarker1To2 };
+
+// The deformation at a marker, or for the step between them, in the plane of
+// the XBox and YBox axes.
+void marker_deformation(State& s, MarkerStep step) {
     if (!analysis_done(s)) return;
-    const std::vector<kit::AxisScore> scores = kit::marker_step_scores(s.markers, step);
+    double dx = 0, dy = 0;
+    switch (step) {
+        case MarkerStep::AtMarker1:
+            dx = kit::scalar_value(s.markers.marker1x), dy = kit::scalar_value(s.markers.marker1y);
+            break;
+        case MarkerStep::AtMarker2:
+            dx = kit::scalar_value(s.markers.marker2x), dy = kit::scalar_value(s.markers.marker2y);
+            break;
+        case MarkerStep::FromMarker1To2:
+            dx = kit::scalar_value(s.markers.marker2x) - kit::scalar_value(s.markers.marker1x);
+            dy = kit::scalar_value(s.markers.marker2y) - kit::scalar_value(s.markers.marker1y);
+            break;
+    }
     const auto exageration = kit::finite_number_in(tags::MarkerScaleBox, kit::marker_scale_value_text);
     if (!exageration) return;
-    const rt::Matrix& V = s.analysis.Vmatrix;
-    const rt::Matrix v =
-        kit::weighted_columns(scores, V.rows(), [&](int axis) { return V.col(rt::checked_index(axis, V.cols()) - 1); });
+    const auto axes = kit::plotted_axes(s, axis_in_box);
+    if (!axes) return;
+    const rt::Matrix v = s.analysis.Vmatrix.col(axes->x - 1) * dx + s.analysis.Vmatrix.col(axes->y - 1) * dy;
     // The results window closes for the picture, only once it is drawn: a
     // refusal keeps the table shown in it.
     show_deformation(s, v, *exageration, tags::MarkerScaleBox, kit::value_of(tags::MarkerSuperList) - 1,
@@ -91,8 +104,8 @@ void ShowPCADeformation(State& s, const rt::Value& fpass) {
     show_deformation(s, v, *exageration, tags::ExagerationBox, suptype);
 }
 
-void ShowMarker1PCA(State& s, const rt::Value&) { marker_deformation(s, kit::MarkerStep::AtMarker1); }
-void ShowMarker2PCA(State& s, const rt::Value&) { marker_deformation(s, kit::MarkerStep::AtMarker2); }
-void ShowMarkerDif(State& s, const rt::Value&) { marker_deformation(s, kit::MarkerStep::FromMarker1To2); }
+void ShowMarker1PCA(State& s, const rt::Value&) { marker_deformation(s, MarkerStep::AtMarker1); }
+void ShowMarker2PCA(State& s, const rt::Value&) { marker_deformation(s, MarkerStep::AtMarker2); }
+void ShowMarkerDif(State& s, const rt::Value&) { marker_deformation(s, MarkerStep::FromMarker1To2); }
 
 }  // namespace teskin::actions

@@ -36,8 +36,7 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     const kit::ScorePoints unknowns{s.unknowns.scores.UCVASCORES, axes->x, axes->y, s.unknowns.UGLIST};
     s.markers.plot = kit::score_plot({s.analysis.CVAScores, axes->x, axes->y, s.sample.GLIST},
                                      {s.symbols.altcode, s.symbols.codearray, symbols_in_use(s)},
-                                     {.axes = *axes,
-                                      .unknowns = kit::is_true(s.unknowns.scores.UNKNOWNACTIVE) ? &unknowns : nullptr,
+                                     {.unknowns = kit::is_true(s.unknowns.scores.UNKNOWNACTIVE) ? &unknowns : nullptr,
                                       .figure_tools = figure_tools()});
 }
 

@@ -78,13 +78,10 @@ struct State {
         }
     } unknowns;
 
-    // Reset by LoadData (both markers at (0, 0), picked on no plot); kept by
-    // ClearData.
+    // Reset by LoadData (both markers at (0, 0)); kept by ClearData.
     struct Markers {
-        // The two points picked on the score plot, in its coordinates.
+        // The two points picked on the score plot.
         rt::Matrix marker1x, marker1y, marker2x, marker2y;
-        // The plots they were picked on.
-        kit::PlotFrame frame1, frame2;
         // The score plot last drawn (set by ShowPCAAxis).
         kit::ShownScorePlot plot;
     } markers;

@@ -50,11 +50,9 @@ inline std::string exact(const std::vector<std::string>& texts) {
     return out + "}";
 }
 
-inline std::string exact(const PlotFrame& f) {
-    return "(" + std::to_string(f.axes.x) + " " + std::to_string(f.axes.y) + " " + exact(f.x_sign) + " " +
-           exact(f.y_sign) + ")";
-}
-inline std::string exact(const ShownScorePlot& p) { return "(" + exact(p.point) + " " + exact(p.frame) + ")"; }
+// Whether the plot is in the current axes: its handle differs from one run
+// of an action's loads to the next.
+inline std::string exact(const ShownScorePlot& p) { return score_plot_in_axes(p) ? "(plot shown)" : "(no plot)"; }
 
 struct OutOfMemoryRuns {
     // The program brought to the state to keep, not counted: its loads, and

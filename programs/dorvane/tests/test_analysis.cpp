@@ -106,7 +106,7 @@ TEST_F(DorvaneAnalysis, ComponentNumbersOutsideTheRangeAreRefusedBeforeDrawing) 
     EXPECT_EQ(last_dialog().text, refusal("0"));
     type(tags::XBox, "1");
     type(tags::YBox, "7");
-    act("ShowPCAAxis");
+    act("ShowMarker1PCA");
     EXPECT_EQ(last_dialog().text, refusal("7"));
     type(tags::ShowBox, "2.5");
     act("ShowPCADeformationBC");
@@ -193,12 +193,14 @@ TEST_F(DorvaneAnalysis, DeformationsShowTheRowOfTheChosenComponents) {
     row(6) = 2.5;
     EXPECT_EQ(component, expected_drawing(row));
 
+    // The marker picked on the plot of components 1 and 2 weights the
+    // components in the boxes when the deformation is asked for.
     type(tags::MarkerScaleBox, "2");
-    type(tags::XBox, "1");
-    type(tags::YBox, "3");
     act("ShowPCAAxis");
     fe().queue_pick(0.0123456789, -0.0234567891);
     act("PlaceM1");
+    type(tags::XBox, "1");
+    type(tags::YBox, "3");
     tick(tags::MarkerSuperList, 3);  // Procrustes
     act("ShowMarker1PCA");
     const auto marker = drawn_data();
@@ -253,8 +255,7 @@ TEST_F(DorvaneAnalysis, MarkersAreDrawnWhereTheyWerePickedAndAgainOnRequest) {
 }
 
 // A marker picked on a plot drawn with a mirrored axis stands for the scores
-// of the point as plotted: the deformation is the one of the unmirrored point,
-// whichever plot is drawn later.
+// of the point as plotted: the deformation is the one of the unmirrored point.
 TEST_F(DorvaneAnalysis, MarkerDeformationsUndoTheSignsOfThePlot) {
     analyse();
     type(tags::MarkerScaleBox, "1");
@@ -268,19 +269,6 @@ TEST_F(DorvaneAnalysis, MarkerDeformationsUndoTheSignsOfThePlot) {
     act("ShowPCAAxis");
     fe().queue_pick(-0.02, 0.01);
     act("PlaceM1");
-    act("ShowMarker1PCA");
-    EXPECT_EQ(drawn_data(), plain);
-
-    // The plot drawn unmirrored again: the marker keeps its scores, and is
-    // shown where they now are.
-    tick(tags::AxisOnePos, 1);
-    act("ShowPCAAxis");
-    const auto plot = lines_in_axes().size();
-    act("RestoreMarkers");
-    const auto lines = lines_in_axes();
-    ASSERT_GT(lines.size(), plot);
-    EXPECT_EQ(rt::graphics().line(lines[plot]).x, std::vector<double>{0.02});
-    EXPECT_EQ(rt::graphics().line(lines[plot]).y, std::vector<double>{0.01});
     act("ShowMarker1PCA");
     EXPECT_EQ(drawn_data(), plain);
 }

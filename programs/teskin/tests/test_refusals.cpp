@@ -96,10 +96,10 @@ TEST_F(TeskinRefusals, HostileInputsAreRefusedInASentenceAndChangeNothing) {
         {nullptr, {{tags::RangeBox, "1e308"}}, "ShowMarker2PCA", 0, range_refusal + "1e308"},
         {nullptr, {{tags::RangeBox, "NaN"}}, "ShowPCADeformation", 2, range_refusal + "NaN"},
         // Axis numbers beyond the axes.
-        {nullptr, {{tags::XBox, "9"}}, "ShowPCAAxis", 0, "Please enter a canonical axis number from 1 to 4, not 9"},
+        {nullptr, {{tags::XBox, "9"}}, "ShowMarker1PCA", 0, "Please enter a canonical axis number from 1 to 4, not 9"},
         {nullptr,
-         {{tags::YBox, "4.0000001"}},
-         "ShowPCAAxis",
+         {{tags::XBox, "4.0000001"}},
+         "ShowMarker1PCA",
          0,
          "Please enter a canonical axis number from 1 to 4, not 4.0000001"},
         // Angles whose turn cannot be drawn, where the forms turn by them.

@@ -189,15 +189,10 @@ TEST_F(TeskinDrawing, MarkersArePickedAndShownOnTheScorePlotOnly) {
     EXPECT_EQ(state().markers.marker2x(0), 0.05);
 }
 
-// A marker stands for the scores of the plot it was picked on, whatever the X
-// and Y boxes hold later: on a plot of axes 2 and 1, its x is a score on
-// axis 2. Shown on a plot of other axes, it stands where that plot shows its
-// scores; the step between markers picked on two plots is the difference of
-// their scores.
-TEST_F(TeskinDrawing, MarkersStandForTheScoresOfThePlotTheyWerePickedOn) {
+// The markers' coordinates weight the axes in the X and Y boxes when the
+// deformation is asked for, not those of the plot they were picked on.
+TEST_F(TeskinDrawing, MarkerDeformationsWeightTheAxesOfTheScorePlot) {
     analyse();
-    type(tags::XBox, "2");
-    type(tags::YBox, "1");
     act("ShowPCAAxis");
     fe().queue_pick(0.02, -0.01);
     act("PlaceM1");
@@ -205,50 +200,21 @@ TEST_F(TeskinDrawing, MarkersStandForTheScoresOfThePlotTheyWerePickedOn) {
     act("PlaceM2");
     tick(tags::MarkerSuperList, 1);  // BC
     type(tags::MarkerScaleBox, "2");
-    act("UpXAxis");  // the boxes name axes 3 and 1, the plot still shows 2 and 1
+    type(tags::XBox, "2");
+    type(tags::YBox, "1");
     act("ShowMarkerDif");
     const std::vector<rt::Matrix> drawn = line_data();
     const teskin::State& s = state();
-    const rt::Matrix& V = s.analysis.Vmatrix;
-    const auto direct = [&](const rt::Matrix& v) {
-        rt::cla();
-        rt::Matrix pw(1, 5);
-        pw << 2 * v.transpose(), 2;
-        display::DeformationSettings settings;
-        settings.lineweight = 1.5;
-        settings.linespec = "k-";
-        settings.symboltype = "ko";
-        display::showpw5(s.sample.reference, pw, 20, 1, 0, 1, 2, settings);
-        return line_data();
-    };
-    EXPECT_EQ(drawn, direct(V.col(1) * (0.05 - 0.02) + V.col(0) * (0.03 - -0.01)));
-
-    // On the plot of axes 1 and 2 the markers stand mirrored about the diagonal.
-    type(tags::XBox, "1");
-    type(tags::YBox, "2");
-    act("ShowPCAAxis");
-    const std::size_t plot = points().size();
-    act("RestoreMarkers");
-    const std::vector<Point> p = points();
-    ASSERT_EQ(p.size(), plot + 4);
-    EXPECT_EQ(p[plot].x, -0.01);
-    EXPECT_EQ(p[plot].y, 0.02);
-    EXPECT_EQ(p[plot + 2].x, 0.03);
-    EXPECT_EQ(p[plot + 2].y, 0.05);
-
-    // Marker 2 picked again there: the step runs from marker 1's scores on axes
-    // 2 and 1 to marker 2's on axes 1 and 2.
-    fe().queue_pick(0.04, -0.03);
-    act("PlaceM2");
-    act("ShowMarkerDif");
-    const rt::Matrix v = V.col(0) * 0.04 + V.col(1) * -0.03 - V.col(1) * 0.02 - V.col(0) * -0.01;
-    const std::vector<rt::Matrix> step = line_data();
-    const std::vector<rt::Matrix> expected = direct(v);
-    ASSERT_EQ(step.size(), expected.size());
-    for (std::size_t i = 0; i < step.size(); ++i) {
-        ASSERT_EQ(step[i].size(), expected[i].size()) << i;
-        EXPECT_LE((step[i] - expected[i]).cwiseAbs().maxCoeff(), 1e-12) << i;
-    }
+    rt::cla();
+    const rt::Matrix v = s.analysis.Vmatrix.col(1) * (0.05 - 0.02) + s.analysis.Vmatrix.col(0) * (0.03 - -0.01);
+    rt::Matrix pw(1, 5);
+    pw << 2 * v.transpose(), 2;
+    display::DeformationSettings settings;
+    settings.lineweight = 1.5;
+    settings.linespec = "k-";
+    settings.symboltype = "ko";
+    display::showpw5(s.sample.reference, pw, 20, 1, 0, 1, 2, settings);
+    EXPECT_EQ(line_data(), drawn);
 }
 
 // The steppers and the scree plots on the eigenvalues [2.5 0.8 0.1] of three
