@@ -234,6 +234,8 @@ void request_close(Handle f) {
     const Value how = get(f, "CloseRequestFcn");
     if (how.is_text() && how.text() == "hide")
         set(f, "Visible", Value("off"));
+    else if (how.is_text() && how.text() == "closeall")
+        close_all();
     else
         close(f);
 }

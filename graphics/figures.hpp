@@ -64,9 +64,10 @@ void close_all();
 // What the window system's close (the title bar's button) does to a figure,
 // by its "CloseRequestFcn": "hide" hides it (Visible "off") with everything
 // in it, so that its window comes back as it was when it is brought forward
-// again (openfig "reuse"); "closereq", the default, or any other text closes
-// it as close(figure) does. Any other handle than an open figure's throws
-// rt::Error.
+// again (openfig "reuse"); "closeall" (a program's main window) closes every
+// figure, so the program ends with it; "closereq", the default, or any other
+// text closes it as close(figure) does. Any other handle than an open
+// figure's throws rt::Error.
 void request_close(Handle figure);
 
 // Sets up the callback context: while a CallbackScope lives, gcbo and gcbf

@@ -119,7 +119,7 @@ double measure_text(const std::string& text, double points) {
 Handle build_window(const LayoutSpec& spec, const std::string& name) {
     watch_resizes();
     Handle fig = figure({{"Name", Value(spec.title.empty() ? spec.name : spec.title)}, {"FileName", Value(name)}});
-    if (!spec.close.empty()) set(fig, "CloseRequestFcn", Value(spec.close));
+    if (!spec.close.empty()) set(fig, "CloseRequestFcn", Value(spec.close == "end" ? "closeall" : spec.close));
     auto& f = graphics().mutable_as<FigureObject>(fig);
     f.position = Rect{100, 100, spec.width, spec.height};
     f.panel_width = spec.panel_width;

@@ -182,7 +182,8 @@ LayoutSpec parse_layout(const std::string& json_text, const std::string& file_na
     spec.title = r.text(f, "title", "figure");
     if (f.contains("close")) {
         spec.close = r.text(f, "close", "figure");
-        if (spec.close != "hide") r.fail("figure", "\"close\" must be \"hide\" or left out");
+        if (spec.close != "hide" && spec.close != "end")
+            r.fail("figure", "\"close\" must be \"hide\", \"end\" or left out");
     }
     if (f.contains("size")) {
         const json& s = f["size"];

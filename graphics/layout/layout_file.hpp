@@ -39,7 +39,8 @@ struct LayoutSpec {
     double width = 1180, height = 780;
     std::optional<Color> color;  // nullopt: the default window colour
     // What the window system's close does: "hide" keeps the window with what
-    // it shows, for when it is shown again; empty closes it.
+    // it shows, for when it is shown again; "end" (a program's main window)
+    // closes every window of the program, which ends it; empty closes it.
     std::string close;
     std::vector<MenuSpec> menus;
     std::vector<std::string> axes_tags;  // one entry per axes

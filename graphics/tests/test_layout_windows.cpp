@@ -215,6 +215,29 @@ TEST_F(LayoutWindows, NarrowColumnsBreakRowsIntoLines) {
     }
 }
 
+// What the window system's close does to a window, by its layout's "close":
+// "hide" keeps it hidden, "end" (a program's main window) closes every
+// window, and without the key the window alone closes.
+TEST_F(LayoutWindows, TheCloseOfTheLayoutSaysWhatClosingTheWindowDoes) {
+    const auto window = [](const char* tag, const char* close) {
+        const std::string extra = close ? std::string(", \"close\": \"") + close + "\"" : "";
+        return rt::layout::build_window(
+            rt::layout::parse_layout(std::string(R"({"figure": {"tag": ")") + tag + "\"" + extra + "}}", "w.json"),
+            tag);
+    };
+    const Handle main = window("Main", "end");
+    const Handle kept = window("Kept", "hide");
+    const Handle plain = window("Plain", nullptr);
+    const Handle other = window("Other", nullptr);
+    rt::request_close(kept);
+    EXPECT_EQ(rt::get(kept, "Visible").text(), "off");
+    rt::request_close(plain);
+    EXPECT_FALSE(rt::ishandle(plain));
+    EXPECT_TRUE(rt::ishandle(other));
+    rt::request_close(main);
+    EXPECT_TRUE(rt::graphics().figures().empty());
+}
+
 TEST_F(LayoutWindows, BrokenFilesAreRefusedNamingTheProblem) {
     struct Case {
         const char* what;
@@ -231,7 +254,7 @@ TEST_F(LayoutWindows, BrokenFilesAreRefusedNamingTheProblem) {
         {"duplicate tag", R"({"figure": {"tag": "A"}, "axes": [{"tag": "A"}]})", "duplicate tag \"A\""},
         {"bad size", R"({"figure": {"size": [0, 10]}})", "size"},
         {"bad colour", R"({"figure": {"color": [2, 0, 0]}})", "color"},
-        {"bad close", R"({"figure": {"close": "delete"}})", "\"close\" must be \"hide\" or left out"},
+        {"bad close", R"({"figure": {"close": "delete"}})", "\"close\" must be \"hide\", \"end\" or left out"},
     };
     for (const Case& c : cases) {
         try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "display/styling_tools.hpp"
 #include "graphics/graphics.hpp"
@@ -34,7 +35,7 @@ void number_points(const ScorePoints& p, const ScorePlotOptions& options, const 
 
 }  // namespace
 
-void score_plot(const ScorePoints& sample, const PlotSymbols& symbols, const ScorePlotOptions& options) {
+ShownScorePlot score_plot(const ScorePoints& sample, const PlotSymbols& symbols, const ScorePlotOptions& options) {
     const bool numbers = value_of(tags::PCALabel) != 0;
     const bool centroids = value_of(tags::CentroidButton) != 0;
     const rt::Index ngroups = static_cast<rt::Index>(std::max(scalar_value(rt::max(sample.groups).values), 0.0));
@@ -64,6 +65,19 @@ void score_plot(const ScorePoints& sample, const PlotSymbols& symbols, const Sco
                              static_cast<double>(k + 1), true, symbols.altcode, symbols.codearray, symbols.symbols);
         }
     if (!is_true(symbols.altcode)) display::setsymbolfill(rt::gca(), 1, options.figure_tools);
+    const rt::Handles& drawn = rt::graphics().children(rt::gca());
+    return {.point = drawn.empty() ? 0 : drawn.front()};
+}
+
+bool score_plot_in_axes(const ShownScorePlot& plot) {
+    const rt::GraphicsStore& g = rt::graphics();
+    return plot.point != 0 && g.valid(plot.point) && g.parent(plot.point) == rt::gca();
+}
+
+bool score_plot_shown(const ShownScorePlot& plot) {
+    if (score_plot_in_axes(plot)) return true;
+    message(score_plot_not_shown_text);
+    return false;
 }
 
 void draw_marker(double x, double y, const char* circle, const char* face) {
@@ -78,9 +92,10 @@ void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* 
         p = rt::frontend().ginput();
     }
     if (!p) return;
-    x = rt::scalar(p->x);
-    y = rt::scalar(p->y);
+    rt::Matrix picked_x = rt::scalar(p->x), picked_y = rt::scalar(p->y);
     draw_marker(p->x, p->y, circle, face);
+    x = std::move(picked_x);
+    y = std::move(picked_y);
 }
 
 std::optional<double> step_box_number(Tag tag, int step, double high, const char* range_message) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/figure_tool_policy.hpp"
+#include "graphics/types.hpp"
 #include "programs/common/guards.hpp"
 #include "programs/common/kit_tags.hpp"
 #include "programs/common/sample_checks.hpp"
@@ -21,6 +22,12 @@ namespace kit {
 struct PlotAxes {
     int x;
     int y;
+};
+
+// The score plot last drawn, known by one of its points, which stays in the
+// axes as long as the plot does.
+struct ShownScorePlot {
+    rt::Handle point = 0;
 };
 
 // The axis numbers in XBox and then YBox, each read by the program's
@@ -69,15 +76,25 @@ struct ScorePlotOptions {
 // `sample` with the symbol of its group, then the unknowns; their numbers
 // ("%3.0i") while PCALabel is ticked; the centroid of each group of the
 // sample, drawn larger, while CentroidButton is ticked; the default symbols
-// filled. The program's layout holds score_plot_tags.
-void score_plot(const ScorePoints& sample, const PlotSymbols& symbols, const ScorePlotOptions& options = {});
+// filled. The program's layout holds score_plot_tags. Returns the plot for
+// the markers to check it is still shown.
+ShownScorePlot score_plot(const ScorePoints& sample, const PlotSymbols& symbols, const ScorePlotOptions& options = {});
+
+// The plot is in the current axes.
+bool score_plot_in_axes(const ShownScorePlot& plot);
+// score_plot_in_axes; otherwise a message box shows score_plot_not_shown_text.
+bool score_plot_shown(const ShownScorePlot& plot);
+inline const std::string score_plot_not_shown_text =
+    "The markers are points of the score plot, which is not shown at this point.  Please press Plot scores before "
+    "proceeding";
 
 // A marker: a circle of the plot specification `circle` filled with `face`,
 // and a black cross over it.
 void draw_marker(double x, double y, const char* circle, const char* face);
 
-// A picked point kept in (x, y), with the marker drawn there; a cancelled pick
-// changes nothing. While the pick waits, `prompt` says what to click.
+// A picked point kept in (x, y), with the marker drawn there; a cancelled pick,
+// or a drawing that fails, changes nothing. While the pick waits, `prompt`
+// says what to click.
 void place_marker(rt::Matrix& x, rt::Matrix& y, const char* circle, const char* face, const char* prompt);
 
 inline constexpr const char* marker1_prompt = "Click the place of marker 1 (red) in the plot; Escape cancels.";
@@ -94,24 +111,26 @@ std::optional<double> step_box_number(Tag tag, int step, double high, const char
 void scree_plot(const rt::Matrix& escore, const char* title);
 
 // Marker 1 is red, marker 2 green. The markers stand for points of a
-// sample's scores: with no sample (DATA of the state's part `sample`) loaded, the actions say
-// so instead of waiting for a pick on an empty picture or drawing the
-// markers of a sample cleared since.
+// sample's scores: with no sample (DATA of the state's part `sample`) loaded,
+// the actions say so instead of waiting for a pick on an empty picture or
+// drawing the markers of a sample cleared since; without the score plot in
+// the axes (`plot` of the state's part `markers`), they say so instead of
+// taking a click on another picture for scores.
 template <class State>
 void PlaceM1(State& s, const rt::Value&) {
-    if (!sample_loaded(s.sample.DATA)) return;
+    if (!sample_loaded(s.sample.DATA) || !score_plot_shown(s.markers.plot)) return;
     place_marker(s.markers.marker1x, s.markers.marker1y, "ro", "r", marker1_prompt);
 }
 template <class State>
 void PlaceM2(State& s, const rt::Value&) {
-    if (!sample_loaded(s.sample.DATA)) return;
+    if (!sample_loaded(s.sample.DATA) || !score_plot_shown(s.markers.plot)) return;
     place_marker(s.markers.marker2x, s.markers.marker2y, "go", "g", marker2_prompt);
 }
 
-// Both markers drawn again.
+// Both markers drawn again on the score plot.
 template <class State>
 void RestoreMarkers(State& s, const rt::Value&) {
-    if (!sample_loaded(s.sample.DATA)) return;
+    if (!sample_loaded(s.sample.DATA) || !score_plot_shown(s.markers.plot)) return;
     const auto& m = s.markers;
     if (has_value(m.marker1x) && has_value(m.marker1y))
         draw_marker(scalar_value(m.marker1x), scalar_value(m.marker1y), "ro", "r");

@@ -60,9 +60,9 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     const double axistwosign = axis_sign(tags::AxisTwoPos);
     // Component p is column NumPCA - p of the scores.
     const rt::Index n = static_cast<rt::Index>(kit::scalar_value(s.analysis.NumPCA));
-    kit::score_plot({s.analysis.PCAScores, n - axes->x, n - axes->y, s.sample.GLIST},
-                    {s.symbols.altcode, s.symbols.codearray, s.settings.ColorList},
-                    {.x_sign = axisonesign, .y_sign = axistwosign});
+    s.markers.plot = kit::score_plot({s.analysis.PCAScores, n - axes->x, n - axes->y, s.sample.GLIST},
+                                     {s.symbols.altcode, s.symbols.codearray, s.settings.ColorList},
+                                     {.x_sign = axisonesign, .y_sign = axistwosign});
     // The signs the markers are picked under, kept once the plot is drawn.
     s.markers.plotsign1 = axisonesign;
     s.markers.plotsign2 = axistwosign;

@@ -1,7 +1,8 @@
 #pragma once
 // What Dorvane knows between two events: the switchyard's 23 globals, plus the
 // axis signs of the last score plot (so a marker picked on a plot drawn with a
-// sign change is turned back into the scores it stands for).
+// sign change is turned back into the scores it stands for) and that plot
+// itself (markers are picked on it only).
 //
 // The globals are grouped into parts by what resets them. A reset assigns a
 // part a freshly built value by a move, which cannot fail; a part an action
@@ -12,6 +13,7 @@
 
 #include "programs/common/display_settings.hpp"
 #include "programs/common/guards.hpp"
+#include "programs/common/score_plot.hpp"
 #include "runtime/matrix.hpp"
 
 namespace dorvane {
@@ -47,6 +49,8 @@ struct State {
         // Signs of the horizontal and vertical axes of the last score plot (1 or -1).
         double plotsign1 = 1;
         double plotsign2 = 1;
+        // The score plot last drawn (set by ShowPCAAxis).
+        kit::ShownScorePlot plot;
     } markers;
 
     // The settings menus' globals (vplotdensity, vlinewidth, vlineformat1,

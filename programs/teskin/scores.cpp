@@ -34,10 +34,10 @@ void ShowPCAAxis(State& s, const rt::Value&) {
     const auto axes = kit::plotted_axes(s, axis_in_box);
     if (!axes) return;
     const kit::ScorePoints unknowns{s.unknowns.scores.UCVASCORES, axes->x, axes->y, s.unknowns.UGLIST};
-    kit::score_plot({s.analysis.CVAScores, axes->x, axes->y, s.sample.GLIST},
-                    {s.symbols.altcode, s.symbols.codearray, symbols_in_use(s)},
-                    {.unknowns = kit::is_true(s.unknowns.scores.UNKNOWNACTIVE) ? &unknowns : nullptr,
-                     .figure_tools = figure_tools()});
+    s.markers.plot = kit::score_plot({s.analysis.CVAScores, axes->x, axes->y, s.sample.GLIST},
+                                     {s.symbols.altcode, s.symbols.codearray, symbols_in_use(s)},
+                                     {.unknowns = kit::is_true(s.unknowns.scores.UNKNOWNACTIVE) ? &unknowns : nullptr,
+                                      .figure_tools = figure_tools()});
 }
 
 void step_axis(const State& s, kit::Tag box, kit::Tag eigenvalue_box, int step) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "programs/common/display_settings.hpp"
+#include "programs/common/score_plot.hpp"
 #include "runtime/matrix.hpp"
 #include "stats/canonical_variates.hpp"
 
@@ -81,6 +82,8 @@ struct State {
     struct Markers {
         // The two points picked on the score plot.
         rt::Matrix marker1x, marker1y, marker2x, marker2y;
+        // The score plot last drawn (set by ShowPCAAxis).
+        kit::ShownScorePlot plot;
     } markers;
 
     // The settings menus' globals (vplotdensity, vlinewidth, vlineformat1,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphics/tests/store_dump.hpp"
+#include "programs/common/score_plot.hpp"
 #include "runtime/error.hpp"
 #include "runtime/matrix.hpp"
 #include "runtime/scripted_frontend.hpp"
@@ -48,6 +49,10 @@ inline std::string exact(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) out += "\"" + t + "\"";
     return out + "}";
 }
+
+// Whether the plot is in the current axes: its handle differs from one run
+// of an action's loads to the next.
+inline std::string exact(const ShownScorePlot& p) { return score_plot_in_axes(p) ? "(plot shown)" : "(no plot)"; }
 
 struct OutOfMemoryRuns {
     // The program brought to the state to keep, not counted: its loads, and

@@ -193,11 +193,14 @@ TEST_F(DorvaneAnalysis, DeformationsShowTheRowOfTheChosenComponents) {
     row(6) = 2.5;
     EXPECT_EQ(component, expected_drawing(row));
 
+    // The marker picked on the plot of components 1 and 2 weights the
+    // components in the boxes when the deformation is asked for.
     type(tags::MarkerScaleBox, "2");
-    type(tags::XBox, "1");
-    type(tags::YBox, "3");
+    act("ShowPCAAxis");
     fe().queue_pick(0.0123456789, -0.0234567891);
     act("PlaceM1");
+    type(tags::XBox, "1");
+    type(tags::YBox, "3");
     tick(tags::MarkerSuperList, 3);  // Procrustes
     act("ShowMarker1PCA");
     const auto marker = drawn_data();

@@ -150,6 +150,7 @@ TEST_F(DorvaneLoad, EveryActionWithoutASampleSaysToLoadOne) {
     const auto& actions = dorvane::definition().switchyard.actions;
     expect_every_action_says(actions, need_nothing, dorvane::messages::no_data, "at start");
     analyse();
+    act("ShowPCAAxis");
     fe().queue_pick(0.1, 0.2);
     act("PlaceM1");
     act("ClearData");

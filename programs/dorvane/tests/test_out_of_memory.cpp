@@ -21,11 +21,11 @@ using OutOfMemory = DorvaneTest;
 std::string state_text(const dorvane::State& s) {
     const auto& [DATA, GLIST, reference] = s.sample;
     const auto& [pwscores, Vmatrix, Dmatrix, percentexp, PCAScores, NumPCA] = s.analysis;
-    const auto& [marker1x, marker1y, marker2x, marker2y, plotsign1, plotsign2] = s.markers;
+    const auto& [marker1x, marker1y, marker2x, marker2y, plotsign1, plotsign2, plot] = s.markers;
     const auto& settings = s.settings;
     return exact(DATA) + exact(GLIST) + exact(reference) + exact(pwscores) + exact(Vmatrix) + exact(Dmatrix) +
            exact(percentexp) + exact(PCAScores) + exact(NumPCA) + exact(marker1x) + exact(marker1y) + exact(marker2x) +
-           exact(marker2y) + exact(plotsign1) + exact(plotsign2) + exact(settings.ColorList) +
+           exact(marker2y) + exact(plotsign1) + exact(plotsign2) + exact(plot) + exact(settings.ColorList) +
            exact(settings.defangle) + exact(settings.referencetype) + exact(settings.vplotdensity) +
            exact(settings.vlinewidth) + exact(settings.vaheads) +
            exact(std::vector<std::string>{settings.vlineformat1, settings.vrefsymbol}) + exact(s.symbols.altcode) +

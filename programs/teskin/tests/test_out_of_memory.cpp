@@ -20,16 +20,16 @@ std::string state_text(const teskin::State& s) {
     const auto& [pwscores, Vmatrix, Dmatrix, CVAScores, NumCVA] = s.analysis;
     const auto& [vstats, d, p] = s.tests;
     const auto& [UPWSCORES, UCVASCORES, NUCVASCORES, UNKNOWNACTIVE] = s.unknowns.scores;
-    const auto& [marker1x, marker1y, marker2x, marker2y] = s.markers;
+    const auto& [marker1x, marker1y, marker2x, marker2y, plot] = s.markers;
     const auto& settings = s.settings;
     return exact(DATA) + exact(GLIST) + exact(reference) + exact(std::vector<std::string>{FNAME1}) + exact(pwscores) +
            exact(Vmatrix) + exact(Dmatrix) + exact(CVAScores) + exact(NumCVA) + exact(vstats.has_value()) + exact(d) +
            exact(p) + exact(s.unknowns.UDATA) + exact(s.unknowns.UGLIST) + exact(UPWSCORES) + exact(UCVASCORES) +
            exact(NUCVASCORES) + exact(UNKNOWNACTIVE) + exact(marker1x) + exact(marker1y) + exact(marker2x) +
-           exact(marker2y) + exact(settings.ColorList) + exact(settings.defangle) + exact(settings.referencetype) +
-           exact(settings.vplotdensity) + exact(settings.vlinewidth) + exact(settings.vaheads) +
-           exact(std::vector<std::string>{settings.vlineformat1, settings.vrefsymbol}) + exact(s.symbols.altcode) +
-           exact(s.symbols.codearray);
+           exact(marker2y) + exact(plot) + exact(settings.ColorList) + exact(settings.defangle) +
+           exact(settings.referencetype) + exact(settings.vplotdensity) + exact(settings.vlinewidth) +
+           exact(settings.vaheads) + exact(std::vector<std::string>{settings.vlineformat1, settings.vrefsymbol}) +
+           exact(s.symbols.altcode) + exact(s.symbols.codearray);
 }
 
 TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
@@ -55,6 +55,21 @@ TEST_F(OutOfMemory, ALoadOrAViewThatRunsOutOfMemoryChangesNothing) {
     kit::testing::expect_each_action_changes_nothing(
         {{"CodeLoad", "codes.txt", "There is not enough memory to load codes.txt.", 0, "load a group code table"}},
         [&](const kit::testing::ActionCase&) { analysed(); }, [&](const std::string& a) { act(a); }, program_state);
+}
+
+// A marker is kept only once it is drawn: a pick whose drawing runs out of
+// memory leaves the marker where it was.
+TEST_F(OutOfMemory, AMarkerThatCannotBeDrawnIsNotKept) {
+    if (!rt_test::allocation_failures_work()) GTEST_SKIP() << "allocations cannot fail on purpose under a sanitizer";
+    const std::set<std::string> said = kit::testing::expect_running_out_of_memory_changes_nothing(
+        {[&] {
+             analyse();
+             act("ShowPCAAxis");
+             fe().queue_pick(0.02, -0.01);
+         },
+         [&] { act("PlaceM1"); }, [&] { return state_text(state()); }});
+    EXPECT_FALSE(said.empty());
+    EXPECT_EQ(state().markers.marker1x(0), 0.02);
 }
 
 // An analysis stores the superimposed sample, its results, their tests and

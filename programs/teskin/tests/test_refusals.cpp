@@ -195,6 +195,7 @@ TEST_F(TeskinRefusals, EveryActionWithoutASampleSaysToLoadOne) {
 
     analyse();
     load_unknowns();
+    act("ShowPCAAxis");
     fe().queue_pick(0.1, 0.2);
     act("PlaceM1");
     act("CheckSig");

@@ -1,6 +1,7 @@
 // The sample views, the score plot and the deformations: what each draws in
 // the main window's axes.
 #include <cmath>
+#include <functional>
 
 #include "core/geometry.hpp"
 #include "display/showpw5.hpp"
@@ -141,6 +142,55 @@ TEST_F(TeskinDrawing, TheAxisDeformationDrawsTheAxisOrItsRegressionDirection) {
     EXPECT_NE(regressed, drawn);
 }
 
+// Markers are picked on the score plot only: on any other picture a click
+// would be taken in its units as scores. There the marker actions say so in
+// one message box, with no pick asked for, and change nothing.
+TEST_F(TeskinDrawing, MarkersArePickedAndShownOnTheScorePlotOnly) {
+    const std::string not_shown =
+        "The markers are points of the score plot, which is not shown at this point.  Please press Plot scores "
+        "before proceeding";
+    analyse();
+    act("ShowPCAAxis");
+    fe().queue_pick(0.02, -0.01);
+    act("PlaceM1");
+    const struct {
+        const char* picture;
+        std::function<void()> draw;
+    } pictures[] = {
+        {"the superimposed sample", [&] { act("ShowProcrustes"); }},
+        {"a deformation grid", [&] { act("ShowPCADeformation", rt::Value(2.0)); }},
+        {"the deformation at marker 1", [&] { act("ShowMarker1PCA"); }},
+        {"a scree plot", [&] { act("ScreePlot"); }},
+        {"a cleared picture", [&] { rt::cla(); }},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.picture);
+        p.draw();
+        const std::vector<rt::Matrix> drawn = line_data();
+        for (const char* action : {"PlaceM1", "PlaceM2", "RestoreMarkers"}) {
+            fe().clear_shown();
+            EXPECT_NO_THROW(act(action)) << action;
+            ASSERT_EQ(dialogs(), 1u) << action;
+            EXPECT_EQ(last_dialog().kind, "msgbox");
+            EXPECT_EQ(last_dialog().text, not_shown) << action;
+        }
+        EXPECT_EQ(line_data(), drawn);
+        EXPECT_EQ(state().markers.marker1x(0), 0.02);
+        EXPECT_EQ(state().markers.marker2x(0), 0);
+    }
+    EXPECT_EQ(console(), "");
+    // Drawn again, the score plot takes picks.
+    act("ShowPCAAxis");
+    fe().queue_pick(0.05, 0.03);
+    fe().clear_shown();
+    act("PlaceM2");
+    ASSERT_EQ(dialogs(), 1u);
+    EXPECT_EQ(last_dialog().kind, "ginput");
+    EXPECT_EQ(state().markers.marker2x(0), 0.05);
+}
+
+// The markers' coordinates weight the axes in the X and Y boxes when the
+// deformation is asked for, not those of the plot they were picked on.
 TEST_F(TeskinDrawing, MarkerDeformationsWeightTheAxesOfTheScorePlot) {
     analyse();
     act("ShowPCAAxis");

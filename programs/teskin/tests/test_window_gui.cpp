@@ -10,9 +10,12 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
+#include "gui/main_loop.hpp"
 #include "gui/qt_frontend.hpp"
 #include "programs/common/testing/walkthrough_test.hpp"
 #include "teskin_fixture.hpp"
@@ -304,6 +307,48 @@ TEST_F(TeskinWalkthrough, TheReadmeWalkThroughInARealWindow) {
     EXPECT_FALSE(on(tags::LoadGroup));
     EXPECT_FALSE(on(tags::NoLoadGroup));
     shot("09_cleared");
+}
+
+// Teskin run by the main loop as its executable runs it: once both windows
+// show, the user closes the main window through the window system, and the
+// program ends, its results window closed with it and nothing asked.
+TEST(TeskinMainLoop, ClosingTheMainWindowEndsTheProgramWhileTheResultsWindowShows) {
+    kit::testing::qt_application();
+    rt::graphics().reset();
+    rt::set_figures_folder(std::filesystem::path(SHAPES_SOURCE_DIR) / "figures");
+    const teskin::Program program;
+    const auto window_of = [](kit::Tag tag) -> gui::FigureWindow* {
+        const rt::Handle f = kit::find(tag);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* fw = qobject_cast<gui::FigureWindow*>(w); fw && f != 0 && fw->figure() == f) return fw;
+        return nullptr;
+    };
+    bool closed_with_both_shown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        gui::FigureWindow* const main = window_of(tags::Teskin);
+        gui::FigureWindow* const results = window_of(tags::AuxBox);
+        if (!main || !results || !main->placed() || !results->placed() || !results->isVisible()) return;
+        user.stop();
+        closed_with_both_shown = true;
+        main->windowHandle()->close();
+    });
+    user.start(20);
+    // A loop that does not end fails the test instead of holding it up.
+    bool stopped = false;
+    QTimer::singleShot(30000, [&] {
+        stopped = true;
+        QCoreApplication::quit();
+    });
+    char name[] = "Teskin";
+    char* argv[] = {name, nullptr};
+    const int status = rt::mclMainhg(1, argv, program.figure_module(), 1, program.record());
+    EXPECT_TRUE(closed_with_both_shown);
+    EXPECT_FALSE(stopped) << "the main loop went on with the results window alone";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(rt::graphics().figures().empty());
+    rt::graphics().reset();
+    rt::set_figures_folder({});
 }
 
 }  // namespace
