@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "bench/program_bench.hpp"
+#include "bench/window_bench_start.hpp"
 #include "display/figure_export.hpp"
 #include "graphics/dispatch.hpp"
 #include "graphics/render/print.hpp"
@@ -231,41 +232,20 @@ void BM_QuorvidEpsFromTheMenu(benchmark::State& st, const std::string& sample) {
     runs.finish();
 }
 
-// Takes --specimens=M out of the arguments.
-bool read_specimens(int& argc, char** argv, int& m) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a.rfind("--specimens=", 0) == 0) {
-            m = std::atoi(a.c_str() + 12);
-            if (m < 3) return false;
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
-    argc = int(rest.size());
-    for (int i = 0; i < argc; ++i) argv[i] = rest[std::size_t(i)];
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int m = std::getenv("SHAPES_BENCH_SMOKE") ? 500 : 1000000;
-    if (!read_specimens(argc, argv, m)) {
+    const bool flags_read = bench::take_own_flags(argc, argv, [&](const std::string& a) -> std::optional<bool> {
+        if (a.rfind("--specimens=", 0) != 0) return std::nullopt;
+        m = std::atoi(a.c_str() + 12);
+        return m >= 3;
+    });
+    if (!flags_read) {
         std::fprintf(stderr, "usage: shapes_export_window_bench [--specimens=M] [benchmark flags]\n");
         return 2;
     }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    // Qt is never torn down among the static objects at exit.
-    static int qt_argc = 1;
-    static char name[] = "shapes_export_window_bench";
-    static char* qt_argv[] = {name, nullptr};
-    new QApplication(qt_argc, qt_argv);
-    std::setlocale(LC_NUMERIC, "C");
+    if (!bench::start_window_bench(argc, argv, std::getenv("DISPLAY") ? "xcb" : "offscreen")) return 2;
 
     const std::filesystem::path sample =
         bench::round_sample_file("export_window_bench_" + std::to_string(m) + ".txt", m, kLandmarks);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/program_bench.hpp"
+#include "bench/window_bench_start.hpp"
 #include "gui/figure_canvas.hpp"
 #include "gui/figure_window.hpp"
 #include "gui/qt_frontend.hpp"
@@ -133,45 +134,26 @@ void BM_RedrawAnalysedWindow(benchmark::State& st, Settings s) {
     runs.finish();
 }
 
-// Takes --sample=MxK and --draws=N out of the arguments.
-bool read_settings(int& argc, char** argv, Settings& s) {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a.rfind("--sample=", 0) == 0) {
-            if (std::sscanf(a.c_str() + 9, "%dx%d", &s.specimens, &s.landmarks) != 2 || s.specimens < 3 ||
-                s.landmarks < 3)
-                return false;
-        } else if (a.rfind("--draws=", 0) == 0) {
-            s.draws = std::atoi(a.c_str() + 8);
-            if (s.draws < 1) return false;
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
-    argc = int(rest.size());
-    for (int i = 0; i < argc; ++i) argv[i] = rest[std::size_t(i)];
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Settings s;
-    if (!read_settings(argc, argv, s)) {
+    const bool flags_read = bench::take_own_flags(argc, argv, [&](const std::string& a) -> std::optional<bool> {
+        if (a.rfind("--sample=", 0) == 0)
+            return std::sscanf(a.c_str() + 9, "%dx%d", &s.specimens, &s.landmarks) == 2 && s.specimens >= 3 &&
+                   s.landmarks >= 3;
+        if (a.rfind("--draws=", 0) == 0) {
+            s.draws = std::atoi(a.c_str() + 8);
+            return s.draws >= 1;
+        }
+        return std::nullopt;
+    });
+    if (!flags_read) {
         std::fprintf(stderr,
                      "usage: shapes_window_bench [--sample=SPECIMENSxLANDMARKS] [--draws=N] [benchmark flags]\n");
         return 2;
     }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    // Qt is never torn down among the static objects at exit.
-    static int qt_argc = 1;
-    static char name[] = "shapes_window_bench";
-    static char* qt_argv[] = {name, nullptr};
-    new QApplication(qt_argc, qt_argv);
-    std::setlocale(LC_NUMERIC, "C");
+    if (!bench::start_window_bench(argc, argv, "offscreen")) return 2;
 
     const std::string size = std::to_string(s.specimens) + "x" + std::to_string(s.landmarks);
     const std::filesystem::path file =
