@@ -158,12 +158,6 @@ void sync_folder(const fs::path& folder) noexcept {
     if (fd) ::fsync(fd.get());
 }
 
-// The target's attributes to keep, where it exists.
-std::optional<KeptAttributes> kept_of(const fs::path& target, const struct stat* st) {
-    if (st == nullptr) return std::nullopt;
-    return KeptAttributes::of(target, *st);
-}
-
 }  // namespace
 
 // ---- the temporary file ---------------------------------------------------------------
@@ -241,17 +235,21 @@ FileReplacement FileReplacement::begin(const fs::path& shown, const fs::path& ta
     // is held, as the file may have changed meanwhile.
     refuse_if_not_replaceable(shown, target, r.names_.folder());
     r.lock_ = ReplacementLock::take(r.names_, shown);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists) refuse_if_not_replaceable(shown, target, r.names_.folder());
-    r.temporary_.make(r.names_, r.lock_, kept_of(target, exists ? &old : nullptr), shown);
     // A copy that fails is reported by the first write or the commit, as the
     // write that could not be completed.
-    if (append && exists) {
-        r.copied_ = Copied{old.st_dev, old.st_ino, 0};
-        r.copy_failure_ = copy_into(target, r.temporary_.stream(), r.copied_->size);
-    }
+    r.copy_failure_ = r.start_under_lock(r.temporary_, r.copied_);
     return r;
+}
+
+int FileReplacement::start_under_lock(TemporaryFile& into, std::optional<Copied>& copied) {
+    struct stat now {};
+    const bool exists = ::stat(target_.c_str(), &now) == 0;
+    if (exists) refuse_if_not_replaceable(shown_, target_, names_.folder());
+    into.make(names_, lock_, exists ? std::optional(KeptAttributes::of(target_, now)) : std::nullopt, shown_);
+    copied.reset();
+    if (!append_ || !exists) return 0;
+    copied = Copied{now.st_dev, now.st_ino, 0};
+    return copy_into(target_, into.stream(), copied->size);
 }
 
 bool FileReplacement::target_changed() const {
@@ -267,19 +265,11 @@ void FileReplacement::take_lock_again() {
     // the new one, so a save killed meanwhile still leaves a record of it.
     ReplacementLock lost = std::move(lock_);
     lock_ = ReplacementLock::take(names_, shown_);
-    struct stat now {};
-    const bool exists = ::stat(target_.c_str(), &now) == 0;
-    if (exists) refuse_if_not_replaceable(shown_, target_, names_.folder());
-    TemporaryFile fresh;
-    fresh.make(names_, lock_, kept_of(target_, exists ? &now : nullptr), shown_);
     // An append's own bytes follow what it copied; a save's are all its own.
     const off_t own = append_ && copied_ ? copied_->size : 0;
+    TemporaryFile fresh;
     std::optional<Copied> copied;
-    int failure = 0;
-    if (append_ && exists) {
-        copied = Copied{now.st_dev, now.st_ino, 0};
-        failure = copy_into(target_, fresh.stream(), copied->size);
-    }
+    int failure = start_under_lock(fresh, copied);
     off_t rest = 0;
     if (failure == 0) failure = copy_from(::fileno(temporary_.stream()), own, fresh.stream(), rest);
     if (failure != 0) throw WriteError(shown_, failure);

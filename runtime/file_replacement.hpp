@@ -99,6 +99,10 @@ private:
         off_t size = 0;  // the bytes copied, after which the append's own begin
     };
 
+    // Under the lock just taken: refuses the target as it now is if the
+    // rename could not replace it, makes `into` for it and, for an append,
+    // copies the target into it (`copied`): 0, or the errno of the copy.
+    int start_under_lock(TemporaryFile& into, std::optional<Copied>& copied);
     // Whether an append copied another file than the target now is.
     bool target_changed() const;
     // Takes the lock again after it was lost, and makes the temporary file
